@@ -1,0 +1,94 @@
+#include "support/testsupport.h"
+
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+
+#include <cstdio>
+
+namespace testsupport {
+
+void FlushEvents()
+{
+    for (int round = 0; round < 50; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        if (!wxTheApp->ProcessIdle() && !wxTheApp->HasPendingEvents())
+            break;
+    }
+    wxTheApp->ProcessPendingEvents();
+}
+
+void DestroyNow(wxWindow* window)
+{
+    if (!window)
+        return;
+    window->Destroy();
+    FlushEvents();
+}
+
+wxColour PixelAt(const wxBitmap& bitmap, int x, int y)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+int CountPixels(const wxBitmap& bitmap, const wxColour& colour)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char* data = image.GetData();
+    const long n = long(image.GetWidth()) * image.GetHeight();
+    int count = 0;
+    for (long i = 0; i < n; ++i) {
+        const unsigned char* p = data + 3 * i;
+        if (p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue())
+            ++count;
+    }
+    return count;
+}
+
+TempDir::TempDir()
+{
+    wxString base = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/kelvane-test-");
+    wxRemoveFile(base);
+    wxFileName::Mkdir(base, 0700, wxPATH_MKDIR_FULL);
+    m_path = base;
+}
+
+TempDir::~TempDir()
+{
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::File(const wxString& name) const
+{
+    return m_path + "/" + name;
+}
+
+std::string ReadFileBytes(const wxString& path)
+{
+    std::string bytes;
+    FILE* f = std::fopen(path.utf8_str(), "rb");
+    if (!f)
+        return bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
+bool WriteFileBytes(const wxString& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.utf8_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,49 @@
+// Helpers shared by every test program: the wx application is created once by
+// the shared test main, so a test may create windows and drive them directly.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+#include <wx/window.h>
+
+namespace testsupport {
+
+// Runs pending events and idle handlers until nothing is left to do, so that
+// posted events and windows destroyed with Destroy() are really processed.
+void FlushEvents();
+
+// Destroys a top-level window and processes the pending deletion at once.
+void DestroyNow(wxWindow* window);
+
+// The colour of one pixel of a bitmap.
+wxColour PixelAt(const wxBitmap& bitmap, int x, int y);
+
+// Counts the pixels of a bitmap (or of a sub-rectangle) that have a colour.
+int CountPixels(const wxBitmap& bitmap, const wxColour& colour);
+
+// A fresh folder under the system temporary folder, removed with everything in
+// it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const wxString& Path() const { return m_path; }
+    wxString File(const wxString& name) const;
+
+private:
+    wxString m_path;
+};
+
+// Reads a whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const wxString& path);
+
+// Writes bytes to a file, replacing it.
+bool WriteFileBytes(const wxString& path, const std::string& bytes);
+
+}  // namespace testsupport
