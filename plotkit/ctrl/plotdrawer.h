@@ -1,0 +1,285 @@
+// Drawers of the plot control: each renders one kind of plot element onto any
+// device context (the control's cached screen bitmaps, a printed page, an
+// exported image). The control copies what a drawer needs into it (pixel
+// rectangle, view, ticks, fonts, colours) and then calls one of its Draw
+// operations; a drawer keeps no plot data of its own.
+#pragma once
+
+#include <wx/object.h>
+#include <wx/gdicmn.h>
+#include <wx/geometry.h>
+#include <wx/font.h>
+#include <wx/pen.h>
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+
+#include "plotkit/data/genericcolour.h"
+#include "plotkit/data/genericpen.h"
+#include "plotkit/data/genericbrush.h"
+#include "plotkit/data/plotmarker.h"
+
+class WXDLLIMPEXP_FWD_CORE wxDC;
+class wxPlotCtrl;
+class wxPlotCurve;
+class wxPlotData;
+class wxDoubleRangeSelection;
+
+// ----------------------------------------------------------------------------
+// ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
+// in the same units. The result is wxCLIPLINE_NONE when nothing changed,
+// wxCLIPLINE_REJECT when nothing is left to draw, otherwise a set of the bits
+// below telling which ends were moved onto the rectangle's edges.
+// ----------------------------------------------------------------------------
+enum {
+    wxCLIPLINE_NONE    = 0,
+    wxCLIPLINE_START_X = 1,
+    wxCLIPLINE_START_Y = 2,
+    wxCLIPLINE_START   = wxCLIPLINE_START_X | wxCLIPLINE_START_Y,
+    wxCLIPLINE_END_X   = 16,
+    wxCLIPLINE_END_Y   = 32,
+    wxCLIPLINE_END     = wxCLIPLINE_END_X | wxCLIPLINE_END_Y,
+    wxCLIPLINE_REJECT  = 256
+};
+
+int ClipLine(double* x0, double* y0, double* x1, double* y1, const wxRect2DDouble& rect);
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerBase
+// ----------------------------------------------------------------------------
+class wxPlotDrawerBase : public wxObject
+{
+public:
+    explicit wxPlotDrawerBase(wxPlotCtrl* owner)
+        : wxObject(), m_owner(owner), m_dcRect(0, 0, 0, 0),
+          m_plotViewRect(0, 0, 0, 0), m_penScale(1.0), m_fontScale(1.0) {}
+    virtual ~wxPlotDrawerBase() {}
+
+    virtual void Draw(wxDC* dc, bool refresh) = 0;
+
+    void SetOwner(wxPlotCtrl* owner) { m_owner = owner; }
+    wxPlotCtrl* GetOwner() const { return m_owner; }
+
+    void SetDCRect(const wxRect& rect) { m_dcRect = rect; }
+    const wxRect& GetDCRect() const { return m_dcRect; }
+
+    void SetPlotViewRect(const wxRect2DDouble& rect) { m_plotViewRect = rect; }
+    const wxRect2DDouble& GetPlotViewRect() const { return m_plotViewRect; }
+
+    void SetPenScale(double scale) { m_penScale = scale; }
+    double GetPenScale() const { return m_penScale; }
+    void SetFontScale(double scale) { m_fontScale = scale; }
+    double GetFontScale() const { return m_fontScale; }
+
+protected:
+    wxPlotCtrl* m_owner;           // not owned
+    wxRect m_dcRect;               // pixel rectangle the next draw covers
+    wxRect2DDouble m_plotViewRect; // visible plot rectangle, plot units
+    double m_penScale;             // 1.0 is screen resolution
+    double m_fontScale;            // 1.0 is screen resolution
+
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerBase);
+};
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerArea: the area itself is drawn by the control; this drawer is a
+// placeholder that a derived class may fill.
+// ----------------------------------------------------------------------------
+class wxPlotDrawerArea : public wxPlotDrawerBase
+{
+public:
+    explicit wxPlotDrawerArea(wxPlotCtrl* owner) : wxPlotDrawerBase(owner) {}
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerArea);
+};
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerAxisBase: tick labels of one axis, and the store of the
+// control's axis appearance (tick and label fonts and colours, background).
+// ----------------------------------------------------------------------------
+class wxPlotDrawerAxisBase : public wxPlotDrawerBase
+{
+public:
+    explicit wxPlotDrawerAxisBase(wxPlotCtrl* owner);
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE = 0;
+
+    void SetTickFont(const wxFont& font) { m_tickFont = font; }
+    void SetLabelFont(const wxFont& font) { m_labelFont = font; }
+    void SetTickColour(const wxGenericColour& colour) { m_tickColour = colour; }
+    void SetLabelColour(const wxGenericColour& colour) { m_labelColour = colour; }
+    void SetTickPen(const wxGenericPen& pen) { m_tickPen = pen; }
+    void SetBackgroundBrush(const wxGenericBrush& brush) { m_backgroundBrush = brush; }
+    void SetTickPositions(const wxArrayInt& positions) { m_tickPositions = positions; }
+    void SetTickLabels(const wxArrayString& labels) { m_tickLabels = labels; }
+    void SetLabel(const wxString& label) { m_label = label; }
+
+    const wxFont& GetTickFont() const { return m_tickFont; }
+    const wxFont& GetLabelFont() const { return m_labelFont; }
+    const wxGenericColour& GetTickColour() const { return m_tickColour; }
+    const wxGenericColour& GetLabelColour() const { return m_labelColour; }
+    const wxGenericPen& GetTickPen() const { return m_tickPen; }
+    const wxGenericBrush& GetBackgroundBrush() const { return m_backgroundBrush; }
+    const wxArrayInt& GetTickPositions() const { return m_tickPositions; }
+    const wxArrayString& GetTickLabels() const { return m_tickLabels; }
+    const wxString& GetLabel() const { return m_label; }
+
+protected:
+    // The tick font at this drawer's font scale, selected into dc together
+    // with the tick colour as the text colour.
+    void PrepareTickText(wxDC* dc) const;
+    void FillBackground(wxDC* dc) const;
+
+    wxArrayInt m_tickPositions;
+    wxArrayString m_tickLabels;
+    wxString m_label;
+    wxFont m_tickFont;
+    wxFont m_labelFont;
+    wxGenericColour m_tickColour;
+    wxGenericColour m_labelColour;
+    wxGenericPen m_tickPen;
+    wxGenericBrush m_backgroundBrush;
+
+    friend class wxPlotCtrl;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerAxisBase);
+};
+
+class wxPlotDrawerXAxis : public wxPlotDrawerAxisBase
+{
+public:
+    explicit wxPlotDrawerXAxis(wxPlotCtrl* owner) : wxPlotDrawerAxisBase(owner) {}
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerXAxis);
+};
+
+class wxPlotDrawerYAxis : public wxPlotDrawerAxisBase
+{
+public:
+    explicit wxPlotDrawerYAxis(wxPlotCtrl* owner) : wxPlotDrawerAxisBase(owner) {}
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerYAxis);
+};
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerKey: the legend, one line per curve with a sample of its pen.
+// ----------------------------------------------------------------------------
+class wxPlotDrawerKey : public wxPlotDrawerBase
+{
+public:
+    explicit wxPlotDrawerKey(wxPlotCtrl* owner);
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+    // keyString holds one line per curve, separated by "\n"
+    virtual void Draw(wxDC* dc, const wxString& keyString);
+
+    void SetKeyPosition(const wxPoint& percent) { m_keyPosition = percent; }
+    const wxPoint& GetKeyPosition() const { return m_keyPosition; }
+    void SetFont(const wxFont& font) { m_font = font; }
+    const wxFont& GetFont() const { return m_font; }
+    void SetFontColour(const wxGenericColour& colour) { m_fontColour = colour; }
+    const wxGenericColour& GetFontColour() const { return m_fontColour; }
+    void SetKeyInside(bool inside) { m_keyInside = inside; }
+    bool IsKeyInside() const { return m_keyInside; }
+    void SetBorder(int border) { m_border = border; }
+    int GetBorder() const { return m_border; }
+    void SetKeyLineWidth(int width) { m_keyLineWidth = width; }
+    int GetKeyLineWidth() const { return m_keyLineWidth; }
+    void SetKeyLineMargin(int margin) { m_keyLineMargin = margin; }
+    int GetKeyLineMargin() const { return m_keyLineMargin; }
+
+    // The control keeps its key settings here and reads them back directly.
+    wxFont m_font;
+    wxGenericColour m_fontColour;
+    wxPoint m_keyPosition;  // percent of the rectangle: x from left, y from bottom
+    bool m_keyInside;
+    int m_border;           // free margin at the rectangle's edges when inside
+    int m_keyLineWidth;     // sample line length at pen scale 1
+    int m_keyLineMargin;    // gap between sample line and text at pen scale 1
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerKey);
+};
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerCurve: any curve that is not point data, sampled once per pixel
+// column.
+// ----------------------------------------------------------------------------
+class wxPlotDrawerCurve : public wxPlotDrawerBase
+{
+public:
+    explicit wxPlotDrawerCurve(wxPlotCtrl* owner) : wxPlotDrawerBase(owner) {}
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+    virtual void Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex);
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerCurve);
+};
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerDataCurve: point data as lines, dots and an optional spline.
+// ----------------------------------------------------------------------------
+
+// Working record of one spline drawing (lives for one Draw call). The spline
+// is a quadratic one, subdivided at midpoints until its pieces are flat to
+// within 4 pixels; coordinates are pixels.
+struct SplineDrawState
+{
+    enum { STACK_SIZE = 20 };
+
+    SplineDrawState();
+
+    wxDC* dc;                 // null: no spline
+    wxRect2DDouble clipRect;  // pixels
+    double stack[STACK_SIZE][8];
+    int stackCount;
+    double cx1, cy1, cx2, cy2, cx3, cy3, cx4, cy4;  // current piece
+    double x1, y1, x2, y2;    // the two points fed last
+    double lastX, lastY;      // where the last drawn line ended
+    wxPen selectedPen;
+    wxPen curvePen;
+    const wxDoubleRangeSelection* pixelSelection;  // selected pixel columns, may be null
+};
+
+// Feeds the next point (pixels) to the spline and draws the piece it completes.
+void AddSplinePoint(SplineDrawState& state, double x, double y);
+
+class wxPlotDrawerDataCurve : public wxPlotDrawerBase
+{
+public:
+    explicit wxPlotDrawerDataCurve(wxPlotCtrl* owner) : wxPlotDrawerBase(owner) {}
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+    virtual void Draw(wxDC* dc, wxPlotData* data, int curveIndex);
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerDataCurve);
+};
+
+// ----------------------------------------------------------------------------
+// wxPlotDrawerMarker: plot markers (points, lines, rectangles, ellipses,
+// bitmaps) placed in plot coordinates.
+// ----------------------------------------------------------------------------
+class wxPlotDrawerMarker : public wxPlotDrawerBase
+{
+public:
+    explicit wxPlotDrawerMarker(wxPlotCtrl* owner) : wxPlotDrawerBase(owner) {}
+
+    virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
+    virtual void Draw(wxDC* dc, const wxArrayPlotMarker& markers);
+    // Goes through the array overload, so a derived drawer's one is used.
+    virtual void Draw(wxDC* dc, const wxPlotMarker& marker);
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerMarker);
+};
