@@ -5,6 +5,7 @@
 
 #include <wx/colour.h>
 #include <wx/dynarray.h>
+#include <wx/gdicmn.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
