@@ -1,0 +1,756 @@
+// wxPlotCtrl: the plot kit's plot window. It owns a list of curves and
+// markers and shows them in a plotting-area child window with an x-axis window
+// below and a y-axis window to its left, an optional title and axis labels in
+// its own margin, two scroll bars and a focus indicator between them.
+#pragma once
+
+#include <cfloat>
+#include <climits>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dynarray.h>
+#include <wx/font.h>
+#include <wx/geometry.h>
+#include <wx/window.h>
+
+#include "plotkit/ctrl/plotevent.h"
+#include "plotkit/ctrl/plotwindows.h"
+#include "plotkit/data/plotmarker.h"
+#include "plotkit/data/range.h"
+#include "plotkit/data/rangeselection.h"
+
+class wxDC;
+class wxScrollBar;
+class wxScrollEvent;
+class wxTextCtrl;
+class wxTimer;
+class wxTimerEvent;
+
+class wxPlotCurve;
+class wxPlotData;
+class wxPlotFunction;
+
+class wxPlotDrawerArea;
+class wxPlotDrawerXAxis;
+class wxPlotDrawerYAxis;
+class wxPlotDrawerKey;
+class wxPlotDrawerCurve;
+class wxPlotDrawerDataCurve;
+class wxPlotDrawerMarker;
+
+// ---------------------------------------------------------------------------
+// Plot <-> pixel conversion. The one rule every user of plot pixels shares:
+// the control, its drawers, mouse handling and whole-plot rendering.
+// A pixel value t becomes an int by truncation toward zero; t at or above
+// 2147483647, or not a number, gives 2147483647; t at or below -2147483648
+// gives -2147483648. No double->int conversion out of range ever happens.
+// ---------------------------------------------------------------------------
+inline int wxPlotClampToPixel(double t)
+{
+    if (!(t < 2147483647.0)) // also catches NaN
+        return INT_MAX;
+    if (t <= -2147483648.0)
+        return INT_MIN;
+    return static_cast<int>(t);
+}
+
+// Plot x to the pixel column of the area: (x - viewX) * zoomX + 0.5, clamped.
+inline int wxPlotXToPixel(double x, double viewX, double zoomX)
+{
+    return wxPlotClampToPixel((x - viewX) * zoomX + 0.5);
+}
+
+// Plot y to the pixel row of an area areaHeight pixels high (rows grow
+// downward): areaHeight - (y - viewY) * zoomY + 0.5, clamped.
+inline int wxPlotYToPixel(double y, double viewY, double zoomY, double areaHeight)
+{
+    return wxPlotClampToPixel(areaHeight - (y - viewY) * zoomY + 0.5);
+}
+
+// Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and
+// extend over wxPLOTCTRL_BAND_EXTENT (a tenth and a fifth of DBL_MAX).
+inline constexpr double wxPLOTCTRL_BAND_START = -DBL_MAX / 10.0;
+inline constexpr double wxPLOTCTRL_BAND_EXTENT = DBL_MAX / 5.0;
+
+// Redraw flags (m_redrawType).
+enum wxPlotCtrlRedraw_Type {
+    wxPLOTCTRL_REDRAW_NONE = 0x000,
+    wxPLOTCTRL_REDRAW_AREA = 0x001,    // the area window's bitmap is stale
+    wxPLOTCTRL_REDRAW_XAXIS = 0x002,   // the x-axis window's bitmap is stale
+    wxPLOTCTRL_REDRAW_YAXIS = 0x004,   // the y-axis window's bitmap is stale
+    wxPLOTCTRL_REDRAW_WINDOW = 0x008,  // repaint the control's margin (never stored)
+    wxPLOTCTRL_REDRAW_BLOCKED = 0x010, // no child window paints anything
+    wxPLOTCTRL_REDRAW_PLOT = wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_XAXIS | wxPLOTCTRL_REDRAW_YAXIS,
+    wxPLOTCTRL_REDRAW_EVERYTHING = wxPLOTCTRL_REDRAW_PLOT | wxPLOTCTRL_REDRAW_WINDOW
+};
+
+// What a left drag in the area does.
+enum wxPlotCtrlMouse_Type {
+    wxPLOTCTRL_MOUSE_NONE = 0,
+    wxPLOTCTRL_MOUSE_ZOOM = 1,
+    wxPLOTCTRL_MOUSE_SELECT = 2,
+    wxPLOTCTRL_MOUSE_DESELECT = 3,
+    wxPLOTCTRL_MOUSE_PAN = 4
+};
+
+// Shape of the rubber band.
+enum wxPlotCtrlMarker_Type {
+    wxPLOTCTRL_MARKER_NONE = 0,
+    wxPLOTCTRL_MARKER_RECT = 1,
+    wxPLOTCTRL_MARKER_XRANGE = 2,
+    wxPLOTCTRL_MARKER_YRANGE = 3
+};
+
+// Which older selections a new selection clears.
+enum wxPlotCtrlSelection_Type {
+    wxPLOTCTRL_SELECT_NONE = 0,
+    wxPLOTCTRL_SELECT_ONE_RANGE = 1,
+    wxPLOTCTRL_SELECT_ONE_CURVE = 2,
+    wxPLOTCTRL_SELECT_ONE_RANGE_PER_CURVE = 3,
+    wxPLOTCTRL_SELECT_ANY = 4
+};
+
+// Area cursor id of the shared closed-hand cursor (6, the toolkit's hand id,
+// means the shared open hand).
+enum {
+    wxPLOTCTRL_CURSOR_CLOSED_HAND = 128
+};
+
+// Window ids of the control's children and ids of the auto-scroll timer.
+enum {
+    wxPLOTCTRL_ID_XAXIS = 100,
+    wxPLOTCTRL_ID_YAXIS = 101,
+    wxPLOTCTRL_ID_AREA = 102,
+    wxPLOTCTRL_ID_XSCROLLBAR = 103,
+    wxPLOTCTRL_ID_YSCROLLBAR = 104,
+
+    wxPLOTCTRL_TIMER_AREA = 10,
+    wxPLOTCTRL_TIMER_XAXIS = 11,
+    wxPLOTCTRL_TIMER_YAXIS = 12
+};
+
+// Scales a pixel rectangle: x and width by scaleX, y and height by scaleY,
+// each + 0.5 and truncated toward zero.
+wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY);
+
+class wxPlotCtrl : public wxWindow {
+public:
+    wxPlotCtrl() { Init(); }
+    wxPlotCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = 0,
+               const wxString& name = wxT("wxPlotCtrl"))
+    {
+        Init();
+        (void)Create(parent, id, pos, size, style, name);
+    }
+    ~wxPlotCtrl() override;
+
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0,
+                const wxString& name = wxT("wxPlotCtrl"));
+
+    // ----------------------------------------------------------------------
+    // Curves, markers, active curve, key
+    // ----------------------------------------------------------------------
+
+    // Takes ownership; a curve that is not Ok is deleted and refused.
+    bool AddCurve(wxPlotCurve* curve, bool select = true, bool sendEvent = false);
+    // Adds a new handle sharing the curve's data (point data and formula
+    // curves only).
+    bool AddCurve(const wxPlotCurve& curve, bool select = true, bool sendEvent = false);
+    // index -1 deletes every curve.
+    bool DeleteCurve(int index, bool sendEvent = false);
+    bool DeleteCurve(wxPlotCurve* curve, bool sendEvent = false);
+
+    wxPlotCurve* GetCurve(int index) const;
+    int GetCurveCount() const { return int(m_curves.size()); }
+    bool CurveIndexOk(int index) const { return index >= 0 && index < GetCurveCount(); }
+
+    wxPlotCurve* GetActiveCurve() const { return m_activeCurve; }
+    int GetActiveIndex() const { return m_activeIndex; }
+    void SetActiveIndex(int index, bool sendEvent = false);
+    void SetActiveCurve(wxPlotCurve* curve, bool sendEvent = false);
+
+    bool IsDataCurve(int index) const;
+    wxPlotData* GetDataCurve(int index) const;
+    bool IsFunctionCurve(int index) const;
+    wxPlotFunction* GetFunctionCurve(int index) const;
+    wxPlotData* GetActiveDataCurve() const;
+    wxPlotFunction* GetActiveFunctionCurve() const;
+
+    wxArrayInt GetPlotDataIndexes() const;
+    wxArrayInt GetPlotFunctionIndexes() const;
+
+    const wxString& GetKeyString() const { return m_keyString; }
+
+    int AddMarker(const wxPlotMarker& marker);
+    void RemoveMarker(int index);
+    void ClearMarkers();
+    wxPlotMarker GetMarker(int index) const;
+    wxArrayPlotMarker& GetPlotMarkers() { return m_plotMarkers; }
+    const wxArrayPlotMarker& GetPlotMarkers() const { return m_plotMarkers; }
+
+    // ----------------------------------------------------------------------
+    // Data cursor
+    // ----------------------------------------------------------------------
+    bool SetCursorDataIndex(int curveIndex, int dataIndex, bool sendEvent = false);
+    bool SetCursorXPoint(int curveIndex, double x, bool sendEvent = false);
+    void InvalidateCursor(bool sendEvent = false);
+    bool UpdateCursor();
+    wxPoint2DDouble GetCursorPoint();
+    void MakeCursorVisible(bool centre, bool sendEvent = false);
+    int GetCursorCurveIndex() const { return m_cursorCurveIndex; }
+    int GetCursorDataIndex() const { return m_cursorDataIndex; }
+    void SetCursorColour(const wxColour& colour);
+    wxColour GetCursorColour() const;
+    void SetCursorSize(int size);
+    wxSize GetCursorSize() const;
+
+    // ----------------------------------------------------------------------
+    // Selection
+    // ----------------------------------------------------------------------
+    bool ClearSelectedRanges(int curveIndex, bool sendEvent = false);
+    bool HasSelection(int curveIndex = -1) const;
+    int GetSelectionCount(int curveIndex) const;
+
+    // The stored selections themselves (not copies), NULL out of range.
+    wxDoubleRangeSelection* GetCurveSelection(int curveIndex) const;
+    wxIntRangeSelection* GetDataCurveSelection(int curveIndex) const;
+    wxArrayIntRangeSelection& GetDataCurveSelections() { return m_dataSelections; }
+    wxArrayDoubleRangeSelection& GetCurveSelections() { return m_curveSelections; }
+
+    bool SelectPlotRect(int curveIndex, const wxRect2DDouble& rect, bool sendEvent = false)
+    {
+        return SelectRectangle(curveIndex, rect, true, sendEvent);
+    }
+    bool DeselectPlotRect(int curveIndex, const wxRect2DDouble& rect, bool sendEvent = false)
+    {
+        return SelectRectangle(curveIndex, rect, false, sendEvent);
+    }
+    bool SelectDataRange(int curveIndex, const wxIntRange& range, bool sendEvent = false)
+    {
+        return DoSelectDataRange(curveIndex, range, true, sendEvent);
+    }
+    bool DeselectDataRange(int curveIndex, const wxIntRange& range, bool sendEvent = false)
+    {
+        return DoSelectDataRange(curveIndex, range, false, sendEvent);
+    }
+    bool SelectXRange(int curveIndex, const wxDoubleRange& range, bool sendEvent = false)
+    {
+        return SelectRectangle(curveIndex,
+                               wxRect2DDouble(range.GetMin(), wxPLOTCTRL_BAND_START,
+                                              range.GetMax() - range.GetMin(), wxPLOTCTRL_BAND_EXTENT),
+                               true, sendEvent);
+    }
+    bool DeselectXRange(int curveIndex, const wxDoubleRange& range, bool sendEvent = false)
+    {
+        return SelectRectangle(curveIndex,
+                               wxRect2DDouble(range.GetMin(), wxPLOTCTRL_BAND_START,
+                                              range.GetMax() - range.GetMin(), wxPLOTCTRL_BAND_EXTENT),
+                               false, sendEvent);
+    }
+    bool SelectYRange(int curveIndex, const wxDoubleRange& range, bool sendEvent = false)
+    {
+        return SelectRectangle(curveIndex,
+                               wxRect2DDouble(wxPLOTCTRL_BAND_START, range.GetMin(),
+                                              wxPLOTCTRL_BAND_EXTENT, range.GetMax() - range.GetMin()),
+                               true, sendEvent);
+    }
+    bool DeselectYRange(int curveIndex, const wxDoubleRange& range, bool sendEvent = false)
+    {
+        return SelectRectangle(curveIndex,
+                               wxRect2DDouble(wxPLOTCTRL_BAND_START, range.GetMin(),
+                                              wxPLOTCTRL_BAND_EXTENT, range.GetMax() - range.GetMin()),
+                               false, sendEvent);
+    }
+
+    void SetSelectionMode(int mode) { m_selectionMode = mode; }
+    int GetSelectionMode() const { return m_selectionMode; }
+
+    // ----------------------------------------------------------------------
+    // Layout and appearance
+    // ----------------------------------------------------------------------
+
+    // Lays the plot out in rect (all zero: the control's client area). With
+    // setWindows false no child window is touched: the renderer lays out a
+    // target rectangle of its own.
+    void LayoutPlot(const wxRect& rect = wxRect(0, 0, 0, 0), bool setWindows = true);
+    void UpdateAreaClientRect();
+
+    void SetPlotTitle(const wxString& title);
+    const wxString& GetPlotTitle() const { return m_title; }
+    void SetXAxisLabel(const wxString& label);
+    const wxString& GetXAxisLabel() const { return m_xLabel; }
+    void SetYAxisLabel(const wxString& label);
+    const wxString& GetYAxisLabel() const { return m_yLabel; }
+
+    void SetPlotTitleFont(const wxFont& font);
+    wxFont GetPlotTitleFont() const { return m_titleFont; }
+    void SetPlotTitleColour(const wxColour& colour);
+    wxColour GetPlotTitleColour() const { return m_titleColour; }
+
+    void SetAxisLabelFont(const wxFont& font);
+    wxFont GetAxisLabelFont() const;
+    void SetAxisLabelColour(const wxColour& colour);
+    wxColour GetAxisLabelColour() const;
+
+    // The tick-label font and colour.
+    void SetAxisFont(const wxFont& font);
+    wxFont GetAxisFont() const;
+    void SetAxisColour(const wxColour& colour);
+    wxColour GetAxisColour() const;
+
+    void SetKeyFont(const wxFont& font);
+    wxFont GetKeyFont() const;
+    void SetKeyColour(const wxColour& colour);
+    wxColour GetKeyColour() const;
+    void SetKeyPosition(const wxPoint& percent, bool inside = true);
+    wxPoint GetKeyPosition() const;
+    bool IsKeyInside() const;
+
+    void SetBorderColour(const wxColour& colour);
+    wxColour GetBorderColour() const { return m_borderColour; }
+    void SetGridColour(const wxColour& colour);
+    wxColour GetGridColour() const;
+    bool SetBackgroundColour(const wxColour& colour) override;
+    wxColour GetBackgroundColour() const;
+
+    // ----------------------------------------------------------------------
+    // Options (each setter stores, then redraws or lays out as needed)
+    // ----------------------------------------------------------------------
+    void SetShowKey(bool show)
+    {
+        m_showKey = show;
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    }
+    bool GetShowKey() const { return m_showKey; }
+    void SetDrawSymbols(bool draw)
+    {
+        m_drawSymbols = draw;
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    }
+    bool GetDrawSymbols() const { return m_drawSymbols; }
+    void SetDrawLines(bool draw)
+    {
+        m_drawLines = draw;
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    }
+    bool GetDrawLines() const { return m_drawLines; }
+    void SetDrawSpline(bool draw)
+    {
+        m_drawSpline = draw;
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    }
+    bool GetDrawSpline() const { return m_drawSpline; }
+    void SetDrawGrid(bool draw)
+    {
+        m_drawGrid = draw;
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    }
+    bool GetDrawGrid() const { return m_drawGrid; }
+    void SetCrosshairCursor(bool useCrosshair);
+    bool GetCrosshairCursor() const { return m_crosshairCursor; }
+
+    void SetShowPlotTitle(bool show)
+    {
+        m_showTitle = show;
+        LayoutPlot(wxRect(0, 0, 0, 0), true);
+    }
+    bool GetShowPlotTitle() const { return m_showTitle; }
+    void SetShowXAxisLabel(bool show)
+    {
+        m_showXAxisLabel = show;
+        LayoutPlot(wxRect(0, 0, 0, 0), true);
+    }
+    bool GetShowXAxisLabel() const { return m_showXAxisLabel; }
+    void SetShowYAxisLabel(bool show)
+    {
+        m_showYAxisLabel = show;
+        LayoutPlot(wxRect(0, 0, 0, 0), true);
+    }
+    bool GetShowYAxisLabel() const { return m_showYAxisLabel; }
+    void SetShowXAxis(bool show)
+    {
+        m_showXAxis = show;
+        LayoutPlot(wxRect(0, 0, 0, 0), true);
+    }
+    bool GetShowXAxis() const { return m_showXAxis; }
+    void SetShowYAxis(bool show)
+    {
+        m_showYAxis = show;
+        LayoutPlot(wxRect(0, 0, 0, 0), true);
+    }
+    bool GetShowYAxis() const { return m_showYAxis; }
+
+    void SetFitOnNewCurve(bool fit) { m_fitOnNewCurve = fit; }
+    bool GetFitOnNewCurve() const { return m_fitOnNewCurve; }
+    void SetScrollOnThumbRelease(bool scrollOnRelease) { m_scrollOnThumbRelease = scrollOnRelease; }
+    bool GetScrollOnThumbRelease() const { return m_scrollOnThumbRelease; }
+    void SetCorrectTicks(bool correct) { m_correctTicks = correct; }
+    bool GetCorrectTicks() const { return m_correctTicks; }
+    void SetGreedyFocus(bool greedy) { m_greedyFocus = greedy; }
+    bool GetGreedyFocus() const { return m_greedyFocus; }
+    void SetExponentThreshold(int threshold) { m_exponentThreshold = threshold; }
+    int GetExponentThreshold() const { return m_exponentThreshold; }
+    // Pen width in millimetres for whole-plot rendering.
+    void SetPrintPenWidth(double width) { m_printPenWidth = width; }
+    double GetPrintPenWidth() const { return m_printPenWidth; }
+    // Overwrites every redraw flag.
+    void SetRedrawType(int type) { m_redrawType = type; }
+    int GetRedrawType() const { return m_redrawType; }
+
+    // ----------------------------------------------------------------------
+    // Other getters
+    // ----------------------------------------------------------------------
+    int GetAreaMouseFunction() const { return m_areaMouseFunction; }
+    int GetAreaMouseMarker() const { return m_areaMouseMarker; }
+    int GetAreaMouseCursor() const { return m_areaMouseCursor; }
+    wxWindow* GetCaptureWindow() const { return m_captureWindow; }
+
+    wxPlotCtrlArea* GetAreaWindow() const { return m_areaWin; }
+    wxPlotCtrlAxis* GetXAxis() const { return m_xAxisWin; }
+    wxPlotCtrlAxis* GetYAxis() const { return m_yAxisWin; }
+    wxScrollBar* GetXScrollBar() const { return m_xScrollbar; }
+    wxScrollBar* GetYScrollBar() const { return m_yScrollbar; }
+
+    // The area window's last mouse position and rubber band (the control
+    // must be created).
+    const wxPoint& GetAreaMousePosition() const { return m_areaWin->m_lastMousePos; }
+    const wxRect& GetAreaMouseRect() const { return m_areaWin->m_mouseRect; }
+
+    const wxRect2DDouble& GetViewRect() const { return m_viewRect; }
+    const wxRect2DDouble& GetCurveBoundingRect() const { return m_curveBoundingRect; }
+    const wxRect2DDouble& GetDefaultPlotRect() const { return m_defaultPlotRect; }
+    const wxRect& GetAreaClientRect() const { return m_areaClientRect; }
+    wxPoint2DDouble GetViewOrigin() const { return wxPoint2DDouble(m_viewRect.m_x, m_viewRect.m_y); }
+    wxPoint2DDouble GetZoom() const { return wxPoint2DDouble(m_zoomX, m_zoomY); }
+
+    // Layout rectangles, in the control's client coordinates.
+    const wxRect& GetClientAreaRect() const { return m_clientRect; }
+    const wxRect& GetPlotAreaRect() const { return m_areaRect; }
+    const wxRect& GetXAxisRect() const { return m_xAxisRect; }
+    const wxRect& GetYAxisRect() const { return m_yAxisRect; }
+    const wxRect& GetPlotTitleRect() const { return m_titleRect; }
+    const wxRect& GetXAxisLabelRect() const { return m_xLabelRect; }
+    const wxRect& GetYAxisLabelRect() const { return m_yLabelRect; }
+
+    int GetHistoryViewCount() const { return int(m_viewHistory.size()); }
+    int GetHistoryViewIndex() const { return m_viewHistoryIndex; }
+    const std::vector<wxRect2DDouble>& GetHistoryViews() const { return m_viewHistory; }
+
+    // Tick state of each axis.
+    const wxArrayInt& GetXAxisTickPositions() const { return m_xAxisTickPositions; }
+    const wxArrayInt& GetYAxisTickPositions() const { return m_yAxisTickPositions; }
+    const wxArrayString& GetXAxisTickLabels() const { return m_xAxisTickLabels; }
+    const wxArrayString& GetYAxisTickLabels() const { return m_yAxisTickLabels; }
+    const wxString& GetXAxisTickFormat() const { return m_xAxisTickFormat; }
+    const wxString& GetYAxisTickFormat() const { return m_yAxisTickFormat; }
+    double GetXAxisTickStep() const { return m_xAxisTickStep; }
+    double GetYAxisTickStep() const { return m_yAxisTickStep; }
+    int GetXAxisTickCount() const { return m_xAxisTickCount; }
+    int GetYAxisTickCount() const { return m_yAxisTickCount; }
+
+    // Pixel sizes of the tick-label font and the layout spacing.
+    int GetAxisFontCharWidth() const { return m_axisFontCharWidth; }
+    int GetAxisFontCharHeight() const { return m_axisFontCharHeight; }
+    int GetYAxisTextWidth() const { return m_yAxisTextWidth; }
+    int GetAreaBorderWidth() const { return m_areaBorderWidth; }
+    int GetPlotBorder() const { return m_border; }
+
+    bool GetFixAspectRatio() const { return m_fixAspectRatio; }
+    double GetAspectRatio() const { return m_aspectRatio; }
+
+    // The drawers (NULL before Create).
+    wxPlotDrawerArea* GetAreaDrawer() const { return m_areaDrawer; }
+    wxPlotDrawerXAxis* GetXAxisDrawer() const { return m_xAxisDrawer; }
+    wxPlotDrawerYAxis* GetYAxisDrawer() const { return m_yAxisDrawer; }
+    wxPlotDrawerKey* GetKeyDrawer() const { return m_keyDrawer; }
+    wxPlotDrawerCurve* GetCurveDrawer() const { return m_curveDrawer; }
+    wxPlotDrawerDataCurve* GetDataCurveDrawer() const { return m_dataCurveDrawer; }
+    wxPlotDrawerMarker* GetMarkerDrawer() const { return m_markerDrawer; }
+
+    wxWindow* GetFocusedWindow() const { return m_focusedWin; }
+    const wxPlotMarker& GetCursorMarker() const { return m_cursorMarker; }
+
+    // ----------------------------------------------------------------------
+    // Coordinate conversions (pixels are client pixels of the area window)
+    // ----------------------------------------------------------------------
+    int GetClientCoordFromPlotX(double x) const { return wxPlotXToPixel(x, m_viewRect.m_x, m_zoomX); }
+    int GetClientCoordFromPlotY(double y) const
+    {
+        return wxPlotYToPixel(y, m_viewRect.m_y, m_zoomY, m_areaClientRect.height);
+    }
+    double GetPlotCoordFromClientX(int x) const { return x / m_zoomX + m_viewRect.m_x; }
+    double GetPlotCoordFromClientY(int y) const
+    {
+        return (m_areaClientRect.height - y) / m_zoomY + m_viewRect.m_y;
+    }
+    wxRect GetClientRectFromPlotRect(const wxRect2DDouble& rect) const;
+    wxRect2DDouble GetPlotRectFromClientRect(const wxRect& rect) const;
+    wxPoint2DDouble GetAreaMousePlotPoint() const;
+
+    // ----------------------------------------------------------------------
+    // View, zoom, history, scroll bars
+    // ----------------------------------------------------------------------
+
+    // The central view operation; a zoom <= 0 fits that axis to the curves.
+    virtual bool SetZoom(double zoomX, double zoomY, double originX, double originY, bool sendEvent = false);
+    bool SetZoom(const wxPoint2DDouble& zoom, bool aroundCentre = true, bool sendEvent = false);
+    // Zooms so that a rectangle of area pixels fills the area; remembered in
+    // the history.
+    bool SetZoom(const wxRect& pixelRect, bool sendEvent = false);
+    bool SetViewRect(const wxRect2DDouble& rect, bool sendEvent = false);
+    bool SetOrigin(double originX, double originY, bool sendEvent = false)
+    {
+        return SetZoom(m_zoomX, m_zoomY, originX, originY, sendEvent);
+    }
+    // A negative index fits all curves.
+    bool FitToCurve(int curveIndex = -1, bool sendEvent = false);
+    void SetDefaultPlotRect(const wxRect2DDouble& rect, bool sendEvent = false);
+    void SetFixAspectRatio(bool fix, double ratio = 1.0);
+    void FixAspectRatio(double* zoomX, double* zoomY, double* originX, double* originY);
+    void CalcBoundingPlotRect();
+    void AdjustScrollBars();
+    void AddHistoryView();
+    bool NextHistoryView(bool forward, bool sendEvent = false);
+
+    // True when value is finite; otherwise sends the error notification
+    // with msg (none when msg is empty) and returns false.
+    bool IsFinite(double value, const wxString& msg) const;
+
+    // ----------------------------------------------------------------------
+    // Ticks
+    // ----------------------------------------------------------------------
+    void AutoCalcTicks()
+    {
+        AutoCalcXAxisTicks();
+        AutoCalcYAxisTicks();
+    }
+    void AutoCalcXAxisTicks() { AutoCalcTicks(true); }
+    void AutoCalcYAxisTicks() { AutoCalcTicks(false); }
+    void CorrectXAxisTicks();
+    void CorrectYAxisTicks();
+    void CorrectTicks()
+    {
+        CorrectXAxisTicks();
+        CorrectYAxisTicks();
+    }
+    void CalcTickPositions()
+    {
+        CalcXAxisTickPositions();
+        CalcYAxisTickPositions();
+    }
+
+    // ----------------------------------------------------------------------
+    // Redraw and batching
+    // ----------------------------------------------------------------------
+    void Redraw(int type = wxPLOTCTRL_REDRAW_PLOT);
+    void BeginBatch() { m_batchCount++; }
+    void EndBatch(bool forceRedraw = true);
+    int GetBatchCount() const { return m_batchCount; }
+
+    // Renders the whole plot (axes, area, title and labels) into rect of dc
+    // at dpi dots per inch, without moving the child windows.
+    void DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi = 72.0);
+
+    // ----------------------------------------------------------------------
+    // Mouse, keyboard, focus, in-place editing
+    // ----------------------------------------------------------------------
+    void SetAreaMouseFunction(int func, bool sendEvent = false);
+    void SetAreaMouseMarker(int type);
+    void SetAreaMouseCursor(int cursorId);
+    bool FindCurve(const wxPoint2DDouble& pt, const wxPoint2DDouble& dpt, int& curveIndex, int& dataIndex,
+                   wxPoint2DDouble* curvePt = NULL);
+    void SetCaptureWindow(wxWindow* win);
+    void StartMouseTimer(int timerId);
+    void StopMouseTimer();
+    bool IsTimerRunning() const;
+    bool UpdateFocus();
+
+    void ShowTextCtrl(int which, bool sendEvent = false);
+    void HideTextCtrl(bool save = true, bool sendEvent = false);
+    bool IsTextCtrlShown() const;
+    void SetMarginCursor(int cursorId);
+
+    // Sends a notification through the control's event handler; false when
+    // a handler vetoed it.
+    bool DoSendEvent(wxPlotCtrlEvent& event) const;
+
+    // ----------------------------------------------------------------------
+    // Own virtual operations, in their fixed order
+    // ----------------------------------------------------------------------
+    virtual bool SelectRectangle(int curveIndex, const wxRect2DDouble& rect, bool select, bool sendEvent = false);
+    virtual bool DoSelectDataRange(int curveIndex, const wxIntRange& range, bool select, bool sendEvent = false);
+    virtual bool UpdateSelectionState(int curveIndex, bool sendEvent);
+    // (SetZoom is declared above, in the view section.)
+    virtual void UpdateKeyString();
+    virtual void ProcessAreaMouseEvent(wxMouseEvent& event);
+    virtual void ProcessAxisMouseEvent(wxMouseEvent& event);
+    virtual void ProcessAreaCharEvent(wxKeyEvent& event) { OnChar(event); }
+    virtual void ProcessAreaKeyDown(wxKeyEvent& event);
+    virtual void ProcessAreaKeyUp(wxKeyEvent& event);
+    virtual void ProcessAxisCharEvent(wxKeyEvent& event) { OnChar(event); }
+    virtual void DrawFocusIndicator(wxDC* dc);
+    virtual void DrawTitleAndLabels(wxDC* dc);
+    virtual void DrawAreaWindow(wxDC* dc, const wxRect& rect);
+    virtual void DrawDataCurve(wxDC* dc, wxPlotData* curve, int curveIndex, const wxRect& rect);
+    virtual void DrawSampledCurve(wxDC* dc, wxPlotCurve* curve, int curveIndex, const wxRect& rect);
+    virtual void DrawKey(wxDC* dc);
+    virtual void DrawMouseMarker(wxDC* dc, int type, const wxRect& rect);
+    virtual void DrawCrosshairCursor(wxDC* dc, const wxPoint& pos);
+    virtual void DrawDataCursor(wxDC* dc);
+    virtual void DrawTickMarks(wxDC* dc, const wxRect& rect);
+    virtual void DrawMarkers(wxDC* dc, const wxRect& rect);
+    virtual void RedrawDataCurve(int curveIndex, int minIndex, int maxIndex);
+    virtual void RedrawSampledCurve(int curveIndex, double minX, double maxX);
+    virtual void DrawXAxis(wxDC* dc, bool refresh);
+    virtual void DrawYAxis(wxDC* dc, bool refresh);
+    virtual void AutoCalcTicks(bool xAxis);
+    virtual void CalcXAxisTickPositions();
+    virtual void CalcYAxisTickPositions();
+
+    // ----------------------------------------------------------------------
+    // Event handlers
+    // ----------------------------------------------------------------------
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnScroll(wxScrollEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnTextEnter(wxCommandEvent& event);
+
+protected:
+    void Init();
+
+    // The geometry of a layout: fills m_clientRect, the axis and area
+    // rectangles and the text positions for a client of cw x ch pixels with
+    // scroll bars of the given thickness. Touches no window.
+    void CalcLayoutGeometry(int cw, int ch, int scrollbarThickness);
+    // Places the scroll bars and child windows at the computed rectangles.
+    void PlaceChildWindows(int scrollbarThickness);
+
+    // Measures a title or label text (the placeholder when empty).
+    void MeasureText(const wxString& text, const wxString& placeholder, const wxFont& font, wxRect& rect,
+                     bool turned);
+    // Refreshes the corner between the scroll bars.
+    void RefreshFocusIndicator();
+    // Sends a notification built from the control with the given curve
+    // fields; used by the state-changing operations.
+    bool SendPlotEvent(wxEventType type, wxPlotCurve* curve, int curveIndex) const;
+
+    // --- Curves, cursor and selection ---
+    std::vector<wxPlotCurve*> m_curves;
+    wxPlotCurve* m_activeCurve;
+    int m_activeIndex;
+    wxPlotMarker m_cursorMarker;
+    int m_cursorCurveIndex;
+    int m_cursorDataIndex;
+    wxArrayIntRangeSelection m_dataSelections;
+    wxArrayDoubleRangeSelection m_curveSelections;
+    int m_selectionMode;
+    wxArrayPlotMarker m_plotMarkers;
+
+    // --- Title, labels and key ---
+    bool m_showKey;
+    wxString m_keyString;
+    bool m_showTitle;
+    wxString m_title;
+    bool m_showXAxisLabel;
+    bool m_showYAxisLabel;
+    wxString m_xLabel;
+    wxString m_yLabel;
+    wxRect m_titleRect;
+    wxRect m_xLabelRect;
+    wxRect m_yLabelRect;
+    wxFont m_titleFont;
+    wxColour m_titleColour;
+    wxColour m_borderColour;
+
+    // --- Options ---
+    bool m_scrollOnThumbRelease;
+    bool m_crosshairCursor;
+    bool m_drawSymbols;
+    bool m_drawLines;
+    bool m_drawSpline;
+    bool m_drawGrid;
+    bool m_fitOnNewCurve;
+    bool m_showXAxis;
+    bool m_showYAxis;
+
+    // --- Geometry and view ---
+    wxRect m_xAxisRect;
+    wxRect m_yAxisRect;
+    wxRect m_areaRect;
+    wxRect m_clientRect;
+    double m_zoomX;
+    double m_zoomY;
+    std::vector<wxRect2DDouble> m_viewHistory;
+    int m_viewHistoryIndex;
+    bool m_fixAspectRatio;
+    double m_aspectRatio;
+    wxRect2DDouble m_viewRect;
+    wxRect2DDouble m_curveBoundingRect;
+    wxRect2DDouble m_defaultPlotRect;
+    wxRect m_areaClientRect;
+
+    // --- Ticks ---
+    wxArrayInt m_xAxisTickPositions;
+    wxArrayInt m_yAxisTickPositions;
+    wxArrayString m_xAxisTickLabels;
+    wxArrayString m_yAxisTickLabels;
+    wxString m_xAxisTickFormat;
+    wxString m_yAxisTickFormat;
+    double m_xAxisTickStep;
+    double m_yAxisTickStep;
+    int m_xAxisTickCount;
+    int m_yAxisTickCount;
+    bool m_correctTicks;
+
+    // --- Parts of the control ---
+    wxPlotDrawerArea* m_areaDrawer;
+    wxPlotDrawerXAxis* m_xAxisDrawer;
+    wxPlotDrawerYAxis* m_yAxisDrawer;
+    wxPlotDrawerKey* m_keyDrawer;
+    wxPlotDrawerCurve* m_curveDrawer;
+    wxPlotDrawerDataCurve* m_dataCurveDrawer;
+    wxPlotDrawerMarker* m_markerDrawer;
+    wxPlotCtrlArea* m_areaWin;
+    wxPlotCtrlAxis* m_xAxisWin;
+    wxPlotCtrlAxis* m_yAxisWin;
+    wxScrollBar* m_xScrollbar;
+    wxScrollBar* m_yScrollbar;
+    wxTextCtrl* m_textCtrl;
+    wxBitmap m_focusedBitmap;
+    wxBitmap m_unfocusedBitmap;
+    wxWindow* m_focusedWin;
+    bool m_greedyFocus;
+
+    // --- State and measures ---
+    int m_redrawType;
+    int m_batchCount;
+    int m_axisFontCharWidth;
+    int m_axisFontCharHeight;
+    int m_yAxisTextWidth;
+    int m_areaBorderWidth;
+    int m_border;
+    int m_exponentThreshold;
+    double m_printPenWidth;
+    wxTimer* m_timer;
+    wxWindow* m_captureWindow;
+    int m_areaMouseFunction;
+    int m_areaMouseMarker;
+    int m_areaMouseCursor;
+    int m_marginCursor;
+
+    friend class wxPlotCtrlArea;
+    friend class wxPlotCtrlAxis;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(wxPlotCtrl);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,118 @@
+// The plot control's child windows: the plotting area and the two axis
+// windows. They are thin: each keeps a bitmap of its last drawing, repaints
+// from it, asks the owning control to rebuild it when the control has flagged
+// it stale, and hands every mouse and keyboard event to the control.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+class wxPlotCtrl;
+
+// Orientation of an axis window.
+enum {
+    wxPLOTCTRL_X_AXIS = 0x0020,
+    wxPLOTCTRL_Y_AXIS = 0x0200
+};
+
+class wxPlotCtrlArea : public wxWindow {
+public:
+    wxPlotCtrlArea() { Init(); }
+    wxPlotCtrlArea(wxWindow* parent, wxWindowID id)
+    {
+        Init();
+        (void)Create(parent, id);
+    }
+
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    // Rebuilds the cached drawing of rect (area pixels); the whole area when
+    // the bitmap had to be made anew.
+    void CreateBitmap(const wxRect& rect);
+
+    wxPlotCtrl* GetOwner() const { return m_owner; }
+
+    // The rubber band being dragged and the last mouse position, both in
+    // area pixels; written by the owner's mouse handling.
+    wxRect& GetMouseRect() { return m_mouseRect; }
+    const wxRect& GetMouseRect() const { return m_mouseRect; }
+    void SetMouseRect(const wxRect& rect) { m_mouseRect = rect; }
+    wxPoint& GetLastMousePosition() { return m_lastMousePos; }
+    const wxPoint& GetLastMousePosition() const { return m_lastMousePos; }
+    void SetLastMousePosition(const wxPoint& pt) { m_lastMousePos = pt; }
+
+    // The cached drawing (not Ok before the first flagged paint).
+    const wxBitmap& GetBitmap() const { return m_bitmap; }
+    wxBitmap& GetBitmap() { return m_bitmap; }
+
+    // Detaches the window from its owner: it then paints nothing and
+    // ignores input. The owner calls it while it is being destroyed.
+    void DetachOwner() { m_owner = NULL; }
+
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+
+protected:
+    void Init();
+
+    wxRect m_mouseRect;
+    wxPoint m_lastMousePos;
+    wxBitmap m_bitmap;
+    wxPlotCtrl* m_owner;
+
+    friend class wxPlotCtrl;
+
+private:
+    wxDECLARE_CLASS(wxPlotCtrlArea);
+    wxDECLARE_EVENT_TABLE();
+};
+
+class wxPlotCtrlAxis : public wxWindow {
+public:
+    wxPlotCtrlAxis() { Init(); }
+    wxPlotCtrlAxis(wxWindow* parent, wxWindowID id, int style = wxPLOTCTRL_X_AXIS)
+    {
+        Init();
+        (void)Create(parent, id, style);
+    }
+
+    bool Create(wxWindow* parent, wxWindowID id, int style = wxPLOTCTRL_X_AXIS);
+
+    // Rebuilds the cached drawing of the axis.
+    void CreateBitmap();
+
+    bool IsXAxis() const { return (m_axisStyle & wxPLOTCTRL_X_AXIS) != 0; }
+    wxPlotCtrl* GetOwner() const { return m_owner; }
+
+    wxPoint& GetLastMousePosition() { return m_lastMousePos; }
+    const wxPoint& GetLastMousePosition() const { return m_lastMousePos; }
+    void SetLastMousePosition(const wxPoint& pt) { m_lastMousePos = pt; }
+
+    const wxBitmap& GetBitmap() const { return m_bitmap; }
+
+    void DetachOwner() { m_owner = NULL; }
+
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnChar(wxKeyEvent& event);
+
+protected:
+    void Init();
+
+    wxPoint m_lastMousePos;
+    int m_axisStyle;
+    wxBitmap m_bitmap;
+    wxPlotCtrl* m_owner;
+
+    friend class wxPlotCtrl;
+
+private:
+    wxDECLARE_CLASS(wxPlotCtrlAxis);
+    wxDECLARE_EVENT_TABLE();
+};
