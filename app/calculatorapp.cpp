@@ -1,11 +1,13 @@
 #include "app/calculatorapp.h"
 
-#include <wx/frame.h>
+#include "app/calculatorframe.h"
 
 bool CalculatorApp::OnInit()
 {
     // The base OnInit is not called: the command line is not read.
-    wxFrame* frame = new wxFrame(nullptr, 1, "Kelvane");
+    CalculatorFrame* frame = new CalculatorFrame(
+        nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize,
+        wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     SetTopWindow(frame);
     frame->Show();
     return true;

@@ -1,0 +1,873 @@
+#include "app/calculatorframe.h"
+
+#include "app/numberformat.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const double MM_PER_INCH = 25.4;
+const double NEWTONS_PER_POUND = 4.44822162;
+const char FILE_HEADER[] = "DrawForceFile";
+const size_t FILE_HEADER_LENGTH = 13;
+
+// Every number of the table, the list and the file is written this way, so a
+// key, its list row and its file text always agree.
+wxString PointText(double value)
+{
+    return FormatFixed(value, 2);
+}
+
+// The double a value becomes in a table: the value of its two-decimal text.
+bool NormalizeValue(double value, double& normalized)
+{
+    return std::isfinite(value) && ParseNumber(PointText(value), normalized);
+}
+
+// The platform's natural size wins where it is larger than the fixed size the
+// layout asks for, so that no label or text is clipped by GTK's bigger
+// controls. Entries keep their fixed width: only their height must fit.
+void AtLeastNatural(wxWindow* window, const wxSize& fixed, bool widthToo = true)
+{
+    const wxSize natural = window->GetBestSize();
+    wxSize size(widthToo ? std::max(fixed.x, natural.x) : fixed.x, std::max(fixed.y, natural.y));
+    window->SetMinSize(size);
+    window->SetSize(size);
+}
+
+// Reserves room for the longest of the texts a relabelled control shows, so
+// switching units never clips a label or changes the layout.
+void ReserveLabels(wxWindow* window, std::initializer_list<const char*> labels)
+{
+    const wxString current = window->GetLabel();
+    wxSize size = window->GetMinSize();
+    for (const char* label : labels) {
+        window->SetLabel(label);
+        window->InvalidateBestSize();
+        size.IncTo(window->GetBestSize());
+    }
+    window->SetLabel(current);
+    window->InvalidateBestSize();
+    window->SetMinSize(size);
+}
+
+enum class WriteResult { Written, OpenFailed, WriteFailed };
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces a file with the given bytes so that a failed write (full disk,
+// file size limit) never leaves a half-written file in place of a good one:
+// the bytes go to a temporary file in the same folder, which is renamed over
+// the target only once it is completely written.
+WriteResult ReplaceFile(const wxString& path, const std::string& bytes)
+{
+    if (path.empty() || wxDirExists(path))
+        return WriteResult::OpenFailed;
+    const wxCharBuffer target = path.fn_str();
+    mode_t mode = 0;
+    struct stat info;
+    if (::stat(target.data(), &info) == 0) {
+        // A file the user may not write stays as it is.
+        if (::access(target.data(), W_OK) != 0)
+            return WriteResult::OpenFailed;
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    const wxFileName name(path);
+    wxString folder = name.GetPath();
+    if (folder.empty())
+        folder = ".";
+    const wxString pattern = folder + "/." + name.GetFullName() + ".XXXXXX";
+    wxCharBuffer temporaryName = pattern.fn_str();
+    const int fd = ::mkstemp(temporaryName.data());
+    if (fd < 0)
+        return WriteResult::OpenFailed;
+
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, bytes);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporaryName.data(), target.data()) == 0;
+    if (!ok) {
+        ::unlink(temporaryName.data());
+        return WriteResult::WriteFailed;
+    }
+    return WriteResult::Written;
+}
+
+bool ReadWholeFile(const wxString& path, std::string& bytes)
+{
+    // The toolkit logs failed opens and reads, and its log would pop up a
+    // second dialog after ours.
+    wxLogNull noLog;
+    wxFFile file;
+    if (!file.Open(path, "rb"))
+        return false;
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const size_t n = file.Read(buffer, sizeof buffer);
+        content.append(buffer, n);
+        if (file.Error())
+            return false;
+        if (n < sizeof buffer)
+            break;
+    }
+    if (file.Error())
+        return false;
+    bytes.swap(content);
+    return true;
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CalculatorFrame, wxFrame)
+    EVT_CLOSE(CalculatorFrame::OnClose)
+    EVT_MENU(ID_MENU_NEW, CalculatorFrame::OnNew)
+    EVT_MENU(ID_MENU_OPEN, CalculatorFrame::OnOpen)
+    EVT_MENU(ID_MENU_SAVE, CalculatorFrame::OnSave)
+    EVT_MENU(ID_MENU_EXIT, CalculatorFrame::OnExit)
+    EVT_MENU(ID_MENU_ABOUT, CalculatorFrame::OnAbout)
+    EVT_RADIOBOX(ID_UNITS, CalculatorFrame::OnUnitsChanged)
+    EVT_BUTTON(ID_GENERATE, CalculatorFrame::OnGenerate)
+    EVT_BUTTON(ID_UPDATE, CalculatorFrame::OnUpdate)
+    EVT_BUTTON(ID_ADD, CalculatorFrame::OnAdd)
+    EVT_BUTTON(ID_REMOVE, CalculatorFrame::OnRemove)
+    EVT_BUTTON(ID_CONVERT, CalculatorFrame::OnConvert)
+    EVT_BUTTON(ID_EXIT, CalculatorFrame::OnExit)
+    EVT_BUTTON(ID_CALCULATE, CalculatorFrame::OnCalculate)
+    EVT_BUTTON(ID_NEW, CalculatorFrame::OnNew)
+    EVT_BUTTON(ID_SAVE, CalculatorFrame::OnSave)
+    EVT_BUTTON(ID_OPEN, CalculatorFrame::OnOpen)
+    EVT_LIST_ITEM_SELECTED(ID_POINT_LIST, CalculatorFrame::OnListItemSelected)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CalculatorFrame::CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                                 const wxPoint& pos, const wxSize& size, long style)
+{
+    Create(parent, id, title, pos, size, style, "frame");
+    m_points.reset(new ForcePointMap);
+    CreateControls();
+}
+
+CalculatorFrame::~CalculatorFrame() = default;
+
+double CalculatorFrame::ConvertLength(double value, bool towardEnglish)
+{
+    return towardEnglish ? value / MM_PER_INCH : value * MM_PER_INCH;
+}
+
+double CalculatorFrame::ConvertForce(double value, bool towardEnglish)
+{
+    return towardEnglish ? value / NEWTONS_PER_POUND : value * NEWTONS_PER_POUND;
+}
+
+bool CalculatorFrame::NormalizeEntry(const wxString& text, wxString& outText, double& outValue)
+{
+    double parsed = 0;
+    if (!ParseNumber(text, parsed))
+        return false;
+    const wxString normalized = PointText(parsed);
+    double value = 0;
+    if (!ParseNumber(normalized, value))
+        return false;
+    outText = normalized;
+    outValue = value;
+    return true;
+}
+
+wxString CalculatorFrame::ChosenPath(const wxFileDialog& dialog)
+{
+    wxString path = dialog.GetPath();
+    if (path.empty() && !dialog.GetFilename().empty())
+        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    return path;
+}
+
+bool CalculatorFrame::IsMetric() const
+{
+    return m_unitsRadio->GetSelection() != 0;
+}
+
+void CalculatorFrame::CreateControls()
+{
+    SetTitle("Kelvane");
+    SetIcon(wxNullIcon);
+
+    m_panel = new wxPanel(this, ID_PANEL, wxDefaultPosition, wxDefaultSize,
+                          wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(m_panel, 1, wxEXPAND, 0);
+
+    // "*" rather than "*.*": GTK's filter would hide files without a dot.
+    m_saveDialog = new wxFileDialog(m_panel, "Choose a file", wxEmptyString, wxEmptyString, "*",
+                                    wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
+    m_openDialog = new wxFileDialog(m_panel, "Choose a file", wxEmptyString, wxEmptyString, "*",
+                                    wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+
+    m_aboutDialog = new wxDialog(this, wxID_ANY, "About", wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_DIALOG_STYLE, "dialog");
+    wxBoxSizer* aboutSizer = new wxBoxSizer(wxVERTICAL);
+    wxStaticText* aboutText = new wxStaticText(
+        m_aboutDialog, wxID_ANY,
+        "Kelvane Calculator\n"
+        "Version 0.10\n"
+        "\n"
+        "Stored energy of force/draw curves\n"
+        "Built with wxWidgets\n",
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE, "staticText");
+    aboutSizer->Add(aboutText, 0, wxALIGN_CENTER | wxALL, 5);
+    aboutSizer->Add(m_aboutDialog->CreateButtonSizer(wxOK), 0, wxALIGN_CENTER | wxALL, 5);
+    m_aboutDialog->SetSizerAndFit(aboutSizer);
+
+    CreateMenus();
+
+    m_addButton = new wxButton(m_panel, ID_ADD, "Add");
+    AtLeastNatural(m_addButton, wxSize(60, 22));
+    m_updateButton = new wxButton(m_panel, ID_UPDATE, "Update");
+    AtLeastNatural(m_updateButton, wxSize(60, 22));
+    m_removeButton = new wxButton(m_panel, ID_REMOVE, "Remove");
+    AtLeastNatural(m_removeButton, wxSize(60, 22));
+    m_newButton = new wxButton(m_panel, ID_NEW, "New");
+    AtLeastNatural(m_newButton, wxSize(55, 20));
+    m_openButton = new wxButton(m_panel, ID_OPEN, "Open");
+    AtLeastNatural(m_openButton, wxSize(55, 20));
+    m_saveButton = new wxButton(m_panel, ID_SAVE, "Save");
+    AtLeastNatural(m_saveButton, wxSize(55, 20));
+    m_pointList = new wxListCtrl(m_panel, ID_POINT_LIST, wxDefaultPosition, wxSize(210, 200),
+                                 wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_displacementEntry = new wxTextCtrl(m_panel, ID_POINT_ENTRY, wxEmptyString,
+                                         wxDefaultPosition, wxSize(80, 20), wxTE_RIGHT);
+    AtLeastNatural(m_displacementEntry, wxSize(80, 20), false);
+    m_forceEntry = new wxTextCtrl(m_panel, ID_POINT_ENTRY, wxEmptyString, wxDefaultPosition,
+                                  wxSize(80, 20), wxTE_RIGHT);
+    AtLeastNatural(m_forceEntry, wxSize(80, 20), false);
+    m_displacementLabel = new wxStaticText(m_panel, ID_DISPLACEMENT_LABEL, "Displacement (in)");
+    ReserveLabels(m_displacementLabel, {"Displacement (in)", "Displacement (mm)"});
+    m_forceLabel = new wxStaticText(m_panel, ID_FORCE_LABEL, "Force (lbs)");
+    ReserveLabels(m_forceLabel, {"Force (lbs)", "Force (N)"});
+    m_dataFieldsBox = new wxStaticBox(m_panel, ID_DATA_FIELDS_BOX, "Data Fields");
+    const wxString units[] = {"English", "Metric"};
+    m_unitsRadio = new wxRadioBox(m_panel, ID_UNITS, "Units", wxDefaultPosition, wxDefaultSize,
+                                  2, units, 2, wxRA_SPECIFY_ROWS);
+    m_convertButton = new wxButton(m_panel, ID_CONVERT, "Convert to Metric");
+    AtLeastNatural(m_convertButton, wxSize(100, 22));
+    ReserveLabels(m_convertButton, {"Convert to Metric", "Convert to English"});
+    m_convertBox = new wxStaticBox(m_panel, ID_CONVERT_BOX, "Convert Data");
+    m_generateButton = new wxButton(m_panel, ID_GENERATE, "Generate");
+    AtLeastNatural(m_generateButton, wxSize(70, 22));
+    m_titleEntry = new wxTextCtrl(m_panel, ID_TITLE, "Force/Kelvane", wxDefaultPosition,
+                                  wxSize(100, 20));
+    AtLeastNatural(m_titleEntry, wxSize(100, 20), false);
+    m_graphTitleLabel = new wxStaticText(m_panel, ID_GRAPH_TITLE_LABEL, "Graph Title");
+    m_resolutionLabel = new wxStaticText(m_panel, ID_RESOLUTION_LABEL, "Initial Resolution");
+    m_byLabel = new wxStaticText(m_panel, ID_BY_LABEL, "x");
+    m_yResolutionEntry = new wxTextCtrl(m_panel, ID_Y_RESOLUTION, "400", wxDefaultPosition,
+                                        wxSize(35, 20));
+    AtLeastNatural(m_yResolutionEntry, wxSize(35, 20), false);
+    m_xResolutionEntry = new wxTextCtrl(m_panel, ID_X_RESOLUTION, "500", wxDefaultPosition,
+                                        wxSize(35, 20));
+    AtLeastNatural(m_xResolutionEntry, wxSize(35, 20), false);
+    m_graphBox = new wxStaticBox(m_panel, ID_GRAPH_BOX, "Graph");
+    m_calculateButton = new wxButton(m_panel, ID_CALCULATE, "Calculate");
+    AtLeastNatural(m_calculateButton, wxSize(70, 22));
+    m_energyLabel = new wxStaticText(m_panel, ID_ENERGY_LABEL, "Energy (ft*lbs)");
+    ReserveLabels(m_energyLabel,
+                  {"Energy (ft*lbs)", "Stored Energy (ft*lbs)", "Stored Energy (J)"});
+    m_energyPerForceLabel = new wxStaticText(m_panel, ID_ENERGY_PER_FORCE_LABEL,
+                                             "S.E./P.D.F (ft*lbs/lb)");
+    ReserveLabels(m_energyPerForceLabel, {"S.E./P.D.F (ft*lbs/lb)", "S.E./P.D.F (J/N)"});
+    m_energyField = new wxTextCtrl(m_panel, ID_ENERGY, wxEmptyString, wxDefaultPosition,
+                                   wxSize(50, 20), wxTE_READONLY | wxTE_RIGHT);
+    AtLeastNatural(m_energyField, wxSize(50, 20), false);
+    m_energyPerForceField = new wxTextCtrl(m_panel, ID_ENERGY_PER_FORCE, wxEmptyString,
+                                           wxDefaultPosition, wxSize(50, 20),
+                                           wxTE_READONLY | wxTE_RIGHT);
+    AtLeastNatural(m_energyPerForceField, wxSize(50, 20), false);
+    m_resultsBox = new wxStaticBox(m_panel, ID_RESULTS_BOX, "Results");
+    m_dataBox = new wxStaticBox(m_panel, ID_DATA_BOX, "Data");
+    m_exitButton = new wxButton(m_panel, ID_EXIT, "Exit");
+    AtLeastNatural(m_exitButton, wxSize(60, 22));
+
+    SetDefaultItem(m_addButton);
+    m_unitsRadio->SetSelection(0);
+    m_pointList->InsertColumn(0, "Force", wxLIST_FORMAT_RIGHT, 90);
+    m_pointList->InsertColumn(0, "Displacement", wxLIST_FORMAT_RIGHT, 115);
+    m_pointList->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                                false, "Courier", wxFONTENCODING_DEFAULT));
+
+    BuildLayout();
+    SetSizer(frameSizer);
+    frameSizer->SetSizeHints(this);
+}
+
+void CalculatorFrame::CreateMenus()
+{
+    m_menuBar = new wxMenuBar;
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(ID_MENU_NEW, "&New\tCtrl+N", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MENU_OPEN, "&Open\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MENU_SAVE, "&Save\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MENU_EXIT, "E&xit\tCtrl+Q", wxEmptyString, wxITEM_NORMAL);
+    m_menuBar->Append(fileMenu, "&File");
+    wxMenu* aboutMenu = new wxMenu;
+    aboutMenu->Append(ID_MENU_ABOUT, "About", wxEmptyString, wxITEM_NORMAL);
+    m_menuBar->Append(aboutMenu, "About");
+    SetMenuBar(m_menuBar);
+}
+
+// Alignment flags that the toolkit reports as having no effect (centring
+// along a box sizer's own direction, or together with wxEXPAND) are left out;
+// they never changed the layout.
+void CalculatorFrame::BuildLayout()
+{
+    wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* mainRow = new wxBoxSizer(wxHORIZONTAL);
+    panelSizer->Add(mainRow, 1, wxEXPAND | wxALL, 0);
+
+    // Left: the file buttons, the list and the edit buttons.
+    wxStaticBoxSizer* dataSizer = new wxStaticBoxSizer(m_dataBox, wxVERTICAL);
+    mainRow->Add(dataSizer, 0, wxEXPAND | wxALL, 5);
+    wxFlexGridSizer* dataGrid = new wxFlexGridSizer(2, 2, 0);
+    dataGrid->AddGrowableCol(0, 1);
+    dataGrid->AddGrowableRow(1, 1);
+    dataSizer->Add(dataGrid, 1, wxEXPAND, 0);
+    wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
+    fileRow->Add(m_newButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fileRow->Add(m_openButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fileRow->Add(m_saveButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    dataGrid->Add(fileRow, 1, wxALIGN_CENTER, 0);
+    dataGrid->Add(0, 0, 0, 0, 0);
+    dataGrid->Add(m_pointList, 0, wxEXPAND | wxALL, 5);
+    wxBoxSizer* editColumn = new wxBoxSizer(wxVERTICAL);
+    editColumn->Add(m_addButton, 0, wxALIGN_RIGHT | wxALL, 5);
+    editColumn->Add(m_updateButton, 0, wxALIGN_RIGHT | wxALL, 5);
+    editColumn->Add(m_removeButton, 0, wxALIGN_RIGHT | wxALL, 5);
+    dataGrid->Add(editColumn, 1, wxEXPAND, 0);
+
+    // Right: entries, units, graph settings, results and "Exit".
+    wxBoxSizer* rightColumn = new wxBoxSizer(wxVERTICAL);
+    mainRow->Add(rightColumn, 0, wxEXPAND | wxALL, 5);
+
+    wxStaticBoxSizer* fieldsSizer = new wxStaticBoxSizer(m_dataFieldsBox, wxVERTICAL);
+    rightColumn->Add(fieldsSizer, 0, wxEXPAND, 0);
+    wxFlexGridSizer* fieldsGrid = new wxFlexGridSizer(2, 2, 0);
+    fieldsGrid->AddGrowableCol(1, 1);
+    fieldsSizer->Add(fieldsGrid, 1, wxEXPAND, 0);
+    fieldsGrid->Add(m_displacementEntry, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fieldsGrid->Add(m_displacementLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fieldsGrid->Add(m_forceEntry, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fieldsGrid->Add(m_forceLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    wxBoxSizer* unitsRow = new wxBoxSizer(wxHORIZONTAL);
+    rightColumn->Add(unitsRow, 0, wxEXPAND, 0);
+    unitsRow->Add(m_unitsRadio, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 5);
+    wxStaticBoxSizer* convertSizer = new wxStaticBoxSizer(m_convertBox, wxHORIZONTAL);
+    unitsRow->Add(convertSizer, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
+    convertSizer->Add(m_convertButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    wxStaticBoxSizer* graphSizer = new wxStaticBoxSizer(m_graphBox, wxVERTICAL);
+    rightColumn->Add(graphSizer, 0, wxEXPAND, 0);
+    graphSizer->Add(m_generateButton, 0, wxALL, 5);
+    wxFlexGridSizer* graphGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    graphGrid->AddGrowableCol(1, 1);
+    graphSizer->Add(graphGrid, 1, wxEXPAND, 0);
+    graphGrid->Add(m_titleEntry, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 5);
+    graphGrid->Add(m_graphTitleLabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxBoxSizer* resolutionRow = new wxBoxSizer(wxHORIZONTAL);
+    resolutionRow->Add(m_xResolutionEntry, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    resolutionRow->Add(m_byLabel, 0, wxALIGN_BOTTOM | wxALL, 5);
+    resolutionRow->Add(m_yResolutionEntry, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    graphGrid->Add(resolutionRow, 0, wxEXPAND | wxALL, 5);
+    graphGrid->Add(m_resolutionLabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    wxStaticBoxSizer* resultsSizer = new wxStaticBoxSizer(m_resultsBox, wxVERTICAL);
+    rightColumn->Add(resultsSizer, 0, wxEXPAND, 0);
+    resultsSizer->Add(m_calculateButton, 0, wxALL, 5);
+    wxFlexGridSizer* resultsGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    resultsGrid->AddGrowableCol(1, 1);
+    resultsSizer->Add(resultsGrid, 1, wxALIGN_CENTER_HORIZONTAL, 0);
+    resultsGrid->Add(m_energyField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    resultsGrid->Add(m_energyLabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    resultsGrid->Add(m_energyPerForceField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    resultsGrid->Add(m_energyPerForceLabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    rightColumn->AddStretchSpacer(1);
+    rightColumn->Add(m_exitButton, 0, wxALIGN_RIGHT | wxTOP, 5);
+
+    m_panel->SetSizer(panelSizer);
+}
+
+void CalculatorFrame::OnClose(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void CalculatorFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void CalculatorFrame::OnAbout(wxCommandEvent&)
+{
+    m_aboutDialog->ShowModal();
+}
+
+void CalculatorFrame::ShowMessage(const wxString& text)
+{
+    wxMessageDialog dialog(this, text, "Message", wxOK | wxCENTRE);
+    dialog.ShowModal();
+}
+
+// ---- Point table and list ----
+
+bool CalculatorFrame::ReadEntries(double& x, double& y, wxString& xText, wxString& yText)
+{
+    if (!NormalizeEntry(m_displacementEntry->GetValue(), xText, x)) {
+        ShowMessage("Displacement value is not a number!");
+        return false;
+    }
+    if (!NormalizeEntry(m_forceEntry->GetValue(), yText, y)) {
+        ShowMessage("Force value is not a number!");
+        return false;
+    }
+    return true;
+}
+
+void CalculatorFrame::AddPointAndRow(double x, double y)
+{
+    const int row = InsertPoint(x, y);
+    InsertListRow(row, PointText(x));
+    SetListCell(row, 1, PointText(y));
+    m_displacementEntry->Clear();
+    m_forceEntry->Clear();
+    m_displacementEntry->SetFocus();
+}
+
+long CalculatorFrame::InsertListRow(long row, const wxString& text)
+{
+    wxListItem item;
+    item.SetId(row);
+    item.SetText(text);
+    return m_pointList->InsertItem(item);
+}
+
+void CalculatorFrame::SetListCell(long row, int column, const wxString& text)
+{
+    m_pointList->SetItem(row, column, text);
+}
+
+double CalculatorFrame::GetListValue(long row, int column) const
+{
+    double value = 0;
+    ParseNumber(m_pointList->GetItemText(row, column), value);
+    return value;
+}
+
+void CalculatorFrame::RefreshList()
+{
+    m_pointList->DeleteAllItems();
+    for (auto it = m_points->rbegin(); it != m_points->rend(); ++it) {
+        InsertListRow(0, PointText(it->second.displacement));
+        SetListCell(0, 1, PointText(it->second.force));
+    }
+}
+
+int CalculatorFrame::InsertPoint(double x, double y)
+{
+    if (m_otherUnitPoints) {
+        const bool towardEnglish = IsMetric();
+        double otherX = 0;
+        double otherY = 0;
+        if (NormalizeValue(ConvertLength(x, towardEnglish), otherX)
+            && NormalizeValue(ConvertForce(y, towardEnglish), otherY)) {
+            m_otherUnitPoints->emplace(otherX, ForcePoint{otherX, otherY});
+            m_pointLinks.insert(std::make_pair(x, otherX));
+        } else {
+            // The point has no value in the other units: the copy can no
+            // longer hold the same table, and the next conversion must start
+            // afresh (and report the value).
+            DropOtherUnitPoints();
+        }
+    }
+    m_points->emplace(x, ForcePoint{x, y});
+    return static_cast<int>(std::distance(m_points->begin(), m_points->lower_bound(x)));
+}
+
+void CalculatorFrame::ErasePoint(double x)
+{
+    m_points->erase(x);
+    if (!m_otherUnitPoints)
+        return;
+    std::vector<double> copyKeys;
+    auto first = m_pointLinks.lower_bound(std::make_pair(x, -HUGE_VAL));
+    auto last = first;
+    while (last != m_pointLinks.end() && last->first == x)
+        copyKeys.push_back((last++)->second);
+    m_pointLinks.erase(first, last);
+    for (double key : copyKeys) {
+        const bool shared = std::any_of(m_pointLinks.begin(), m_pointLinks.end(),
+                                        [key](const std::pair<double, double>& link) {
+                                            return link.second == key;
+                                        });
+        if (shared) {
+            // That copy point also stands for another point of the table and
+            // may carry the removed point's force: rather than guess, drop
+            // the copy; the next conversion converts the table afresh.
+            DropOtherUnitPoints();
+            return;
+        }
+        m_otherUnitPoints->erase(key);
+    }
+}
+
+void CalculatorFrame::DropOtherUnitPoints()
+{
+    m_otherUnitPoints.reset();
+    m_pointLinks.clear();
+}
+
+void CalculatorFrame::OnAdd(wxCommandEvent&)
+{
+    double x = 0;
+    double y = 0;
+    wxString xText;
+    wxString yText;
+    if (!ReadEntries(x, y, xText, yText))
+        return;
+    if (m_points->count(x) != 0) {
+        m_displacementEntry->ChangeValue(xText);
+        m_forceEntry->ChangeValue(yText);
+        ShowMessage("Given displacement already exists in list");
+        return;
+    }
+    AddPointAndRow(x, y);
+}
+
+void CalculatorFrame::OnUpdate(wxCommandEvent&)
+{
+    const long row = m_pointList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0) {
+        ShowMessage("No element selected!");
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    wxString xText;
+    wxString yText;
+    if (!ReadEntries(x, y, xText, yText))
+        return;
+    const double old = GetListValue(row, 0);
+    // The selected row may keep its own displacement; any other row's is taken.
+    if (m_points->count(x) != 0 && x != old) {
+        m_displacementEntry->ChangeValue(xText);
+        m_forceEntry->ChangeValue(yText);
+        ShowMessage("Given displacement already exists in list");
+        return;
+    }
+    ErasePoint(old);
+    m_pointList->DeleteItem(row);
+    AddPointAndRow(x, y);
+}
+
+void CalculatorFrame::OnRemove(wxCommandEvent&)
+{
+    const long row = m_pointList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0) {
+        ShowMessage("No element selected!");
+        return;
+    }
+    ErasePoint(GetListValue(row, 0));
+    m_pointList->DeleteItem(row);
+    // The row that moved into the removed place, or the new last row; its
+    // selection event copies it into the entries for the next edit.
+    const long count = m_pointList->GetItemCount();
+    if (count > 0) {
+        const long next = std::min(row, count - 1);
+        m_pointList->SetItemState(next, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        m_pointList->EnsureVisible(next);
+    }
+}
+
+void CalculatorFrame::OnNew(wxCommandEvent&)
+{
+    m_pointList->DeleteAllItems();
+    m_points->clear();
+    DropOtherUnitPoints();
+}
+
+void CalculatorFrame::OnListItemSelected(wxListEvent& event)
+{
+    const long row = event.GetIndex();
+    m_displacementEntry->ChangeValue(m_pointList->GetItemText(row, 0));
+    m_forceEntry->ChangeValue(m_pointList->GetItemText(row, 1));
+}
+
+// ---- Units ----
+
+void CalculatorFrame::UpdateUnitLabels()
+{
+    const bool metric = IsMetric();
+    m_displacementLabel->SetLabel(metric ? "Displacement (mm)" : "Displacement (in)");
+    m_forceLabel->SetLabel(metric ? "Force (N)" : "Force (lbs)");
+    m_energyLabel->SetLabel(metric ? "Stored Energy (J)" : "Stored Energy (ft*lbs)");
+    m_energyPerForceLabel->SetLabel(metric ? "S.E./P.D.F (J/N)" : "S.E./P.D.F (ft*lbs/lb)");
+    m_convertButton->SetLabel(metric ? "Convert to English" : "Convert to Metric");
+    m_panel->Layout();
+}
+
+void CalculatorFrame::ClearResults()
+{
+    m_energyField->Clear();
+    m_energyPerForceField->Clear();
+}
+
+void CalculatorFrame::OnUnitsChanged(wxCommandEvent&)
+{
+    UpdateUnitLabels();
+    DropOtherUnitPoints();
+    ClearResults();
+}
+
+void CalculatorFrame::OnConvert(wxCommandEvent&)
+{
+    const bool towardEnglish = IsMetric();
+    if (!m_otherUnitPoints) {
+        std::unique_ptr<ForcePointMap> converted(new ForcePointMap);
+        std::set<std::pair<double, double>> links;
+        for (const auto& entry : *m_points) {
+            double x = 0;
+            double y = 0;
+            if (!NormalizeValue(ConvertLength(entry.second.displacement, towardEnglish), x)
+                || !NormalizeValue(ConvertForce(entry.second.force, towardEnglish), y)) {
+                ShowMessage("A value is too large to convert!");
+                return;
+            }
+            // Two points that meet in the other units: the later one wins.
+            (*converted)[x] = ForcePoint{x, y};
+            links.insert(std::make_pair(x, entry.first));
+        }
+        m_otherUnitPoints = std::move(m_points);
+        m_points = std::move(converted);
+        m_pointLinks.swap(links);
+    } else {
+        m_points.swap(m_otherUnitPoints);
+        std::set<std::pair<double, double>> reversed;
+        for (const auto& link : m_pointLinks)
+            reversed.insert(std::make_pair(link.second, link.first));
+        m_pointLinks.swap(reversed);
+    }
+    RefreshList();
+    m_unitsRadio->SetSelection(towardEnglish ? 0 : 1);
+    UpdateUnitLabels();
+    ClearResults();
+}
+
+// ---- Results ----
+
+void CalculatorFrame::OnCalculate(wxCommandEvent&)
+{
+    if (m_points->size() < 2)
+        return;
+    double energy = 0;
+    auto previous = m_points->begin();
+    for (auto it = std::next(previous); it != m_points->end(); previous = it++) {
+        const ForcePoint& a = previous->second;
+        const ForcePoint& b = it->second;
+        energy += ((b.force + a.force) * 0.5) * (b.displacement - a.displacement);
+    }
+    // Newton-millimetres to joules, inch-pounds to foot-pounds.
+    energy = IsMetric() ? energy / 1000 : energy / 12;
+    const double perForce = energy / m_points->rbegin()->second.force;
+    m_energyField->ChangeValue(FormatFixed(energy, 3));
+    m_energyPerForceField->ChangeValue(FormatFixed(perForce, 4));
+}
+
+// ---- Data file ----
+
+std::string CalculatorFrame::FileBytes() const
+{
+    std::string bytes(FILE_HEADER);
+    bytes += '\n';
+    bytes += IsMetric() ? "Metric" : "English";
+    bytes += '\n';
+    for (const auto& entry : *m_points) {
+        bytes += '\n';
+        bytes += PointText(entry.second.displacement).ToStdString();
+        bytes += '\t';
+        bytes += PointText(entry.second.force).ToStdString();
+    }
+    return bytes;
+}
+
+void CalculatorFrame::OnSave(wxCommandEvent&)
+{
+    if (m_saveDialog->ShowModal() != wxID_OK)
+        return;
+    switch (ReplaceFile(ChosenPath(*m_saveDialog), FileBytes())) {
+    case WriteResult::Written:
+        break;
+    case WriteResult::OpenFailed:
+        ShowMessage("Error opening file for write");
+        break;
+    case WriteResult::WriteFailed:
+        ShowMessage("Error writing file: the file was not saved");
+        break;
+    }
+}
+
+void CalculatorFrame::OnOpen(wxCommandEvent&)
+{
+    if (m_openDialog->ShowModal() != wxID_OK)
+        return;
+    std::string bytes;
+    if (!ReadWholeFile(ChosenPath(*m_openDialog), bytes)) {
+        ShowMessage("Error opening file");
+        return;
+    }
+    ReadDataFile(bytes);
+}
+
+// Every check runs before anything changes, so a refused file leaves the
+// table, its copy, the units and the results as they were.
+void CalculatorFrame::ReadDataFile(const std::string& bytes)
+{
+    if (bytes.size() < FILE_HEADER_LENGTH || bytes.compare(0, FILE_HEADER_LENGTH, FILE_HEADER) != 0) {
+        ShowMessage("File header not found.");
+        return;
+    }
+    wxStringTokenizer tokens(wxString::From8BitData(bytes.data(), bytes.size()), " \t\n\r",
+                             wxTOKEN_DEFAULT);
+    tokens.GetNextToken();  // the header and whatever runs into it
+    const wxString unitsWord = tokens.GetNextToken();
+    int units = 0;
+    if (unitsWord == "English" || unitsWord == "english") {
+        units = 0;
+    } else if (unitsWord == "Metric" || unitsWord == "metric") {
+        units = 1;
+    } else {
+        ShowMessage("Second token should be units");
+        return;
+    }
+    std::vector<wxString> values;
+    while (tokens.HasMoreTokens())
+        values.push_back(tokens.GetNextToken());
+    if (values.size() % 2 != 0) {
+        ShowMessage("Unequal number of displacements/forces");
+        return;
+    }
+    ForcePointMap table;
+    for (size_t i = 0; i < values.size(); i += 2) {
+        double x = 0;
+        double y = 0;
+        wxString text;
+        if (!NormalizeEntry(values[i], text, x) || !NormalizeEntry(values[i + 1], text, y)) {
+            ShowMessage("Unexpected token found in input file!");
+            return;
+        }
+        if (!table.emplace(x, ForcePoint{x, y}).second) {
+            ShowMessage("File has a duplicate displacement");
+            return;
+        }
+    }
+
+    if (m_unitsRadio->GetSelection() != units) {
+        m_unitsRadio->SetSelection(units);
+        UpdateUnitLabels();
+    }
+    m_points->swap(table);
+    DropOtherUnitPoints();
+    RefreshList();
+    ClearResults();
+}
+
+// ---- Graph ----
+
+void CalculatorFrame::OnGenerate(wxCommandEvent&)
+{
+    long width = 0;
+    long height = 0;
+    if (!m_xResolutionEntry->GetValue().ToLong(&width, 10)) {
+        ShowMessage("X Resolution is not a number!");
+        return;
+    }
+    if (!m_yResolutionEntry->GetValue().ToLong(&height, 10)) {
+        ShowMessage("Y Resolution is not a number!");
+        return;
+    }
+    if (width < 300) {
+        ShowMessage("Minimum X Resolution is 300");
+        return;
+    }
+    if (height < 200) {
+        ShowMessage("Minimum Y Resolution is 200");
+        return;
+    }
+    // Far beyond any screen, and small enough that no size computation of
+    // the graph window can overflow an int.
+    if (width > MAX_RESOLUTION) {
+        ShowMessage(wxString::Format("Maximum X Resolution is %ld", MAX_RESOLUTION));
+        return;
+    }
+    if (height > MAX_RESOLUTION) {
+        ShowMessage(wxString::Format("Maximum Y Resolution is %ld", MAX_RESOLUTION));
+        return;
+    }
+    OpenGraphWindow(static_cast<int>(width), static_cast<int>(height));
+}
+
+void CalculatorFrame::OpenGraphWindow(int width, int height)
+{
+    // The graph window is not part of the program yet. It will build the
+    // linear and the smooth path curve and the point data from *m_points,
+    // open a DisplayFrame child of this window with the given client size,
+    // the axis labels of the units shown and the title entry's text, and
+    // remember it in m_lastDisplayFrame.
+    wxUnusedVar(width);
+    wxUnusedVar(height);
+}

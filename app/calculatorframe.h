@@ -1,0 +1,205 @@
+// The calculator's main window: the point table and its list, the unit
+// switch and conversion, the stored-energy results, the data file and the
+// graph settings.
+#pragma once
+
+#include "app/forcepoint.h"
+
+#include <wx/frame.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+class wxBoxSizer;
+class wxButton;
+class wxCommandEvent;
+class wxCloseEvent;
+class wxDialog;
+class wxFileDialog;
+class wxListCtrl;
+class wxListEvent;
+class wxMenuBar;
+class wxPanel;
+class wxRadioBox;
+class wxStaticBox;
+class wxStaticText;
+class wxTextCtrl;
+class DisplayFrame;
+
+class CalculatorFrame : public wxFrame {
+public:
+    // Window, menu and control ids.
+    enum {
+        ID_MENU_NEW = 1001,
+        ID_MENU_OPEN = 1002,
+        ID_MENU_SAVE = 1003,
+        ID_MENU_EXIT = 1004,
+        ID_MENU_ABOUT = 1005,
+        ID_GENERATE = 1100,
+        ID_NEW = 1101,
+        ID_SAVE = 1102,
+        ID_OPEN = 1103,
+        ID_UPDATE = 1104,
+        ID_REMOVE = 1105,
+        ID_ADD = 1106,
+        ID_CONVERT = 1107,
+        ID_CALCULATE = 1109,
+        ID_EXIT = 1110,
+        ID_FORCE_LABEL = 1203,
+        ID_DISPLACEMENT_LABEL = 1204,
+        ID_GRAPH_TITLE_LABEL = 1205,
+        ID_RESOLUTION_LABEL = 1206,
+        ID_BY_LABEL = 1207,
+        ID_ENERGY_LABEL = 1208,
+        ID_ENERGY_PER_FORCE_LABEL = 1209,
+        ID_Y_RESOLUTION = 1301,
+        ID_X_RESOLUTION = 1302,
+        ID_POINT_ENTRY = 1303,  // shared by the displacement and force entries
+        ID_TITLE = 1304,
+        ID_ENERGY = 1305,
+        ID_ENERGY_PER_FORCE = 1306,
+        ID_DATA_BOX = 1401,
+        ID_DATA_FIELDS_BOX = 1402,
+        ID_CONVERT_BOX = 1403,
+        ID_GRAPH_BOX = 1404,
+        ID_RESULTS_BOX = 1405,
+        ID_POINT_LIST = 1501,
+        ID_UNITS = 1601,
+        ID_PANEL = 1701
+    };
+
+    // Largest initial graph width and height "Generate" accepts.
+    static const long MAX_RESOLUTION = 10000;
+
+    CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                    const wxPoint& pos, const wxSize& size, long style);
+    ~CalculatorFrame() override;
+
+    // Length and force conversions between the two unit systems: 25.4 mm per
+    // inch and 4.44822162 N per pound.
+    static double ConvertLength(double value, bool towardEnglish);
+    static double ConvertForce(double value, bool towardEnglish);
+
+    // Reads a typed number and rounds it to two decimals: outText is the
+    // two-decimal text and outValue the double read back from it. False, with
+    // nothing changed, when the text is not a finite number.
+    static bool NormalizeEntry(const wxString& text, wxString& outText, double& outValue);
+
+    // The path a file dialog returned. Under GTK a path set from outside the
+    // dialog can leave GetPath() empty while the folder and name are right.
+    static wxString ChosenPath(const wxFileDialog& dialog);
+
+    // The table in the units shown, and its copy in the other units (NULL
+    // until the first conversion, and again after a change of units, "New"
+    // or reading a file).
+    const ForcePointMap& GetPoints() const { return *m_points; }
+    const ForcePointMap* GetOtherUnitPoints() const { return m_otherUnitPoints.get(); }
+    bool IsMetric() const;
+
+    wxListCtrl* GetPointList() const { return m_pointList; }
+    wxTextCtrl* GetDisplacementEntry() const { return m_displacementEntry; }
+    wxTextCtrl* GetForceEntry() const { return m_forceEntry; }
+    wxFileDialog* GetSaveDialog() const { return m_saveDialog; }
+    wxFileDialog* GetOpenDialog() const { return m_openDialog; }
+    wxDialog* GetAboutDialog() const { return m_aboutDialog; }
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void BuildLayout();
+
+    void OnClose(wxCloseEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnUnitsChanged(wxCommandEvent& event);
+    void OnGenerate(wxCommandEvent& event);
+    void OnAdd(wxCommandEvent& event);
+    void OnUpdate(wxCommandEvent& event);
+    void OnRemove(wxCommandEvent& event);
+    void OnConvert(wxCommandEvent& event);
+    void OnCalculate(wxCommandEvent& event);
+    void OnListItemSelected(wxListEvent& event);
+
+    void ShowMessage(const wxString& text);
+
+    // Reads both entries; shows the message of the first one that is not a
+    // number and returns false.
+    bool ReadEntries(double& x, double& y, wxString& xText, wxString& yText);
+    // Inserts a point into the table and its row into the list, then empties
+    // the entries for the next point.
+    void AddPointAndRow(double x, double y);
+
+    long InsertListRow(long row, const wxString& text);
+    void SetListCell(long row, int column, const wxString& text);
+    double GetListValue(long row, int column) const;
+    void RefreshList();
+
+    int InsertPoint(double x, double y);
+    void ErasePoint(double x);
+    void DropOtherUnitPoints();
+
+    void UpdateUnitLabels();
+    void ClearResults();
+
+    // Builds the file's bytes from the table and the units shown.
+    std::string FileBytes() const;
+    // Reads a data file into the window; all or nothing.
+    void ReadDataFile(const std::string& bytes);
+
+    // Opens a graph window of the given initial client size on a snapshot of
+    // the table.
+    void OpenGraphWindow(int width, int height);
+
+    wxPanel* m_panel = nullptr;
+    wxFileDialog* m_saveDialog = nullptr;
+    wxFileDialog* m_openDialog = nullptr;
+    wxDialog* m_aboutDialog = nullptr;
+    DisplayFrame* m_lastDisplayFrame = nullptr;
+    wxMenuBar* m_menuBar = nullptr;
+    wxButton* m_newButton = nullptr;
+    wxButton* m_saveButton = nullptr;
+    wxButton* m_openButton = nullptr;
+    wxButton* m_updateButton = nullptr;
+    wxButton* m_removeButton = nullptr;
+    wxButton* m_addButton = nullptr;
+    wxButton* m_convertButton = nullptr;
+    wxButton* m_generateButton = nullptr;
+    wxButton* m_calculateButton = nullptr;
+    wxButton* m_exitButton = nullptr;
+    wxStaticText* m_forceLabel = nullptr;
+    wxStaticText* m_displacementLabel = nullptr;
+    wxStaticText* m_graphTitleLabel = nullptr;
+    wxStaticText* m_resolutionLabel = nullptr;
+    wxStaticText* m_byLabel = nullptr;
+    wxStaticText* m_energyLabel = nullptr;
+    wxStaticText* m_energyPerForceLabel = nullptr;
+    wxTextCtrl* m_yResolutionEntry = nullptr;
+    wxTextCtrl* m_xResolutionEntry = nullptr;
+    wxTextCtrl* m_forceEntry = nullptr;
+    wxTextCtrl* m_displacementEntry = nullptr;
+    wxTextCtrl* m_titleEntry = nullptr;
+    wxTextCtrl* m_energyField = nullptr;
+    wxTextCtrl* m_energyPerForceField = nullptr;
+    wxListCtrl* m_pointList = nullptr;
+    wxRadioBox* m_unitsRadio = nullptr;
+    wxStaticBox* m_dataBox = nullptr;
+    wxStaticBox* m_dataFieldsBox = nullptr;
+    wxStaticBox* m_convertBox = nullptr;
+    wxStaticBox* m_resultsBox = nullptr;
+    wxStaticBox* m_graphBox = nullptr;
+    std::unique_ptr<ForcePointMap> m_points;
+    std::unique_ptr<ForcePointMap> m_otherUnitPoints;
+    // While the copy exists: which copy key stands for which key of the
+    // table, as (table key, copy key) pairs. Several keys of one table can
+    // stand for one key of the other (10.05 mm and 10.10 mm are both 0.40 in),
+    // and a key converted afresh need not be the one it came from (0.40 in is
+    // 10.16 mm), so edits follow these links rather than converting again.
+    std::set<std::pair<double, double>> m_pointLinks;
+
+    wxDECLARE_EVENT_TABLE();
+};
