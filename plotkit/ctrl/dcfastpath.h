@@ -1,0 +1,110 @@
+// The fast drawing path of the curve, data-curve and marker drawers.
+//
+// On a device context whose user scale is exactly (1, 1) and whose device
+// origin is exactly (0, 0), logical and device pixels coincide, so lines and
+// ellipses can be drawn on integer pixel geometry: antialiasing is turned off
+// for as long as the path object lives (GTK 3 device contexts draw through
+// cairo and antialias by default) and ellipses are given as a bounding box
+// whose right and bottom edges are exclusive. Any other device context
+// (printing, whole-plot rendering with a shifted origin) takes the toolkit
+// path: plain device-context calls with the context's own settings.
+//
+// The drawers never test scales themselves; they ask this layer.
+#pragma once
+
+#include <wx/defs.h>
+#include <wx/graphics.h>
+
+#include <vector>
+
+class WXDLLIMPEXP_FWD_CORE wxDC;
+
+class wxDCFastPath
+{
+public:
+    explicit wxDCFastPath(wxDC* dc);
+    ~wxDCFastPath();
+
+    wxDCFastPath(const wxDCFastPath&) = delete;
+    wxDCFastPath& operator=(const wxDCFastPath&) = delete;
+
+    // Whether dc is unscaled and unshifted (the geometry below is exact).
+    static bool CanUseFastPath(const wxDC* dc);
+
+    bool IsFast() const { return m_fast; }
+    wxDC* GetDC() const { return m_dc; }
+
+    // A line between two pixels, both lit.
+    void Line(int x0, int y0, int x1, int y1);
+
+    // The ellipse inside the box [left, right) x [top, bottom). Only the fast
+    // path has this geometry; on the toolkit path it is the toolkit's ellipse
+    // at (left, top) of size (right - left, bottom - top).
+    void Ellipse(int left, int top, int right, int bottom);
+
+    // The point mark of a curve or an ellipse marker of pixel size (w, h) at
+    // pixel (x, y): on the fast path the ellipse in the box from (x - w, y - h)
+    // to (x + 2w, y + 2h), otherwise the toolkit's ellipse of size (w, h) with
+    // its corner at (x, y).
+    void MarkEllipse(int x, int y, int w, int h);
+
+private:
+    wxDC* m_dc;
+    bool m_fast;
+    wxGraphicsContext* m_gc;       // whose antialiasing was turned off
+    wxAntialiasMode m_oldAntialias;
+};
+
+// Draws the segments of a polyline in pixels with one pen, merging every run of
+// consecutive segments that stay in one pixel column into a single vertical
+// line from the run's lowest to its highest row. With a solid pen and no
+// antialiasing those lines cover exactly the pixels of the segments they stand
+// for, so huge x-ordered data cost a few lines per pixel column.
+//
+// Call Flush before the pen changes or anything else is drawn in between that
+// must stay under later segments.
+class wxDCColumnRunLines
+{
+public:
+    explicit wxDCColumnRunLines(wxDCFastPath& path) : m_path(path) {}
+    ~wxDCColumnRunLines() { Flush(); }
+
+    wxDCColumnRunLines(const wxDCColumnRunLines&) = delete;
+    wxDCColumnRunLines& operator=(const wxDCColumnRunLines&) = delete;
+
+    void AddSegment(int x0, int y0, int x1, int y1);
+    void Flush();
+
+    // Lines handed to the path so far.
+    long GetLinesDrawn() const { return m_linesDrawn; }
+
+private:
+    wxDCFastPath& m_path;
+    bool m_open = false;  // a run is pending
+    int m_x = 0;          // its column
+    int m_last = 0;       // row where the polyline stands now
+    int m_lo = 0, m_hi = 0;
+    bool m_lit = false;   // the run's rows must be drawn even when lo == hi
+    long m_linesDrawn = 0;
+};
+
+// Remembers which rows of the current pixel column already carry a dot, so
+// that dense data draw one dot per pixel. Reset when the column or the pen
+// changes.
+class wxDCDotFilter
+{
+public:
+    // rows [top, top + height) are tracked; others always pass
+    wxDCDotFilter(int top, int height);
+
+    // True when (x, y) has no dot yet in this column and pen; marks it.
+    bool Take(int x, int y);
+    void Reset();
+
+private:
+    int m_top;
+    int m_x = 0;
+    bool m_haveColumn = false;
+    unsigned m_stamp = 1;
+    std::vector<unsigned> m_rows;
+};

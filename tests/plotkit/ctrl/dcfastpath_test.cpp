@@ -1,0 +1,216 @@
+#include "plotkit/ctrl/dcfastpath.h"
+
+#include "support/testsupport.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <random>
+
+namespace {
+
+// Bounding box of the pixels that are not white; empty rect when none.
+wxRect InkBox(const wxBitmap& bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0)
+        return wxRect();
+    return wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+struct Canvas {
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    Canvas(int w, int h) : bitmap(w, h, 24), dc(bitmap)
+    {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxRED_BRUSH);
+    }
+    wxBitmap Take()
+    {
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
+    }
+};
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
+    if (ia.GetWidth() != ib.GetWidth() || ia.GetHeight() != ib.GetHeight())
+        return false;
+    return memcmp(ia.GetData(), ib.GetData(), size_t(ia.GetWidth()) * ia.GetHeight() * 3) == 0;
+}
+
+} // namespace
+
+TEST(DCFastPath, TakenOnlyOnUnscaledUnshiftedContexts)
+{
+    Canvas c(20, 20);
+    EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
+    c.dc.SetUserScale(2.0, 1.0);
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
+    c.dc.SetUserScale(1.0, 1.0);
+    c.dc.SetDeviceOrigin(10, 0);
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
+    c.dc.SetDeviceOrigin(0, 0);
+    // The logical origin does not matter.
+    c.dc.SetLogicalOrigin(5, 5);
+    EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(nullptr));
+}
+
+TEST(DCFastPath, TurnsAntialiasingOffForItsLifetimeOnly)
+{
+    Canvas c(20, 20);
+    wxGraphicsContext* gc = c.dc.GetGraphicsContext();
+    ASSERT_TRUE(gc);
+    gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    {
+        wxDCFastPath path(&c.dc);
+        EXPECT_TRUE(path.IsFast());
+        EXPECT_EQ(gc->GetAntialiasMode(), wxANTIALIAS_NONE);
+    }
+    EXPECT_EQ(gc->GetAntialiasMode(), wxANTIALIAS_DEFAULT);
+
+    c.dc.SetUserScale(2.0, 2.0);
+    {
+        wxDCFastPath path(&c.dc);
+        EXPECT_FALSE(path.IsFast());
+        EXPECT_EQ(gc->GetAntialiasMode(), wxANTIALIAS_DEFAULT);
+    }
+}
+
+TEST(DCFastPath, EllipseFillsItsBoxWithRightAndBottomEdgesExcluded)
+{
+    Canvas c(40, 40);
+    {
+        wxDCFastPath path(&c.dc);
+        path.Ellipse(10, 12, 16, 18);
+    }
+    EXPECT_EQ(InkBox(c.Take()), wxRect(10, 12, 6, 6));
+}
+
+TEST(DCFastPath, MarkEllipseDependsOnThePath)
+{
+    {
+        Canvas c(40, 40);
+        {
+            wxDCFastPath path(&c.dc);
+            path.MarkEllipse(20, 20, 2, 2);
+        }
+        // (x - 2, y - 2) to (x + 4, y + 4), exclusive
+        EXPECT_EQ(InkBox(c.Take()), wxRect(18, 18, 6, 6));
+    }
+    {
+        Canvas c(40, 40);
+        c.dc.SetDeviceOrigin(10, 0);
+        {
+            wxDCFastPath path(&c.dc);
+            ASSERT_FALSE(path.IsFast());
+            if (wxGraphicsContext* gc = c.dc.GetGraphicsContext())
+                gc->SetAntialiasMode(wxANTIALIAS_NONE);
+            path.MarkEllipse(20, 20, 2, 2);
+        }
+        // the toolkit's 2 x 2 ellipse at (x, y), shifted by the origin
+        EXPECT_EQ(InkBox(c.Take()), wxRect(30, 20, 3, 3));
+    }
+}
+
+TEST(DCFastPath, LinesLightBothEnds)
+{
+    Canvas c(40, 40);
+    {
+        wxDCFastPath path(&c.dc);
+        path.Line(5, 7, 25, 7);
+    }
+    const wxBitmap b = c.Take();
+    EXPECT_EQ(InkBox(b), wxRect(5, 7, 21, 1));
+}
+
+// Merging column runs must not change a single pixel: a random walk that
+// stays many steps in each column, drawn segment by segment and merged.
+TEST(DCColumnRunLines, MergedRunsDrawTheSamePixelsAsEverySegment)
+{
+    for (int width : {1, 2, 3, 5}) {
+        SCOPED_TRACE(width);
+        std::mt19937 rng(1234 + width);
+        std::uniform_int_distribution<int> step(-6, 6), stay(0, 3);
+        std::vector<wxPoint> pts;
+        int x = 3, y = 60;
+        for (int i = 0; i < 3000; ++i) {
+            pts.push_back(wxPoint(x, y));
+            if (stay(rng) == 0)
+                x += 1;
+            y = std::min(115, std::max(5, y + step(rng)));
+            if (x > 190)
+                break;
+        }
+        const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
+
+        Canvas plain(200, 120), merged(200, 120);
+        plain.dc.SetPen(pen);
+        merged.dc.SetPen(pen);
+        long lines = 0;
+        {
+            wxDCFastPath path(&plain.dc);
+            for (size_t i = 1; i < pts.size(); ++i)
+                if (pts[i] != pts[i - 1])
+                    path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        }
+        {
+            wxDCFastPath path(&merged.dc);
+            wxDCColumnRunLines runs(path);
+            for (size_t i = 1; i < pts.size(); ++i)
+                if (pts[i] != pts[i - 1])
+                    runs.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+            runs.Flush();
+            lines = runs.GetLinesDrawn();
+        }
+        EXPECT_LT(lines, long(pts.size()) / 2);
+        EXPECT_TRUE(SamePixels(plain.Take(), merged.Take()));
+    }
+}
+
+TEST(DCColumnRunLines, SingleVerticalSegmentAndDegenerateRunAreDrawn)
+{
+    Canvas c(40, 40);
+    {
+        wxDCFastPath path(&c.dc);
+        wxDCColumnRunLines runs(path);
+        runs.AddSegment(10, 5, 10, 20);
+        runs.AddSegment(30, 8, 30, 8);  // a zero-length segment still lights its pixel
+    }
+    const wxBitmap b = c.Take();
+    EXPECT_EQ(testsupport::PixelAt(b, 10, 5), *wxBLACK);
+    EXPECT_EQ(testsupport::PixelAt(b, 10, 20), *wxBLACK);
+    EXPECT_EQ(testsupport::PixelAt(b, 30, 8), *wxBLACK);
+    EXPECT_EQ(testsupport::CountPixels(b, *wxBLACK), 17);
+}
+
+TEST(DCDotFilter, OneDotPerPixelOfAColumn)
+{
+    wxDCDotFilter filter(0, 100);
+    EXPECT_TRUE(filter.Take(5, 10));
+    EXPECT_FALSE(filter.Take(5, 10));
+    EXPECT_TRUE(filter.Take(5, 11));
+    EXPECT_FALSE(filter.Take(5, 10));
+    EXPECT_TRUE(filter.Take(6, 10));  // a new column starts afresh
+    filter.Reset();
+    EXPECT_TRUE(filter.Take(6, 10));  // and so does a new pen
+    // rows outside the tracked band always pass
+    EXPECT_TRUE(filter.Take(6, -1));
+    EXPECT_TRUE(filter.Take(6, -1));
+    EXPECT_TRUE(filter.Take(6, 100));
+}
