@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 namespace {
@@ -20,23 +19,50 @@ std::string PrintFixed(double value, int decimals)
     return text;
 }
 
-// True when the exact decimal expansion of value ends with a single 5 right
-// after the given number of decimals. glibc prints the exact expansion when
-// asked for enough digits; a double has at most 1074 binary, hence decimal,
-// fraction digits, and 53 - exponent of them for a normal value.
-bool IsExactHalf(double value, int decimals)
+// Adds one unit in the last place to the magnitude of a number written with
+// digits, an optional sign and an optional decimal point.
+void IncrementLastDigit(std::string& text)
+{
+    size_t i = text.size();
+    while (i > 0) {
+        --i;
+        char& c = text[i];
+        if (c == '.')
+            continue;
+        if (c < '0' || c > '9') {
+            text.insert(i + 1, 1, '1');
+            return;
+        }
+        if (c != '9') {
+            ++c;
+            return;
+        }
+        c = '0';
+    }
+    text.insert(0, 1, '1');
+}
+
+// The value written with the given decimals when it lies exactly halfway
+// between two results, rounded away from zero; empty when it is not a half.
+// glibc prints the exact decimal expansion when asked for enough digits; a
+// double has at most 1074 fraction digits, and 53 - exponent of them when it
+// is normal.
+std::string RoundedExactHalf(double value, int decimals)
 {
     int exponent = 0;
     std::frexp(value, &exponent);
     const int exactDigits = std::max(decimals + 1, std::min(1074, 53 - exponent));
-    const std::string text = PrintFixed(value, exactDigits);
-    const size_t point = text.find('.');
+    const std::string exact = PrintFixed(value, exactDigits);
+    const size_t point = exact.find('.');
     if (point == std::string::npos)
-        return false;
-    const size_t first = point + 1 + static_cast<size_t>(decimals);
-    if (first >= text.size() || text[first] != '5')
-        return false;
-    return text.find_first_not_of('0', first + 1) == std::string::npos;
+        return std::string();
+    const size_t half = point + 1 + static_cast<size_t>(decimals);
+    if (half >= exact.size() || exact[half] != '5'
+        || exact.find_first_not_of('0', half + 1) != std::string::npos)
+        return std::string();
+    std::string text = exact.substr(0, decimals > 0 ? half : point);
+    IncrementLastDigit(text);
+    return text;
 }
 
 }  // namespace
@@ -45,13 +71,11 @@ wxString FormatFixed(double value, int decimals)
 {
     if (decimals < 0)
         decimals = 0;
-    if (std::isfinite(value) && value != 0 && IsExactHalf(value, decimals)) {
-        // printf rounds exact halves to even. The neighbouring double on the
-        // far side from zero lies just past the half and is not a half
-        // itself, so printf then rounds it away from zero as wanted.
-        value = std::nextafter(value, std::copysign(std::numeric_limits<double>::infinity(), value));
-    }
-    std::string text = PrintFixed(value, decimals);
+    std::string text;
+    if (std::isfinite(value) && value != 0)
+        text = RoundedExactHalf(value, decimals);
+    if (text.empty())
+        text = PrintFixed(value, decimals);
     if (!text.empty() && text[0] == '-' && std::isfinite(value)
         && text.find_first_not_of("0.", 1) == std::string::npos)
         text.erase(0, 1);
