@@ -1,0 +1,718 @@
+// Point data: storage, creation, copying, editing and the cached extent.
+#include "plotkit/data/plotdata.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+const wxPlotData wxNullPlotData;
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxPlotData, wxPlotCurve);
+
+namespace {
+
+bool IsFinitePoint(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// Whether [a, a + n) and [b, b + n) share memory.
+bool Overlap(const double* a, const double* b, int n)
+{
+    const std::uintptr_t pa = reinterpret_cast<std::uintptr_t>(a);
+    const std::uintptr_t pb = reinterpret_cast<std::uintptr_t>(b);
+    const std::uintptr_t bytes = std::uintptr_t(n) * sizeof(double);
+    return pa < pb + bytes && pb < pa + bytes;
+}
+
+double* AllocCopy(const double* source, int count)
+{
+    double* copy = static_cast<double*>(std::malloc(size_t(count) * sizeof(double)));
+    if (copy)
+        std::memcpy(copy, source, size_t(count) * sizeof(double));
+    return copy;
+}
+
+double* AllocZeros(int count)
+{
+    return static_cast<double*>(std::calloc(size_t(count), sizeof(double)));
+}
+
+// A width or height of finite extremes can still overflow.
+double Span(double lo, double hi)
+{
+    const double d = hi - lo;
+    return std::isfinite(d) ? d : DBL_MAX;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------
+// wxPlotDataRefData
+
+wxPlotDataRefData::wxPlotDataRefData()
+    : m_normalSymbol(wxPlotSymbolNormal),
+      m_activeSymbol(wxPlotSymbolActive),
+      m_selectedSymbol(wxPlotSymbolSelected)
+{
+}
+
+wxPlotDataRefData::wxPlotDataRefData(const wxPlotDataRefData& data)
+    : wxPlotCurveRefData(),
+      m_normalSymbol(wxPlotSymbolNormal),
+      m_activeSymbol(wxPlotSymbolActive),
+      m_selectedSymbol(wxPlotSymbolSelected)
+{
+    CopyArrays(data);
+    CopyData(data);
+    Recalculate();
+}
+
+wxPlotDataRefData::~wxPlotDataRefData()
+{
+    Destroy();
+}
+
+void wxPlotDataRefData::Destroy()
+{
+    if (!m_static) {
+        std::free(m_x);
+        std::free(m_y);
+    }
+    // The imaginary parts are always the data's own, lent x and y or not.
+    std::free(m_imag);
+    m_count = 0;
+    m_x = m_y = m_imag = nullptr;
+    m_xOrdered = false;
+    m_minX = m_maxX = m_minY = m_maxY = 0;
+    m_hasFinite = false;
+    m_extentStale = false;
+    m_xDisorder = 0;
+}
+
+void wxPlotDataRefData::CopyArrays(const wxPlotDataRefData& source)
+{
+    if (&source == this)
+        return;
+    Destroy();
+    m_static = false;
+    if (source.m_count <= 0 || !source.m_x || !source.m_y)
+        return;
+    const int n = source.m_count;
+    m_x = AllocCopy(source.m_x, n);
+    m_y = AllocCopy(source.m_y, n);
+    if (source.m_imag)
+        m_imag = AllocCopy(source.m_imag, n);
+    if (!m_x || !m_y || (source.m_imag && !m_imag)) {
+        Destroy();
+        return;
+    }
+    m_count = n;
+    m_xOrdered = source.m_xOrdered;
+    m_minX = source.m_minX;
+    m_maxX = source.m_maxX;
+    m_minY = source.m_minY;
+    m_maxY = source.m_maxY;
+    m_hasFinite = source.m_hasFinite;
+    m_extentStale = source.m_extentStale;
+    m_xDisorder = source.m_xDisorder;
+}
+
+void wxPlotDataRefData::CopyData(const wxPlotDataRefData& source)
+{
+    wxPlotCurveRefData::CopyData(source);
+    if (&source != this) {
+        m_normalSymbol = source.m_normalSymbol;
+        m_activeSymbol = source.m_activeSymbol;
+        m_selectedSymbol = source.m_selectedSymbol;
+    }
+}
+
+void wxPlotDataRefData::Recalculate()
+{
+    m_hasFinite = false;
+    m_extentStale = false;
+    m_xDisorder = 0;
+    m_minX = m_maxX = m_minY = m_maxY = 0;
+    for (int i = 0; i < m_count; ++i) {
+        const double x = m_x[i], y = m_y[i];
+        if (i == 0 ? std::isnan(x) : !(m_x[i - 1] <= x))
+            ++m_xDisorder;
+        if (!IsFinitePoint(x, y))
+            continue;
+        if (!m_hasFinite) {
+            m_minX = m_maxX = x;
+            m_minY = m_maxY = y;
+            m_hasFinite = true;
+            continue;
+        }
+        if (x < m_minX)
+            m_minX = x;
+        else if (x > m_maxX)
+            m_maxX = x;
+        if (y < m_minY)
+            m_minY = y;
+        else if (y > m_maxY)
+            m_maxY = y;
+    }
+    m_xOrdered = m_xDisorder == 0;
+    StoreRect();
+}
+
+void wxPlotDataRefData::RefreshExtent()
+{
+    if (m_extentStale)
+        Recalculate();
+}
+
+void wxPlotDataRefData::StoreRect()
+{
+    if (m_hasFinite)
+        m_boundingRect = wxRect2DDouble(m_minX, m_minY, Span(m_minX, m_maxX), Span(m_minY, m_maxY));
+    else
+        m_boundingRect = wxNullPlotBounds;
+}
+
+void wxPlotDataRefData::ExtentChanged(double oldX, double oldY, double newX, double newY)
+{
+    if (m_extentStale)
+        return;
+    const bool newFinite = IsFinitePoint(newX, newY);
+    if (IsFinitePoint(oldX, oldY)) {
+        // The old point may have been the only one on an edge; unless the new
+        // point holds that edge, the extent may shrink.
+        const bool lost = (oldX == m_minX && !(newFinite && newX <= m_minX))
+            || (oldX == m_maxX && !(newFinite && newX >= m_maxX))
+            || (oldY == m_minY && !(newFinite && newY <= m_minY))
+            || (oldY == m_maxY && !(newFinite && newY >= m_maxY));
+        if (lost) {
+            m_extentStale = true;
+            return;
+        }
+    }
+    if (!newFinite)
+        return;
+    if (!m_hasFinite) {
+        m_minX = m_maxX = newX;
+        m_minY = m_maxY = newY;
+        m_hasFinite = true;
+        return;
+    }
+    if (newX < m_minX)
+        m_minX = newX;
+    else if (newX > m_maxX)
+        m_maxX = newX;
+    if (newY < m_minY)
+        m_minY = newY;
+    else if (newY > m_maxY)
+        m_maxY = newY;
+}
+
+int wxPlotDataRefData::DisorderAround(int first, int last) const
+{
+    int bad = 0;
+    const int end = last + 1 < m_count ? last + 1 : m_count - 1;
+    for (int i = first; i <= end; ++i) {
+        if (i == 0 ? std::isnan(m_x[0]) : !(m_x[i - 1] <= m_x[i]))
+            ++bad;
+    }
+    return bad;
+}
+
+namespace {
+
+// Runs assign(i) for every index first .. last and keeps the extent and the
+// order of x true to the new values.
+template <class Assign>
+void EditPoints(wxPlotDataRefData* d, int first, int last, bool changesX, Assign assign)
+{
+    const int before = changesX ? d->DisorderAround(first, last) : 0;
+    for (int i = first; i <= last; ++i) {
+        const double oldX = d->m_x[i], oldY = d->m_y[i];
+        assign(i);
+        d->ExtentChanged(oldX, oldY, d->m_x[i], d->m_y[i]);
+    }
+    if (changesX) {
+        d->m_xDisorder += d->DisorderAround(first, last) - before;
+        d->m_xOrdered = d->m_xDisorder == 0;
+    }
+    if (!d->m_extentStale)
+        d->StoreRect();
+}
+
+// The index range (start, count) of the range setters, or false when it
+// does not lie within the points.
+bool ResolveRange(int n, int start, int& count)
+{
+    if (count == 0)
+        return false;
+    if (count < 0)
+        count = n - start;
+    return start >= 0 && start <= n - 1 && count > 0 && start + count - 1 <= n - 1;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------
+// wxPlotData: creation and copying
+
+wxObjectRefData* wxPlotData::CreateRefData() const
+{
+    return new wxPlotDataRefData;
+}
+
+wxObjectRefData* wxPlotData::CloneRefData(const wxObjectRefData* data) const
+{
+    return new wxPlotDataRefData(*static_cast<const wxPlotDataRefData*>(data));
+}
+
+bool wxPlotData::Ok() const
+{
+    return m_refData && PlotData()->m_count > 0;
+}
+
+bool wxPlotData::Create(const wxPlotData& data)
+{
+    if (!data.Ok())
+        return false;
+    // The caches are always true to the points, so sharing costs nothing.
+    if (m_refData != data.m_refData)
+        Ref(data);
+    return true;
+}
+
+bool wxPlotData::Create(double* x, double* y, int count, bool staticData)
+{
+    if (count <= 0 || !x || !y)
+        return false;
+
+    double* ownX = x;
+    double* ownY = y;
+    bool lent = staticData;
+    if (Overlap(x, y, count)) {
+        // One block cannot be two arrays: it would be freed twice, and an
+        // edit of x would change y behind the cached extent's back.
+        if (!staticData && x != y)
+            return false;  // not two heap blocks: nothing could free them
+        if (staticData)
+            ownX = AllocCopy(x, count);
+        ownY = AllocCopy(y, count);
+        if (!ownX || !ownY) {
+            if (staticData)
+                std::free(ownX);
+            std::free(ownY);
+            return false;
+        }
+        lent = false;
+    }
+
+    UnRef();
+    wxPlotDataRefData* d = new wxPlotDataRefData;
+    m_refData = d;
+    d->m_x = ownX;
+    d->m_y = ownY;
+    d->m_count = count;
+    d->m_static = lent;
+    d->Recalculate();
+    return true;
+}
+
+bool wxPlotData::Create(int count, bool WXUNUSED(zero))
+{
+    if (count <= 0)
+        return false;
+    // Always zero-filled: a value nobody wrote must not drive the extent.
+    double* x = AllocZeros(count);
+    double* y = AllocZeros(count);
+    if (!x || !y) {
+        std::free(x);
+        std::free(y);
+        UnRef();
+        return false;
+    }
+    UnRef();
+    wxPlotDataRefData* d = new wxPlotDataRefData;
+    m_refData = d;
+    d->m_x = x;
+    d->m_y = y;
+    d->m_count = count;
+    // All points at (0, 0): ordered, extent the origin.
+    d->m_hasFinite = true;
+    d->m_xDisorder = 0;
+    d->m_xOrdered = true;
+    d->StoreRect();
+    return true;
+}
+
+bool wxPlotData::CreateFromCurve(const wxPlotCurve& curve, double x0, double dx, int count)
+{
+    if (!curve.Ok() || !std::isfinite(x0) || !std::isfinite(dx))
+        return false;
+    // Built apart and taken over at the end: the curve may be this very data.
+    wxPlotData result;
+    if (!result.Create(count, false)) {
+        if (count > 0)
+            UnRef();
+        return false;
+    }
+    wxPlotDataRefData* d = result.PlotData();
+    double x = x0;
+    for (int i = 0; i < count; ++i) {
+        if (std::isfinite(x)) {
+            const double y = curve.GetY(x);
+            d->m_x[i] = x;
+            d->m_y[i] = std::isfinite(y) ? y : 0.0;
+        } else {
+            d->m_x[i] = 0.0;
+            d->m_y[i] = 0.0;
+        }
+        x += dx;
+    }
+    d->Recalculate();
+    Ref(result);
+    return true;
+}
+
+int wxPlotData::GetCount() const
+{
+    return Ok() ? PlotData()->m_count : 0;
+}
+
+double* wxPlotData::GetXArray() const
+{
+    return Ok() ? PlotData()->m_x : nullptr;
+}
+
+double* wxPlotData::GetYArray() const
+{
+    return Ok() ? PlotData()->m_y : nullptr;
+}
+
+double* wxPlotData::GetImagArray() const
+{
+    return Ok() ? PlotData()->m_imag : nullptr;
+}
+
+bool wxPlotData::CopyCurveSettings(const wxPlotData& source)
+{
+    if (!Ok() || !source.Ok())
+        return false;
+    wxPlotDataRefData* d = PlotData();
+    d->wxPlotCurveRefData::CopyData(*source.PlotData());
+    // Pens and options come across; the rectangle stays that of our points.
+    if (!d->m_extentStale)
+        d->StoreRect();
+    return true;
+}
+
+bool wxPlotData::Copy(const wxPlotData& source, bool copyAll)
+{
+    if (!source.Ok())
+        return false;
+    // Keep the source alive: it may share the receiver's data.
+    const wxPlotData keep(source);
+    const wxPlotDataRefData* s = keep.PlotData();
+    const int n = s->m_count;
+
+    wxPlotData result;
+    if (!result.Create(n, false)) {
+        UnRef();
+        return false;
+    }
+    wxPlotDataRefData* d = result.PlotData();
+    std::memcpy(d->m_x, s->m_x, size_t(n) * sizeof(double));
+    std::memcpy(d->m_y, s->m_y, size_t(n) * sizeof(double));
+    if (s->m_imag) {
+        d->m_imag = AllocCopy(s->m_imag, n);
+        if (!d->m_imag) {
+            UnRef();
+            return false;
+        }
+    }
+    if (copyAll)
+        result.CopyCurveSettings(keep);
+    d->Recalculate();
+    Ref(result);
+    return true;
+}
+
+bool wxPlotData::Resize(int count, bool WXUNUSED(zero))
+{
+    if (!Ok() || count <= 0)
+        return false;
+    wxPlotDataRefData* d = PlotData();
+    const int old = d->m_count;
+    if (count == old)
+        return true;
+    const int kept = count < old ? count : old;
+    const size_t bytes = size_t(count) * sizeof(double);
+
+    bool failed = false;
+    if (d->m_static) {
+        // Lent arrays are never reallocated: the data move into arrays of
+        // their own and stop borrowing.
+        double* x = static_cast<double*>(std::malloc(bytes));
+        double* y = static_cast<double*>(std::malloc(bytes));
+        if (x && y) {
+            std::memcpy(x, d->m_x, size_t(kept) * sizeof(double));
+            std::memcpy(y, d->m_y, size_t(kept) * sizeof(double));
+            d->m_x = x;
+            d->m_y = y;
+            d->m_static = false;
+        } else {
+            std::free(x);
+            std::free(y);
+            failed = true;
+        }
+    } else {
+        // Each pointer is stored as soon as it is reallocated, so a later
+        // failure frees only what the data really hold.
+        if (double* x = static_cast<double*>(std::realloc(d->m_x, bytes)))
+            d->m_x = x;
+        else
+            failed = true;
+        if (!failed) {
+            if (double* y = static_cast<double*>(std::realloc(d->m_y, bytes)))
+                d->m_y = y;
+            else
+                failed = true;
+        }
+    }
+    if (!failed && d->m_imag) {
+        if (double* im = static_cast<double*>(std::realloc(d->m_imag, bytes)))
+            d->m_imag = im;
+        else
+            failed = true;
+    }
+    if (failed) {
+        // Other holders must not keep a count that no longer fits the arrays.
+        d->Destroy();
+        UnRef();
+        return false;
+    }
+    // New entries are always zero: the extent is recomputed over them.
+    for (int i = old; i < count; ++i) {
+        d->m_x[i] = 0.0;
+        d->m_y[i] = 0.0;
+        if (d->m_imag)
+            d->m_imag[i] = 0.0;
+    }
+    d->m_count = count;
+    d->Recalculate();
+    return true;
+}
+
+// ----------------------------------------------------------------------------
+// Editing
+
+void wxPlotData::SetPoint(int index, double x, double y)
+{
+    if (!Ok() || index < 0 || index >= PlotData()->m_count)
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, index, index, true, [&](int i) {
+        d->m_x[i] = x;
+        d->m_y[i] = y;
+    });
+}
+
+void wxPlotData::SetXValue(int index, double x)
+{
+    if (!Ok() || index < 0 || index >= PlotData()->m_count)
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, index, index, true, [&](int i) { d->m_x[i] = x; });
+}
+
+void wxPlotData::SetYValue(int index, double y)
+{
+    if (!Ok() || index < 0 || index >= PlotData()->m_count)
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, index, index, false, [&](int i) { d->m_y[i] = y; });
+}
+
+void wxPlotData::SetXValues(int start, int count, double x)
+{
+    if (!Ok() || !ResolveRange(PlotData()->m_count, start, count))
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, start, start + count - 1, true, [&](int i) { d->m_x[i] = x; });
+}
+
+void wxPlotData::SetYValues(int start, int count, double y)
+{
+    if (!Ok() || !ResolveRange(PlotData()->m_count, start, count))
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, start, start + count - 1, false, [&](int i) { d->m_y[i] = y; });
+}
+
+void wxPlotData::SetXStepValues(int start, int count, double x_start, double dx)
+{
+    if (!Ok() || !ResolveRange(PlotData()->m_count, start, count))
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, start, start + count - 1, true,
+               [&](int i) { d->m_x[i] = x_start + (i - start) * dx; });
+}
+
+void wxPlotData::SetYStepValues(int start, int count, double y_start, double dy)
+{
+    if (!Ok() || !ResolveRange(PlotData()->m_count, start, count))
+        return;
+    wxPlotDataRefData* d = PlotData();
+    EditPoints(d, start, start + count - 1, false,
+               [&](int i) { d->m_y[i] = y_start + (i - start) * dy; });
+}
+
+bool wxPlotData::ExtendTo(int count, double dx, double y)
+{
+    if (!Ok())
+        return false;
+    const int old = PlotData()->m_count;
+    const double lastX = PlotData()->m_x[old - 1];
+    if (!Resize(count, false))
+        return false;
+    if (count > old) {
+        SetYValues(old, -1, y);
+        // The new points continue one step beyond the last one, so no x
+        // repeats.
+        SetXStepValues(old, -1, lastX + dx, dx);
+    }
+    UpdateBoundingRect();
+    return true;
+}
+
+void wxPlotData::SetImagArray(double* imag)
+{
+    if (!Ok())
+        return;
+    wxPlotDataRefData* d = PlotData();
+    if (imag == d->m_imag)
+        return;  // freeing it first would leave us holding freed memory
+    if (imag && (Overlap(imag, d->m_x, d->m_count) || Overlap(imag, d->m_y, d->m_count))) {
+        // Already held as x or y (owned or lent): keep a copy of our own.
+        imag = AllocCopy(imag, d->m_count);
+        if (!imag)
+            return;
+    }
+    std::free(d->m_imag);
+    d->m_imag = imag;
+}
+
+void wxPlotData::UpdateBoundingRect()
+{
+    if (Ok())
+        PlotData()->Recalculate();
+}
+
+bool wxPlotData::IsXOrdered() const
+{
+    return Ok() && PlotData()->m_xOrdered;
+}
+
+wxRect2DDouble wxPlotData::GetBoundingRect() const
+{
+    if (!Ok())
+        return wxNullPlotBounds;
+    PlotData()->RefreshExtent();
+    return PlotData()->m_boundingRect;
+}
+
+// ----------------------------------------------------------------------------
+// New point data from slices and joins
+
+namespace {
+
+// Fresh data of count points (with an imaginary array when asked for), or an
+// empty handle.
+wxPlotData MakeData(int count, bool withImag)
+{
+    wxPlotData data;
+    if (!data.Create(count, false))
+        return wxPlotData();
+    if (withImag) {
+        double* imag = AllocZeros(count);
+        if (!imag)
+            return wxPlotData();
+        data.SetImagArray(imag);
+    }
+    return data;
+}
+
+void CopyPoints(const wxPlotData& from, int fromIndex, wxPlotData& to, int toIndex, int count)
+{
+    if (count <= 0)
+        return;
+    const size_t bytes = size_t(count) * sizeof(double);
+    std::memcpy(to.GetXArray() + toIndex, from.GetXArray() + fromIndex, bytes);
+    std::memcpy(to.GetYArray() + toIndex, from.GetYArray() + fromIndex, bytes);
+    if (to.GetImagArray() && from.GetImagArray())
+        std::memcpy(to.GetImagArray() + toIndex, from.GetImagArray() + fromIndex, bytes);
+}
+
+}  // namespace
+
+wxPlotData wxPlotData::GetSlice(int start, int count) const
+{
+    if (!Ok())
+        return wxPlotData();
+    const int n = GetCount();
+    if (count < 1)
+        count = n - start;
+    if (start < 0 || count < 1 || start + count > n)
+        return wxPlotData();
+    wxPlotData result = MakeData(count, GetImagArray() != nullptr);
+    if (!result.Ok())
+        return result;
+    CopyPoints(*this, start, result, 0, count);
+    result.UpdateBoundingRect();
+    result.CopyCurveSettings(*this);
+    return result;
+}
+
+wxPlotData wxPlotData::InsertPoints(const wxPlotData& source, int index) const
+{
+    if (!Ok() || !source.Ok())
+        return wxPlotData();
+    const int n = GetCount(), m = source.GetCount();
+    if (index < 0 || index > n)
+        return wxPlotData();
+    wxPlotData result = MakeData(n + m, GetImagArray() && source.GetImagArray());
+    if (!result.Ok())
+        return result;
+    CopyPoints(*this, 0, result, 0, index);
+    CopyPoints(source, 0, result, index, m);
+    CopyPoints(*this, index, result, index + m, n - index);
+    result.UpdateBoundingRect();
+    result.CopyCurveSettings(*this);
+    return result;
+}
+
+wxPlotData wxPlotData::AppendPoints(const wxPlotData& source) const
+{
+    return InsertPoints(source, GetCount());
+}
+
+wxPlotData wxPlotData::RemovePoints(int start, int count) const
+{
+    if (!Ok())
+        return wxPlotData();
+    const int n = GetCount();
+    if (count < 1)
+        count = n - start;
+    if (start < 0 || start > n || count < 0 || start + count > n)
+        return wxPlotData();
+    const int remaining = n - count;
+    wxPlotData result = MakeData(remaining, GetImagArray() != nullptr);
+    if (!result.Ok())
+        return result;
+    CopyPoints(*this, 0, result, 0, start);
+    CopyPoints(*this, start + count, result, start, n - start - count);
+    result.UpdateBoundingRect();
+    result.CopyCurveSettings(*this);
+    return result;
+}
