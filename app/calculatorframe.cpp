@@ -55,6 +55,7 @@ bool NormalizeValue(double value, double& normalized)
 // controls. Entries keep their fixed width: only their height must fit.
 void AtLeastNatural(wxWindow* window, const wxSize& fixed, bool widthToo = true)
 {
+    window->InvalidateBestSize();
     const wxSize natural = window->GetBestSize();
     wxSize size(widthToo ? std::max(fixed.x, natural.x) : fixed.x, std::max(fixed.y, natural.y));
     window->SetMinSize(size);
@@ -184,6 +185,7 @@ wxBEGIN_EVENT_TABLE(CalculatorFrame, wxFrame)
     EVT_BUTTON(ID_SAVE, CalculatorFrame::OnSave)
     EVT_BUTTON(ID_OPEN, CalculatorFrame::OnOpen)
     EVT_LIST_ITEM_SELECTED(ID_POINT_LIST, CalculatorFrame::OnListItemSelected)
+    EVT_TEXT_ENTER(wxID_ANY, CalculatorFrame::OnEnterPressed)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -268,71 +270,48 @@ void CalculatorFrame::CreateControls()
     CreateMenus();
 
     m_addButton = new wxButton(m_panel, ID_ADD, "Add");
-    AtLeastNatural(m_addButton, wxSize(60, 22));
     m_updateButton = new wxButton(m_panel, ID_UPDATE, "Update");
-    AtLeastNatural(m_updateButton, wxSize(60, 22));
     m_removeButton = new wxButton(m_panel, ID_REMOVE, "Remove");
-    AtLeastNatural(m_removeButton, wxSize(60, 22));
     m_newButton = new wxButton(m_panel, ID_NEW, "New");
-    AtLeastNatural(m_newButton, wxSize(55, 20));
     m_openButton = new wxButton(m_panel, ID_OPEN, "Open");
-    AtLeastNatural(m_openButton, wxSize(55, 20));
     m_saveButton = new wxButton(m_panel, ID_SAVE, "Save");
-    AtLeastNatural(m_saveButton, wxSize(55, 20));
     m_pointList = new wxListCtrl(m_panel, ID_POINT_LIST, wxDefaultPosition, wxSize(210, 200),
                                  wxLC_REPORT | wxLC_SINGLE_SEL);
     m_displacementEntry = new wxTextCtrl(m_panel, ID_POINT_ENTRY, wxEmptyString,
-                                         wxDefaultPosition, wxSize(80, 20), wxTE_RIGHT);
-    AtLeastNatural(m_displacementEntry, wxSize(80, 20), false);
+                                         wxDefaultPosition, wxSize(80, 20), wxTE_RIGHT | wxTE_PROCESS_ENTER);
     m_forceEntry = new wxTextCtrl(m_panel, ID_POINT_ENTRY, wxEmptyString, wxDefaultPosition,
-                                  wxSize(80, 20), wxTE_RIGHT);
-    AtLeastNatural(m_forceEntry, wxSize(80, 20), false);
+                                  wxSize(80, 20), wxTE_RIGHT | wxTE_PROCESS_ENTER);
     m_displacementLabel = new wxStaticText(m_panel, ID_DISPLACEMENT_LABEL, "Displacement (in)");
-    ReserveLabels(m_displacementLabel, {"Displacement (in)", "Displacement (mm)"});
     m_forceLabel = new wxStaticText(m_panel, ID_FORCE_LABEL, "Force (lbs)");
-    ReserveLabels(m_forceLabel, {"Force (lbs)", "Force (N)"});
     m_dataFieldsBox = new wxStaticBox(m_panel, ID_DATA_FIELDS_BOX, "Data Fields");
     const wxString units[] = {"English", "Metric"};
     m_unitsRadio = new wxRadioBox(m_panel, ID_UNITS, "Units", wxDefaultPosition, wxDefaultSize,
                                   2, units, 2, wxRA_SPECIFY_ROWS);
     m_convertButton = new wxButton(m_panel, ID_CONVERT, "Convert to Metric");
-    AtLeastNatural(m_convertButton, wxSize(100, 22));
-    ReserveLabels(m_convertButton, {"Convert to Metric", "Convert to English"});
     m_convertBox = new wxStaticBox(m_panel, ID_CONVERT_BOX, "Convert Data");
     m_generateButton = new wxButton(m_panel, ID_GENERATE, "Generate");
-    AtLeastNatural(m_generateButton, wxSize(70, 22));
     m_titleEntry = new wxTextCtrl(m_panel, ID_TITLE, "Force/Kelvane", wxDefaultPosition,
-                                  wxSize(100, 20));
-    AtLeastNatural(m_titleEntry, wxSize(100, 20), false);
+                                  wxSize(100, 20), wxTE_PROCESS_ENTER);
     m_graphTitleLabel = new wxStaticText(m_panel, ID_GRAPH_TITLE_LABEL, "Graph Title");
     m_resolutionLabel = new wxStaticText(m_panel, ID_RESOLUTION_LABEL, "Initial Resolution");
     m_byLabel = new wxStaticText(m_panel, ID_BY_LABEL, "x");
     m_yResolutionEntry = new wxTextCtrl(m_panel, ID_Y_RESOLUTION, "400", wxDefaultPosition,
-                                        wxSize(35, 20));
-    AtLeastNatural(m_yResolutionEntry, wxSize(35, 20), false);
+                                        wxSize(35, 20), wxTE_PROCESS_ENTER);
     m_xResolutionEntry = new wxTextCtrl(m_panel, ID_X_RESOLUTION, "500", wxDefaultPosition,
-                                        wxSize(35, 20));
-    AtLeastNatural(m_xResolutionEntry, wxSize(35, 20), false);
+                                        wxSize(35, 20), wxTE_PROCESS_ENTER);
     m_graphBox = new wxStaticBox(m_panel, ID_GRAPH_BOX, "Graph");
     m_calculateButton = new wxButton(m_panel, ID_CALCULATE, "Calculate");
-    AtLeastNatural(m_calculateButton, wxSize(70, 22));
     m_energyLabel = new wxStaticText(m_panel, ID_ENERGY_LABEL, "Energy (ft*lbs)");
-    ReserveLabels(m_energyLabel,
-                  {"Energy (ft*lbs)", "Stored Energy (ft*lbs)", "Stored Energy (J)"});
     m_energyPerForceLabel = new wxStaticText(m_panel, ID_ENERGY_PER_FORCE_LABEL,
                                              "S.E./P.D.F (ft*lbs/lb)");
-    ReserveLabels(m_energyPerForceLabel, {"S.E./P.D.F (ft*lbs/lb)", "S.E./P.D.F (J/N)"});
     m_energyField = new wxTextCtrl(m_panel, ID_ENERGY, wxEmptyString, wxDefaultPosition,
                                    wxSize(50, 20), wxTE_READONLY | wxTE_RIGHT);
-    AtLeastNatural(m_energyField, wxSize(50, 20), false);
     m_energyPerForceField = new wxTextCtrl(m_panel, ID_ENERGY_PER_FORCE, wxEmptyString,
                                            wxDefaultPosition, wxSize(50, 20),
                                            wxTE_READONLY | wxTE_RIGHT);
-    AtLeastNatural(m_energyPerForceField, wxSize(50, 20), false);
     m_resultsBox = new wxStaticBox(m_panel, ID_RESULTS_BOX, "Results");
     m_dataBox = new wxStaticBox(m_panel, ID_DATA_BOX, "Data");
     m_exitButton = new wxButton(m_panel, ID_EXIT, "Exit");
-    AtLeastNatural(m_exitButton, wxSize(60, 22));
 
     SetDefaultItem(m_addButton);
     m_unitsRadio->SetSelection(0);
@@ -341,9 +320,51 @@ void CalculatorFrame::CreateControls()
     m_pointList->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                                 false, "Courier", wxFONTENCODING_DEFAULT));
 
+    ApplyNaturalSizes();
     BuildLayout();
     SetSizer(frameSizer);
     frameSizer->SetSizeHints(this);
+    Bind(wxEVT_SHOW, &CalculatorFrame::OnFirstShow, this);
+}
+
+// GTK knows the real size of entries and labels only once the window is
+// realized, so this runs at construction and again when first shown.
+void CalculatorFrame::ApplyNaturalSizes()
+{
+    AtLeastNatural(m_addButton, wxSize(60, 22));
+    AtLeastNatural(m_updateButton, wxSize(60, 22));
+    AtLeastNatural(m_removeButton, wxSize(60, 22));
+    AtLeastNatural(m_newButton, wxSize(55, 20));
+    AtLeastNatural(m_openButton, wxSize(55, 20));
+    AtLeastNatural(m_saveButton, wxSize(55, 20));
+    AtLeastNatural(m_displacementEntry, wxSize(80, 20), false);
+    AtLeastNatural(m_forceEntry, wxSize(80, 20), false);
+    ReserveLabels(m_displacementLabel, {"Displacement (in)", "Displacement (mm)"});
+    ReserveLabels(m_forceLabel, {"Force (lbs)", "Force (N)"});
+    AtLeastNatural(m_convertButton, wxSize(100, 22));
+    ReserveLabels(m_convertButton, {"Convert to Metric", "Convert to English"});
+    AtLeastNatural(m_generateButton, wxSize(70, 22));
+    AtLeastNatural(m_titleEntry, wxSize(100, 20), false);
+    AtLeastNatural(m_yResolutionEntry, wxSize(35, 20), false);
+    AtLeastNatural(m_xResolutionEntry, wxSize(35, 20), false);
+    AtLeastNatural(m_calculateButton, wxSize(70, 22));
+    ReserveLabels(m_energyLabel,
+                  {"Energy (ft*lbs)", "Stored Energy (ft*lbs)", "Stored Energy (J)"});
+    ReserveLabels(m_energyPerForceLabel, {"S.E./P.D.F (ft*lbs/lb)", "S.E./P.D.F (J/N)"});
+    AtLeastNatural(m_energyField, wxSize(50, 20), false);
+    AtLeastNatural(m_energyPerForceField, wxSize(50, 20), false);
+    AtLeastNatural(m_exitButton, wxSize(60, 22));
+}
+
+void CalculatorFrame::OnFirstShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    Unbind(wxEVT_SHOW, &CalculatorFrame::OnFirstShow, this);
+    ApplyNaturalSizes();
+    m_panel->Layout();
+    GetSizer()->SetSizeHints(this);
 }
 
 void CalculatorFrame::CreateMenus()
@@ -451,6 +472,15 @@ void CalculatorFrame::OnClose(wxCloseEvent&)
 void CalculatorFrame::OnExit(wxCommandEvent&)
 {
     Close(false);
+}
+
+// Under GTK, Enter in an entry of a frame does not reach its default button, so
+// the entries take Enter themselves and press the default button, "Add".
+void CalculatorFrame::OnEnterPressed(wxCommandEvent&)
+{
+    wxCommandEvent click(wxEVT_BUTTON, m_addButton->GetId());
+    click.SetEventObject(m_addButton);
+    m_addButton->GetEventHandler()->ProcessEvent(click);
 }
 
 void CalculatorFrame::OnAbout(wxCommandEvent&)

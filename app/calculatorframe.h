@@ -23,6 +23,7 @@ class wxListEvent;
 class wxMenuBar;
 class wxPanel;
 class wxRadioBox;
+class wxShowEvent;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
@@ -109,10 +110,13 @@ private:
     void CreateControls();
     void CreateMenus();
     void BuildLayout();
+    void ApplyNaturalSizes();
+    void OnFirstShow(wxShowEvent& event);
 
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnEnterPressed(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);

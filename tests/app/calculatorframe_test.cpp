@@ -1,0 +1,400 @@
+#include "app/calculatorframe.h"
+
+#include "support/testsupport.h"
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <csignal>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+typedef CalculatorFrame CF;
+typedef std::vector<std::pair<std::string, std::string>> Rows;
+
+// A message box of the calculator, answered with OK after checking its text.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    explicit ExpectMessage(const wxString& text) : m_text(text) { m_description = "message \"" + text + "\""; }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
+        EXPECT_EQ(dialog->GetCaption().ToStdString(), "Message");
+        EXPECT_TRUE(dialog->HasFlag(wxCENTRE) || dialog->GetMessageDialogStyle() & wxOK);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_text;
+};
+
+// Any modal dialog no test expected fails the test instead of waiting for a
+// user who is not there.
+class FailOnUnexpectedDialog : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
+        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
+            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+const long FRAME_STYLE =
+    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+
+class CalculatorFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_guard.Register();
+        frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+        frame->Show();
+        testsupport::FlushEvents();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            testsupport::DestroyNow(frame);
+        m_guard.Unregister();
+    }
+
+    template <class T>
+    T* Get(int id) const
+    {
+        T* window = dynamic_cast<T*>(frame->FindWindow(id));
+        EXPECT_NE(window, nullptr) << "no control with id " << id;
+        return window;
+    }
+    std::string Text(int id) const { return Get<wxTextCtrl>(id)->GetValue().ToStdString(); }
+    std::string Label(int id) const { return frame->FindWindow(id)->GetLabel().ToStdString(); }
+
+    void Click(int id)
+    {
+        wxWindow* button = frame->FindWindow(id);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    void Menu(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    void Enter(const wxString& displacement, const wxString& force)
+    {
+        frame->GetDisplacementEntry()->ChangeValue(displacement);
+        frame->GetForceEntry()->ChangeValue(force);
+    }
+    void Add(const wxString& displacement, const wxString& force)
+    {
+        Enter(displacement, force);
+        Click(CF::ID_ADD);
+    }
+    void SelectUnits(int selection)
+    {
+        wxRadioBox* radio = Get<wxRadioBox>(CF::ID_UNITS);
+        radio->SetSelection(selection);
+        wxCommandEvent event(wxEVT_RADIOBOX, CF::ID_UNITS);
+        event.SetInt(selection);
+        event.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(event);
+    }
+    int Units() const { return Get<wxRadioBox>(CF::ID_UNITS)->GetSelection(); }
+    void SelectRow(long row)
+    {
+        frame->GetPointList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    long SelectedRow() const
+    {
+        return frame->GetPointList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    }
+    Rows ListRows() const
+    {
+        Rows rows;
+        wxListCtrl* list = frame->GetPointList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            rows.emplace_back(list->GetItemText(i, 0).ToStdString(), list->GetItemText(i, 1).ToStdString());
+        return rows;
+    }
+    static Rows TableRows(const ForcePointMap& table)
+    {
+        Rows rows;
+        for (const auto& entry : table) {
+            EXPECT_EQ(entry.first, entry.second.displacement);
+            char x[64];
+            char y[64];
+            std::snprintf(x, sizeof x, "%.2f", entry.second.displacement);
+            std::snprintf(y, sizeof y, "%.2f", entry.second.force);
+            rows.emplace_back(x, y);
+        }
+        return rows;
+    }
+    // The list must always mirror the table.
+    Rows Points() const
+    {
+        const Rows rows = TableRows(frame->GetPoints());
+        EXPECT_EQ(ListRows(), rows);
+        return rows;
+    }
+    void SetResults(const wxString& energy, const wxString& perForce)
+    {
+        Get<wxTextCtrl>(CF::ID_ENERGY)->ChangeValue(energy);
+        Get<wxTextCtrl>(CF::ID_ENERGY_PER_FORCE)->ChangeValue(perForce);
+    }
+    std::pair<std::string, std::string> Results() const
+    {
+        return {Text(CF::ID_ENERGY), Text(CF::ID_ENERGY_PER_FORCE)};
+    }
+
+    void SaveTo(const wxString& path)
+    {
+        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path));
+    }
+    void OpenFrom(const wxString& path)
+    {
+        wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(path));
+    }
+
+    CalculatorFrame* frame = nullptr;
+
+private:
+    FailOnUnexpectedDialog m_guard;
+};
+
+// ---- Window, controls and menus ----
+
+TEST_F(CalculatorFrameTest, StartsWithItsInitialTextsAndAnEmptyEnglishTable)
+{
+    EXPECT_EQ(frame->GetTitle(), "Kelvane");
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_EQ(frame->GetPointList()->GetItemCount(), 0);
+    EXPECT_EQ(Units(), 0);
+    EXPECT_EQ(Label(CF::ID_DISPLACEMENT_LABEL), "Displacement (in)");
+    EXPECT_EQ(Label(CF::ID_FORCE_LABEL), "Force (lbs)");
+    EXPECT_EQ(Label(CF::ID_ENERGY_LABEL), "Energy (ft*lbs)");
+    EXPECT_EQ(Label(CF::ID_ENERGY_PER_FORCE_LABEL), "S.E./P.D.F (ft*lbs/lb)");
+    EXPECT_EQ(Label(CF::ID_CONVERT), "Convert to Metric");
+    EXPECT_EQ(Text(CF::ID_TITLE), "Force/Kelvane");
+    EXPECT_EQ(Text(CF::ID_X_RESOLUTION), "500");
+    EXPECT_EQ(Text(CF::ID_Y_RESOLUTION), "400");
+    EXPECT_EQ(frame->GetOtherUnitPoints(), nullptr);
+    EXPECT_TRUE(Get<wxTextCtrl>(CF::ID_ENERGY)->HasFlag(wxTE_READONLY));
+
+    wxListCtrl* list = frame->GetPointList();
+    ASSERT_EQ(list->GetColumnCount(), 2);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT);
+    list->GetColumn(0, column);
+    EXPECT_EQ(column.GetText(), "Displacement");
+    EXPECT_EQ(column.GetWidth(), 115);
+    list->GetColumn(1, column);
+    EXPECT_EQ(column.GetText(), "Force");
+    EXPECT_EQ(column.GetWidth(), 90);
+    EXPECT_TRUE(list->HasFlag(wxLC_REPORT) && list->HasFlag(wxLC_SINGLE_SEL));
+}
+
+TEST_F(CalculatorFrameTest, ControlsAreCreatedInTabOrderWithTheirIdsAndTexts)
+{
+    const struct {
+        int id;
+        const char* label;
+    } expected[] = {
+        {1106, "Add"}, {1104, "Update"}, {1105, "Remove"}, {1101, "New"}, {1103, "Open"},
+        {1102, "Save"}, {1501, nullptr}, {1303, nullptr}, {1303, nullptr},
+        {1204, "Displacement (in)"}, {1203, "Force (lbs)"}, {1402, "Data Fields"}, {1601, "Units"},
+        {1107, "Convert to Metric"}, {1403, "Convert Data"}, {1100, "Generate"}, {1304, nullptr},
+        {1205, "Graph Title"}, {1206, "Initial Resolution"}, {1207, "x"}, {1301, nullptr},
+        {1302, nullptr}, {1404, "Graph"}, {1109, "Calculate"}, {1208, "Energy (ft*lbs)"},
+        {1209, "S.E./P.D.F (ft*lbs/lb)"}, {1305, nullptr}, {1306, nullptr}, {1405, "Results"},
+        {1401, "Data"}, {1110, "Exit"},
+    };
+    wxWindow* panel = frame->FindWindow(CF::ID_PANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetName(), "panel");
+    const wxWindowList& children = panel->GetChildren();
+    ASSERT_EQ(children.size(), sizeof expected / sizeof expected[0]);
+    size_t i = 0;
+    for (wxWindow* child : children) {
+        EXPECT_EQ(child->GetId(), expected[i].id) << "control " << i;
+        if (expected[i].label) {
+            EXPECT_EQ(child->GetLabel(), expected[i].label) << "control " << i;
+        }
+        ++i;
+    }
+    wxRadioBox* radio = Get<wxRadioBox>(CF::ID_UNITS);
+    EXPECT_EQ(radio->GetString(0), "English");
+    EXPECT_EQ(radio->GetString(1), "Metric");
+    EXPECT_EQ(radio->GetRowCount(), 2);
+    EXPECT_EQ(frame->GetDefaultItem(), frame->FindWindow(CF::ID_ADD));
+}
+
+TEST_F(CalculatorFrameTest, MenusHoldTheirItemsInOrder)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "About");
+    const struct {
+        int id;
+        const char* text;
+    } file[] = {{1001, "&New\tCtrl+N"}, {1002, "&Open\tCtrl+O"}, {1003, "&Save\tCtrl+S"}, {1004, "E&xit\tCtrl+Q"}};
+    wxMenu* fileMenu = bar->GetMenu(0);
+    ASSERT_EQ(fileMenu->GetMenuItemCount(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        wxMenuItem* item = fileMenu->FindItemByPosition(i);
+        EXPECT_EQ(item->GetId(), file[i].id);
+        EXPECT_EQ(item->GetItemLabel(), file[i].text);
+        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+    }
+    wxMenu* aboutMenu = bar->GetMenu(1);
+    ASSERT_EQ(aboutMenu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(aboutMenu->FindItemByPosition(0)->GetId(), 1005);
+    EXPECT_EQ(aboutMenu->FindItemByPosition(0)->GetItemLabel(), "About");
+}
+
+TEST_F(CalculatorFrameTest, OpensAtItsFittedMinimumSizeWithNoLabelClipped)
+{
+    EXPECT_FALSE(frame->HasFlag(wxMAXIMIZE_BOX));
+    EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
+    EXPECT_EQ(frame->GetClientSize(), frame->GetSizer()->GetMinSize());
+
+    auto expectUnclipped = [this](const char* when) {
+        for (int id : {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1109, 1110, 1203, 1204,
+                       1205, 1206, 1207, 1208, 1209}) {
+            wxWindow* control = frame->FindWindow(id);
+            control->InvalidateBestSize();
+            const wxSize natural = control->GetBestSize();
+            EXPECT_GE(control->GetSize().x, natural.x) << when << ": control " << id;
+            EXPECT_GE(control->GetSize().y, natural.y) << when << ": control " << id;
+        }
+        for (int id : {1301, 1302, 1304, 1305, 1306}) {
+            wxWindow* entry = frame->FindWindow(id);
+            EXPECT_GE(entry->GetSize().y, entry->GetBestSize().y) << when << ": entry " << id;
+        }
+    };
+    expectUnclipped("English");
+    SelectUnits(1);
+    testsupport::FlushEvents();
+    expectUnclipped("Metric");
+}
+
+TEST_F(CalculatorFrameTest, GrowingTheWindowLengthensTheListAndKeepsExitAtTheBottom)
+{
+    wxWindow* panel = frame->FindWindow(CF::ID_PANEL);
+    wxWindow* list = frame->GetPointList();
+    wxWindow* exitButton = frame->FindWindow(CF::ID_EXIT);
+    const int listHeight = list->GetSize().y;
+    frame->SetSize(frame->GetSize() + wxSize(0, 120));
+    frame->Layout();
+    testsupport::FlushEvents();
+    EXPECT_EQ(list->GetSize().y, listHeight + 120);
+    EXPECT_EQ(exitButton->GetRect().GetBottom() + 1 + 5, panel->GetClientSize().y);
+
+    frame->SetSize(frame->GetMinSize() - wxSize(50, 50));
+    testsupport::FlushEvents();
+    EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
+    EXPECT_GE(frame->GetSize().y, frame->GetMinSize().y);
+}
+
+TEST_F(CalculatorFrameTest, ExitMenuButtonAndCloseBoxDestroyTheWindowWithoutAsking)
+{
+    for (int way = 0; way < 3; ++way) {
+        if (way > 0) {
+            frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+            frame->Show();
+        }
+        Add("1", "2");  // unsaved points ask nothing
+        wxWeakRef<wxFrame> alive(frame);
+        if (way == 0)
+            Menu(CF::ID_MENU_EXIT);
+        else if (way == 1)
+            Click(CF::ID_EXIT);
+        else
+            frame->Close(false);
+        testsupport::FlushEvents();
+        EXPECT_FALSE(alive) << "way " << way;
+        frame = nullptr;
+    }
+}
+
+// The About box, shown modally, the same box every time.
+class ExpectAbout : public wxExpectModalBase<wxDialog, ExpectAbout> {
+public:
+    explicit ExpectAbout(wxDialog** seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override
+    {
+        *m_seen = dialog;
+        return wxID_OK;
+    }
+
+private:
+    wxDialog** m_seen;
+};
+
+TEST_F(CalculatorFrameTest, AboutShowsTheSameAboutBoxEachTime)
+{
+    wxDialog* first = nullptr;
+    wxDialog* second = nullptr;
+    wxTEST_DIALOG(Menu(CF::ID_MENU_ABOUT), ExpectAbout(&first));
+    wxTEST_DIALOG(Menu(CF::ID_MENU_ABOUT), ExpectAbout(&second));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, frame->GetAboutDialog());
+    EXPECT_EQ(first->GetTitle(), "About");
+    bool found = false;
+    for (wxWindow* child : first->GetChildren())
+        if (wxStaticText* text = dynamic_cast<wxStaticText*>(child)) {
+            EXPECT_TRUE(text->GetLabel().StartsWith("Kelvane Calculator\nVersion 0.10\n\n"));
+            EXPECT_TRUE(text->GetLabel().EndsWith("\n"));
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    EXPECT_NE(first->FindWindow(wxID_OK), nullptr);
+}
+
+TEST_F(CalculatorFrameTest, EnterInAnEntryPressesAdd)
+{
+    frame->Raise();
+    Enter("1.5", "3");
+    frame->GetForceEntry()->SetFocus();
+    testsupport::FlushEvents();
+    // Without a window manager the keyboard goes to the window under the
+    // pointer.
+    wxUIActionSimulator sim;
+    wxWindow* entry = frame->GetForceEntry();
+    sim.MouseMove(entry->GetScreenPosition() + wxPoint(5, entry->GetSize().y / 2));
+    wxYield();
+    sim.Char(WXK_RETURN);
+    for (int i = 0; i < 20 && frame->GetPoints().empty(); ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    EXPECT_EQ(Points(), (Rows{{"1.50", "3.00"}}));
+}
+
+}  // namespace
