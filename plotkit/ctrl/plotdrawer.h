@@ -16,13 +16,14 @@
 #include "plotkit/data/genericcolour.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/genericbrush.h"
-#include "plotkit/data/plotmarker.h"
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
 class wxPlotCtrl;
 class wxPlotCurve;
 class wxPlotData;
 class wxDoubleRangeSelection;
+class wxPlotMarker;
+class wxArrayPlotMarker;  // plotkit/data/plotmarker.h
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -261,6 +262,13 @@ public:
 
     virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
     virtual void Draw(wxDC* dc, wxPlotData* data, int curveIndex);
+
+    // On unscaled device contexts with solid pens and no spline, runs of
+    // consecutive points in one pixel column are merged before drawing, which
+    // gives the same pixels at a fraction of the cost. Off draws every
+    // segment; tests and benchmarks compare the two. On by default.
+    static void EnableColumnReduction(bool enable);
+    static bool IsColumnReductionEnabled();
 
 private:
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerDataCurve);
