@@ -19,10 +19,10 @@ wxObjectRefData* wxGenericBrush::CloneRefData(const wxObjectRefData* data) const
 
 void wxGenericBrush::Create(const wxGenericColour& colour, int style)
 {
-    UnRef();
     wxGenericBrushRefData* data = new wxGenericBrushRefData;
     data->m_colour = colour;
     data->m_style = style;
+    UnRef();
     m_refData = data;
 }
 
@@ -33,12 +33,16 @@ void wxGenericBrush::Create(const wxColour& colour, int style)
 
 void wxGenericBrush::Create(const wxBitmap& stipple)
 {
+    // The bitmap may be this brush's own stipple (GetStipple), which goes
+    // with the data released here: take the new data first.
+    wxGenericBrushRefData* data = nullptr;
+    if (stipple.IsOk()) {
+        data = new wxGenericBrushRefData;
+        data->m_style =
+            stipple.GetMask() ? wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE : wxBRUSHSTYLE_STIPPLE;
+        data->m_stipple = stipple;
+    }
     UnRef();
-    if (!stipple.IsOk())
-        return;
-    wxGenericBrushRefData* data = new wxGenericBrushRefData;
-    data->m_style = stipple.GetMask() ? wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE : wxBRUSHSTYLE_STIPPLE;
-    data->m_stipple = stipple;
     m_refData = data;
 }
 

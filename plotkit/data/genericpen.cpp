@@ -61,13 +61,13 @@ wxObjectRefData* wxGenericPen::CloneRefData(const wxObjectRefData* data) const
 void wxGenericPen::Create(const wxGenericColour& colour, int width, int style, int cap,
                           int join)
 {
-    UnRef();
     wxGenericPenRefData* data = new wxGenericPenRefData;
     data->m_colour = colour;
     data->m_width = width;
     data->m_style = style;
     data->m_cap = cap;
     data->m_join = join;
+    UnRef();
     m_refData = data;
 }
 

@@ -156,3 +156,12 @@ TEST(GenericBrush, ClassRecordCreatesEmptyBrush)
     EXPECT_FALSE(brush->Ok());
     delete made;
 }
+
+TEST(GenericBrush, RecreatingFromOwnStippleKeepsTheBitmap)
+{
+    wxGenericBrush brush(Stipple(false));
+    brush.Create(*brush.GetStipple());
+    ASSERT_TRUE(brush.Ok());
+    EXPECT_TRUE(brush.GetStipple()->IsOk());
+    EXPECT_EQ(brush.GetStipple()->GetWidth(), 8);
+}
