@@ -56,6 +56,7 @@ public:
     void OnChar(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
 
 protected:
     void Init();
@@ -101,6 +102,7 @@ public:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
 
 protected:
     void Init();

@@ -1,0 +1,870 @@
+// wxPlotCtrl: construction, destruction, coordinate conversion, curves and
+// markers, notifications. Layout, ticks, view and painting live in the
+// plotctrl_*.cpp files beside this one.
+#include "plotkit/ctrl/plotctrl.h"
+
+#include <cmath>
+
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/module.h>
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/data/genericbrush.h"
+#include "plotkit/data/genericcolour.h"
+#include "plotkit/data/genericpen.h"
+#include "plotkit/data/plotcurve.h"
+#include "plotkit/data/plotdata.h"
+#if __has_include("plotkit/data/plotfunction.h")
+#include "plotkit/data/plotfunction.h"
+#define KELVANE_HAVE_PLOTFUNCTION 1
+#endif
+
+wxIMPLEMENT_ABSTRACT_CLASS(wxPlotCtrl, wxWindow);
+
+wxBEGIN_EVENT_TABLE(wxPlotCtrl, wxWindow)
+    EVT_SIZE(wxPlotCtrl::OnSize)
+    EVT_PAINT(wxPlotCtrl::OnPaint)
+    EVT_CHAR(wxPlotCtrl::OnChar)
+    EVT_SCROLL(wxPlotCtrl::OnScroll)
+    EVT_IDLE(wxPlotCtrl::OnIdle)
+    EVT_MOUSE_EVENTS(wxPlotCtrl::OnMouse)
+    EVT_TIMER(wxID_ANY, wxPlotCtrl::OnTimer)
+    EVT_TEXT_ENTER(wxID_ANY, wxPlotCtrl::OnTextEnter)
+wxEND_EVENT_TABLE()
+
+// ---------------------------------------------------------------------------
+// Shared hand cursors of the pan mode
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const s_handOpenXpm[] = {
+    "16 16 3 1",
+    "  c None",
+    "x c #000000",
+    ". c #FFFFFF",
+    "       xx       ",
+    "   xx x..xxx    ",
+    "  x..xx..x..x   ",
+    "  x..xx..x..x x ",
+    "   x..x..x..xx.x",
+    "   x..x..x..x..x",
+    " xx x.......x..x",
+    "x..xx..........x",
+    "x...x.........x ",
+    " x............x ",
+    "  x...........x ",
+    "  x..........x  ",
+    "   x.........x  ",
+    "    x.......x   ",
+    "     x......x   ",
+    "     x......x   ",
+};
+
+const char* const s_handClosedXpm[] = {
+    "16 16 4 1",
+    "  c None",
+    "x c #000000",
+    "o c #000040",
+    ". c #ffffff",
+    "                ",
+    "                ",
+    "                ",
+    "                ",
+    "    xx xx xx    ",
+    "   x..x..x..xx  ",
+    "   x........x.x ",
+    "    x.........x ",
+    "   xx.........x ",
+    "  x...........x ",
+    "  x..........ox ",
+    "   x.........x  ",
+    "    x........x  ",
+    "     x......x   ",
+    "     x......x   ",
+    "                ",
+};
+
+wxCursor* s_handOpenCursor = NULL;
+wxCursor* s_handClosedCursor = NULL;
+
+wxCursor* MakeHandCursor(const char* const* xpm)
+{
+    wxImage image(xpm);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);
+    return new wxCursor(image);
+}
+
+// Frees the shared cursors while the toolkit still runs.
+class wxPlotCtrlCursorModule : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override
+    {
+        delete s_handOpenCursor;
+        s_handOpenCursor = NULL;
+        delete s_handClosedCursor;
+        s_handClosedCursor = NULL;
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(wxPlotCtrlCursorModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxPlotCtrlCursorModule, wxModule);
+
+// A round light of 15 x 15 pixels with transparent corners.
+wxBitmap MakeFocusLight(bool focused)
+{
+    const int size = 15;
+    wxImage image(size, size);
+    image.InitAlpha();
+    const double c = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x - c, dy = y - c;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d > c + 0.5) {
+                image.SetRGB(x, y, 0, 0, 0);
+                image.SetAlpha(x, y, 0);
+                continue;
+            }
+            // Light from the upper left: a highlight that fades to the rim.
+            const double hx = x - (c - 3), hy = y - (c - 3);
+            const double h = std::max(0.0, 1.0 - std::sqrt(hx * hx + hy * hy) / 4.0);
+            const double shade = 1.0 - 0.5 * d / c;
+            unsigned char r, g, b;
+            if (focused) {
+                r = static_cast<unsigned char>(255 * h);
+                g = static_cast<unsigned char>(std::min(255.0, 90 + 165 * shade + 255 * h));
+                b = static_cast<unsigned char>(255 * h);
+            } else {
+                const double grey = std::min(255.0, 80 + 110 * shade + 60 * h);
+                r = g = b = static_cast<unsigned char>(grey);
+            }
+            image.SetRGB(x, y, r, g, b);
+            image.SetAlpha(x, y, d > c - 0.5 ? 160 : 255);
+        }
+    }
+    return wxBitmap(image);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+// ---------------------------------------------------------------------------
+
+void wxPlotCtrl::Init()
+{
+    m_activeCurve = NULL;
+    m_activeIndex = -1;
+    m_cursorMarker.Create(7, wxRect2DDouble(0, 0, 0, 0), wxSize(2, 2),
+                          wxGenericPen(wxGenericColour(0, 255, 0, 255), 1, 100, 130, 122), wxGenericBrush(),
+                          wxNullBitmap);
+    m_cursorCurveIndex = -1;
+    m_cursorDataIndex = -1;
+    m_selectionMode = wxPLOTCTRL_SELECT_ANY;
+
+    m_showKey = true;
+    m_showTitle = false;
+    m_title = wxT("Title");
+    m_showXAxisLabel = false;
+    m_showYAxisLabel = false;
+    m_xLabel = wxT("X-Axis");
+    m_yLabel = wxT("Y-Axis");
+    m_titleRect = wxRect(0, 0, 0, 0);
+    m_xLabelRect = wxRect(0, 0, 0, 0);
+    m_yLabelRect = wxRect(0, 0, 0, 0);
+    m_titleFont = *wxSWISS_FONT;
+    m_titleColour = *wxBLACK;
+    m_borderColour = *wxBLACK;
+
+    m_scrollOnThumbRelease = false;
+    m_crosshairCursor = false;
+    m_drawSymbols = true;
+    m_drawLines = true;
+    m_drawSpline = false;
+    m_drawGrid = true;
+    m_fitOnNewCurve = true;
+    m_showXAxis = true;
+    m_showYAxis = true;
+
+    m_xAxisRect = wxRect(0, 0, 0, 0);
+    m_yAxisRect = wxRect(0, 0, 0, 0);
+    m_areaRect = wxRect(0, 0, 0, 0);
+    m_clientRect = wxRect(0, 0, 0, 0);
+    m_zoomX = 1.0;
+    m_zoomY = 1.0;
+    m_viewHistoryIndex = -1;
+    m_fixAspectRatio = false;
+    m_aspectRatio = 1.0;
+    m_defaultPlotRect = wxRect2DDouble(-10.0, -10.0, 20.0, 20.0);
+    m_viewRect = m_defaultPlotRect;
+    m_curveBoundingRect = m_defaultPlotRect;
+    m_areaClientRect = wxRect(0, 0, 10, 10);
+
+    m_xAxisTickFormat = wxT("%lf");
+    m_yAxisTickFormat = wxT("%lf");
+    m_xAxisTickStep = 1.0;
+    m_yAxisTickStep = 1.0;
+    m_xAxisTickCount = 4;
+    m_yAxisTickCount = 4;
+    m_correctTicks = true;
+
+    m_areaDrawer = NULL;
+    m_xAxisDrawer = NULL;
+    m_yAxisDrawer = NULL;
+    m_keyDrawer = NULL;
+    m_curveDrawer = NULL;
+    m_dataCurveDrawer = NULL;
+    m_markerDrawer = NULL;
+    m_areaWin = NULL;
+    m_xAxisWin = NULL;
+    m_yAxisWin = NULL;
+    m_xScrollbar = NULL;
+    m_yScrollbar = NULL;
+    m_textCtrl = NULL;
+    m_focusedBitmap = MakeFocusLight(true);
+    m_unfocusedBitmap = MakeFocusLight(false);
+    m_focusedWin = NULL;
+    m_greedyFocus = false;
+
+    m_redrawType = wxPLOTCTRL_REDRAW_BLOCKED;
+    m_batchCount = 0;
+    m_axisFontCharWidth = 6;
+    m_axisFontCharHeight = 12;
+    m_yAxisTextWidth = 30;
+    m_areaBorderWidth = 1;
+    m_border = 4;
+    m_exponentThreshold = 1000;
+    m_printPenWidth = 0.4;
+    m_timer = NULL;
+    m_captureWindow = NULL;
+    m_areaMouseFunction = wxPLOTCTRL_MOUSE_ZOOM;
+    m_areaMouseMarker = wxPLOTCTRL_MARKER_RECT;
+    m_areaMouseCursor = wxCURSOR_CROSS;
+    m_marginCursor = wxCURSOR_ARROW;
+}
+
+bool wxPlotCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long,
+                        const wxString& name)
+{
+    m_redrawType = wxPLOTCTRL_REDRAW_BLOCKED;
+
+    // The style argument is accepted for the usual window signature; the
+    // control always clips its children and wants every key.
+    const wxSize createSize(std::max(size.x, 20), std::max(size.y, 20));
+    if (!wxWindow::Create(parent, id, pos, createSize, wxCLIP_CHILDREN | wxWANTS_CHARS, name))
+        return false;
+
+    SetSizeHints(20, 20);
+
+    if (!s_handOpenCursor || !s_handOpenCursor->IsOk()) {
+        delete s_handOpenCursor;
+        s_handOpenCursor = MakeHandCursor(s_handOpenXpm);
+    }
+    if (!s_handClosedCursor || !s_handClosedCursor->IsOk()) {
+        delete s_handClosedCursor;
+        s_handClosedCursor = MakeHandCursor(s_handClosedXpm);
+    }
+
+    m_areaDrawer = new wxPlotDrawerArea(this);
+    m_xAxisDrawer = new wxPlotDrawerXAxis(this);
+    m_yAxisDrawer = new wxPlotDrawerYAxis(this);
+    m_keyDrawer = new wxPlotDrawerKey(this);
+    m_curveDrawer = new wxPlotDrawerCurve(this);
+    m_dataCurveDrawer = new wxPlotDrawerDataCurve(this);
+    m_markerDrawer = new wxPlotDrawerMarker(this);
+
+    int w = 0, h = 0;
+    GetTextExtent(wxT("5"), &w, &h);
+    m_axisFontCharWidth = w;
+    m_axisFontCharHeight = h;
+    if (m_axisFontCharWidth < 2 || m_axisFontCharHeight < 2) {
+        m_axisFontCharWidth = 6;
+        m_axisFontCharHeight = 12;
+    }
+    m_xAxisDrawer->SetTickFont(GetFont());
+    m_yAxisDrawer->SetTickFont(GetFont());
+
+    m_xAxisWin = new wxPlotCtrlAxis(this, wxPLOTCTRL_ID_XAXIS, wxPLOTCTRL_X_AXIS);
+    m_yAxisWin = new wxPlotCtrlAxis(this, wxPLOTCTRL_ID_YAXIS, wxPLOTCTRL_Y_AXIS);
+    m_areaWin = new wxPlotCtrlArea(this, wxPLOTCTRL_ID_AREA);
+    m_xScrollbar = new wxScrollBar(this, wxPLOTCTRL_ID_XSCROLLBAR, wxDefaultPosition, wxDefaultSize,
+                                   wxSB_HORIZONTAL, wxDefaultValidator, wxT("scrollBar"));
+    m_yScrollbar = new wxScrollBar(this, wxPLOTCTRL_ID_YSCROLLBAR, wxDefaultPosition, wxDefaultSize,
+                                   wxSB_VERTICAL, wxDefaultValidator, wxT("scrollBar"));
+
+    m_areaWin->SetCursor(wxCursor(wxCURSOR_CROSS));
+
+    m_areaWin->SetBackgroundColour(*wxWHITE);
+    m_xAxisWin->SetBackgroundColour(*wxWHITE);
+    m_yAxisWin->SetBackgroundColour(*wxWHITE);
+    // The base operation: the axis drawers keep their own background.
+    wxWindow::SetBackgroundColour(*wxWHITE);
+
+    m_areaWin->SetForegroundColour(*wxLIGHT_GREY);
+
+    SetPlotTitle(m_title);
+    SetXAxisLabel(m_xLabel);
+    SetYAxisLabel(m_yLabel);
+
+    m_redrawType = wxPLOTCTRL_REDRAW_NONE;
+    Redraw(wxPLOTCTRL_REDRAW_PLOT);
+    return true;
+}
+
+wxPlotCtrl::~wxPlotCtrl()
+{
+    // Nothing may call back into a control that is going: the timer stops,
+    // the capture goes, and the children are cut off and destroyed while
+    // this object is still whole.
+    StopMouseTimer();
+    if (m_captureWindow && m_captureWindow->HasCapture())
+        m_captureWindow->ReleaseMouse();
+    m_captureWindow = NULL;
+    m_focusedWin = NULL;
+
+    if (m_areaWin)
+        m_areaWin->DetachOwner();
+    if (m_xAxisWin)
+        m_xAxisWin->DetachOwner();
+    if (m_yAxisWin)
+        m_yAxisWin->DetachOwner();
+    DestroyChildren();
+    m_areaWin = NULL;
+    m_xAxisWin = NULL;
+    m_yAxisWin = NULL;
+    m_xScrollbar = NULL;
+    m_yScrollbar = NULL;
+    m_textCtrl = NULL;
+
+    delete m_areaDrawer;
+    delete m_xAxisDrawer;
+    delete m_yAxisDrawer;
+    delete m_keyDrawer;
+    delete m_curveDrawer;
+    delete m_dataCurveDrawer;
+    delete m_markerDrawer;
+    m_areaDrawer = NULL;
+    m_xAxisDrawer = NULL;
+    m_yAxisDrawer = NULL;
+    m_keyDrawer = NULL;
+    m_curveDrawer = NULL;
+    m_dataCurveDrawer = NULL;
+    m_markerDrawer = NULL;
+
+    m_plotMarkers.Clear();
+    m_dataSelections.Clear();
+    m_curveSelections.Clear();
+    for (wxPlotCurve* curve : m_curves)
+        delete curve;
+    m_curves.clear();
+    m_activeCurve = NULL;
+}
+
+// ---------------------------------------------------------------------------
+// Coordinates
+// ---------------------------------------------------------------------------
+
+wxRect wxPlotCtrl::GetClientRectFromPlotRect(const wxRect2DDouble& rect) const
+{
+    return wxRect(GetClientCoordFromPlotX(rect.m_x), GetClientCoordFromPlotY(rect.m_y + rect.m_height),
+                  wxPlotClampToPixel(m_zoomX * rect.m_width + 0.5),
+                  wxPlotClampToPixel(rect.m_height * m_zoomY + 0.5));
+}
+
+wxRect2DDouble wxPlotCtrl::GetPlotRectFromClientRect(const wxRect& rect) const
+{
+    return wxRect2DDouble(rect.x / m_zoomX + m_viewRect.m_x,
+                          (double(m_areaClientRect.height) - rect.y - rect.height + 1) / m_zoomY + m_viewRect.m_y,
+                          rect.width / m_zoomX, rect.height / m_zoomY);
+}
+
+wxPoint2DDouble wxPlotCtrl::GetAreaMousePlotPoint() const
+{
+    if (!m_areaWin)
+        return wxPoint2DDouble(0, 0);
+    const wxPoint& pt = m_areaWin->m_lastMousePos;
+    return wxPoint2DDouble(GetPlotCoordFromClientX(pt.x), GetPlotCoordFromClientY(pt.y));
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+// ---------------------------------------------------------------------------
+
+bool wxPlotCtrl::DoSendEvent(wxPlotCtrlEvent& event) const
+{
+    wxPlotCtrl* self = const_cast<wxPlotCtrl*>(this);
+    self->GetEventHandler()->ProcessEvent(event);
+    // A veto counts even when the vetoing handler also skipped the event.
+    return event.IsAllowed();
+}
+
+bool wxPlotCtrl::SendPlotEvent(wxEventType type, wxPlotCurve* curve, int curveIndex) const
+{
+    wxPlotCtrlEvent event(type, GetId(), const_cast<wxPlotCtrl*>(this));
+    event.SetCurve(curve, curveIndex);
+    return DoSendEvent(event);
+}
+
+bool wxPlotCtrl::IsFinite(double value, const wxString& msg) const
+{
+    if (std::isfinite(value))
+        return true;
+    if (!msg.empty()) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_ERROR, GetId(), const_cast<wxPlotCtrl*>(this));
+        event.SetString(msg);
+        DoSendEvent(event);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Curves
+// ---------------------------------------------------------------------------
+
+wxPlotCurve* wxPlotCtrl::GetCurve(int index) const
+{
+    return CurveIndexOk(index) ? m_curves[size_t(index)] : NULL;
+}
+
+bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
+{
+    if (!curve)
+        return false;
+    if (!curve->Ok()) {
+        delete curve;
+        return false;
+    }
+
+    m_curves.push_back(curve);
+    m_curveSelections.Add(wxDoubleRangeSelection());
+    m_dataSelections.Add(wxIntRangeSelection());
+
+    CalcBoundingPlotRect();
+    UpdateKeyString();
+
+    if (sendEvent)
+        SendPlotEvent(wxEVT_PLOTCTRL_ADD_CURVE, curve, GetCurveCount() - 1);
+
+    if (select) {
+        m_batchCount++;
+        SetActiveCurve(curve, sendEvent);
+        m_batchCount--;
+    }
+
+    if (!m_fitOnNewCurve)
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    else
+        SetZoom(-1.0, -1.0, 0.0, 0.0, true);
+
+    return true;
+}
+
+bool wxPlotCtrl::AddCurve(const wxPlotCurve& curve, bool select, bool sendEvent)
+{
+    if (!curve.Ok())
+        return false;
+
+    if (const wxPlotData* data = wxDynamicCast(&curve, wxPlotData))
+        return AddCurve(new wxPlotData(*data), select, sendEvent);
+#ifdef KELVANE_HAVE_PLOTFUNCTION
+    if (const wxPlotFunction* func = wxDynamicCast(&curve, wxPlotFunction))
+        return AddCurve(new wxPlotFunction(*func), select, sendEvent);
+#endif
+    return false;
+}
+
+bool wxPlotCtrl::DeleteCurve(wxPlotCurve* curve, bool sendEvent)
+{
+    if (!curve)
+        return false;
+    for (size_t i = 0; i < m_curves.size(); ++i) {
+        if (m_curves[i] == curve)
+            return DeleteCurve(int(i), sendEvent);
+    }
+    return false;
+}
+
+bool wxPlotCtrl::DeleteCurve(int index, bool sendEvent)
+{
+    if (index < -1 || index >= GetCurveCount())
+        return false;
+
+    if (sendEvent) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_DELETING_CURVE, GetId(), this);
+        event.SetCurveIndex(index);
+        if (!DoSendEvent(event))
+            return false;
+    }
+
+    BeginBatch();
+
+    if (index == -1) {
+        InvalidateCursor(sendEvent);
+        ClearSelectedRanges(-1, sendEvent);
+        m_dataSelections.Clear();
+        m_curveSelections.Clear();
+        for (wxPlotCurve* curve : m_curves)
+            delete curve;
+        m_curves.clear();
+    } else {
+        if (m_cursorCurveIndex == index)
+            InvalidateCursor(sendEvent);
+        else if (m_cursorCurveIndex > index)
+            m_cursorCurveIndex--;
+
+        ClearSelectedRanges(index, sendEvent);
+        m_dataSelections.RemoveAt(size_t(index));
+        m_curveSelections.RemoveAt(size_t(index));
+        wxPlotCurve* curve = m_curves[size_t(index)];
+        m_curves.erase(m_curves.begin() + index);
+        delete curve;
+    }
+
+    // Choose the active curve again. A surviving active curve stays active
+    // even when a handler vetoes the change of its index, so the state is
+    // made consistent before anyone is asked.
+    int active = m_activeIndex;
+    const int count = GetCurveCount();
+    const bool activeSurvives = active >= 0 && index != -1 && index != active;
+    if (activeSurvives) {
+        if (index < active)
+            active--;
+        m_activeIndex = active;
+        // m_activeCurve still points at the same, surviving curve
+    } else {
+        m_activeIndex = -1;
+        m_activeCurve = NULL;
+    }
+
+    if (active >= count)
+        SetActiveIndex(count - 1, sendEvent);
+    else if (active >= 0)
+        SetActiveIndex(active, sendEvent);
+
+    EndBatch(false);
+
+    CalcBoundingPlotRect();
+    UpdateKeyString();
+    Redraw(wxPLOTCTRL_REDRAW_AREA);
+
+    if (sendEvent) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_DELETED_CURVE, GetId(), this);
+        event.SetCurveIndex(index);
+        DoSendEvent(event);
+    }
+    return true;
+}
+
+void wxPlotCtrl::SetActiveIndex(int index, bool sendEvent)
+{
+    if (index >= GetCurveCount())
+        return;
+
+    if (sendEvent && !SendPlotEvent(wxEVT_PLOTCTRL_CURVE_SEL_CHANGING, m_activeCurve, m_activeIndex))
+        return;
+
+    if (index >= 0 && m_curves[size_t(index)]->Ok()) {
+        m_activeIndex = index;
+        m_activeCurve = m_curves[size_t(index)];
+    } else {
+        m_activeIndex = -1;
+        m_activeCurve = NULL;
+    }
+
+    if (sendEvent)
+        SendPlotEvent(wxEVT_PLOTCTRL_CURVE_SEL_CHANGED, m_activeCurve, m_activeIndex);
+
+    Redraw(wxPLOTCTRL_REDRAW_AREA);
+}
+
+void wxPlotCtrl::SetActiveCurve(wxPlotCurve* curve, bool sendEvent)
+{
+    if (!curve)
+        return;
+    for (size_t i = 0; i < m_curves.size(); ++i) {
+        if (m_curves[i] == curve) {
+            SetActiveIndex(int(i), sendEvent);
+            return;
+        }
+    }
+}
+
+bool wxPlotCtrl::IsDataCurve(int index) const
+{
+    return GetDataCurve(index) != NULL;
+}
+
+wxPlotData* wxPlotCtrl::GetDataCurve(int index) const
+{
+    wxPlotCurve* curve = GetCurve(index);
+    return curve ? wxDynamicCast(curve, wxPlotData) : NULL;
+}
+
+bool wxPlotCtrl::IsFunctionCurve(int index) const
+{
+    return GetFunctionCurve(index) != NULL;
+}
+
+wxPlotFunction* wxPlotCtrl::GetFunctionCurve(int index) const
+{
+#ifdef KELVANE_HAVE_PLOTFUNCTION
+    wxPlotCurve* curve = GetCurve(index);
+    return curve ? wxDynamicCast(curve, wxPlotFunction) : NULL;
+#else
+    (void)index;
+    return NULL; // without formula curves in the kit there are none to find
+#endif
+}
+
+wxPlotData* wxPlotCtrl::GetActiveDataCurve() const
+{
+    return GetDataCurve(m_activeIndex);
+}
+
+wxPlotFunction* wxPlotCtrl::GetActiveFunctionCurve() const
+{
+    return GetFunctionCurve(m_activeIndex);
+}
+
+wxArrayInt wxPlotCtrl::GetPlotDataIndexes() const
+{
+    wxArrayInt indexes;
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        if (IsDataCurve(i))
+            indexes.Add(i);
+    }
+    return indexes;
+}
+
+wxArrayInt wxPlotCtrl::GetPlotFunctionIndexes() const
+{
+    wxArrayInt indexes;
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        if (IsFunctionCurve(i))
+            indexes.Add(i);
+    }
+    return indexes;
+}
+
+void wxPlotCtrl::UpdateKeyString()
+{
+    m_keyString.clear();
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        wxPlotCurve* curve = m_curves[size_t(i)];
+        if (wxDynamicCast(curve, wxPlotData))
+            m_keyString += curve->GetOption(wxT("File.Name"));
+#ifdef KELVANE_HAVE_PLOTFUNCTION
+        else if (wxPlotFunction* func = wxDynamicCast(curve, wxPlotFunction))
+            m_keyString += func->GetExpression();
+#endif
+        else
+            m_keyString += wxString::Format(wxT("Curve %d"), i);
+        m_keyString += wxT("\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Markers
+// ---------------------------------------------------------------------------
+
+int wxPlotCtrl::AddMarker(const wxPlotMarker& marker)
+{
+    m_plotMarkers.Add(marker);
+    return int(m_plotMarkers.GetCount()) - 1;
+}
+
+void wxPlotCtrl::RemoveMarker(int index)
+{
+    if (index >= 0 && index < int(m_plotMarkers.GetCount()))
+        m_plotMarkers.RemoveAt(size_t(index));
+}
+
+void wxPlotCtrl::ClearMarkers()
+{
+    m_plotMarkers.Clear();
+}
+
+wxPlotMarker wxPlotCtrl::GetMarker(int index) const
+{
+    if (index < 0 || index >= int(m_plotMarkers.GetCount()))
+        return wxPlotMarker();
+    return m_plotMarkers[size_t(index)];
+}
+
+// ---------------------------------------------------------------------------
+// Data cursor: the state the curve list and the painting rely on
+// ---------------------------------------------------------------------------
+
+void wxPlotCtrl::InvalidateCursor(bool sendEvent)
+{
+    const bool wasValid = m_cursorCurveIndex >= 0;
+    m_cursorCurveIndex = -1;
+    m_cursorDataIndex = -1;
+    m_cursorMarker.SetPlotPosition(wxPoint2DDouble(0, 0));
+    if (sendEvent && wasValid) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_CURSOR_CHANGED, GetId(), this);
+        DoSendEvent(event);
+    }
+}
+
+bool wxPlotCtrl::UpdateCursor()
+{
+    if (m_cursorCurveIndex < 0)
+        return false;
+    if (m_cursorCurveIndex >= GetCurveCount()) {
+        InvalidateCursor(true);
+        return false;
+    }
+
+    wxPlotCurve* curve = m_curves[size_t(m_cursorCurveIndex)];
+    if (wxPlotData* data = wxDynamicCast(curve, wxPlotData)) {
+        if (m_cursorDataIndex >= 0 && data->Ok() && m_cursorDataIndex < int(data->GetCount())) {
+            m_cursorMarker.SetPlotPosition(
+                wxPoint2DDouble(data->GetXValue(m_cursorDataIndex), data->GetYValue(m_cursorDataIndex)));
+            return true;
+        }
+        InvalidateCursor(true);
+        return false;
+    }
+
+    wxRect2DDouble& rect = m_cursorMarker.GetPlotRect();
+    rect.m_y = curve->GetY(rect.m_x);
+    return true;
+}
+
+wxPoint2DDouble wxPlotCtrl::GetCursorPoint()
+{
+    if (!UpdateCursor())
+        return wxPoint2DDouble(0, 0);
+    return m_cursorMarker.GetPlotPosition();
+}
+
+wxColour wxPlotCtrl::GetCursorColour() const
+{
+    return m_cursorMarker.GetPen().GetColour().ToColour();
+}
+
+void wxPlotCtrl::SetCursorSize(int size)
+{
+    m_cursorMarker.SetSize(wxSize(size, size));
+}
+
+wxSize wxPlotCtrl::GetCursorSize() const
+{
+    return m_cursorMarker.GetSize();
+}
+
+// ---------------------------------------------------------------------------
+// Selections: the state the curve list relies on
+// ---------------------------------------------------------------------------
+
+wxDoubleRangeSelection* wxPlotCtrl::GetCurveSelection(int curveIndex) const
+{
+    if (curveIndex < 0 || curveIndex >= int(m_curveSelections.GetCount()))
+        return NULL;
+    return const_cast<wxDoubleRangeSelection*>(&m_curveSelections[size_t(curveIndex)]);
+}
+
+wxIntRangeSelection* wxPlotCtrl::GetDataCurveSelection(int curveIndex) const
+{
+    if (curveIndex < 0 || curveIndex >= int(m_dataSelections.GetCount()))
+        return NULL;
+    return const_cast<wxIntRangeSelection*>(&m_dataSelections[size_t(curveIndex)]);
+}
+
+bool wxPlotCtrl::HasSelection(int curveIndex) const
+{
+    if (curveIndex == -1) {
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            if (HasSelection(i))
+                return true;
+        }
+        return false;
+    }
+    if (!CurveIndexOk(curveIndex))
+        return false;
+    return m_dataSelections[size_t(curveIndex)].GetCount() > 0 ||
+           m_curveSelections[size_t(curveIndex)].GetCount() > 0;
+}
+
+int wxPlotCtrl::GetSelectionCount(int curveIndex) const
+{
+    if (!CurveIndexOk(curveIndex))
+        return 0;
+    if (IsDataCurve(curveIndex))
+        return int(m_dataSelections[size_t(curveIndex)].GetCount());
+    return int(m_curveSelections[size_t(curveIndex)].GetCount());
+}
+
+bool wxPlotCtrl::ClearSelectedRanges(int curveIndex, bool sendEvent)
+{
+    if (curveIndex < -1 || curveIndex >= GetCurveCount())
+        return false;
+
+    if (curveIndex == -1) {
+        bool changed = false;
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            if (ClearSelectedRanges(i, sendEvent))
+                changed = true;
+        }
+        return changed;
+    }
+
+    wxPlotCurve* curve = m_curves[size_t(curveIndex)];
+    wxIntRangeSelection& dataSel = m_dataSelections[size_t(curveIndex)];
+    wxDoubleRangeSelection& curveSel = m_curveSelections[size_t(curveIndex)];
+    wxPlotData* data = wxDynamicCast(curve, wxPlotData);
+
+    const size_t n = data ? dataSel.GetCount() : curveSel.GetCount();
+    dataSel.Clear();
+    curveSel.Clear();
+    const bool changed = n > 0;
+    if (!changed)
+        return false;
+
+    if (data)
+        RedrawDataCurve(curveIndex, 0, int(data->GetCount()) - 1);
+    else
+        RedrawSampledCurve(curveIndex, m_viewRect.m_x, m_viewRect.m_x + m_viewRect.m_width);
+
+    if (sendEvent) {
+        wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
+        event.SetCurve(curve, curveIndex);
+        if (data)
+            event.SetDataRange(wxIntRange(0, int(data->GetCount()) - 1), false);
+        else
+            event.SetCurveRange(wxDoubleRange(0.0, -1.0), false);
+        DoSendEvent(event);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Area cursor
+// ---------------------------------------------------------------------------
+
+void wxPlotCtrl::SetAreaMouseCursor(int cursorId)
+{
+    if (cursorId == m_areaMouseCursor)
+        return;
+    m_areaMouseCursor = cursorId;
+    if (!m_areaWin)
+        return;
+
+    if (cursorId == wxCURSOR_HAND && s_handOpenCursor && s_handOpenCursor->IsOk())
+        m_areaWin->SetCursor(*s_handOpenCursor);
+    else if (cursorId == wxPLOTCTRL_CURSOR_CLOSED_HAND && s_handClosedCursor && s_handClosedCursor->IsOk())
+        m_areaWin->SetCursor(*s_handClosedCursor);
+    else if (cursorId > wxCURSOR_NONE && cursorId < wxCURSOR_MAX)
+        m_areaWin->SetCursor(wxCursor(wxStockCursor(cursorId)));
+}

@@ -1,0 +1,452 @@
+// wxPlotCtrl: redraw flags, batching and the drawing operations. A change
+// never draws on the screen: it marks the stale parts and asks the toolkit
+// for a paint; the child windows rebuild their bitmaps in their paint
+// handlers, and overlays (rubber band, crosshair, focus light) are drawn in
+// paint handlers over the cached bitmaps.
+#include "plotkit/ctrl/plotctrl.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/scrolbar.h>
+
+#include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/data/plotcurve.h"
+#include "plotkit/data/plotdata.h"
+
+wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY)
+{
+    return wxRect(wxPlotClampToPixel(rect.x * scaleX + 0.5), wxPlotClampToPixel(rect.y * scaleY + 0.5),
+                  wxPlotClampToPixel(rect.width * scaleX + 0.5), wxPlotClampToPixel(rect.height * scaleY + 0.5));
+}
+
+// ---------------------------------------------------------------------------
+// Redraw and batching
+// ---------------------------------------------------------------------------
+
+void wxPlotCtrl::Redraw(int type)
+{
+    if (m_batchCount != 0)
+        return;
+
+    if (type & wxPLOTCTRL_REDRAW_XAXIS) {
+        m_redrawType |= wxPLOTCTRL_REDRAW_XAXIS;
+        AutoCalcTicks(true);
+        if (m_correctTicks)
+            CorrectXAxisTicks();
+        CalcXAxisTickPositions();
+    }
+    if (type & wxPLOTCTRL_REDRAW_YAXIS) {
+        m_redrawType |= wxPLOTCTRL_REDRAW_YAXIS;
+        AutoCalcTicks(false);
+        if (m_correctTicks)
+            CorrectYAxisTicks();
+        CalcYAxisTickPositions();
+    }
+    if (type & wxPLOTCTRL_REDRAW_AREA) {
+        m_redrawType |= wxPLOTCTRL_REDRAW_AREA;
+        if (m_areaWin)
+            m_areaWin->Refresh(false);
+    }
+    if ((type & wxPLOTCTRL_REDRAW_XAXIS) && m_xAxisWin)
+        m_xAxisWin->Refresh(false);
+    if ((type & wxPLOTCTRL_REDRAW_YAXIS) && m_yAxisWin)
+        m_yAxisWin->Refresh(false);
+    if (type & wxPLOTCTRL_REDRAW_WINDOW)
+        Refresh(true);
+}
+
+void wxPlotCtrl::EndBatch(bool forceRedraw)
+{
+    if (m_batchCount <= 0)
+        return;
+    m_batchCount--;
+    if (m_batchCount == 0 && forceRedraw) {
+        Redraw(wxPLOTCTRL_REDRAW_PLOT);
+        AdjustScrollBars();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The control's own margin
+// ---------------------------------------------------------------------------
+
+void wxPlotCtrl::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    DrawFocusIndicator(&dc);
+    DrawTitleAndLabels(&dc);
+}
+
+void wxPlotCtrl::DrawFocusIndicator(wxDC* dc)
+{
+    if (!dc || !m_xScrollbar || !m_yScrollbar || !m_xScrollbar->IsShown() || !m_yScrollbar->IsShown())
+        return;
+
+    int cw = 0, ch = 0;
+    GetClientSize(&cw, &ch);
+    const wxRect hbar = m_xScrollbar->GetRect();
+    const wxRect vbar = m_yScrollbar->GetRect();
+    const int x = hbar.x + hbar.width - 1;
+    const int y = vbar.y + vbar.height - 1;
+    const int width = cw - x;
+    const int height = ch - y;
+
+    dc->SetBrush(wxBrush(GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    dc->DrawRectangle(x, y, width, height);
+
+    const wxBitmap& light = m_focusedWin ? m_focusedBitmap : m_unfocusedBitmap;
+    if (light.IsOk())
+        dc->DrawBitmap(light, x + (width - 15) / 2, y + (height - 15) / 2, true);
+    dc->SetBrush(wxNullBrush);
+    dc->SetPen(wxNullPen);
+}
+
+void wxPlotCtrl::RefreshFocusIndicator()
+{
+    int cw = 0, ch = 0;
+    GetClientSize(&cw, &ch);
+    const wxRect corner(m_clientRect.width - 1, m_clientRect.height - 1, cw - m_clientRect.width + 1,
+                        ch - m_clientRect.height + 1);
+    if (corner.width > 0 && corner.height > 0)
+        RefreshRect(corner, false);
+}
+
+void wxPlotCtrl::DrawTitleAndLabels(wxDC* dc)
+{
+    if (!dc)
+        return;
+
+    if (m_showTitle && !m_title.empty()) {
+        dc->SetFont(m_titleFont);
+        dc->SetTextForeground(m_titleColour);
+        dc->DrawText(m_title, m_titleRect.x, m_titleRect.y);
+    }
+
+    const bool drawX = m_showXAxisLabel && !m_xLabel.empty();
+    const bool drawY = m_showYAxisLabel && !m_yLabel.empty();
+    if (!drawX && !drawY)
+        return;
+
+    dc->SetFont(GetAxisLabelFont());
+    dc->SetTextForeground(GetAxisLabelColour());
+    if (drawX)
+        dc->DrawText(m_xLabel, m_xLabelRect.x, m_xLabelRect.y);
+    if (drawY)
+        dc->DrawRotatedText(m_yLabel, m_yLabelRect.x, m_yLabelRect.y + m_yLabelRect.height, 90.0);
+}
+
+// ---------------------------------------------------------------------------
+// The plotting area
+// ---------------------------------------------------------------------------
+
+void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
+{
+    if (!dc)
+        return;
+
+    const wxRect r = rect.Intersect(m_areaClientRect);
+    if (r.width <= 0 || r.height <= 0)
+        return;
+
+    // The whole drawing is clipped to r, so that a strip redraw repaints
+    // every layer of its strip and nothing outside it.
+    dc->SetClippingRegion(r);
+
+    const wxColour background = m_areaWin ? m_areaWin->GetBackgroundColour() : *wxWHITE;
+    const wxPen borderPen(m_borderColour, m_areaBorderWidth, wxPENSTYLE_SOLID);
+
+    dc->SetBrush(wxBrush(background, wxBRUSHSTYLE_SOLID));
+    dc->SetPen(borderPen);
+    dc->DrawRectangle(m_areaClientRect);
+
+    DrawTickMarks(dc, r);
+    DrawMarkers(dc, r);
+
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        wxPlotCurve* curve = m_curves[size_t(i)];
+        if (curve == m_activeCurve)
+            continue;
+        if (wxPlotData* data = wxDynamicCast(curve, wxPlotData))
+            DrawDataCurve(dc, data, i, r);
+        else
+            DrawSampledCurve(dc, curve, i, r);
+    }
+
+    if (m_activeCurve) {
+        if (wxPlotData* data = wxDynamicCast(m_activeCurve, wxPlotData))
+            DrawDataCurve(dc, data, m_activeIndex, r);
+        else
+            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, r);
+    }
+
+    DrawDataCursor(dc);
+    DrawKey(dc);
+
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->SetPen(borderPen);
+    dc->DrawRectangle(m_areaClientRect);
+
+    dc->DestroyClippingRegion();
+    dc->SetPen(wxNullPen);
+    dc->SetBrush(wxNullBrush);
+}
+
+void wxPlotCtrl::DrawTickMarks(wxDC* dc, const wxRect& rect)
+{
+    if (!dc)
+        return;
+
+    const wxColour grid = m_areaWin ? m_areaWin->GetForegroundColour() : *wxLIGHT_GREY;
+    dc->SetPen(wxPen(grid, 1, wxPENSTYLE_SOLID));
+
+    const int W = m_areaClientRect.width;
+    const int H = m_areaClientRect.height;
+    const int xLength = m_drawGrid ? H : 10;
+    const int yLength = m_drawGrid ? W : 10;
+
+    for (size_t i = 0; i < m_xAxisTickPositions.GetCount(); ++i) {
+        const int p = m_xAxisTickPositions[i];
+        if (p < rect.x)
+            continue;
+        if (p > rect.x + rect.width - 1)
+            break;
+        dc->DrawLine(p, H, p, H - xLength);
+    }
+
+    for (size_t i = 0; i < m_yAxisTickPositions.GetCount(); ++i) {
+        const int p = m_yAxisTickPositions[i];
+        if (p < rect.y)
+            break;
+        if (p > rect.y + rect.height - 1)
+            continue;
+        dc->DrawLine(0, p, yLength, p);
+    }
+}
+
+void wxPlotCtrl::DrawMarkers(wxDC* dc, const wxRect& rect)
+{
+    if (!dc || !m_markerDrawer)
+        return;
+    m_markerDrawer->SetPlotViewRect(m_viewRect);
+    m_markerDrawer->SetDCRect(rect);
+    m_markerDrawer->Draw(dc, m_plotMarkers);
+}
+
+void wxPlotCtrl::DrawDataCurve(wxDC* dc, wxPlotData* curve, int curveIndex, const wxRect& rect)
+{
+    if (!dc || !m_dataCurveDrawer || !curve || !curve->Ok())
+        return;
+    m_dataCurveDrawer->SetDCRect(rect);
+    m_dataCurveDrawer->SetPlotViewRect(m_viewRect);
+    m_dataCurveDrawer->Draw(dc, curve, curveIndex);
+}
+
+void wxPlotCtrl::DrawSampledCurve(wxDC* dc, wxPlotCurve* curve, int curveIndex, const wxRect& rect)
+{
+    if (!dc || !m_curveDrawer || !curve || !curve->Ok())
+        return;
+    m_curveDrawer->SetDCRect(rect);
+    m_curveDrawer->SetPlotViewRect(m_viewRect);
+    m_curveDrawer->Draw(dc, curve, curveIndex);
+}
+
+void wxPlotCtrl::DrawKey(wxDC* dc)
+{
+    if (!dc || !m_keyDrawer || !m_showKey || m_keyString.empty())
+        return;
+    m_keyDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
+    m_keyDrawer->SetPlotViewRect(m_viewRect);
+    m_keyDrawer->Draw(dc, m_keyString);
+}
+
+void wxPlotCtrl::DrawDataCursor(wxDC* dc)
+{
+    if (!dc || !UpdateCursor() || !m_markerDrawer)
+        return;
+    m_markerDrawer->SetPlotViewRect(m_viewRect);
+    m_markerDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
+    m_markerDrawer->Draw(dc, m_cursorMarker);
+}
+
+void wxPlotCtrl::DrawMouseMarker(wxDC* dc, int type, const wxRect& rect)
+{
+    if (!dc || rect.width == 0 || rect.height == 0)
+        return;
+
+    // Drawn over the cached bitmap in the area's paint, so a plain dotted
+    // pen shows it and a repaint without it removes it.
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+
+    int w = 0, h = 0;
+    GetClientSize(&w, &h);
+
+    switch (type) {
+    case wxPLOTCTRL_MARKER_RECT: {
+        wxRect r = rect;
+        if (r.width < 0) {
+            r.x += r.width;
+            r.width = -r.width;
+        }
+        if (r.height < 0) {
+            r.y += r.height;
+            r.height = -r.height;
+        }
+        dc->DrawRectangle(r);
+        break;
+    }
+    case wxPLOTCTRL_MARKER_XRANGE:
+        dc->DrawLine(rect.x, 1, rect.x, h - 2);
+        dc->DrawLine(rect.x + rect.width, 1, rect.x + rect.width, h - 2);
+        break;
+    case wxPLOTCTRL_MARKER_YRANGE:
+        dc->DrawLine(1, rect.y, w - 2, rect.y);
+        dc->DrawLine(1, rect.y + rect.height, w - 2, rect.y + rect.height);
+        break;
+    default:
+        break;
+    }
+
+    dc->SetBrush(wxNullBrush);
+    dc->SetPen(wxNullPen);
+}
+
+void wxPlotCtrl::DrawCrosshairCursor(wxDC* dc, const wxPoint& pos)
+{
+    if (!dc)
+        return;
+    dc->SetPen(*wxBLACK_PEN);
+    dc->CrossHair(pos.x, pos.y);
+    dc->SetPen(wxNullPen);
+}
+
+void wxPlotCtrl::DrawXAxis(wxDC* dc, bool refresh)
+{
+    if (!m_xAxisDrawer)
+        return;
+    m_xAxisDrawer->SetTickPositions(m_xAxisTickPositions);
+    m_xAxisDrawer->SetTickLabels(m_xAxisTickLabels);
+    m_xAxisDrawer->SetPlotViewRect(m_viewRect);
+    m_xAxisDrawer->SetDCRect(wxRect(0, 0, m_xAxisRect.width, m_xAxisRect.height));
+    m_xAxisDrawer->Draw(dc, refresh);
+}
+
+void wxPlotCtrl::DrawYAxis(wxDC* dc, bool refresh)
+{
+    if (!m_yAxisDrawer)
+        return;
+    m_yAxisDrawer->SetTickPositions(m_yAxisTickPositions);
+    m_yAxisDrawer->SetTickLabels(m_yAxisTickLabels);
+    m_yAxisDrawer->SetPlotViewRect(m_viewRect);
+    m_yAxisDrawer->SetDCRect(wxRect(0, 0, m_yAxisRect.width, m_yAxisRect.height));
+    m_yAxisDrawer->Draw(dc, refresh);
+}
+
+// ---------------------------------------------------------------------------
+// Strip redraws: a change that touches only a few points or an x range
+// rebuilds that strip of the cached bitmap (cleared, every layer redrawn)
+// and asks for a repaint of it.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool StripBitmapUsable(const wxPlotCtrlArea* area, const wxRect& clientRect, int redrawType)
+{
+    if (!area)
+        return false;
+    const wxBitmap& bmp = area->GetBitmap();
+    return bmp.IsOk() && bmp.GetWidth() == clientRect.width && bmp.GetHeight() == clientRect.height &&
+           !(redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED));
+}
+
+} // namespace
+
+void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
+{
+    if (m_batchCount != 0)
+        return;
+    wxPlotData* data = GetDataCurve(curveIndex);
+    if (!data || !data->Ok())
+        return;
+    const int count = int(data->GetCount());
+    if (!(0 <= minIndex && minIndex <= maxIndex && maxIndex < count))
+        return;
+
+    wxRect r = m_areaClientRect;
+    if (data->IsXOrdered()) {
+        const int w = m_cursorMarker.GetSize().GetWidth();
+        const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
+
+        const double gx = data->GetXValue(std::max(minIndex - 1, 0));
+        if (gx > viewRight)
+            return;
+        if (gx < m_viewRect.m_x)
+            r.x = 0;
+        else
+            r.x = GetClientCoordFromPlotX(gx) - w / 2 - 1;
+
+        const int c = std::min(maxIndex + 1, count - 1);
+        const double hx = data->GetXValue(c);
+        if (hx < m_viewRect.m_x)
+            return;
+        if (hx > viewRight)
+            r.width = m_areaClientRect.width - r.x + 1;
+        else
+            r.width = w / 2 - r.x + GetClientCoordFromPlotX(hx) + 2;
+
+        r = r.Intersect(m_areaClientRect);
+    }
+    if (r.width <= 0 || r.height <= 0)
+        return;
+
+    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+        return;
+    }
+
+    wxMemoryDC mdc(m_areaWin->GetBitmap());
+    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    DrawAreaWindow(&mdc, r);
+    mdc.SelectObject(wxNullBitmap);
+    m_areaWin->RefreshRect(r, false);
+}
+
+void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
+{
+    if (m_batchCount != 0)
+        return;
+    wxPlotCurve* curve = GetCurve(curveIndex);
+    if (!curve || maxX < minX || wxDynamicCast(curve, wxPlotData))
+        return;
+
+    const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
+    wxRect r = m_areaClientRect;
+    if (minX > viewRight)
+        return;
+    r.x = GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x));
+    if (maxX < m_viewRect.m_x)
+        return;
+    r.width = GetClientCoordFromPlotX(std::min(maxX, viewRight)) - r.x;
+    if (r.width < 1)
+        return;
+    r = r.Intersect(m_areaClientRect);
+    if (r.width <= 0 || r.height <= 0)
+        return;
+
+    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+        return;
+    }
+
+    wxMemoryDC mdc(m_areaWin->GetBitmap());
+    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    DrawAreaWindow(&mdc, r);
+    mdc.SelectObject(wxNullBitmap);
+    m_areaWin->RefreshRect(r, false);
+}

@@ -1,0 +1,355 @@
+// wxPlotCtrl: the view (zoom and origin), fitting, the fixed aspect ratio,
+// the curves' bounding rectangle, the zoom history and the scroll bars.
+#include "plotkit/ctrl/plotctrl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/scrolbar.h>
+
+#include "plotkit/data/plotcurve.h"
+
+bool wxPlotCtrl::SetZoom(double zoomX, double zoomY, double originX, double originY, bool sendEvent)
+{
+    const double areaW = m_areaClientRect.width;
+    const double areaH = m_areaClientRect.height;
+
+    if (zoomX <= 0) {
+        zoomX = areaW / m_curveBoundingRect.m_width;
+        originX = m_curveBoundingRect.m_x;
+    }
+    if (zoomY <= 0) {
+        zoomY = areaH / m_curveBoundingRect.m_height;
+        originY = m_curveBoundingRect.m_y;
+    }
+
+    if (m_fixAspectRatio)
+        FixAspectRatio(&zoomX, &zoomY, &originX, &originY);
+
+    const double width = areaW / zoomX;
+    const double height = areaH / zoomY;
+
+    if (!IsFinite(zoomX, wxT("X zoom is NaN")) || !IsFinite(zoomY, wxT("Y zoom is NaN")) ||
+        !IsFinite(originX, wxT("X origin is not finite")) || !IsFinite(originY, wxT("Y origin is not finite")) ||
+        !IsFinite(width, wxT("Plot width is NaN")) || !IsFinite(height, wxT("Plot height is NaN")))
+        return false;
+
+    const bool xChanged = originX != m_viewRect.m_x || zoomX != m_zoomX;
+    const bool yChanged = originY != m_viewRect.m_y || zoomY != m_zoomY;
+
+    if (xChanged || yChanged) {
+        if (sendEvent) {
+            wxPlotCtrlEvent event(wxEVT_PLOTCTRL_VIEW_CHANGING, GetId(), this);
+            event.SetCurve(m_activeCurve, m_activeIndex);
+            event.SetPosition(originX, originY);
+            if (!DoSendEvent(event))
+                return false;
+        }
+        m_zoomX = zoomX;
+        m_zoomY = zoomY;
+        m_viewRect = wxRect2DDouble(originX, originY, width, height);
+    }
+
+    int redraw = wxPLOTCTRL_REDRAW_AREA;
+    if (xChanged)
+        redraw |= wxPLOTCTRL_REDRAW_XAXIS;
+    if (yChanged)
+        redraw |= wxPLOTCTRL_REDRAW_YAXIS;
+    Redraw(redraw);
+
+    if (m_batchCount == 0)
+        AdjustScrollBars();
+
+    if (sendEvent && (xChanged || yChanged)) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_VIEW_CHANGED, GetId(), this);
+        event.SetCurve(m_activeCurve, m_activeIndex);
+        event.SetPosition(originX, originY);
+        DoSendEvent(event);
+    }
+    return true;
+}
+
+bool wxPlotCtrl::SetZoom(const wxPoint2DDouble& zoom, bool aroundCentre, bool sendEvent)
+{
+    double originX = m_viewRect.m_x;
+    double originY = m_viewRect.m_y;
+    if (aroundCentre && zoom.m_x > 0 && zoom.m_y > 0) {
+        const double halfW = m_viewRect.m_width / 2.0;
+        const double halfH = m_viewRect.m_height / 2.0;
+        originX = m_viewRect.m_x + halfW - halfW * m_zoomX / zoom.m_x;
+        originY = m_viewRect.m_y + halfH - halfH * m_zoomY / zoom.m_y;
+    }
+    return SetZoom(zoom.m_x, zoom.m_y, originX, originY, sendEvent);
+}
+
+bool wxPlotCtrl::SetZoom(const wxRect& pixelRect, bool sendEvent)
+{
+    if (pixelRect.height <= 0 || pixelRect.width <= 0)
+        return false;
+
+    const double areaW = m_areaClientRect.width;
+    const double areaH = m_areaClientRect.height;
+    const double zoomX = m_zoomX * areaW / pixelRect.width;
+    const double zoomY = m_zoomY * areaH / pixelRect.height;
+    const double originX = pixelRect.x / m_zoomX + m_viewRect.m_x;
+    const double originY = (areaH - pixelRect.height - pixelRect.y) / m_zoomY + m_viewRect.m_y;
+
+    const bool ok = SetZoom(zoomX, zoomY, originX, originY, sendEvent);
+    if (ok)
+        AddHistoryView();
+    return ok;
+}
+
+bool wxPlotCtrl::SetViewRect(const wxRect2DDouble& rect, bool sendEvent)
+{
+    return SetZoom(m_areaClientRect.width / rect.m_width, m_areaClientRect.height / rect.m_height, rect.m_x,
+                   rect.m_y, sendEvent);
+}
+
+bool wxPlotCtrl::FitToCurve(int curveIndex, bool sendEvent)
+{
+    if (curveIndex < 0)
+        return SetZoom(-1.0, -1.0, 0.0, 0.0, sendEvent);
+    wxPlotCurve* curve = GetCurve(curveIndex);
+    if (curve && curve->Ok())
+        return SetViewRect(curve->GetBoundingRect(), sendEvent);
+    return false;
+}
+
+void wxPlotCtrl::SetDefaultPlotRect(const wxRect2DDouble& rect, bool sendEvent)
+{
+    if (!std::isfinite(rect.m_x) || !std::isfinite(rect.m_y) || !std::isfinite(rect.m_x + rect.m_width) ||
+        !std::isfinite(rect.m_y + rect.m_height) || !(rect.m_width > 0) || !(rect.m_height > 0))
+        return;
+
+    m_defaultPlotRect = rect;
+    CalcBoundingPlotRect();
+    SetZoom(m_areaClientRect.width / rect.m_width, m_areaClientRect.height / rect.m_height, rect.m_x, rect.m_y,
+            sendEvent);
+}
+
+void wxPlotCtrl::SetFixAspectRatio(bool fix, double ratio)
+{
+    if (!(ratio > 0))
+        return;
+    m_fixAspectRatio = fix;
+    m_aspectRatio = ratio;
+}
+
+void wxPlotCtrl::FixAspectRatio(double* zoomX, double* zoomY, double* originX, double* originY)
+{
+    if (!zoomX || !zoomY || !originX || !originY)
+        return;
+
+    const double W = m_areaClientRect.width;
+    const double H = m_areaClientRect.height;
+    const double R = m_aspectRatio;
+
+    const double cx = W / *zoomX / 2.0 + *originX;
+    const double cy = H / *zoomY / 2.0 + *originY;
+
+    if (*zoomX > R * *zoomY)
+        *zoomX = R * *zoomY;
+    else
+        *zoomY = *zoomX / R;
+
+    *originX = cx - W / *zoomX / 2.0;
+    *originY = cy - H / *zoomY / 2.0;
+}
+
+void wxPlotCtrl::CalcBoundingPlotRect()
+{
+    if (m_curves.empty()) {
+        m_curveBoundingRect = m_defaultPlotRect;
+        AdjustScrollBars();
+        return;
+    }
+
+    auto valid = [this](const wxRect2DDouble& r) {
+        return IsFinite(r.m_x, wxT("left curve boundary is NaN")) &&
+               IsFinite(r.m_y, wxT("bottom curve boundary is NaN")) &&
+               IsFinite(r.m_x + r.m_width, wxT("right curve boundary is NaN")) &&
+               IsFinite(r.m_y + r.m_height, wxT("top curve boundary is NaN")) && r.m_width >= 0 &&
+               r.m_height >= 0;
+    };
+
+    wxRect2DDouble result(0, 0, 0, 0);
+    bool found = false;
+
+    const wxRect2DDouble first = m_curves[0]->GetBoundingRect();
+    if (valid(first)) {
+        result = first;
+        found = true;
+    }
+
+    for (size_t i = 1; i < m_curves.size(); ++i) {
+        const wxRect2DDouble r = m_curves[i]->GetBoundingRect();
+        if (!(r.m_width > 0 && r.m_height > 0))
+            continue;
+        wxRect2DDouble candidate = r;
+        if (found) {
+            const double left = std::min(result.m_x, r.m_x);
+            const double bottom = std::min(result.m_y, r.m_y);
+            const double right = std::max(result.m_x + result.m_width, r.m_x + r.m_width);
+            const double top = std::max(result.m_y + result.m_height, r.m_y + r.m_height);
+            candidate = wxRect2DDouble(left, bottom, right - left, top - bottom);
+        }
+        if (valid(candidate)) {
+            result = candidate;
+            found = true;
+        }
+    }
+
+    double mx = result.m_width / 50.0;
+    double my = result.m_height / 50.0;
+    if (result.m_width == 0) {
+        result.m_x = m_defaultPlotRect.m_x;
+        result.m_width = m_defaultPlotRect.m_width;
+        mx = 0;
+    }
+    if (result.m_height == 0) {
+        result.m_y = m_defaultPlotRect.m_y;
+        result.m_height = m_defaultPlotRect.m_height;
+        my = 0;
+    }
+
+    m_curveBoundingRect =
+        wxRect2DDouble(result.m_x - mx, result.m_y - my, result.m_width + 2 * mx, result.m_height + 2 * my);
+    AdjustScrollBars();
+}
+
+void wxPlotCtrl::AdjustScrollBars()
+{
+    if (!m_xScrollbar || !m_yScrollbar)
+        return;
+
+    const wxRect2DDouble& b = m_curveBoundingRect;
+    const wxRect2DDouble& v = m_viewRect;
+
+    // x
+    {
+        const wxString msg(wxT("plot's x range is NaN"));
+        double range = m_zoomX * b.m_width;
+        if (!IsFinite(range, msg))
+            return;
+        range = std::min(32000.0, std::max(1.0, range));
+        const int irange = int(range);
+
+        double thumb = v.m_width / b.m_width * irange;
+        if (!IsFinite(thumb, msg))
+            return;
+        thumb = std::min(double(irange), std::max(1.0, thumb));
+        const int ithumb = int(thumb);
+
+        double position = irange * (v.m_x - b.m_x) / b.m_width;
+        if (!IsFinite(position, msg))
+            return;
+        position = std::min(double(irange - ithumb), std::max(0.0, position));
+
+        m_xScrollbar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
+    }
+
+    // y, counted from the top
+    {
+        const wxString msg(wxT("plot's y range is NaN"));
+        double range = m_zoomY * b.m_height;
+        if (!IsFinite(range, msg))
+            return;
+        range = std::min(32000.0, std::max(1.0, range));
+        const int irange = int(range);
+
+        double thumb = v.m_height / b.m_height * irange;
+        if (!IsFinite(thumb, msg))
+            return;
+        thumb = std::min(double(irange), std::max(1.0, thumb));
+        const int ithumb = int(thumb);
+
+        double position = irange - irange * (v.m_y - b.m_y) / b.m_height - ithumb;
+        if (!IsFinite(position, msg))
+            return;
+        position = std::min(double(irange - ithumb), std::max(0.0, position));
+
+        m_yScrollbar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
+    }
+}
+
+void wxPlotCtrl::OnScroll(wxScrollEvent& event)
+{
+    if (m_scrollOnThumbRelease && event.GetEventType() == wxEVT_SCROLL_THUMBTRACK)
+        return;
+
+    const wxRect2DDouble& b = m_curveBoundingRect;
+    const int id = event.GetId();
+
+    if (id == wxPLOTCTRL_ID_XSCROLLBAR && m_xScrollbar) {
+        const int range = m_xScrollbar->GetRange();
+        if (range < 1)
+            return;
+        const double originX = double(event.GetPosition()) / range * b.m_width + b.m_x;
+        if (!IsFinite(originX, wxT("plot's x-origin is NaN")))
+            return;
+        m_viewRect.m_x = originX;
+        Redraw(wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_XAXIS);
+    } else if (id == wxPLOTCTRL_ID_YSCROLLBAR && m_yScrollbar) {
+        const int range = m_yScrollbar->GetRange();
+        if (range < 1)
+            return;
+        const double originY =
+            double(range - event.GetPosition() - m_yScrollbar->GetThumbSize()) / range * b.m_height + b.m_y;
+        if (!IsFinite(originY, wxT("plot's y-origin is NaN")))
+            return;
+        m_viewRect.m_y = originY;
+        Redraw(wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_YAXIS);
+    }
+}
+
+void wxPlotCtrl::AddHistoryView()
+{
+    const wxRect2DDouble& v = m_viewRect;
+    if (!std::isfinite(v.m_x) || !std::isfinite(v.m_y) || !std::isfinite(v.m_x + v.m_width) ||
+        !std::isfinite(v.m_y + v.m_height))
+        return;
+
+    const int count = GetHistoryViewCount();
+    if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < count) {
+        const wxRect2DDouble& cur = m_viewHistory[size_t(m_viewHistoryIndex)];
+        if (cur.m_x == v.m_x && cur.m_y == v.m_y && cur.m_width == v.m_width && cur.m_height == v.m_height)
+            return;
+    }
+
+    if (count < 5) {
+        m_viewHistory.push_back(v);
+        // The newest view is the current one, whatever place the index had
+        // after walking back in the history.
+        m_viewHistoryIndex = int(m_viewHistory.size()) - 1;
+    } else if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < 4) {
+        m_viewHistory[size_t(m_viewHistoryIndex)] = v;
+    } else {
+        m_viewHistory.erase(m_viewHistory.begin());
+        m_viewHistory.push_back(v);
+        m_viewHistoryIndex = 4;
+    }
+}
+
+bool wxPlotCtrl::NextHistoryView(bool forward, bool sendEvent)
+{
+    const int count = GetHistoryViewCount();
+    if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < count) {
+        const wxRect2DDouble cur = m_viewHistory[size_t(m_viewHistoryIndex)];
+        const wxRect2DDouble& v = m_viewRect;
+        if (!(cur.m_x == v.m_x && cur.m_y == v.m_y && cur.m_width == v.m_width && cur.m_height == v.m_height))
+            SetViewRect(cur, sendEvent);
+    }
+
+    if (forward) {
+        if (count == 0 || m_viewHistoryIndex >= count - 1)
+            return false;
+        m_viewHistoryIndex++;
+        return SetViewRect(m_viewHistory[size_t(m_viewHistoryIndex)], sendEvent);
+    }
+
+    if (m_viewHistoryIndex <= 0)
+        return SetZoom(-1.0, -1.0, 0.0, 0.0, sendEvent);
+    m_viewHistoryIndex--;
+    return SetViewRect(m_viewHistory[size_t(m_viewHistoryIndex)], sendEvent);
+}

@@ -1,0 +1,240 @@
+#include "plotkit/ctrl/plotwindows.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+
+#include "plotkit/ctrl/plotctrl.h"
+
+namespace {
+
+// The cached drawings are pixel-exact: shapes are drawn without smoothing.
+void NoAntialias(wxDC& dc)
+{
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+// A lost capture (another application grabbed the mouse, the window was
+// hidden) ends whatever drag the owner was following.
+void ForgetCapture(wxPlotCtrl* owner, wxWindow* win)
+{
+    if (owner && owner->GetCaptureWindow() == win) {
+        owner->StopMouseTimer();
+        owner->SetCaptureWindow(NULL);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// wxPlotCtrlArea
+// ---------------------------------------------------------------------------
+
+wxIMPLEMENT_CLASS(wxPlotCtrlArea, wxWindow);
+
+wxBEGIN_EVENT_TABLE(wxPlotCtrlArea, wxWindow)
+    EVT_ERASE_BACKGROUND(wxPlotCtrlArea::OnEraseBackground)
+    EVT_PAINT(wxPlotCtrlArea::OnPaint)
+    EVT_MOUSE_EVENTS(wxPlotCtrlArea::OnMouse)
+    EVT_CHAR(wxPlotCtrlArea::OnChar)
+    EVT_KEY_DOWN(wxPlotCtrlArea::OnKeyDown)
+    EVT_KEY_UP(wxPlotCtrlArea::OnKeyUp)
+    EVT_MOUSE_CAPTURE_LOST(wxPlotCtrlArea::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()
+
+void wxPlotCtrlArea::Init()
+{
+    m_mouseRect = wxRect(0, 0, 0, 0);
+    m_lastMousePos = wxPoint(0, 0);
+    m_owner = NULL;
+}
+
+bool wxPlotCtrlArea::Create(wxWindow* parent, wxWindowID id)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxSize(100, 100),
+                          wxNO_BORDER | wxWANTS_CHARS | wxCLIP_CHILDREN, wxT("wxPlotCtrlArea")))
+        return false;
+
+    SetSizeHints(4, 4);
+    m_owner = wxDynamicCast(parent, wxPlotCtrl);
+    return true;
+}
+
+void wxPlotCtrlArea::CreateBitmap(const wxRect& rect)
+{
+    if (!m_owner)
+        return;
+
+    const wxRect clientRect = m_owner->GetAreaClientRect();
+    wxRect refreshRect = rect.Intersect(clientRect);
+    if (refreshRect.width <= 0 || refreshRect.height <= 0)
+        return;
+
+    if (!m_bitmap.IsOk() || m_bitmap.GetWidth() != clientRect.width ||
+        m_bitmap.GetHeight() != clientRect.height) {
+        m_bitmap.Create(clientRect.width, clientRect.height, -1);
+        refreshRect = clientRect;
+    }
+
+    wxMemoryDC mdc(m_bitmap);
+    NoAntialias(mdc);
+    m_owner->DrawAreaWindow(&mdc, refreshRect);
+    mdc.SelectObject(wxNullBitmap);
+}
+
+void wxPlotCtrlArea::OnEraseBackground(wxEraseEvent&)
+{
+    // the cached bitmap covers the whole window
+}
+
+void wxPlotCtrlArea::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+
+    if (!m_owner || (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_BLOCKED))
+        return;
+
+    if (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_AREA) {
+        // Cleared first, so that a redraw asked for while drawing survives.
+        m_owner->m_redrawType &= ~wxPLOTCTRL_REDRAW_AREA;
+        CreateBitmap(m_owner->GetAreaClientRect());
+    }
+
+    if (m_bitmap.IsOk())
+        dc.DrawBitmap(m_bitmap, 0, 0, false);
+
+    // Overlays live on top of the cached plot and never enter the bitmap.
+    if (m_owner->GetCrosshairCursor() && m_owner->GetAreaClientRect().Contains(m_lastMousePos))
+        m_owner->DrawCrosshairCursor(&dc, m_lastMousePos);
+
+    m_owner->DrawMouseMarker(&dc, m_owner->GetAreaMouseMarker(), m_mouseRect);
+}
+
+void wxPlotCtrlArea::OnMouse(wxMouseEvent& event)
+{
+    if (m_owner)
+        m_owner->ProcessAreaMouseEvent(event);
+}
+
+void wxPlotCtrlArea::OnChar(wxKeyEvent& event)
+{
+    if (m_owner)
+        m_owner->ProcessAreaCharEvent(event);
+}
+
+void wxPlotCtrlArea::OnKeyDown(wxKeyEvent& event)
+{
+    if (m_owner)
+        m_owner->ProcessAreaKeyDown(event);
+}
+
+void wxPlotCtrlArea::OnKeyUp(wxKeyEvent& event)
+{
+    if (m_owner)
+        m_owner->ProcessAreaKeyUp(event);
+}
+
+void wxPlotCtrlArea::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_mouseRect = wxRect(0, 0, 0, 0);
+    ForgetCapture(m_owner, this);
+    Refresh(false);
+}
+
+// ---------------------------------------------------------------------------
+// wxPlotCtrlAxis
+// ---------------------------------------------------------------------------
+
+wxIMPLEMENT_CLASS(wxPlotCtrlAxis, wxWindow);
+
+wxBEGIN_EVENT_TABLE(wxPlotCtrlAxis, wxWindow)
+    EVT_ERASE_BACKGROUND(wxPlotCtrlAxis::OnEraseBackground)
+    EVT_PAINT(wxPlotCtrlAxis::OnPaint)
+    EVT_MOUSE_EVENTS(wxPlotCtrlAxis::OnMouse)
+    EVT_CHAR(wxPlotCtrlAxis::OnChar)
+    EVT_MOUSE_CAPTURE_LOST(wxPlotCtrlAxis::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()
+
+void wxPlotCtrlAxis::Init()
+{
+    m_lastMousePos = wxPoint(0, 0);
+    m_axisStyle = wxPLOTCTRL_X_AXIS;
+    m_owner = NULL;
+}
+
+bool wxPlotCtrlAxis::Create(wxWindow* parent, wxWindowID id, int style)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize,
+                          wxNO_BORDER | wxWANTS_CHARS | wxCLIP_CHILDREN, wxT("wxPlotCtrlAxis")))
+        return false;
+
+    SetSizeHints(4, 4);
+    m_axisStyle = style;
+    m_owner = wxDynamicCast(parent, wxPlotCtrl);
+    SetCursor(wxCursor(style == wxPLOTCTRL_Y_AXIS ? wxCURSOR_SIZENS : wxCURSOR_SIZEWE));
+    return true;
+}
+
+void wxPlotCtrlAxis::CreateBitmap()
+{
+    if (!m_owner)
+        return;
+
+    m_owner->UpdateAreaClientRect();
+
+    const wxSize size = GetClientSize();
+    if (size.x < 2 || size.y < 2)
+        return;
+
+    if (!m_bitmap.IsOk() || m_bitmap.GetWidth() != size.x || m_bitmap.GetHeight() != size.y)
+        m_bitmap.Create(size.x, size.y, -1);
+
+    wxMemoryDC mdc(m_bitmap);
+    NoAntialias(mdc);
+    if (IsXAxis())
+        m_owner->DrawXAxis(&mdc, true);
+    else
+        m_owner->DrawYAxis(&mdc, true);
+    mdc.SelectObject(wxNullBitmap);
+}
+
+void wxPlotCtrlAxis::OnEraseBackground(wxEraseEvent&)
+{
+}
+
+void wxPlotCtrlAxis::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+
+    if (!m_owner || (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_BLOCKED))
+        return;
+
+    const int flag = IsXAxis() ? wxPLOTCTRL_REDRAW_XAXIS : wxPLOTCTRL_REDRAW_YAXIS;
+    if (m_owner->m_redrawType & flag) {
+        m_owner->m_redrawType &= ~flag;
+        CreateBitmap();
+    }
+
+    if (m_bitmap.IsOk())
+        dc.DrawBitmap(m_bitmap, 0, 0, false);
+}
+
+void wxPlotCtrlAxis::OnMouse(wxMouseEvent& event)
+{
+    if (m_owner)
+        m_owner->ProcessAxisMouseEvent(event);
+}
+
+void wxPlotCtrlAxis::OnChar(wxKeyEvent& event)
+{
+    if (m_owner)
+        m_owner->ProcessAxisCharEvent(event);
+}
+
+void wxPlotCtrlAxis::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    ForgetCapture(m_owner, this);
+}
