@@ -1,0 +1,331 @@
+#include "plotkit/ctrl/plotdrawer.h"
+
+#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/plotdata.h"
+#include "plotkit/data/range.h"
+#include "plotkit/data/rangeselection.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerDataCurve, wxPlotDrawerBase);
+
+namespace {
+
+bool s_columnReduction = true;
+
+// A pen whose segments can be merged without changing a pixel.
+bool IsSolid(const wxPen& pen)
+{
+    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID;
+}
+
+// One straight piece of the spline, clipped to the drawing rectangle. The pen
+// follows the selection of the piece's (unclipped) middle column.
+void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double by,
+                    bool& selected)
+{
+    double x0 = ax, y0 = ay, x1 = bx, y1 = by;
+    if (ClipLine(&x0, &y0, &x1, &y1, st.clipRect) == wxCLIPLINE_REJECT)
+        return;
+    if (st.pixelSelection) {
+        const bool inSelection = st.pixelSelection->FindRange((ax + bx) / 2.0) != -1;
+        if (inSelection != selected) {
+            selected = inSelection;
+            st.dc->SetPen(selected ? st.selectedPen : st.curvePen);
+        }
+    }
+    st.dc->DrawLine(wxPlotClampToPixel(x0), wxPlotClampToPixel(y0),
+                    wxPlotClampToPixel(x1), wxPlotClampToPixel(y1));
+}
+
+} // namespace
+
+SplineDrawState::SplineDrawState()
+    : dc(nullptr), clipRect(0, 0, 0, 0), stackCount(0),
+      cx1(0), cy1(0), cx2(0), cy2(0), cx3(0), cy3(0), cx4(0), cy4(0),
+      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr)
+{
+    std::memset(stack, 0, sizeof stack);
+}
+
+void AddSplinePoint(SplineDrawState& st, double x, double y)
+{
+    if (!st.dc)
+        return;
+
+    const wxPen pen = st.dc->GetPen();
+    bool selected = (pen == st.selectedPen);
+
+    st.x1 = st.x2;
+    st.y1 = st.y2;
+    st.x2 = x;
+    st.y2 = y;
+    st.cx4 = (st.x1 + st.x2) / 2.0;
+    st.cy4 = (st.y1 + st.y2) / 2.0;
+    st.cx3 = (st.x1 + st.cx4) / 2.0;
+    st.cy3 = (st.y1 + st.cy4) / 2.0;
+
+    const double first[8] = { st.cx1, st.cy1, st.cx2, st.cy2, st.cx3, st.cy3, st.cx4, st.cy4 };
+    std::memcpy(st.stack[0], first, sizeof first);
+    st.stackCount = 1;
+
+    while (st.stackCount >= 1) {
+        --st.stackCount;
+        const double* p = st.stack[st.stackCount];
+        const double x1 = p[0], y1 = p[1], x2 = p[2], y2 = p[3];
+        const double x3 = p[4], y3 = p[5], x4 = p[6], y4 = p[7];
+        const double xm = (x2 + x3) / 2.0, ym = (y2 + y3) / 2.0;
+
+        if (std::fabs(x1 - xm) < 4.0 && std::fabs(y1 - ym) < 4.0 &&
+            std::fabs(xm - x4) < 4.0 && std::fabs(ym - y4) < 4.0) {
+            DrawSplineLine(st, st.lastX, st.lastY, x1, y1, selected);
+            DrawSplineLine(st, x1, y1, xm, ym, selected);
+            st.lastX = xm;
+            st.lastY = ym;
+        } else if (st.stackCount > SplineDrawState::STACK_SIZE - 3) {
+            // Too deep (huge or broken coordinates): give the rest of this
+            // piece up. The control points and the pen still move on below,
+            // so the next piece starts where this one should have ended.
+            st.stackCount = 0;
+            break;
+        } else {
+            double* hi = st.stack[st.stackCount++];
+            hi[0] = xm;
+            hi[1] = ym;
+            hi[2] = (xm + x3) / 2.0;
+            hi[3] = (ym + y3) / 2.0;
+            hi[4] = (x3 + x4) / 2.0;
+            hi[5] = (y3 + y4) / 2.0;
+            hi[6] = x4;
+            hi[7] = y4;
+            double* lo = st.stack[st.stackCount++];
+            lo[0] = x1;
+            lo[1] = y1;
+            lo[2] = (x1 + x2) / 2.0;
+            lo[3] = (y1 + y2) / 2.0;
+            lo[4] = (x2 + xm) / 2.0;
+            lo[5] = (y2 + ym) / 2.0;
+            lo[6] = xm;
+            lo[7] = ym;
+        }
+    }
+
+    st.cx1 = st.cx4;
+    st.cy1 = st.cy4;
+    st.cx2 = (st.cx1 + st.x2) / 2.0;
+    st.cy2 = (st.cy1 + st.y2) / 2.0;
+    st.dc->SetPen(pen);
+}
+
+void wxPlotDrawerDataCurve::EnableColumnReduction(bool enable)
+{
+    s_columnReduction = enable;
+}
+
+bool wxPlotDrawerDataCurve::IsColumnReductionEnabled()
+{
+    return s_columnReduction;
+}
+
+void wxPlotDrawerDataCurve::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
+{
+}
+
+void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
+{
+    if (!dc || !m_owner || !data || !data->Ok())
+        return;
+
+    const wxPoint2DDouble zoom = m_owner->GetZoom();
+    const double zx = zoom.m_x, zy = zoom.m_y;
+    if (!(zx != 0.0 && zy != 0.0 && std::isfinite(zx) && std::isfinite(zy)))
+        return;
+    const double vx = m_owner->GetViewRect().m_x;
+    const double vy = m_owner->GetViewRect().m_y;
+    const double areaHeight = m_owner->GetAreaClientRect().height;
+    const wxRect r = m_dcRect;
+
+    const wxRect2DDouble clip(r.x / zx + vx, (areaHeight - (r.y + r.height - 1)) / zy + vy,
+                              r.width / zx, r.height / zy);
+    const wxRect2DDouble view = m_plotViewRect;
+
+    // Nothing of the data can reach the rectangle (touching edges overlap).
+    const wxRect2DDouble bounds = data->GetBoundingRect();
+    if (std::max(bounds.m_x, clip.m_x) > std::min(bounds.m_x + bounds.m_width, clip.m_x + clip.m_width) ||
+        std::max(bounds.m_y, clip.m_y) > std::min(bounds.m_y + bounds.m_height, clip.m_y + clip.m_height))
+        return;
+
+    // Paint nothing outside the area's own pixels (the axis strips lie next
+    // to it when the whole plot goes onto one device context).
+    const wxRect paintRect = r.Intersect(m_owner->GetAreaClientRect());
+    if (paintRect.IsEmpty())
+        return;
+
+    const int count = data->GetCount();
+    int first = 0, last = count;
+    if (data->IsXOrdered()) {
+        first = data->FindIndexOfX(clip.m_x, wxPLOTDATA_FIND_BELOW);
+        last = data->FindIndexOfX(clip.m_x + clip.m_width, wxPLOTDATA_FIND_ABOVE) + 1;
+        first = std::max(first, 0);
+        last = std::min(last, count);
+    }
+    if (first >= last)
+        return;
+
+    const double* xs = data->GetXArray();
+    const double* ys = data->GetYArray();
+    auto column = [&](double x) { return wxPlotXToPixel(x, vx, zx); };
+    auto row = [&](double y) { return wxPlotYToPixel(y, vy, zy, areaHeight); };
+
+    wxPen curvePen = data->GetPen(curveIndex == m_owner->GetActiveIndex() ? 1 : 0).ToPen();
+    wxPen selectedPen = data->GetPen(2).ToPen();
+    if (m_penScale != 1.0) {
+        if (curvePen.IsOk())
+            curvePen.SetWidth(int(curvePen.GetWidth() * m_penScale));
+        if (selectedPen.IsOk())
+            selectedPen.SetWidth(int(selectedPen.GetWidth() * m_penScale));
+    }
+
+    wxRect callerClip;
+    const bool hadClip = dc->GetClippingBox(callerClip);
+    dc->SetClippingRegion(paintRect);
+
+    const bool drawLines = m_owner->GetDrawLines();
+    const bool drawSymbols = m_owner->GetDrawSymbols();
+    const bool drawSpline = m_owner->GetDrawSpline() && count >= 2;
+
+    wxDCFastPath path(dc);
+    const bool reduce = s_columnReduction && path.IsFast() && !drawSpline &&
+                        IsSolid(curvePen) && IsSolid(selectedPen);
+    wxDCColumnRunLines runs(path);
+    // Dots are 6 pixels high round their point: track the rows they can touch.
+    wxDCDotFilter dots(paintRect.y - 4, paintRect.height + 8);
+
+    auto selectPen = [&](const wxPen& pen) {
+        if (reduce) {
+            runs.Flush();
+            dots.Reset();
+        }
+        dc->SetPen(pen);
+    };
+
+    dc->SetPen(curvePen);
+
+    // Selection cursor: the first range that reaches index first.
+    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+    const int rangeCount = selection ? selection->GetCount() : 0;
+    int selIdx = 0;
+    while (selIdx < rangeCount && selection->RangeAt(selIdx).m_max < first)
+        ++selIdx;
+    int selMin = -1, selMax = -1;
+    if (selIdx < rangeCount) {
+        selMin = selection->RangeAt(selIdx).m_min;
+        selMax = selection->RangeAt(selIdx).m_max;
+    }
+    if (first >= selMin && first <= selMax)
+        dc->SetPen(selectedPen);
+
+    SplineDrawState spline;
+    wxDoubleRangeSelection pixelSelection;
+    int splineStart = 0;
+    if (drawSpline) {
+        const double viewLeft = view.m_x, viewRight = view.m_x + view.m_width;
+        for (int k = selIdx; k < rangeCount; ++k) {
+            const wxIntRange& range = selection->RangeAt(k);
+            const int a = std::max(0, std::min(range.m_min, count - 1));
+            const int b = std::max(0, std::min(range.m_max, count - 1));
+            const double xa = xs[a], xb = xs[b];
+            const double lo = std::max(std::min(xa, xb), viewLeft);
+            const double hi = std::min(std::max(xa, xb), viewRight);
+            if (!(lo <= hi))
+                break;
+            const int ca = column(xa), cb = column(xb);
+            pixelSelection.AddRange(wxDoubleRange(std::min(ca, cb), std::max(ca, cb)));
+        }
+
+        splineStart = first > 1 ? first - 2 : 0;
+        spline.dc = dc;
+        spline.clipRect = wxRect2DDouble(r.x, r.y, r.width, r.height);
+        spline.stackCount = 0;
+        spline.x1 = column(xs[splineStart]);
+        spline.y1 = row(ys[splineStart]);
+        spline.x2 = column(xs[splineStart + 1]);
+        spline.y2 = row(ys[splineStart + 1]);
+        spline.cx1 = (spline.x1 + spline.x2) / 2.0;
+        spline.cy1 = (spline.y1 + spline.y2) / 2.0;
+        spline.cx2 = (spline.cx1 + spline.x2) / 2.0;
+        spline.cy2 = (spline.cy1 + spline.y2) / 2.0;
+        spline.lastX = spline.x1;
+        spline.lastY = spline.y1;
+        spline.selectedPen = selectedPen;
+        spline.curvePen = curvePen;
+        spline.pixelSelection = &pixelSelection;
+    }
+
+    double x0 = xs[first], y0 = ys[first];
+    for (int j = first; j < last; ++j) {
+        const double x = xs[j], y = ys[j];
+
+        if (drawSpline && j >= splineStart + 2)
+            AddSplinePoint(spline, column(x), row(y));
+
+        double cx0 = x0, cy0 = y0, cx1 = x, cy1 = y;
+        const int c = ClipLine(&cx0, &cy0, &cx1, &cy1, view);
+        if (c != wxCLIPLINE_REJECT) {
+            const int p0x = column(cx0), p0y = row(cy0);
+            const int p1x = column(cx1), p1y = row(cy1);
+            const bool moved = p0x != p1x || p0y != p1y;
+
+            if (drawLines && moved) {
+                if (reduce)
+                    runs.AddSegment(p0x, p0y, p1x, p1y);
+                else
+                    path.Line(p0x, p0y, p1x, p1y);
+            }
+            if (j == selMin)
+                selectPen(selectedPen);
+            if (drawSymbols && (c & wxCLIPLINE_END) == 0 && (moved || j == selMin || j == first)) {
+                if (!reduce) {
+                    path.MarkEllipse(p1x, p1y, 2, 2);
+                } else if (dots.Take(p1x, p1y)) {
+                    runs.Flush();  // the dot lies over the lines drawn so far
+                    path.MarkEllipse(p1x, p1y, 2, 2);
+                }
+            }
+        } else if (j == selMin) {
+            selectPen(selectedPen);
+        }
+
+        if (j == selMax) {
+            selectPen(curvePen);
+            if (selIdx < rangeCount - 1) {
+                ++selIdx;
+                selMin = selection->RangeAt(selIdx).m_min;
+                selMax = selection->RangeAt(selIdx).m_max;
+            }
+        }
+
+        x0 = x;
+        y0 = y;
+    }
+    runs.Flush();
+
+    if (drawSpline) {
+        if (last < count - 1 && last >= splineStart + 2)
+            AddSplinePoint(spline, column(xs[last]), row(ys[last]));
+        double ax = spline.cx1, ay = spline.cy1, bx = spline.x2, by = spline.y2;
+        if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT)
+            dc->DrawLine(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay),
+                         wxPlotClampToPixel(bx), wxPlotClampToPixel(by));
+    }
+
+    dc->SetPen(wxNullPen);
+    dc->DestroyClippingRegion();
+    if (hadClip)
+        dc->SetClippingRegion(callerClip);
+}

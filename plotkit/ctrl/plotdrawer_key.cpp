@@ -1,0 +1,102 @@
+#include "plotkit/ctrl/plotdrawer.h"
+
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/plotcurve.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+
+wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerKey, wxPlotDrawerBase);
+
+namespace {
+
+int RoundHalfAway(double v)
+{
+    return wxPlotClampToPixel(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+} // namespace
+
+wxPlotDrawerKey::wxPlotDrawerKey(wxPlotCtrl* owner)
+    : wxPlotDrawerBase(owner),
+      m_font(*wxNORMAL_FONT),
+      m_fontColour(0, 0, 0, 255),
+      m_keyPosition(100, 100),
+      m_keyInside(true),
+      m_border(5),
+      m_keyLineWidth(20),
+      m_keyLineMargin(5)
+{
+}
+
+void wxPlotDrawerKey::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
+{
+}
+
+void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
+{
+    if (!dc || !m_owner || keyString.empty())
+        return;
+
+    wxFont font = m_font;
+    if (font.IsOk()) {
+        if (m_fontScale != 1.0)
+            font.SetPointSize(std::max(2, RoundHalfAway(font.GetPointSize() * m_fontScale)));
+        dc->SetFont(font);
+    }
+
+    const int lineLength = RoundHalfAway(m_keyLineWidth * m_penScale);
+    const int lineGap = RoundHalfAway(m_keyLineMargin * m_penScale);
+
+    dc->SetTextForeground(wxColour(m_fontColour.Red(), m_fontColour.Green(), m_fontColour.Blue()));
+
+    wxCoord w = 0, h = 0, lineHeight = 0;
+    dc->GetMultiLineTextExtent(keyString, &w, &h, &lineHeight);
+
+    const wxRect& r = m_dcRect;
+    int x = wxPlotClampToPixel(r.width * (m_keyPosition.x * 0.01)) + 30;
+    int y = r.height - wxPlotClampToPixel(r.height * (m_keyPosition.y * 0.01));
+
+    if (m_keyInside) {
+        // The same margin on the right as at the top and bottom; the left
+        // limit leaves room for the sample lines.
+        x = std::min(x, r.width - w - m_border);
+        x = std::max(x, 30);
+        y = std::max(y, m_border);
+        y = std::min(y, r.height - h - m_border);
+    }
+
+    wxString rest = keyString;
+    int ty = y;
+    for (int i = 0; !rest.empty(); ++i) {
+        const int nl = rest.Find('\n');
+        wxString line = nl == wxNOT_FOUND ? rest : rest.Left(nl);
+        rest = nl == wxNOT_FOUND ? wxString() : rest.Mid(nl + 1);
+        line.Trim(true).Trim(false);
+        if (line.empty())
+            break;
+
+        if (const wxPlotCurve* curve = m_owner->GetCurve(i)) {
+            wxPen pen = curve->GetPen(0).ToPen();
+            // A curve without a usable pen still gets a visible sample.
+            if (!pen.IsOk())
+                pen = wxPlotCurve::GetDefaultPen(0).ToPen();
+            if (!pen.IsOk())
+                pen = *wxBLACK_PEN;
+            if (m_penScale != 1.0)
+                pen.SetWidth(int(pen.GetWidth() * m_penScale));
+            if (pen.GetWidth() <= 2)
+                pen.SetWidth(3);
+            dc->SetPen(pen);
+            const int ly = ty + lineHeight / 2;
+            dc->DrawLine(x - lineLength - lineGap, ly, x - lineGap, ly);
+        }
+
+        dc->DrawText(line, x, ty);
+        ty += lineHeight;
+    }
+
+    dc->SetPen(wxNullPen);
+    dc->SetFont(wxNullFont);
+}
