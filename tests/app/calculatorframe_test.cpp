@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <cmath>
 #include <csignal>
 #include <string>
 #include <utility>
@@ -395,6 +396,363 @@ TEST_F(CalculatorFrameTest, EnterInAnEntryPressesAdd)
         wxYield();
     }
     EXPECT_EQ(Points(), (Rows{{"1.50", "3.00"}}));
+}
+
+// ---- Point table and list ----
+
+TEST_F(CalculatorFrameTest, AddStoresTwoDecimalValuesInAscendingOrder)
+{
+    const struct {
+        const char* displacement;
+        const char* force;
+        const char* row;
+    } cases[] = {
+        {"3.14159", "20", "3.14"},
+        {"0.125", "1", "0.13"},  // an exact half goes up
+        {"2.675", "2", "2.67"},  // stored just below the half
+        {"  5", "-1.5", "5.00"},  // leading spaces are fine
+        {"1e-1", "1e2", "0.10"},
+        {"-0.001", "0", "0.00"},
+    };
+    for (const auto& c : cases) {
+        Add(c.displacement, c.force);
+        EXPECT_TRUE(frame->GetDisplacementEntry()->IsEmpty()) << c.displacement;
+        EXPECT_TRUE(frame->GetForceEntry()->IsEmpty()) << c.displacement;
+    }
+    EXPECT_EQ(Points(), (Rows{{"0.00", "0.00"}, {"0.10", "100.00"}, {"0.13", "1.00"},
+                              {"2.67", "2.00"}, {"3.14", "20.00"}, {"5.00", "-1.50"}}));
+    // The keys are the doubles read back from the two-decimal texts.
+    EXPECT_EQ(frame->GetPoints().count(3.14), 1u);
+    EXPECT_EQ(frame->GetPoints().at(0.13).force, 1.0);
+    EXPECT_FALSE(std::signbit(frame->GetPoints().begin()->first));
+}
+
+TEST_F(CalculatorFrameTest, EntriesThatAreNotFiniteNumbersAreRefused)
+{
+    const struct {
+        const char* displacement;
+        const char* force;
+        const char* message;
+    } cases[] = {
+        {"abc", "1", "Displacement value is not a number!"},
+        {"1 ", "1", "Displacement value is not a number!"},  // trailing space
+        {"", "1", "Displacement value is not a number!"},
+        {"nan", "1", "Displacement value is not a number!"},
+        {"inf", "1", "Displacement value is not a number!"},
+        {"1e400", "1", "Displacement value is not a number!"},
+        {"1,5", "1", "Displacement value is not a number!"},
+        {"1", "x", "Force value is not a number!"},
+        {"1", "", "Force value is not a number!"},
+        {"1", "-nan", "Force value is not a number!"},
+        {"1", "-1e999", "Force value is not a number!"},
+        {"bad", "bad", "Displacement value is not a number!"},  // the first check wins
+    };
+    Add("7", "8");
+    for (const auto& c : cases) {
+        Enter(c.displacement, c.force);
+        wxTEST_DIALOG(Click(CF::ID_ADD), ExpectMessage(c.message));
+        EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), c.displacement);
+        EXPECT_EQ(frame->GetForceEntry()->GetValue(), c.force);
+        EXPECT_EQ(Points(), (Rows{{"7.00", "8.00"}}));
+    }
+}
+
+TEST_F(CalculatorFrameTest, AddingATakenDisplacementIsRefusedAndShowsTheNormalisedTexts)
+{
+    Add("1", "10");
+    Enter("1.004", "7");
+    wxTEST_DIALOG(Click(CF::ID_ADD), ExpectMessage("Given displacement already exists in list"));
+    EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "1.00");
+    EXPECT_EQ(frame->GetForceEntry()->GetValue(), "7.00");
+    EXPECT_EQ(Points(), (Rows{{"1.00", "10.00"}}));
+}
+
+TEST_F(CalculatorFrameTest, SelectingARowCopiesItIntoTheEntries)
+{
+    Add("1", "10");
+    Add("2", "20.5");
+    SelectRow(1);
+    EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "2.00");
+    EXPECT_EQ(frame->GetForceEntry()->GetValue(), "20.50");
+}
+
+TEST_F(CalculatorFrameTest, UpdateReplacesTheSelectedPoint)
+{
+    wxTEST_DIALOG(Click(CF::ID_UPDATE), ExpectMessage("No element selected!"));
+    Add("1", "10");
+    Add("2", "20");
+    Add("3", "30");
+
+    // Its own displacement with a new force: changed in place.
+    SelectRow(1);
+    Enter("2", "25");
+    Click(CF::ID_UPDATE);
+    EXPECT_EQ(Points(), (Rows{{"1.00", "10.00"}, {"2.00", "25.00"}, {"3.00", "30.00"}}));
+    EXPECT_EQ(SelectedRow(), -1);
+    EXPECT_TRUE(frame->GetDisplacementEntry()->IsEmpty());
+
+    // Not selected any more: a second update has nothing to work on.
+    Enter("2", "26");
+    wxTEST_DIALOG(Click(CF::ID_UPDATE), ExpectMessage("No element selected!"));
+
+    // A new displacement moves the row to its place.
+    SelectRow(0);
+    Enter("4.001", "40");
+    Click(CF::ID_UPDATE);
+    EXPECT_EQ(Points(), (Rows{{"2.00", "25.00"}, {"3.00", "30.00"}, {"4.00", "40.00"}}));
+
+    // Another row's displacement is refused and both rows stay.
+    SelectRow(0);
+    Enter("3.00", "99");
+    wxTEST_DIALOG(Click(CF::ID_UPDATE), ExpectMessage("Given displacement already exists in list"));
+    EXPECT_EQ(Points(), (Rows{{"2.00", "25.00"}, {"3.00", "30.00"}, {"4.00", "40.00"}}));
+    EXPECT_EQ(frame->GetForceEntry()->GetValue(), "99.00");
+
+    // Bad entries are refused before anything changes.
+    Enter("2", "nan");
+    wxTEST_DIALOG(Click(CF::ID_UPDATE), ExpectMessage("Force value is not a number!"));
+    EXPECT_EQ(Points(), (Rows{{"2.00", "25.00"}, {"3.00", "30.00"}, {"4.00", "40.00"}}));
+}
+
+TEST_F(CalculatorFrameTest, RemoveDeletesTheSelectedRowAndSelectsANeighbour)
+{
+    wxTEST_DIALOG(Click(CF::ID_REMOVE), ExpectMessage("No element selected!"));
+    Add("1", "10");
+    Add("2", "20");
+    Add("3", "30");
+
+    SelectRow(1);
+    Click(CF::ID_REMOVE);
+    EXPECT_EQ(Points(), (Rows{{"1.00", "10.00"}, {"3.00", "30.00"}}));
+    EXPECT_EQ(SelectedRow(), 1);  // the row that moved up
+    EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "3.00");
+
+    Click(CF::ID_REMOVE);  // the last row: the one before it is selected
+    EXPECT_EQ(Points(), (Rows{{"1.00", "10.00"}}));
+    EXPECT_EQ(SelectedRow(), 0);
+    EXPECT_EQ(frame->GetForceEntry()->GetValue(), "10.00");
+
+    Click(CF::ID_REMOVE);
+    EXPECT_EQ(Points(), Rows{});
+    EXPECT_EQ(SelectedRow(), -1);
+    EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "1.00");  // entries keep their text
+}
+
+TEST_F(CalculatorFrameTest, NewEmptiesTheTableAndItsCopyButKeepsResultsAndEntries)
+{
+    Add("1", "10");
+    Click(CF::ID_CONVERT);
+    SetResults("1.000", "2.0000");
+    for (int how = 0; how < 2; ++how) {
+        Enter("5", "6");
+        if (how == 0)
+            Click(CF::ID_NEW);
+        else
+            Menu(CF::ID_MENU_NEW);
+        EXPECT_EQ(Points(), Rows{});
+        EXPECT_EQ(frame->GetOtherUnitPoints(), nullptr);
+        EXPECT_EQ(Results(), std::make_pair(std::string("1.000"), std::string("2.0000")));
+        EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "5");
+        EXPECT_EQ(Units(), 1);
+        Add("1", "1");
+    }
+}
+
+// ---- Units and conversion ----
+
+TEST_F(CalculatorFrameTest, ChangingUnitsRelabelsEmptiesResultsAndDropsTheCopy)
+{
+    Add("10.05", "1");
+    Click(CF::ID_CONVERT);
+    ASSERT_NE(frame->GetOtherUnitPoints(), nullptr);
+    SetResults("1.000", "2.0000");
+    SelectUnits(0);  // back to English without converting
+    EXPECT_EQ(Label(CF::ID_DISPLACEMENT_LABEL), "Displacement (in)");
+    EXPECT_EQ(Label(CF::ID_FORCE_LABEL), "Force (lbs)");
+    EXPECT_EQ(Label(CF::ID_ENERGY_LABEL), "Stored Energy (ft*lbs)");
+    EXPECT_EQ(Label(CF::ID_ENERGY_PER_FORCE_LABEL), "S.E./P.D.F (ft*lbs/lb)");
+    EXPECT_EQ(Label(CF::ID_CONVERT), "Convert to Metric");
+    EXPECT_EQ(Results(), std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(frame->GetOtherUnitPoints(), nullptr);
+    EXPECT_EQ(Points(), (Rows{{"255.27", "4.45"}}));  // the numbers stay
+
+    SelectUnits(1);
+    EXPECT_EQ(Label(CF::ID_DISPLACEMENT_LABEL), "Displacement (mm)");
+    EXPECT_EQ(Label(CF::ID_FORCE_LABEL), "Force (N)");
+    EXPECT_EQ(Label(CF::ID_ENERGY_LABEL), "Stored Energy (J)");
+    EXPECT_EQ(Label(CF::ID_ENERGY_PER_FORCE_LABEL), "S.E./P.D.F (J/N)");
+    EXPECT_EQ(Label(CF::ID_CONVERT), "Convert to English");
+}
+
+TEST_F(CalculatorFrameTest, ConvertChangesTheWholeTableAndConvertingBackIsExact)
+{
+    Add("1", "10");
+    Add("0.4", "2");
+    SetResults("1.000", "2.0000");
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Units(), 1);
+    EXPECT_EQ(Label(CF::ID_CONVERT), "Convert to English");
+    EXPECT_EQ(Label(CF::ID_DISPLACEMENT_LABEL), "Displacement (mm)");
+    EXPECT_EQ(Results(), std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(Points(), (Rows{{"10.16", "8.90"}, {"25.40", "44.48"}}));
+
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Units(), 0);
+    EXPECT_EQ(Label(CF::ID_ENERGY_LABEL), "Stored Energy (ft*lbs)");
+    EXPECT_EQ(Points(), (Rows{{"0.40", "2.00"}, {"1.00", "10.00"}}));
+}
+
+TEST_F(CalculatorFrameTest, ConvertingBackShowsTheFormerValuesNotAFreshConversion)
+{
+    SelectUnits(1);
+    Add("10.05", "1");
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"0.40", "0.22"}}));
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"10.05", "1.00"}}));  // not 10.16 / 0.98
+}
+
+TEST_F(CalculatorFrameTest, PointsThatMeetInTheOtherUnitsKeepTheLaterForce)
+{
+    SelectUnits(1);
+    Add("10.05", "1");
+    Add("10.10", "2");
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"0.40", "0.45"}}));
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"10.05", "1.00"}, {"10.10", "2.00"}}));
+}
+
+TEST_F(CalculatorFrameTest, ConvertingAnEmptyTableOnlySwitchesTheUnits)
+{
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Units(), 1);
+    EXPECT_EQ(Points(), Rows{});
+    ASSERT_NE(frame->GetOtherUnitPoints(), nullptr);
+    EXPECT_TRUE(frame->GetOtherUnitPoints()->empty());
+}
+
+TEST_F(CalculatorFrameTest, EditsAfterAConversionAreMirroredInTheCopy)
+{
+    Add("1", "10");
+    Click(CF::ID_CONVERT);  // metric now
+    Add("50.8", "10");      // 2.00 in, 2.25 lbs
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"1.00", "10.00"}, {"2.00", "2.25"}}));
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"25.40", "44.48"}, {"50.80", "10.00"}}));
+}
+
+TEST_F(CalculatorFrameTest, RemovingAConvertedPointDoesNotBringItBack)
+{
+    SelectUnits(1);
+    Add("10.05", "1.00");
+    Click(CF::ID_CONVERT);
+    SelectRow(0);  // 0.40 in, which converts afresh to 10.16 mm, not 10.05
+    Click(CF::ID_REMOVE);
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Units(), 1);
+    EXPECT_EQ(Points(), Rows{});
+}
+
+TEST_F(CalculatorFrameTest, UpdatingAConvertedPointDoesNotBringBackTheOldOne)
+{
+    SelectUnits(1);
+    Add("10.05", "1.00");
+    Click(CF::ID_CONVERT);
+    SelectRow(0);
+    Enter("0.40", "5");
+    Click(CF::ID_UPDATE);
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"10.16", "22.24"}}));
+}
+
+TEST_F(CalculatorFrameTest, RemovingOneOfTwoPointsThatShareACopyPointConvertsAfresh)
+{
+    SelectUnits(1);
+    Add("10.05", "1");
+    Add("10.10", "2");
+    Add("30", "3");
+    Click(CF::ID_CONVERT);
+    Click(CF::ID_CONVERT);  // metric again; both stand for 0.40 in
+    SelectRow(1);           // 10.10, whose force the copy's 0.40 carries
+    Click(CF::ID_REMOVE);
+    Click(CF::ID_CONVERT);
+    EXPECT_EQ(Points(), (Rows{{"0.40", "0.22"}, {"1.18", "0.67"}}));
+}
+
+TEST_F(CalculatorFrameTest, AConversionThatOverflowsChangesNothing)
+{
+    Add("1e307", "1");
+    SetResults("1.000", "2.0000");
+    wxTEST_DIALOG(Click(CF::ID_CONVERT), ExpectMessage("A value is too large to convert!"));
+    EXPECT_EQ(Units(), 0);
+    EXPECT_EQ(Label(CF::ID_CONVERT), "Convert to Metric");
+    EXPECT_EQ(frame->GetOtherUnitPoints(), nullptr);
+    EXPECT_EQ(frame->GetPoints().begin()->first, 1e307);
+    EXPECT_EQ(Results(), std::make_pair(std::string("1.000"), std::string("2.0000")));
+
+    // A point added while a copy exists that has no value in the other units
+    // drops the copy; converting then reports it.
+    Click(CF::ID_NEW);
+    Add("1", "1");
+    Click(CF::ID_CONVERT);
+    Click(CF::ID_CONVERT);
+    ASSERT_NE(frame->GetOtherUnitPoints(), nullptr);
+    Add("1e308", "1");
+    EXPECT_EQ(frame->GetOtherUnitPoints(), nullptr);
+    wxTEST_DIALOG(Click(CF::ID_CONVERT), ExpectMessage("A value is too large to convert!"));
+    EXPECT_EQ(Units(), 0);
+    EXPECT_EQ(frame->GetPoints().size(), 2u);
+}
+
+TEST(CalculatorConversion, FactorsAreExactInBothDirections)
+{
+    EXPECT_EQ(CalculatorFrame::ConvertLength(1, false), 25.4);
+    EXPECT_EQ(CalculatorFrame::ConvertLength(25.4, true), 1);
+    EXPECT_EQ(CalculatorFrame::ConvertForce(10, false), 10 * 4.44822162);
+    EXPECT_EQ(CalculatorFrame::ConvertForce(4.44822162, true), 1);
+}
+
+// ---- Results ----
+
+TEST_F(CalculatorFrameTest, CalculateShowsStoredEnergyAndEnergyPerDrawForce)
+{
+    const struct {
+        int units;
+        std::vector<std::pair<const char*, const char*>> points;
+        const char* energy;
+        const char* perForce;
+    } cases[] = {
+        {0, {{"0", "0"}, {"1", "10"}, {"2", "20"}}, "1.667", "0.0833"},
+        {1, {{"0", "0"}, {"1", "10"}, {"2", "20"}}, "0.020", "0.0010"},
+        {0, {{"0", "0"}, {"0.5", "3"}}, "0.063", "0.0208"},      // exactly 1/16 ft*lbs
+        {0, {{"0", "0"}, {"1", "30"}, {"2", "10"}}, "2.917", "0.2917"},  // the last force, not the largest
+        {0, {{"0", "0"}, {"1", "12"}, {"2", "0"}}, "1.000", "inf"},
+        {0, {{"0", "0"}, {"1", "0"}}, "0.000", "nan"},
+        {1, {{"-2", "-10"}, {"0", "10"}}, "0.000", "0.0000"},
+    };
+    for (const auto& c : cases) {
+        Click(CF::ID_NEW);
+        SelectUnits(c.units);
+        for (const auto& p : c.points)
+            Add(p.first, p.second);
+        Click(CF::ID_CALCULATE);
+        std::pair<std::string, std::string> results = Results();
+        if (results.second == "-nan")  // the sign of 0/0 depends on the processor
+            results.second = "nan";
+        EXPECT_EQ(results, std::make_pair(std::string(c.energy), std::string(c.perForce)))
+            << c.points.size() << " points, units " << c.units;
+    }
+}
+
+TEST_F(CalculatorFrameTest, CalculateWithFewerThanTwoPointsLeavesTheResults)
+{
+    SetResults("1.000", "2.0000");
+    Click(CF::ID_CALCULATE);
+    Add("1", "1");
+    Click(CF::ID_CALCULATE);
+    EXPECT_EQ(Results(), std::make_pair(std::string("1.000"), std::string("2.0000")));
 }
 
 }  // namespace
