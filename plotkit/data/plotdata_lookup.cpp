@@ -164,10 +164,13 @@ double wxPlotData::GetY(double x) const
         return kNaN;
     const wxPlotDataRefData* d = PlotData();
     const int i = FindIndexOfX(x, wxPLOTDATA_FIND_BELOW);
-    if (d->m_x[i] == x || i >= d->m_count - 1)
+    if (d->m_x[i] == x)
         return d->m_y[i];
+    // One point answering both sides means x lies beyond the points (for
+    // ordered data: i is the last index), where the curve continues flat.
+    // Judging by the index alone would cut unordered data short.
     const int j = FindIndexOfX(x, wxPLOTDATA_FIND_ABOVE);
-    if (d->m_y[i] == d->m_y[j])
+    if (i == j || d->m_y[i] == d->m_y[j])
         return d->m_y[i];
     return InterpolateYAtX(d->m_x[i], d->m_y[i], d->m_x[j], d->m_y[j], x);
 }
