@@ -12,7 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cmath>
@@ -378,24 +377,20 @@ TEST_F(CalculatorFrameTest, AboutShowsTheSameAboutBoxEachTime)
     EXPECT_NE(first->FindWindow(wxID_OK), nullptr);
 }
 
+// The toolkit turns Enter in an entry into wxEVT_TEXT_ENTER (a simulated key
+// would go to whichever test window lies under the shared display's pointer).
 TEST_F(CalculatorFrameTest, EnterInAnEntryPressesAdd)
 {
-    frame->Raise();
-    Enter("1.5", "3");
-    frame->GetForceEntry()->SetFocus();
-    testsupport::FlushEvents();
-    // Without a window manager the keyboard goes to the window under the
-    // pointer.
-    wxUIActionSimulator sim;
-    wxWindow* entry = frame->GetForceEntry();
-    sim.MouseMove(entry->GetScreenPosition() + wxPoint(5, entry->GetSize().y / 2));
-    wxYield();
-    sim.Char(WXK_RETURN);
-    for (int i = 0; i < 20 && frame->GetPoints().empty(); ++i) {
-        wxMilliSleep(10);
-        wxYield();
+    for (int id : {int(CF::ID_POINT_ENTRY), int(CF::ID_TITLE), int(CF::ID_X_RESOLUTION)}) {
+        Click(CF::ID_NEW);
+        Enter("1.5", "3");
+        wxTextCtrl* entry = id == CF::ID_POINT_ENTRY ? frame->GetForceEntry() : Get<wxTextCtrl>(id);
+        EXPECT_TRUE(entry->HasFlag(wxTE_PROCESS_ENTER));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, entry->GetId());
+        enter.SetEventObject(entry);
+        entry->HandleWindowEvent(enter);
+        EXPECT_EQ(Points(), (Rows{{"1.50", "3.00"}})) << "entry " << id;
     }
-    EXPECT_EQ(Points(), (Rows{{"1.50", "3.00"}}));
 }
 
 // ---- Point table and list ----
