@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 
 #include <wx/button.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -22,6 +23,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -748,6 +750,264 @@ TEST_F(CalculatorFrameTest, CalculateWithFewerThanTwoPointsLeavesTheResults)
     Add("1", "1");
     Click(CF::ID_CALCULATE);
     EXPECT_EQ(Results(), std::make_pair(std::string("1.000"), std::string("2.0000")));
+}
+
+// ---- Data file ----
+
+class CalculatorFileTest : public CalculatorFrameTest {
+protected:
+    // A table with a converted copy and results on screen, to show that a
+    // refused file changes none of them.
+    void SetUpState()
+    {
+        Add("1", "10");
+        Add("2", "20");
+        Click(CF::ID_CONVERT);
+        SetResults("1.000", "2.0000");
+        Enter("7", "8");
+    }
+    void ExpectStateKept()
+    {
+        EXPECT_EQ(Points(), (Rows{{"25.40", "44.48"}, {"50.80", "88.96"}}));
+        ASSERT_NE(frame->GetOtherUnitPoints(), nullptr);
+        EXPECT_EQ(TableRows(*frame->GetOtherUnitPoints()), (Rows{{"1.00", "10.00"}, {"2.00", "20.00"}}));
+        EXPECT_EQ(Units(), 1);
+        EXPECT_EQ(Label(CF::ID_DISPLACEMENT_LABEL), "Displacement (mm)");
+        EXPECT_EQ(Results(), std::make_pair(std::string("1.000"), std::string("2.0000")));
+        EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "7");
+    }
+    std::vector<wxString> FilesIn(const wxString& folder) const
+    {
+        std::vector<wxString> names;
+        wxDir dir(folder);
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+             more = dir.GetNext(&name))
+            names.push_back(name);
+        return names;
+    }
+
+    testsupport::TempDir temp;
+};
+
+TEST_F(CalculatorFileTest, SaveWritesTheTableByteForByte)
+{
+    Add("0", "0");
+    Add("2", "20");
+    Add("1", "10");
+    const wxString path = temp.File("points");  // no dot in the name
+    SaveTo(path);
+    EXPECT_EQ(testsupport::ReadFileBytes(path),
+              "DrawForceFile\nEnglish\n\n0.00\t0.00\n1.00\t10.00\n2.00\t20.00");
+    EXPECT_EQ(FilesIn(temp.Path()).size(), 1u);  // no temporary file left behind
+    EXPECT_EQ(Points().size(), 3u);
+
+    // An existing file is replaced without a question; an empty table leaves
+    // the header and the units.
+    Click(CF::ID_NEW);
+    SelectUnits(1);
+    SaveTo(path);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "DrawForceFile\nMetric\n");
+
+    // Cancelling the dialog writes nothing.
+    const wxString other = temp.File("other.txt");
+    wxTEST_DIALOG(Menu(CF::ID_MENU_SAVE), wxExpectModal<wxFileDialog>(other, wxID_CANCEL));
+    EXPECT_FALSE(wxFileExists(other));
+    wxTEST_DIALOG(Menu(CF::ID_MENU_SAVE), wxExpectModal<wxFileDialog>(other));
+    EXPECT_TRUE(wxFileExists(other));
+}
+
+TEST_F(CalculatorFileTest, SaveToAPlaceThatCannotBeWrittenSaysSo)
+{
+    Add("1", "1");
+    const wxString missingFolder = temp.File("missing/points.txt");
+    wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(missingFolder),
+                  ExpectMessage("Error opening file for write"));
+    EXPECT_FALSE(wxFileExists(missingFolder));
+
+    const wxString folder = temp.File("folder");
+    ASSERT_TRUE(wxMkdir(folder));
+    wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(folder),
+                  ExpectMessage("Error opening file for write"));
+    EXPECT_TRUE(wxDirExists(folder));
+
+    if (geteuid() != 0) {  // root may write anything
+        const wxString readOnly = temp.File("readonly.txt");
+        ASSERT_TRUE(testsupport::WriteFileBytes(readOnly, "keep"));
+        ASSERT_EQ(chmod(readOnly.fn_str(), 0444), 0);
+        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(readOnly),
+                      ExpectMessage("Error opening file for write"));
+        EXPECT_EQ(testsupport::ReadFileBytes(readOnly), "keep");
+    }
+}
+
+TEST_F(CalculatorFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile)
+{
+    const wxString path = temp.File("points.txt");
+    const std::string former = "DrawForceFile\nEnglish\n\n1.00\t1.00";
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, former));
+    for (int i = 0; i < 20; ++i)
+        Add(wxString::Format("%d", i), "1000");
+
+    // A file size limit makes the write fail part way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
+                  ExpectMessage("Error writing file: the file was not saved"));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_EQ(testsupport::ReadFileBytes(path), former);
+    EXPECT_EQ(FilesIn(temp.Path()), std::vector<wxString>{"points.txt"});
+}
+
+TEST_F(CalculatorFileTest, ASavedTableReadsBackToTheSameValues)
+{
+    SelectUnits(1);
+    Add("0.125", "3.14159");
+    Add("-2.5", "1e3");
+    Add("10.05", "2.675");
+    const ForcePointMap saved = frame->GetPoints();
+    const wxString path = temp.File("points.txt");
+    SaveTo(path);
+
+    Click(CF::ID_NEW);
+    SelectUnits(0);
+    Add("9", "9");
+    Click(CF::ID_CONVERT);
+    SetResults("1.000", "2.0000");
+    Enter("7", "8");
+    OpenFrom(path);
+    EXPECT_EQ(Units(), 1);
+    EXPECT_EQ(Label(CF::ID_FORCE_LABEL), "Force (N)");
+    EXPECT_EQ(Label(CF::ID_CONVERT), "Convert to English");
+    ASSERT_EQ(frame->GetPoints().size(), saved.size());
+    for (const auto& entry : saved) {
+        ASSERT_EQ(frame->GetPoints().count(entry.first), 1u);
+        EXPECT_EQ(frame->GetPoints().at(entry.first).force, entry.second.force);
+    }
+    Points();
+    EXPECT_EQ(frame->GetOtherUnitPoints(), nullptr);
+    EXPECT_EQ(Results(), std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "7");  // entries untouched
+}
+
+TEST_F(CalculatorFileTest, TheReaderAcceptsAnyWhiteSpaceOrderAndUnitsWord)
+{
+    const struct {
+        const char* content;
+        int units;
+        Rows rows;
+    } cases[] = {
+        {"DrawForceFile\r\nenglish\r\n\r\n2.00\t20.00\r\n1.00\t10.00", 0,
+         {{"1.00", "10.00"}, {"2.00", "20.00"}}},
+        {"DrawForceFile metric 3 30 1 10\n\n\n 2 20   ", 1,
+         {{"1.00", "10.00"}, {"2.00", "20.00"}, {"3.00", "30.00"}}},
+        {"DrawForceFileXYZ\tMetric\n1e2 0.125", 1, {{"100.00", "0.13"}}},
+        {"DrawForceFile\nEnglish\n", 0, {}},
+        {"DrawForceFile\nMetric\n", 1, {}},
+    };
+    const wxString path = temp.File("in");
+    for (const auto& c : cases) {
+        Add("55", "55");
+        SetResults("1.000", "2.0000");
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, c.content));
+        OpenFrom(path);
+        EXPECT_EQ(Units(), c.units) << c.content;
+        EXPECT_EQ(Points(), c.rows) << c.content;
+        EXPECT_EQ(Results(), std::make_pair(std::string(), std::string())) << c.content;
+    }
+}
+
+TEST_F(CalculatorFileTest, ARefusedFileChangesNothing)
+{
+    const struct {
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {"drawforcefile\nEnglish\n", "File header not found."},
+        {" DrawForceFile\nEnglish\n", "File header not found."},
+        {"DrawForce", "File header not found."},
+        {"", "File header not found."},
+        {"DrawForceFile", "Second token should be units"},
+        {"DrawForceFile\nFeet\n\n1\t1", "Second token should be units"},
+        {"DrawForceFileEnglish\n\n1.00\t2.00", "Second token should be units"},
+        {"DrawForceFile\nEnglish\n\n1.00\t2.00\n3.00", "Unequal number of displacements/forces"},
+        {"DrawForceFile\nEnglish\n\n1.00\t2.00\n3.00\tx", "Unexpected token found in input file!"},
+        {"DrawForceFile\nEnglish\n\nnan\t2.00", "Unexpected token found in input file!"},
+        {"DrawForceFile\nEnglish\n\n1\tinf", "Unexpected token found in input file!"},
+        {"DrawForceFile\nEnglish\n\n1e999\t1", "Unexpected token found in input file!"},
+        {"DrawForceFile\nEnglish\n\n1,5\t1", "Unexpected token found in input file!"},
+        {std::string("DrawForceFile\nEnglish\n\n1\t1\0", 27), "Unexpected token found in input file!"},
+        {"DrawForceFile\nEnglish\n\n1.001\t1\n1.004\t2", "File has a duplicate displacement"},
+        {"DrawForceFile\nEnglish\n\n1\t1\n1\t2\n3\tx", "File has a duplicate displacement"},
+    };
+    SetUpState();
+    const wxString path = temp.File("bad.txt");
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, c.content));
+        wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(path), ExpectMessage(c.message));
+        ExpectStateKept();
+    }
+}
+
+TEST_F(CalculatorFileTest, AFileThatCannotBeReadChangesNothing)
+{
+    SetUpState();
+    wxTEST_DIALOG(Menu(CF::ID_MENU_OPEN), wxExpectModal<wxFileDialog>(temp.File("missing.txt")),
+                  ExpectMessage("Error opening file"));
+    ExpectStateKept();
+    wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.Path()),
+                  ExpectMessage("Error opening file"));
+    ExpectStateKept();
+    testsupport::FlushEvents();  // a toolkit log box would show up now
+    wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.File("x"), wxID_CANCEL));
+    ExpectStateKept();
+}
+
+// ---- Generate ----
+
+TEST_F(CalculatorFrameTest, GenerateChecksTheResolutionInOrder)
+{
+    const struct {
+        const char* width;
+        const char* height;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"500", "400", nullptr},
+        {"300", "200", nullptr},
+        {"10000", "10000", nullptr},
+        {"500x", "400", "X Resolution is not a number!"},
+        {"", "400", "X Resolution is not a number!"},
+        {"5.0", "400", "X Resolution is not a number!"},
+        {"5e2", "400", "X Resolution is not a number!"},
+        {"500 ", "400", "X Resolution is not a number!"},
+        {"99999999999999999999", "400", "X Resolution is not a number!"},
+        {"abc", "abc", "X Resolution is not a number!"},
+        {"500", "abc", "Y Resolution is not a number!"},
+        {"500", "", "Y Resolution is not a number!"},
+        {"299", "400", "Minimum X Resolution is 300"},
+        {"-500", "400", "Minimum X Resolution is 300"},
+        {"299", "199", "Minimum X Resolution is 300"},
+        {"300", "199", "Minimum Y Resolution is 200"},
+        {"10001", "400", "Maximum X Resolution is 10000"},
+        {"4294967796", "400", "Maximum X Resolution is 10000"},  // 500 once wrapped into an int
+        {"500", "4294967696", "Maximum Y Resolution is 10000"},
+    };
+    Add("1", "1");
+    for (const auto& c : cases) {
+        Get<wxTextCtrl>(CF::ID_X_RESOLUTION)->ChangeValue(c.width);
+        Get<wxTextCtrl>(CF::ID_Y_RESOLUTION)->ChangeValue(c.height);
+        if (c.message) {
+            wxTEST_DIALOG(Click(CF::ID_GENERATE), ExpectMessage(c.message));
+        } else {
+            Click(CF::ID_GENERATE);  // the guard fails the test on any message
+        }
+        EXPECT_EQ(Points(), (Rows{{"1.00", "1.00"}}));
+    }
 }
 
 }  // namespace
