@@ -1,0 +1,652 @@
+// The plot control: construction and defaults, plot <-> pixel conversion,
+// curves, the active curve, markers, key text and the notification pattern
+// as a parent frame sees it; destruction.
+#include "plotctrl_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+#include <wx/scrolbar.h>
+#include <wx/timer.h>
+
+#include "plotkit/ctrl/plotdrawer.h"
+
+using namespace plotctrltest;
+using testsupport::FlushEvents;
+
+// ---------------------------------------------------------------------------
+// Construction and defaults
+// ---------------------------------------------------------------------------
+
+TEST(PlotCtrlCreate, DefaultConstructedControlHasNoPartsUntilCreate)
+{
+    TestPlotCtrl plot;
+    EXPECT_EQ(plot.GetRedrawType(), wxPLOTCTRL_REDRAW_BLOCKED);
+    EXPECT_EQ(plot.GetAreaWindow(), nullptr);
+    EXPECT_EQ(plot.GetXAxisDrawer(), nullptr);
+    EXPECT_EQ(plot.GetCurveCount(), 0);
+    EXPECT_EQ(plot.GetActiveIndex(), -1);
+    EXPECT_EQ(plot.GetPlotTitle(), "Title");
+    EXPECT_EQ(plot.GetXAxisLabel(), "X-Axis");
+    EXPECT_EQ(plot.GetYAxisLabel(), "Y-Axis");
+    EXPECT_EQ(plot.GetViewRect(), wxRect2DDouble(-10, -10, 20, 20));
+    EXPECT_EQ(plot.GetDefaultPlotRect(), wxRect2DDouble(-10, -10, 20, 20));
+    EXPECT_EQ(plot.GetAreaClientRect(), wxRect(0, 0, 10, 10));
+    EXPECT_EQ(plot.GetXAxisTickFormat(), "%lf");
+    EXPECT_EQ(plot.GetXAxisTickCount(), 4);
+    EXPECT_EQ(plot.GetSelectionMode(), wxPLOTCTRL_SELECT_ANY);
+    EXPECT_EQ(plot.GetAreaMouseFunction(), wxPLOTCTRL_MOUSE_ZOOM);
+    EXPECT_EQ(plot.GetAreaMouseMarker(), wxPLOTCTRL_MARKER_RECT);
+    EXPECT_EQ(plot.GetAreaMouseCursor(), wxCURSOR_CROSS);
+    EXPECT_EQ(plot.GetYAxisTextWidth(), 30);
+    EXPECT_EQ(plot.GetExponentThreshold(), 1000);
+    EXPECT_DOUBLE_EQ(plot.GetPrintPenWidth(), 0.4);
+    EXPECT_TRUE(plot.GetShowKey());
+    EXPECT_FALSE(plot.GetShowPlotTitle());
+    EXPECT_TRUE(plot.GetDrawGrid());
+    EXPECT_TRUE(plot.GetFitOnNewCurve());
+    EXPECT_TRUE(plot.GetCorrectTicks());
+
+    // The data cursor marker: a 2 x 2 green dot.
+    EXPECT_EQ(plot.GetCursorMarker().GetMarkerType(), 7);
+    EXPECT_EQ(plot.GetCursorSize(), wxSize(2, 2));
+    EXPECT_EQ(plot.GetCursorColour(), wxColour(0, 255, 0));
+    EXPECT_EQ(plot.m_focusedBitmap.GetWidth(), 15);
+    EXPECT_EQ(plot.m_unfocusedBitmap.GetHeight(), 15);
+}
+
+TEST(PlotCtrlCreate, CreateMakesPartsWithTheirIdsAndColours)
+{
+    wxFrame* frame = new wxFrame(NULL, wxID_ANY, "plot");
+    wxPanel* panel = new wxPanel(frame);
+    // A size of 0 x 0 is raised to 20 x 20; the style argument is not used.
+    TestPlotCtrl* plot = new TestPlotCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(0, 0), 0x220);
+
+    EXPECT_EQ(plot->GetSize(), wxSize(20, 20));
+    EXPECT_EQ(plot->GetWindowStyleFlag() & (wxCLIP_CHILDREN | wxWANTS_CHARS), wxCLIP_CHILDREN | wxWANTS_CHARS);
+    EXPECT_EQ(plot->GetMinSize(), wxSize(20, 20));
+    ASSERT_NE(plot->GetAreaWindow(), nullptr);
+    EXPECT_EQ(plot->GetXAxis()->GetId(), 100);
+    EXPECT_EQ(plot->GetYAxis()->GetId(), 101);
+    EXPECT_EQ(plot->GetAreaWindow()->GetId(), 102);
+    EXPECT_EQ(plot->GetXScrollBar()->GetId(), 103);
+    EXPECT_EQ(plot->GetYScrollBar()->GetId(), 104);
+    EXPECT_TRUE(plot->GetXScrollBar()->HasFlag(wxSB_HORIZONTAL));
+    EXPECT_TRUE(plot->GetYScrollBar()->HasFlag(wxSB_VERTICAL));
+    EXPECT_TRUE(plot->GetXAxis()->IsXAxis());
+    EXPECT_FALSE(plot->GetYAxis()->IsXAxis());
+    EXPECT_EQ(plot->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(plot->GetGridColour(), *wxLIGHT_GREY);
+    EXPECT_EQ(plot->GetXAxis()->GetBackgroundColour(), *wxWHITE);
+    ASSERT_NE(plot->GetXAxisDrawer(), nullptr);
+    ASSERT_NE(plot->GetMarkerDrawer(), nullptr);
+    EXPECT_EQ(plot->GetAxisFont(), plot->GetFont());
+    EXPECT_GE(plot->GetAxisFontCharWidth(), 2);
+    EXPECT_GE(plot->GetAxisFontCharHeight(), 2);
+    EXPECT_FALSE(plot->GetRedrawType() & wxPLOTCTRL_REDRAW_BLOCKED);
+
+    testsupport::DestroyNow(frame);
+}
+
+TEST(PlotCtrlCreate, SecondControlWorksBesideTheFirst)
+{
+    wxFrame* frame = new wxFrame(NULL, wxID_ANY, "plot");
+    wxPanel* panel = new wxPanel(frame);
+    wxPlotCtrl* a = new wxPlotCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+    wxPlotCtrl* b = new wxPlotCtrl(panel, wxID_ANY, wxPoint(200, 0), wxSize(200, 200));
+    // Both use the shared hand cursors of the pan mode.
+    a->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    b->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    EXPECT_EQ(a->GetAreaMouseCursor(), wxCURSOR_HAND);
+    EXPECT_TRUE(a->GetAreaWindow()->GetCursor().IsOk());
+    EXPECT_TRUE(b->GetAreaWindow()->GetCursor().IsOk());
+    EXPECT_EQ(b->GetAreaMouseMarker(), wxPLOTCTRL_MARKER_NONE);
+    testsupport::DestroyNow(frame);
+}
+
+// ---------------------------------------------------------------------------
+// Destruction
+// ---------------------------------------------------------------------------
+
+namespace {
+
+int s_deletedCurves = 0;
+
+class CountedCurve : public LineCurve {
+public:
+    CountedCurve() : LineCurve(1, 0, wxRect2DDouble(0, 0, 1, 1)) {}
+    ~CountedCurve() override { ++s_deletedCurves; }
+};
+
+} // namespace
+
+TEST_F(PlotFixture, DestroyingTheControlDeletesItsCurves)
+{
+    s_deletedCurves = 0;
+    plot->AddCurve(new CountedCurve);
+    plot->AddCurve(new CountedCurve);
+    plot->Destroy();
+    FlushEvents();
+    EXPECT_EQ(s_deletedCurves, 2);
+}
+
+TEST_F(PlotFixture, DestroyingTheControlStopsTheTimerAndReleasesTheCapture)
+{
+    // A drag in progress: the area holds the capture and the auto-scroll
+    // timer runs. Destruction must stop both before the children go.
+    plot->StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
+    ASSERT_TRUE(plot->IsTimerRunning());
+    plot->SetCaptureWindow(plot->GetAreaWindow());
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    EXPECT_TRUE(area->HasCapture());
+
+    plot->Destroy();
+    FlushEvents();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    // Any leftover timer event would reach freed memory; the sanitizer build
+    // catches that. Give it time to fire.
+    wxMilliSleep(250);
+    FlushEvents();
+}
+
+TEST_F(PlotFixture, LostCaptureIsHandled)
+{
+    plot->SetCaptureWindow(plot->GetAreaWindow());
+    ASSERT_TRUE(plot->GetAreaWindow()->HasCapture());
+    wxMouseCaptureLostEvent lost(plot->GetAreaWindow()->GetId());
+    lost.SetEventObject(plot->GetAreaWindow());
+    plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(plot->GetCaptureWindow(), nullptr);
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+}
+
+TEST_F(PlotFixture, StartMouseTimerWithAnotherIdReplacesTheTimer)
+{
+    plot->StartMouseTimer(wxPLOTCTRL_TIMER_XAXIS);
+    ASSERT_NE(plot->m_timer, nullptr);
+    EXPECT_EQ(plot->m_timer->GetId(), wxPLOTCTRL_TIMER_XAXIS);
+    plot->StartMouseTimer(wxPLOTCTRL_TIMER_YAXIS);
+    EXPECT_EQ(plot->m_timer->GetId(), wxPLOTCTRL_TIMER_YAXIS);
+    plot->StopMouseTimer();
+    EXPECT_EQ(plot->m_timer, nullptr);
+    EXPECT_FALSE(plot->IsTimerRunning());
+}
+
+// ---------------------------------------------------------------------------
+// Plot <-> pixel conversion
+// ---------------------------------------------------------------------------
+
+TEST(PlotPixel, ClampRule)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        double t;
+        int expected;
+    } cases[] = {
+        {0.0, 0},           {0.9, 0},           {-0.9, 0},          {1.5, 1},
+        {-1.5, -1},         {2147483646.9, 2147483646},             {2147483647.0, INT_MAX},
+        {1e300, INT_MAX},   {inf, INT_MAX},     {nan, INT_MAX},     {-2147483647.5, -2147483647},
+        {-2147483648.0, INT_MIN},               {-1e300, INT_MIN},  {-inf, INT_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wxPlotClampToPixel(c.t), c.expected) << c.t;
+}
+
+TEST(PlotPixel, ConversionsOfTheControl)
+{
+    TestPlotCtrl plot;
+    plot.m_viewRect = wxRect2DDouble(10, 20, 50, 25);
+    plot.m_zoomX = 4;
+    plot.m_zoomY = 8;
+    plot.m_areaClientRect = wxRect(0, 0, 200, 200);
+
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(10), 0);
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(10 + 2.5 / 4), 3); // 2.5 + 0.5
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(10 - 0.4 / 4), 0); // 0.4 px left
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(10 - 1.4 / 4), 0); // trunc(-0.9)
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(10 - 2.0 / 4), -1);
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(1e308), INT_MAX);
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(std::nan("")), INT_MAX);
+    EXPECT_EQ(plot.GetClientCoordFromPlotX(-1e308), INT_MIN);
+
+    EXPECT_EQ(plot.GetClientCoordFromPlotY(20), 200);
+    EXPECT_EQ(plot.GetClientCoordFromPlotY(45), 0);
+    EXPECT_EQ(plot.GetClientCoordFromPlotY(30), 120);
+
+    EXPECT_DOUBLE_EQ(plot.GetPlotCoordFromClientX(40), 20);
+    EXPECT_DOUBLE_EQ(plot.GetPlotCoordFromClientY(120), 30);
+
+    const wxRect pixels = plot.GetClientRectFromPlotRect(wxRect2DDouble(20, 30, 10, 5));
+    EXPECT_EQ(pixels, wxRect(40, 80, 40, 40));
+
+    // The whole area: y is one pixel row above the view's lower edge.
+    const wxRect2DDouble whole = plot.GetPlotRectFromClientRect(wxRect(0, 0, 200, 200));
+    EXPECT_DOUBLE_EQ(whole.m_x, 10);
+    EXPECT_DOUBLE_EQ(whole.m_y, 20 + 1.0 / 8);
+    EXPECT_DOUBLE_EQ(whole.m_width, 50);
+    EXPECT_DOUBLE_EQ(whole.m_height, 25);
+}
+
+TEST_F(PlotFixture, AreaMousePlotPointUsesTheLastMousePosition)
+{
+    plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+    const wxRect area = plot->GetAreaClientRect();
+    plot->GetAreaWindow()->SetLastMousePosition(wxPoint(area.width / 2, area.height));
+    const wxPoint2DDouble p = plot->GetAreaMousePlotPoint();
+    EXPECT_NEAR(p.m_x, (area.width / 2) / plot->GetZoom().m_x, 1e-12);
+    EXPECT_NEAR(p.m_y, 0.0, 1e-12);
+}
+
+// ---------------------------------------------------------------------------
+// Curves and the active curve
+// ---------------------------------------------------------------------------
+
+TEST_F(PlotFixture, AddCurveRefusesNullAndEmptyCurves)
+{
+    EXPECT_FALSE(plot->AddCurve(static_cast<wxPlotCurve*>(NULL)));
+    EXPECT_FALSE(plot->AddCurve(new wxPlotData())); // not Ok: deleted at once
+    EXPECT_FALSE(plot->AddCurve(wxPlotCurve()));
+    // By reference only point data and formula curves are taken.
+    LineCurve other(1, 0, wxRect2DDouble(0, 0, 1, 1));
+    EXPECT_FALSE(plot->AddCurve(other));
+    EXPECT_EQ(plot->GetCurveCount(), 0);
+}
+
+TEST_F(PlotFixture, AddCurveByReferenceSharesTheData)
+{
+    std::unique_ptr<wxPlotData> data(MakeData({0, 1, 2}, {0, 1, 4}));
+    ASSERT_TRUE(plot->AddCurve(*data));
+    ASSERT_EQ(plot->GetCurveCount(), 1);
+    wxPlotData* stored = plot->GetDataCurve(0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored, data.get());
+    EXPECT_TRUE(*stored == *data);
+}
+
+TEST_F(PlotFixture, AddCurveNotifiesSelectsAndFitsTheView)
+{
+    plot->SetCorrectTicks(false); // the tick snap would add view notifications of its own
+    Log();
+    ASSERT_TRUE(plot->AddCurve(MakeData({0, 100}, {0, 50}), true, true));
+    EXPECT_EQ(log->Names(),
+              (std::vector<std::string>{"wxEVT_PLOTCTRL_ADD_CURVE", "wxEVT_PLOTCTRL_CURVE_SEL_CHANGING",
+                                        "wxEVT_PLOTCTRL_CURVE_SEL_CHANGED", "wxEVT_PLOTCTRL_VIEW_CHANGING",
+                                        "wxEVT_PLOTCTRL_VIEW_CHANGED"}));
+    EXPECT_EQ(log->events[0].curveIndex, 0);
+    EXPECT_EQ(log->events[1].curveIndex, -1); // the active curve before
+    EXPECT_EQ(log->events[2].curveIndex, 0);
+    EXPECT_EQ(plot->GetActiveIndex(), 0);
+    EXPECT_EQ(plot->GetDataCurveSelections().GetCount(), 1u);
+    EXPECT_EQ(plot->GetCurveSelections().GetCount(), 1u);
+
+    // The view is fitted to the bounds with a margin of 1/50 on each side
+    // (the x correction of the ticks may nudge the x origin and zoom).
+    const wxRect2DDouble& bounds = plot->GetCurveBoundingRect();
+    EXPECT_DOUBLE_EQ(bounds.m_x, -2);
+    EXPECT_DOUBLE_EQ(bounds.m_y, -1);
+    EXPECT_DOUBLE_EQ(bounds.m_width, 104);
+    EXPECT_DOUBLE_EQ(bounds.m_height, 52);
+}
+
+TEST_F(PlotFixture, FittingAlwaysNotifiesTheView)
+{
+    plot->SetCorrectTicks(false);
+    Log();
+    plot->AddCurve(MakeData({0, 1}, {0, 1}), false, false);
+    // sendEvent false: no curve notifications, yet the fit announces itself.
+    EXPECT_EQ(log->Names(),
+              (std::vector<std::string>{"wxEVT_PLOTCTRL_VIEW_CHANGING", "wxEVT_PLOTCTRL_VIEW_CHANGED"}));
+    EXPECT_EQ(plot->GetActiveIndex(), -1);
+
+    log->Clear();
+    plot->SetFitOnNewCurve(false);
+    const wxRect2DDouble view = plot->GetViewRect();
+    plot->AddCurve(MakeData({5, 6}, {5, 6}), false, false);
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_EQ(plot->GetViewRect(), view);
+}
+
+TEST_F(PlotFixture, DeleteCurveKeepsTheActiveCurveAndShiftsTheCursor)
+{
+    plot->SetFitOnNewCurve(false);
+    wxPlotData* c0 = MakeData({0, 1}, {0, 1});
+    wxPlotData* c1 = MakeData({0, 1}, {1, 2});
+    wxPlotData* c2 = MakeData({0, 1}, {2, 3});
+    plot->AddCurve(c0);
+    plot->AddCurve(c1);
+    plot->AddCurve(c2);
+    EXPECT_EQ(plot->GetActiveCurve(), c2);
+    plot->m_cursorCurveIndex = 2;
+    plot->m_cursorDataIndex = 1;
+
+    ASSERT_TRUE(plot->DeleteCurve(0));
+    EXPECT_EQ(plot->GetActiveCurve(), c2);
+    EXPECT_EQ(plot->GetActiveIndex(), 1);
+    EXPECT_EQ(plot->GetCursorCurveIndex(), 1);
+    EXPECT_EQ(plot->GetCurveCount(), 2);
+    EXPECT_EQ(plot->GetDataCurveSelections().GetCount(), 2u);
+    EXPECT_EQ(plot->GetCurveSelections().GetCount(), 2u);
+}
+
+TEST_F(PlotFixture, DeletingTheActiveCurveActivatesItsSuccessor)
+{
+    plot->SetFitOnNewCurve(false);
+    wxPlotData* c[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = MakeData({0, 1}, {double(i), double(i + 1)});
+        plot->AddCurve(c[i]);
+    }
+    plot->SetActiveIndex(1);
+    ASSERT_TRUE(plot->DeleteCurve(1));
+    EXPECT_EQ(plot->GetActiveCurve(), c[2]);
+    EXPECT_EQ(plot->GetActiveIndex(), 1);
+
+    // The active last curve: the new last one becomes active.
+    ASSERT_TRUE(plot->DeleteCurve(1));
+    EXPECT_EQ(plot->GetActiveCurve(), c[0]);
+    EXPECT_EQ(plot->GetActiveIndex(), 0);
+
+    ASSERT_TRUE(plot->DeleteCurve(0));
+    EXPECT_EQ(plot->GetActiveCurve(), nullptr);
+    EXPECT_EQ(plot->GetActiveIndex(), -1);
+}
+
+TEST_F(PlotFixture, DeleteCurveRangesAndAll)
+{
+    Log();
+    EXPECT_FALSE(plot->DeleteCurve(-2, true));
+    EXPECT_FALSE(plot->DeleteCurve(0, true));
+    EXPECT_TRUE(log->events.empty());
+
+    // Deleting all on an empty control still notifies both halves.
+    EXPECT_TRUE(plot->DeleteCurve(-1, true));
+    EXPECT_EQ(log->Names(),
+              (std::vector<std::string>{"wxEVT_PLOTCTRL_DELETING_CURVE", "wxEVT_PLOTCTRL_DELETED_CURVE"}));
+    EXPECT_EQ(log->events[0].curveIndex, -1);
+    EXPECT_EQ(log->events[1].curveIndex, -1);
+
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    plot->AddCurve(MakeData({0, 1}, {1, 2}));
+    EXPECT_FALSE(plot->DeleteCurve(static_cast<wxPlotCurve*>(NULL)));
+    wxPlotData stranger(*plot->GetDataCurve(0));
+    EXPECT_FALSE(plot->DeleteCurve(&stranger));
+    EXPECT_TRUE(plot->DeleteCurve(-1));
+    EXPECT_EQ(plot->GetCurveCount(), 0);
+    EXPECT_EQ(plot->GetActiveIndex(), -1);
+    EXPECT_EQ(plot->GetDataCurveSelections().GetCount(), 0u);
+    // The bounds fall back to the default rectangle.
+    EXPECT_EQ(plot->GetCurveBoundingRect(), plot->GetDefaultPlotRect());
+}
+
+TEST_F(PlotFixture, DeleteNotifiesWithTheOldStateThenTheNew)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    plot->AddCurve(MakeData({0, 1}, {1, 2}));
+    Log();
+    ASSERT_TRUE(plot->DeleteCurve(1, true));
+    EXPECT_EQ(log->Names(),
+              (std::vector<std::string>{"wxEVT_PLOTCTRL_DELETING_CURVE", "wxEVT_PLOTCTRL_CURVE_SEL_CHANGING",
+                                        "wxEVT_PLOTCTRL_CURVE_SEL_CHANGED", "wxEVT_PLOTCTRL_DELETED_CURVE"}));
+    // The vetoable half sees the control unchanged, the closing half sees
+    // the result.
+    EXPECT_EQ(log->events[0].curveCount, 2);
+    EXPECT_EQ(log->events[0].activeIndex, 1);
+    EXPECT_EQ(log->events.back().curveCount, 1);
+    EXPECT_EQ(log->events.back().activeIndex, 0);
+}
+
+TEST_F(PlotFixture, VetoedDeleteChangesNothing)
+{
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    Log().Veto(wxEVT_PLOTCTRL_DELETING_CURVE);
+    EXPECT_FALSE(plot->DeleteCurve(0, true));
+    EXPECT_EQ(plot->GetCurveCount(), 1);
+    EXPECT_EQ(log->Names(), (std::vector<std::string>{"wxEVT_PLOTCTRL_DELETING_CURVE"}));
+}
+
+TEST_F(PlotFixture, VetoedSelectionChangeDuringDeleteKeepsTheSurvivingActiveCurve)
+{
+    plot->SetFitOnNewCurve(false);
+    wxPlotData* c0 = MakeData({0, 1}, {0, 1});
+    wxPlotData* c1 = MakeData({0, 1}, {1, 2});
+    plot->AddCurve(c0);
+    plot->AddCurve(c1);
+    ASSERT_EQ(plot->GetActiveCurve(), c1);
+
+    Log().Veto(wxEVT_PLOTCTRL_CURVE_SEL_CHANGING);
+    ASSERT_TRUE(plot->DeleteCurve(0, true));
+    EXPECT_EQ(plot->GetActiveCurve(), c1);
+    EXPECT_EQ(plot->GetActiveIndex(), 0);
+    EXPECT_EQ(plot->GetCurve(0), c1);
+}
+
+TEST_F(PlotFixture, VetoThatAlsoSkipsStillVetoes)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    Log().Veto(wxEVT_PLOTCTRL_DELETING_CURVE);
+    log->SkipAfterVeto(true);
+    EXPECT_FALSE(plot->DeleteCurve(0, true));
+    EXPECT_EQ(plot->GetCurveCount(), 1);
+}
+
+TEST_F(PlotFixture, HandlerThatAllowsLetsTheChangeHappen)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    Log(); // processes every notification without vetoing
+    EXPECT_TRUE(plot->DeleteCurve(0, true));
+    EXPECT_EQ(plot->GetCurveCount(), 0);
+}
+
+TEST_F(PlotFixture, SetActiveIndexRangeAndNotifications)
+{
+    plot->SetFitOnNewCurve(false);
+    for (int i = 0; i < 3; ++i)
+        plot->AddCurve(MakeData({0, 1}, {0, 1}), false);
+    Log();
+
+    plot->SetActiveIndex(5, true);
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_EQ(plot->GetActiveIndex(), -1);
+
+    plot->SetActiveIndex(2, true);
+    EXPECT_EQ(plot->GetActiveIndex(), 2);
+    plot->SetActiveIndex(-1, true);
+    EXPECT_EQ(log->Names(),
+              (std::vector<std::string>{"wxEVT_PLOTCTRL_CURVE_SEL_CHANGING", "wxEVT_PLOTCTRL_CURVE_SEL_CHANGED",
+                                        "wxEVT_PLOTCTRL_CURVE_SEL_CHANGING", "wxEVT_PLOTCTRL_CURVE_SEL_CHANGED"}));
+    EXPECT_EQ(log->events[2].curveIndex, 2);
+    EXPECT_EQ(log->events[3].curveIndex, -1);
+    EXPECT_EQ(plot->GetActiveCurve(), nullptr);
+
+    log->Clear();
+    log->Veto(wxEVT_PLOTCTRL_CURVE_SEL_CHANGING);
+    plot->SetActiveIndex(1, true);
+    EXPECT_EQ(plot->GetActiveIndex(), -1);
+    EXPECT_EQ(log->Names(), (std::vector<std::string>{"wxEVT_PLOTCTRL_CURVE_SEL_CHANGING"}));
+
+    // SetActiveCurve with NULL or a foreign curve does nothing.
+    log->AllowAll();
+    plot->SetActiveIndex(1);
+    plot->SetActiveCurve(NULL);
+    EXPECT_EQ(plot->GetActiveIndex(), 1);
+    plot->SetActiveCurve(plot->GetCurve(0));
+    EXPECT_EQ(plot->GetActiveIndex(), 0);
+}
+
+TEST_F(PlotFixture, CurveKindsAndIndexLists)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    plot->AddCurve(new LineCurve(1, 0, wxRect2DDouble(0, 0, 1, 1)));
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+
+    EXPECT_TRUE(plot->IsDataCurve(0));
+    EXPECT_FALSE(plot->IsDataCurve(1));
+    EXPECT_EQ(plot->GetDataCurve(-1), nullptr);
+    EXPECT_EQ(plot->GetDataCurve(1), nullptr);
+    EXPECT_EQ(plot->GetDataCurve(3), nullptr);
+    EXPECT_EQ(plot->GetCurve(3), nullptr);
+    EXPECT_EQ(plot->GetFunctionCurve(1), nullptr);
+    const wxArrayInt dataIndexes = plot->GetPlotDataIndexes();
+    ASSERT_EQ(dataIndexes.GetCount(), 2u);
+    EXPECT_EQ(dataIndexes[0], 0);
+    EXPECT_EQ(dataIndexes[1], 2);
+    EXPECT_TRUE(plot->GetPlotFunctionIndexes().empty());
+    EXPECT_NE(plot->GetActiveDataCurve(), nullptr);
+    plot->SetActiveIndex(1);
+    EXPECT_EQ(plot->GetActiveDataCurve(), nullptr);
+    EXPECT_EQ(plot->GetActiveFunctionCurve(), nullptr);
+    EXPECT_TRUE(plot->CurveIndexOk(2));
+    EXPECT_FALSE(plot->CurveIndexOk(-1));
+}
+
+TEST_F(PlotFixture, KeyTextHasOneLinePerCurve)
+{
+    plot->SetFitOnNewCurve(false);
+    wxPlotData* named = MakeData({0, 1}, {0, 1});
+    named->SetOption("File.Name", "a.dat", true);
+    plot->AddCurve(named);
+    plot->AddCurve(MakeData({0, 1}, {0, 1}));
+    plot->AddCurve(new LineCurve(1, 0, wxRect2DDouble(0, 0, 1, 1)));
+    EXPECT_EQ(plot->GetKeyString(), "a.dat\n\nCurve 2\n");
+    plot->DeleteCurve(0);
+    EXPECT_EQ(plot->GetKeyString(), "\nCurve 1\n");
+}
+
+TEST_F(PlotFixture, Markers)
+{
+    wxPlotMarker marker;
+    marker.MakePointMarker(wxPoint2DDouble(1, 2), wxGenericPen(*wxRED));
+    EXPECT_EQ(plot->AddMarker(marker), 0);
+    EXPECT_EQ(plot->AddMarker(marker), 1);
+    EXPECT_TRUE(plot->GetMarker(1) == marker);
+    EXPECT_FALSE(plot->GetMarker(-1).Ok());
+    EXPECT_FALSE(plot->GetMarker(2).Ok());
+    plot->RemoveMarker(5);
+    plot->RemoveMarker(0);
+    EXPECT_EQ(plot->GetPlotMarkers().GetCount(), 1u);
+    plot->ClearMarkers();
+    EXPECT_EQ(plot->GetPlotMarkers().GetCount(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// The state the curve list keeps for cursor and selections
+// ---------------------------------------------------------------------------
+
+TEST_F(PlotFixture, CursorGoesWithItsCurveAndPoint)
+{
+    plot->SetFitOnNewCurve(false);
+    wxPlotData* data = MakeData({0, 1, 2}, {5, 6, 7});
+    plot->AddCurve(data);
+    plot->m_cursorCurveIndex = 0;
+    plot->m_cursorDataIndex = 2;
+    EXPECT_TRUE(plot->UpdateCursor());
+    EXPECT_EQ(plot->GetCursorPoint(), wxPoint2DDouble(2, 7));
+
+    // The point is gone: the next update removes the cursor and says so.
+    plot->m_cursorDataIndex = 3;
+    Log();
+    EXPECT_FALSE(plot->UpdateCursor());
+    EXPECT_EQ(plot->GetCursorCurveIndex(), -1);
+    EXPECT_EQ(log->Names(), (std::vector<std::string>{"wxEVT_PLOTCTRL_CURSOR_CHANGED"}));
+    EXPECT_EQ(plot->GetCursorPoint(), wxPoint2DDouble(0, 0));
+
+    // No cursor: nothing to remove, nothing sent.
+    log->Clear();
+    plot->InvalidateCursor(true);
+    EXPECT_TRUE(log->events.empty());
+
+    // A cursor on the deleted curve goes with it.
+    plot->m_cursorCurveIndex = 0;
+    plot->m_cursorDataIndex = 0;
+    plot->DeleteCurve(0, true);
+    EXPECT_EQ(plot->GetCursorCurveIndex(), -1);
+    EXPECT_EQ(log->Count("wxEVT_PLOTCTRL_CURSOR_CHANGED"), 1);
+}
+
+TEST_F(PlotFixture, CursorOnOtherCurvesFollowsTheCurveValue)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(new LineCurve(2, 1, wxRect2DDouble(0, 0, 10, 10)));
+    plot->m_cursorCurveIndex = 0;
+    plot->m_cursorMarker.SetPlotPosition(wxPoint2DDouble(3, 0));
+    EXPECT_EQ(plot->GetCursorPoint(), wxPoint2DDouble(3, 7));
+}
+
+TEST_F(PlotFixture, DeletingACurveClearsItsSelectionsAndNotifies)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(MakeData({0, 1, 2, 3}, {0, 1, 2, 3}));
+    plot->AddCurve(new LineCurve(1, 0, wxRect2DDouble(0, 0, 3, 3)));
+    plot->m_dataSelections[0].AddRange(wxIntRange(1, 2));
+    plot->m_curveSelections[1].AddRange(wxDoubleRange(0.5, 1.5));
+    EXPECT_TRUE(plot->HasSelection(-1));
+    EXPECT_EQ(plot->GetSelectionCount(0), 1);
+    EXPECT_EQ(plot->GetSelectionCount(1), 1);
+    EXPECT_EQ(plot->GetSelectionCount(2), 0);
+    EXPECT_EQ(plot->GetCurveSelection(1), &plot->m_curveSelections[1]);
+    EXPECT_EQ(plot->GetDataCurveSelection(2), nullptr);
+    EXPECT_EQ(plot->GetCurveSelection(-1), nullptr);
+
+    Log();
+    ASSERT_TRUE(plot->DeleteCurve(-1, true));
+    EXPECT_EQ(log->Count("wxEVT_PLOTCTRL_RANGE_SEL_CHANGED"), 2);
+    EXPECT_FALSE(plot->HasSelection(-1));
+}
+
+TEST_F(PlotFixture, ClearingXRangesOfADataCurveReportsNoChange)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->AddCurve(MakeData({0, 1, 2, 3}, {0, 1, 2, 3}));
+    plot->m_curveSelections[0].AddRange(wxDoubleRange(0.5, 1.5));
+    Log();
+    EXPECT_FALSE(plot->ClearSelectedRanges(0, true));
+    EXPECT_FALSE(plot->HasSelection(0));
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_FALSE(plot->ClearSelectedRanges(-2));
+    EXPECT_FALSE(plot->ClearSelectedRanges(1));
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------
+
+TEST_F(PlotFixture, IsFiniteReportsWithTheMessage)
+{
+    Log();
+    EXPECT_TRUE(plot->IsFinite(1.0, "never"));
+    EXPECT_FALSE(plot->IsFinite(std::nan(""), "Plot zoom is NaN"));
+    EXPECT_FALSE(plot->IsFinite(HUGE_VAL, ""));
+    ASSERT_EQ(log->events.size(), 1u);
+    EXPECT_EQ(log->events[0].name, "wxEVT_PLOTCTRL_ERROR");
+    EXPECT_EQ(log->events[0].text, "Plot zoom is NaN");
+}
+
+TEST_F(PlotFixture, OptionSettersRedrawOrLayOut)
+{
+    plot->SetRedrawType(0);
+    plot->SetDrawSymbols(false);
+    EXPECT_FALSE(plot->GetDrawSymbols());
+    EXPECT_EQ(plot->GetRedrawType(), wxPLOTCTRL_REDRAW_AREA);
+
+    const wxRect area = plot->GetPlotAreaRect();
+    plot->SetShowPlotTitle(true);
+    EXPECT_GT(plot->GetPlotAreaRect().y, area.y);
+
+    plot->SetRedrawType(wxPLOTCTRL_REDRAW_BLOCKED);
+    EXPECT_EQ(plot->GetRedrawType(), wxPLOTCTRL_REDRAW_BLOCKED);
+
+    plot->SetCrosshairCursor(true);
+    EXPECT_EQ(plot->GetAreaMousePosition(), wxPoint(-1, -1));
+
+    plot->SetSelectionMode(wxPLOTCTRL_SELECT_NONE);
+    EXPECT_EQ(plot->GetSelectionMode(), 0);
+    plot->SetExponentThreshold(5);
+    EXPECT_EQ(plot->GetExponentThreshold(), 5);
+    plot->SetPrintPenWidth(1.5);
+    EXPECT_DOUBLE_EQ(plot->GetPrintPenWidth(), 1.5);
+}
