@@ -1,0 +1,280 @@
+#include "plotdrawer_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace drawertest;
+
+namespace {
+
+// 200 x 100 pixels showing (0, 0)-(200, 100): one plot unit per pixel;
+// plot y = 50.3 is row 50.
+struct DataDrawing : ::testing::Test {
+    Owner owner{ 200, 100, wxRect2DDouble(0, 0, 200, 100) };
+    wxPlotDrawerDataCurve drawer{ &owner };
+
+    void SetUp() override
+    {
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+        drawer.SetPlotViewRect(owner.GetViewRect());
+        wxPlotDrawerDataCurve::EnableColumnReduction(true);
+    }
+    void TearDown() override { wxPlotDrawerDataCurve::EnableColumnReduction(true); }
+
+    // Ten points on row 50 at columns 10, 30, ..., 190.
+    wxPlotData* TenPoints()
+    {
+        std::vector<double> xs, ys;
+        for (int k = 0; k < 10; ++k) {
+            xs.push_back(10 + 20 * k);
+            ys.push_back(50.3);
+        }
+        return MakeData(xs, ys);
+    }
+};
+
+// Deterministic pseudo-random numbers in [0, 1).
+struct Lcg {
+    unsigned long long s;
+    double Next()
+    {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(s >> 11) / double(1ULL << 53);
+    }
+};
+
+} // namespace
+
+TEST_F(DataDrawing, SelectedRangeSwitchesPenAtTheRightSegments)
+{
+    wxPlotData* data = TenPoints();
+    const int i = owner.Add(data);
+    owner.DataSelection(i).AddRange(wxIntRange(3, 5));
+
+    for (bool reduce : { true, false }) {
+        SCOPED_TRACE(reduce);
+        wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
+        Canvas c(200, 100);
+        drawer.Draw(&c.dc, data, i);
+        const wxImage image = c.Take();
+        // the middle column of segment k-1 -> k is 20k
+        EXPECT_EQ(At(image, 40, 50), *wxBLACK);   // 1-2
+        EXPECT_EQ(At(image, 60, 50), *wxBLACK);   // 2-3
+        EXPECT_EQ(At(image, 80, 50), *wxRED);     // 3-4
+        EXPECT_EQ(At(image, 100, 50), *wxRED);    // 4-5
+        EXPECT_EQ(At(image, 120, 50), *wxBLACK);  // 5-6
+        EXPECT_EQ(InkBox(image), wxRect(10, 50, 181, 1));
+    }
+
+    // With dots: the dots of points 3, 4 and 5 are drawn with the selected pen.
+    owner.Options(true, true, false);
+    Canvas c(200, 100);
+    drawer.Draw(&c.dc, data, i);
+    const wxImage image = c.Take();
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        const int cx = 10 + 20 * k;
+        EXPECT_EQ(At(image, cx, 48), (k >= 3 && k <= 5) ? *wxRED : *wxBLACK);  // top of the dot
+        EXPECT_EQ(At(image, cx, 51), *wxGREEN);  // inside, the device context's brush
+    }
+}
+
+TEST_F(DataDrawing, ViewBetweenTwoPointsDrawsTheClippedLineWithoutDots)
+{
+    wxPlotData* data = MakeData({ -100, 300 }, { 50.3, 50.3 });
+    const int i = owner.Add(data);
+    owner.Options(true, true, false);
+    // The bitmap is larger than the area: nothing may land beside the area.
+    Canvas c(230, 130);
+    drawer.Draw(&c.dc, data, i);
+    const wxImage image = c.Take();
+    EXPECT_EQ(InkBox(image), wxRect(0, 50, 200, 1));
+}
+
+TEST_F(DataDrawing, NothingIsPaintedOutsideTheAreaPixels)
+{
+    // Thick lines and dots running off the top and the sides of the view.
+    wxPlotData* data = MakeData({ -10, 2, 100, 198, 210 }, { 50, 99.5, 140, 0.2, 50 });
+    const int i = owner.Add(data);
+    data->SetPen(0, Pen(*wxBLACK, 5));
+    owner.Options(true, true, false);
+    {
+        Canvas c(230, 130);  // fast path
+        drawer.Draw(&c.dc, data, i);
+        const wxImage image = c.Take();
+        const wxRect ink = InkBox(image);
+        EXPECT_FALSE(ink.IsEmpty());
+        EXPECT_TRUE(wxRect(0, 0, 200, 100).Contains(ink)) << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height;
+    }
+    {
+        // The whole plot on one device context: the area starts at (15, 15).
+        Canvas c(230, 130);
+        c.dc.SetDeviceOrigin(15, 15);
+        drawer.Draw(&c.dc, data, i);
+        const wxImage image = c.Take();
+        const wxRect ink = InkBox(image);
+        EXPECT_FALSE(ink.IsEmpty());
+        EXPECT_TRUE(wxRect(15, 15, 200, 100).Contains(ink)) << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height;
+    }
+}
+
+TEST_F(DataDrawing, CallersClippingRegionIsKept)
+{
+    wxPlotData* data = TenPoints();
+    const int i = owner.Add(data);
+    Canvas c(200, 100);
+    c.dc.SetClippingRegion(wxRect(0, 0, 100, 100));
+    drawer.Draw(&c.dc, data, i);
+    wxRect box;
+    EXPECT_TRUE(c.dc.GetClippingBox(box));
+    EXPECT_EQ(box, wxRect(0, 0, 100, 100));
+    const wxImage image = c.Take();
+    EXPECT_EQ(InkBox(image), wxRect(10, 50, 90, 1));
+}
+
+TEST_F(DataDrawing, DataOutsideTheRectangleDrawNothingAndKeepThePen)
+{
+    wxPlotData* data = MakeData({ 300, 310, 320 }, { 10, 20, 30 });
+    const int i = owner.Add(data);
+    Canvas c(200, 100);
+    const wxPen pen(*wxCYAN, 2);
+    c.dc.SetPen(pen);
+    drawer.Draw(&c.dc, data, i);
+    EXPECT_TRUE(c.dc.GetPen() == pen);
+    EXPECT_EQ(InkBox(c.Take()), wxRect());
+}
+
+TEST_F(DataDrawing, DotsOnlyShowThePointsAndTheFirstVisibleOne)
+{
+    wxPlotData* data = MakeData({ 50, 100, 150, 250 }, { 50.3, 50.3, 50.3, 50.3 });
+    const int i = owner.Add(data);
+    owner.Options(false, true, false);
+    Canvas c(200, 100);
+    drawer.Draw(&c.dc, data, i);
+    const wxImage image = c.Take();
+    EXPECT_EQ(InkBox(image), wxRect(48, 48, 106, 6));  // dots of 50, 100 and 150
+    EXPECT_TRUE(IsWhite(image, 75, 50));                 // no lines
+    EXPECT_EQ(At(image, 50, 51), *wxGREEN);
+}
+
+TEST_F(DataDrawing, SplineThroughCollinearPointsIsStraight)
+{
+    wxPlotData* data = MakeData({ 20, 60, 100, 140, 180 }, { 50.3, 50.3, 50.3, 50.3, 50.3 });
+    const int i = owner.Add(data);
+    owner.Options(false, false, true);
+    Canvas c(200, 100);
+    if (wxGraphicsContext* gc = c.dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    drawer.Draw(&c.dc, data, i);
+    const wxImage image = c.Take();
+    const wxRect ink = InkBox(image);
+    EXPECT_EQ(ink.y, 50);
+    EXPECT_EQ(ink.height, 1);
+    EXPECT_EQ(ink.x, 20);
+    EXPECT_GE(ink.GetRight(), 160);
+}
+
+TEST_F(DataDrawing, SplineOfOnePointDrawsNothing)
+{
+    wxPlotData* data = MakeData({ 100 }, { 50.3 });
+    const int i = owner.Add(data);
+    owner.Options(false, false, true);
+    Canvas c(200, 100);
+    drawer.Draw(&c.dc, data, i);
+    EXPECT_EQ(InkBox(c.Take()), wxRect());
+}
+
+TEST_F(DataDrawing, SplineGoesOnAfterABrokenPoint)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    wxPlotData* data = MakeData({ 10, 30, 50, 70, 90, 110, 130, 150, 170, 190 },
+                                { 20, 30, 40, nan, 60, 70, 60, 50, 40, 30 });
+    const int i = owner.Add(data);
+    owner.Options(false, false, true);
+    Canvas c(200, 100);
+    const wxPen pen(*wxCYAN, 1);
+    c.dc.SetPen(pen);
+    drawer.Draw(&c.dc, data, i);
+    const wxImage image = c.Take();
+    // drawn on both sides of the broken point
+    EXPECT_FALSE(InkBox(image, wxRect(0, 0, 60, 100)).IsEmpty());
+    EXPECT_FALSE(InkBox(image, wxRect(120, 0, 80, 100)).IsEmpty());
+}
+
+TEST(AddSplinePoint, AbandonedPieceStillMovesControlPointsAndRestoresThePen)
+{
+    Canvas c(100, 100);
+    const wxPen curvePen(*wxBLACK, 1), selectedPen(*wxRED, 1);
+    c.dc.SetPen(curvePen);
+    wxDoubleRangeSelection all;
+    all.AddRange(wxDoubleRange(-1e300, 1e300));
+
+    SplineDrawState st;
+    st.dc = &c.dc;
+    st.clipRect = wxRect2DDouble(0, 0, 100, 100);
+    st.x1 = 10; st.y1 = 10; st.x2 = 20; st.y2 = 10;
+    st.cx1 = 15; st.cy1 = 10; st.cx2 = 17.5; st.cy2 = 10;
+    st.lastX = 10; st.lastY = 10;
+    st.curvePen = curvePen;
+    st.selectedPen = selectedPen;
+    st.pixelSelection = &all;
+
+    AddSplinePoint(st, 30, 10);  // an ordinary piece, drawn selected
+    EXPECT_TRUE(c.dc.GetPen() == curvePen);
+    EXPECT_DOUBLE_EQ(st.cx1, 25);
+
+    // A point so far away that the piece never becomes flat enough.
+    AddSplinePoint(st, 1e15, 1e15);
+    EXPECT_EQ(st.stackCount, 0);
+    EXPECT_TRUE(c.dc.GetPen() == curvePen);
+    EXPECT_DOUBLE_EQ(st.cx1, (30 + 1e15) / 2);
+    EXPECT_DOUBLE_EQ(st.cy1, (10 + 1e15) / 2);
+    EXPECT_DOUBLE_EQ(st.cx2, (st.cx1 + 1e15) / 2);
+
+    const wxImage image = c.Take();
+    EXPECT_FALSE(InkBox(image).IsEmpty());
+    EXPECT_GT(Count(image, *wxRED), 0);
+}
+
+// The merged drawing of the fast path and the plain segment-by-segment one
+// give the same pixels, on dense data with selected ranges and several pens.
+TEST_F(DataDrawing, ReducedDrawingMatchesThePlainOnePixelForPixel)
+{
+    for (int width : { 1, 3 }) {
+        SCOPED_TRACE(width);
+        Lcg rng{ 42u + unsigned(width) };
+        std::vector<double> xs, ys;
+        const int n = 20000;
+        double y = 50;
+        for (int k = 0; k < n; ++k) {
+            xs.push_back(-5 + 210.0 * k / n);
+            y += (rng.Next() - 0.5) * 6;
+            y = std::max(-10.0, std::min(110.0, y));
+            ys.push_back(y + 0.3);
+        }
+        wxPlotData* data = MakeData(xs, ys);
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, width));
+        data->SetPen(2, Pen(*wxRED, width + 1));
+        owner.DataSelection(i).AddRange(wxIntRange(3000, 4500));
+        owner.DataSelection(i).AddRange(wxIntRange(9000, 9001));
+        owner.DataSelection(i).AddRange(wxIntRange(15000, 19000));
+
+        wxImage plain, reduced;
+        {
+            wxPlotDrawerDataCurve::EnableColumnReduction(false);
+            Canvas c(200, 100);
+            drawer.Draw(&c.dc, data, i);
+            plain = c.Take();
+        }
+        {
+            wxPlotDrawerDataCurve::EnableColumnReduction(true);
+            Canvas c(200, 100);
+            drawer.Draw(&c.dc, data, i);
+            reduced = c.Take();
+        }
+        EXPECT_GT(Count(plain, *wxRED), 0);
+        EXPECT_GT(Count(plain, *wxBLACK), 0);
+        EXPECT_TRUE(SamePixels(plain, reduced));
+    }
+}
