@@ -51,15 +51,26 @@ bool NormalizeValue(double value, double& normalized)
 }
 
 // The platform's natural size wins where it is larger than the fixed size the
-// layout asks for, so that no label or text is clipped by GTK's bigger
-// controls. Entries keep their fixed width: only their height must fit.
-void AtLeastNatural(wxWindow* window, const wxSize& fixed, bool widthToo = true)
+// layout asks for, so that no label is clipped by GTK's bigger controls.
+void AtLeastNatural(wxWindow* window, const wxSize& fixed)
 {
     window->InvalidateBestSize();
-    const wxSize natural = window->GetBestSize();
-    wxSize size(widthToo ? std::max(fixed.x, natural.x) : fixed.x, std::max(fixed.y, natural.y));
+    wxSize size = fixed;
+    size.IncTo(window->GetBestSize());
     window->SetMinSize(size);
     window->SetSize(size);
+}
+
+// An entry keeps its fixed width unless GTK's frame and padding would leave
+// too little room for the widest text it is meant to show.
+void AtLeastNatural(wxTextCtrl* entry, const wxSize& fixed, const wxString& widestText)
+{
+    entry->InvalidateBestSize();
+    wxSize size = fixed;
+    size.IncTo(entry->GetSizeFromTextSize(entry->GetTextExtent(widestText).x));
+    size.y = std::max(size.y, entry->GetBestSize().y);
+    entry->SetMinSize(size);
+    entry->SetSize(size);
 }
 
 // Reserves room for the longest of the texts a relabelled control shows, so
@@ -337,22 +348,22 @@ void CalculatorFrame::ApplyNaturalSizes()
     AtLeastNatural(m_newButton, wxSize(55, 20));
     AtLeastNatural(m_openButton, wxSize(55, 20));
     AtLeastNatural(m_saveButton, wxSize(55, 20));
-    AtLeastNatural(m_displacementEntry, wxSize(80, 20), false);
-    AtLeastNatural(m_forceEntry, wxSize(80, 20), false);
+    AtLeastNatural(m_displacementEntry, wxSize(80, 20), "-0000.00");
+    AtLeastNatural(m_forceEntry, wxSize(80, 20), "-0000.00");
     ReserveLabels(m_displacementLabel, {"Displacement (in)", "Displacement (mm)"});
     ReserveLabels(m_forceLabel, {"Force (lbs)", "Force (N)"});
     AtLeastNatural(m_convertButton, wxSize(100, 22));
     ReserveLabels(m_convertButton, {"Convert to Metric", "Convert to English"});
     AtLeastNatural(m_generateButton, wxSize(70, 22));
-    AtLeastNatural(m_titleEntry, wxSize(100, 20), false);
-    AtLeastNatural(m_yResolutionEntry, wxSize(35, 20), false);
-    AtLeastNatural(m_xResolutionEntry, wxSize(35, 20), false);
+    AtLeastNatural(m_titleEntry, wxSize(100, 20), "Force/Kelvane");
+    AtLeastNatural(m_yResolutionEntry, wxSize(35, 20), "0000");
+    AtLeastNatural(m_xResolutionEntry, wxSize(35, 20), "0000");
     AtLeastNatural(m_calculateButton, wxSize(70, 22));
     ReserveLabels(m_energyLabel,
                   {"Energy (ft*lbs)", "Stored Energy (ft*lbs)", "Stored Energy (J)"});
     ReserveLabels(m_energyPerForceLabel, {"S.E./P.D.F (ft*lbs/lb)", "S.E./P.D.F (J/N)"});
-    AtLeastNatural(m_energyField, wxSize(50, 20), false);
-    AtLeastNatural(m_energyPerForceField, wxSize(50, 20), false);
+    AtLeastNatural(m_energyField, wxSize(50, 20), "00.000");
+    AtLeastNatural(m_energyPerForceField, wxSize(50, 20), "0.0000");
     AtLeastNatural(m_exitButton, wxSize(60, 22));
 }
 

@@ -293,8 +293,11 @@ TEST_F(CalculatorFrameTest, OpensAtItsFittedMinimumSizeWithNoLabelClipped)
             EXPECT_GE(control->GetSize().y, natural.y) << when << ": control " << id;
         }
         for (int id : {1301, 1302, 1304, 1305, 1306}) {
-            wxWindow* entry = frame->FindWindow(id);
+            wxTextCtrl* entry = Get<wxTextCtrl>(id);
             EXPECT_GE(entry->GetSize().y, entry->GetBestSize().y) << when << ": entry " << id;
+            // The initial texts show in full.
+            const int needed = entry->GetSizeFromTextSize(entry->GetTextExtent(entry->GetValue()).x).x;
+            EXPECT_GE(entry->GetSize().x, needed) << when << ": entry " << id;
         }
     };
     expectUnclipped("English");
