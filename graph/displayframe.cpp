@@ -1,0 +1,533 @@
+#include "graph/displayframe.h"
+
+#include <wx/colordlg.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/fontdlg.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "graph/motionpathcurve.h"
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotprintout.h"
+#include "plotkit/data/genericpen.h"
+#include "plotkit/data/plotdata.h"
+
+wxBEGIN_EVENT_TABLE(DisplayFrame, wxFrame)
+    EVT_CLOSE(DisplayFrame::OnClose)
+    EVT_SIZE(DisplayFrame::OnSize)
+    EVT_MENU(ID_PRINT, DisplayFrame::OnPrint)
+    EVT_MENU(ID_PRINT_PREVIEW, DisplayFrame::OnPrintPreview)
+    EVT_MENU(ID_PRINTER_SETTINGS, DisplayFrame::OnPrinterSettings)
+    EVT_MENU(ID_PAGE_SETUP, DisplayFrame::OnPageSetup)
+    EVT_MENU(ID_SAVE_PNG, DisplayFrame::OnSavePng)
+    EVT_MENU(ID_EXIT, DisplayFrame::OnExit)
+    EVT_MENU(ID_BACKGROUND_COLOUR, DisplayFrame::OnBackgroundColour)
+    EVT_MENU(ID_GRID_COLOUR, DisplayFrame::OnGridColour)
+    EVT_MENU(ID_TEXT_COLOUR, DisplayFrame::OnTextColour)
+    EVT_MENU(ID_TITLE_COLOUR, DisplayFrame::OnTitleColour)
+    EVT_MENU(ID_CURVE_COLOUR, DisplayFrame::OnCurveColour)
+    EVT_MENU(ID_AXIS_LABEL_FONT, DisplayFrame::OnAxisLabelFont)
+    EVT_MENU(ID_TITLE_FONT, DisplayFrame::OnTitleFont)
+    EVT_MENU(ID_AXIS_FONT, DisplayFrame::OnAxisFont)
+    EVT_MENU(ID_LINEAR_PLOT, DisplayFrame::OnLinearPlot)
+    EVT_MENU(ID_SMOOTH_PLOT, DisplayFrame::OnSmoothPlot)
+    EVT_MENU(ID_SHOW_POINTS, DisplayFrame::OnShowPoints)
+wxEND_EVENT_TABLE()
+
+DisplayFrame::ColourChooser DisplayFrame::s_colourChooser;
+
+DisplayFrame::DisplayFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                           const wxSize& size, long style)
+{
+    wxFrame::Create(parent, id, title, pos, size, style, "frame");
+    CreateControls();
+}
+
+DisplayFrame::~DisplayFrame()
+{
+    delete m_linearCurve;
+    delete m_smoothCurve;
+    delete m_pointData;
+    delete m_printout;
+}
+
+void DisplayFrame::CreateControls()
+{
+    SetTitle("Display");
+    SetIcon(wxNullIcon);
+
+    m_menuBar = new wxMenuBar;
+
+    m_pngFileDialog = new wxFileDialog(this, "Choose a file", wxEmptyString, wxEmptyString, "*.png",
+                                       wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
+    CreateResolutionDialog();
+    CreateMenus();
+
+    m_panel = new wxPanel(this, ID_PANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                          "panel");
+    m_frameSizer = new wxBoxSizer(wxVERTICAL);
+    m_frameSizer->Add(m_panel, 1, wxEXPAND, 0);
+
+    m_plotCtrl = new wxPlotCtrl(m_panel, ID_PLOT, wxDefaultPosition, wxDefaultSize, 0, "wxPlotCtrl");
+    m_plotCtrl->SetShowXAxisLabel(true);
+    m_plotCtrl->SetShowYAxisLabel(true);
+    m_plotCtrl->SetShowPlotTitle(true);
+    m_plotCtrl->SetShowKey(false);
+    m_plotCtrl->SetDrawLines(false);
+    m_plotCtrl->SetDrawSymbols(true);
+
+    m_panel->SetBackgroundColour(m_plotCtrl->GetAreaWindow()->GetBackgroundColour());
+
+    m_linearCurve = new MotionPathCurve;
+    m_smoothCurve = new MotionPathCurve;
+    m_pointData = new wxPlotData;
+
+    wxFont titleFont = m_plotCtrl->GetPlotTitleFont();
+    titleFont.SetPointSize(titleFont.GetPointSize() + 4);
+    m_plotCtrl->SetPlotTitleFont(titleFont);
+    wxFont labelFont = m_plotCtrl->GetAxisLabelFont();
+    labelFont.SetPointSize(labelFont.GetPointSize() + 2);
+    m_plotCtrl->SetAxisLabelFont(labelFont);
+
+    m_printout = new wxPlotPrintout(m_plotCtrl, wxEmptyString);
+
+    m_panelSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_panelSizer->Add(m_plotCtrl, 1, wxEXPAND, 0);
+    m_panel->SetSizer(m_panelSizer);
+    SetSizer(m_frameSizer);
+    m_frameSizer->SetSizeHints(this);
+
+    Centre(wxBOTH);
+}
+
+void DisplayFrame::CreateResolutionDialog()
+{
+    m_resolutionDialog = new wxDialog(this, wxID_ANY, "Enter Resolution", wxDefaultPosition, wxDefaultSize,
+                                      wxDEFAULT_DIALOG_STYLE, "dialog");
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+
+    // In a horizontal row only vertical alignment means anything; the
+    // toolkit asserts on the rest.
+    row->Add(new wxStaticText(m_resolutionDialog, wxID_ANY, "Resolution:", wxDefaultPosition, wxDefaultSize, 0,
+                              "staticText"),
+             1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_widthEntry = new wxTextCtrl(m_resolutionDialog, wxID_ANY, "400", wxDefaultPosition, wxSize(50, 22), 0,
+                                  wxDefaultValidator, "text");
+    row->Add(m_widthEntry, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(new wxStaticText(m_resolutionDialog, wxID_ANY, "x", wxDefaultPosition, wxDefaultSize, 0,
+                              "staticText"),
+             0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 5);
+    m_heightEntry = new wxTextCtrl(m_resolutionDialog, wxID_ANY, "300", wxDefaultPosition, wxSize(50, 22), 0,
+                                   wxDefaultValidator, "text");
+    row->Add(m_heightEntry, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    column->Add(row, 1, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxBOTTOM, 10);
+    column->Add(m_resolutionDialog->CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxALL, 5);
+    m_resolutionDialog->SetSizer(column);
+    column->SetSizeHints(m_resolutionDialog);
+}
+
+void DisplayFrame::CreateMenus()
+{
+    wxMenu* fileMenu = new wxMenu;
+    fileMenu->Append(ID_SAVE_PNG, "&Save\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_PRINT, "Print", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_PRINT_PREVIEW, "Print Preview", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_PRINTER_SETTINGS, "Printer Settings", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_PAGE_SETUP, "Page Setup", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_EXIT, "E&xit\tCtrl+Q", wxEmptyString, wxITEM_NORMAL);
+
+    wxMenu* colourMenu = new wxMenu;
+    colourMenu->Append(ID_BACKGROUND_COLOUR, "Background Color", wxEmptyString, wxITEM_NORMAL);
+    colourMenu->Append(ID_GRID_COLOUR, "Grid Color", wxEmptyString, wxITEM_NORMAL);
+    colourMenu->Append(ID_TEXT_COLOUR, "Text Color", wxEmptyString, wxITEM_NORMAL);
+    colourMenu->Append(ID_TITLE_COLOUR, "Title Color", wxEmptyString, wxITEM_NORMAL);
+    colourMenu->Append(ID_CURVE_COLOUR, "Curve Color", wxEmptyString, wxITEM_NORMAL);
+
+    wxMenu* fontMenu = new wxMenu;
+    fontMenu->Append(ID_AXIS_LABEL_FONT, "Axis Label", wxEmptyString, wxITEM_NORMAL);
+    fontMenu->Append(ID_TITLE_FONT, "Title", wxEmptyString, wxITEM_NORMAL);
+    fontMenu->Append(ID_AXIS_FONT, "Axis", wxEmptyString, wxITEM_NORMAL);
+
+    m_plotMenu = new wxMenu;
+    m_plotMenu->Append(ID_LINEAR_PLOT, "Linear Plot", wxEmptyString, wxITEM_CHECK);
+    m_plotMenu->Append(ID_SMOOTH_PLOT, "Smooth Curve Plot", wxEmptyString, wxITEM_CHECK);
+    m_plotMenu->AppendSeparator();
+    m_plotMenu->Append(ID_SHOW_POINTS, "Show Points", wxEmptyString, wxITEM_CHECK);
+    m_plotMenu->Check(ID_LINEAR_PLOT, true);
+    m_plotMenu->Check(ID_SMOOTH_PLOT, false);
+    m_plotMenu->Check(ID_SHOW_POINTS, true);
+
+    m_menuBar->Append(fileMenu, "&File");
+    m_menuBar->Append(colourMenu, "Colors");
+    m_menuBar->Append(fontMenu, "Font");
+    m_menuBar->Append(m_plotMenu, "Plot");
+    SetMenuBar(m_menuBar);
+}
+
+// ---- Offered to the calculator ----
+
+void DisplayFrame::SetResolution(int width, int height)
+{
+    m_frameSizer->SetMinSize(width, height);
+    m_frameSizer->Fit(this);
+}
+
+void DisplayFrame::SetXAxisLabel(const wxString& text)
+{
+    m_plotCtrl->SetXAxisLabel(text);
+}
+
+void DisplayFrame::SetYAxisLabel(const wxString& text)
+{
+    m_plotCtrl->SetYAxisLabel(text);
+}
+
+void DisplayFrame::SetPlotTitle(const wxString& text)
+{
+    m_plotCtrl->SetPlotTitle(text);
+}
+
+bool DisplayFrame::SetLinearCurve(const MotionPathCurve& curve, bool select, bool sendEvent)
+{
+    m_linearCurve->Ref(curve);
+    return m_plotMenu->IsChecked(ID_LINEAR_PLOT) && AddLinearCurve(select, sendEvent);
+}
+
+bool DisplayFrame::SetSmoothCurve(const MotionPathCurve& curve, bool select, bool sendEvent)
+{
+    m_smoothCurve->Ref(curve);
+    return m_plotMenu->IsChecked(ID_SMOOTH_PLOT) && AddSmoothCurve(select, sendEvent);
+}
+
+bool DisplayFrame::SetPointData(const wxPlotData& data, bool select, bool sendEvent)
+{
+    m_pointData->Ref(data);
+    return m_plotMenu->IsChecked(ID_SHOW_POINTS) && AddPointData(select, sendEvent);
+}
+
+int DisplayFrame::ShowMessage(const wxString& text)
+{
+    wxMessageDialog dialog(this, text, "Message", wxOK | wxCENTRE);
+    return dialog.ShowModal();
+}
+
+// The plot owns what it is given and deletes a curve it refuses, so each
+// call hands over a fresh handle on the member's shared data.
+bool DisplayFrame::AddLinearCurve(bool select, bool sendEvent)
+{
+    MotionPathCurve* curve = new MotionPathCurve;
+    curve->Ref(*m_linearCurve);
+    return m_plotCtrl->AddCurve(curve, select, sendEvent);
+}
+
+bool DisplayFrame::AddSmoothCurve(bool select, bool sendEvent)
+{
+    MotionPathCurve* curve = new MotionPathCurve;
+    curve->Ref(*m_smoothCurve);
+    return m_plotCtrl->AddCurve(curve, select, sendEvent);
+}
+
+bool DisplayFrame::AddPointData(bool select, bool sendEvent)
+{
+    wxPlotData* data = new wxPlotData;
+    data->Ref(*m_pointData);
+    return m_plotCtrl->AddCurve(data, select, sendEvent);
+}
+
+// ---- Window events ----
+
+void DisplayFrame::OnClose(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void DisplayFrame::OnSize(wxSizeEvent& event)
+{
+    Layout();
+    Refresh(true);
+    event.Skip();
+}
+
+void DisplayFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+// ---- Colours ----
+
+DisplayFrame::ColourChooser DisplayFrame::SetColourChooser(const ColourChooser& chooser)
+{
+    ColourChooser previous = s_colourChooser;
+    s_colourChooser = chooser;
+    return previous;
+}
+
+wxColour DisplayFrame::AskColour(const wxColour& start)
+{
+    if (s_colourChooser)
+        return s_colourChooser(this, start);
+    return wxGetColourFromUser(this, start, wxEmptyString);
+}
+
+void DisplayFrame::OnBackgroundColour(wxCommandEvent&)
+{
+    const wxColour colour = AskColour(m_plotCtrl->GetAreaWindow()->GetBackgroundColour());
+    if (colour.IsOk())
+        m_plotCtrl->SetBackgroundColour(colour);
+}
+
+void DisplayFrame::OnGridColour(wxCommandEvent&)
+{
+    const wxColour colour = AskColour(m_plotCtrl->GetAreaWindow()->GetForegroundColour());
+    if (colour.IsOk())
+        m_plotCtrl->SetGridColour(colour);
+}
+
+void DisplayFrame::OnTextColour(wxCommandEvent&)
+{
+    const wxColour colour = AskColour(m_plotCtrl->GetAxisColour());
+    if (!colour.IsOk())
+        return;
+    m_plotCtrl->SetAxisColour(colour);
+    m_plotCtrl->SetAxisLabelColour(colour);
+}
+
+void DisplayFrame::OnTitleColour(wxCommandEvent&)
+{
+    const wxColour colour = AskColour(m_plotCtrl->GetPlotTitleColour());
+    if (!colour.IsOk())
+        return;
+    m_plotCtrl->SetPlotTitleColour(colour);
+    m_plotCtrl->SetKeyColour(colour);
+}
+
+void DisplayFrame::OnCurveColour(wxCommandEvent&)
+{
+    // The dialog opens at the title colour, as it always has.
+    const wxColour colour = AskColour(m_plotCtrl->GetPlotTitleColour());
+    if (colour.IsOk())
+        ApplyCurveColour(colour);
+}
+
+void DisplayFrame::ApplyCurveColour(const wxColour& colour)
+{
+    // Both path curves change, shown or not: the plot's handles share the
+    // members' data. The points keep their own pens.
+    const wxPen pen(colour, 1, wxPENSTYLE_SOLID);
+    for (MotionPathCurve* curve : {m_linearCurve, m_smoothCurve}) {
+        for (int state = 0; state < 3; ++state)
+            curve->SetPen(state, wxGenericPen(pen));
+    }
+    m_plotCtrl->Redraw(wxPLOTCTRL_REDRAW_AREA);
+}
+
+// ---- Fonts ----
+
+void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
+{
+    const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisLabelFont(), wxEmptyString);
+    if (font.IsOk())
+        m_plotCtrl->SetAxisLabelFont(font);
+}
+
+void DisplayFrame::OnTitleFont(wxCommandEvent&)
+{
+    const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetPlotTitleFont(), wxEmptyString);
+    if (font.IsOk())
+        m_plotCtrl->SetPlotTitleFont(font);
+}
+
+void DisplayFrame::OnAxisFont(wxCommandEvent&)
+{
+    const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisFont(), wxEmptyString);
+    if (font.IsOk())
+        m_plotCtrl->SetAxisFont(font);
+}
+
+// ---- Which curves are shown ----
+
+void DisplayFrame::OnLinearPlot(wxCommandEvent& event)
+{
+    if (event.IsChecked()) {
+        AddLinearCurve(true, false);
+        return;
+    }
+    m_plotCtrl->DeleteCurve(-1, false);
+    AddPointData(true, false);
+    if (m_plotMenu->IsChecked(ID_SMOOTH_PLOT))
+        AddSmoothCurve(true, false);
+}
+
+void DisplayFrame::OnSmoothPlot(wxCommandEvent& event)
+{
+    if (event.IsChecked()) {
+        AddSmoothCurve(true, false);
+        return;
+    }
+    m_plotCtrl->DeleteCurve(-1, false);
+    AddPointData(true, false);
+    if (m_plotMenu->IsChecked(ID_LINEAR_PLOT))
+        AddLinearCurve(true, false);
+}
+
+void DisplayFrame::OnShowPoints(wxCommandEvent& event)
+{
+    m_plotCtrl->SetDrawSymbols(event.IsChecked());
+    m_plotCtrl->Redraw(wxPLOTCTRL_REDRAW_AREA);
+}
+
+// ---- Printing ----
+
+void DisplayFrame::OnPrint(wxCommandEvent&)
+{
+    m_printout->Print();
+}
+
+void DisplayFrame::OnPrintPreview(wxCommandEvent&)
+{
+    m_printout->ShowPreview("Plot print preview");
+}
+
+void DisplayFrame::OnPrinterSettings(wxCommandEvent&)
+{
+    m_printout->ShowPrinterSetup();
+}
+
+void DisplayFrame::OnPageSetup(wxCommandEvent&)
+{
+    m_printout->ShowPageSetup();
+}
+
+// ---- Image export ----
+
+wxString DisplayFrame::CheckImageSize(long width, long height)
+{
+    if (width < 1)
+        return "Width must be at least 1!";
+    if (height < 1)
+        return "Height must be at least 1!";
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE || width * height > MAX_IMAGE_PIXELS)
+        return wxString::Format("The image is too large! It can be at most %d pixels wide or high "
+                                "and %ld pixels in all.",
+                                MAX_IMAGE_SIDE, MAX_IMAGE_PIXELS);
+    return wxString();
+}
+
+wxBitmap DisplayFrame::RenderImage(int width, int height) const
+{
+    if (!CheckImageSize(width, height).empty())
+        return wxBitmap();
+
+    wxBitmap bitmap;
+    if (!bitmap.Create(width, height, 24) || !bitmap.IsOk())
+        return wxBitmap();
+
+    wxMemoryDC dc;
+    dc.SelectObject(bitmap);
+    if (!dc.IsOk())
+        return wxBitmap();
+    dc.SetBackground(wxBrush(m_plotCtrl->GetAreaWindow()->GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
+    dc.Clear();
+    // At 72 dpi the fonts keep their screen sizes.
+    m_plotCtrl->DrawWholePlot(&dc, wxRect(0, 0, width, height), 72.0);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
+{
+    if (!bitmap.IsOk() || path.empty())
+        return false;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.IsOk())
+        return false;
+    if (image.HasAlpha())
+        image.ClearAlpha();
+    image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
+    image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
+
+    const bool existed = wxFileName::Exists(path);
+    // A failed open would otherwise pop up the toolkit's log dialog later;
+    // the caller reports the failure itself.
+    wxLogNull noLog;
+    if (image.SaveFile(path, wxBITMAP_TYPE_PNG))
+        return true;
+    if (!existed && wxFileName::FileExists(path))
+        wxRemoveFile(path);  // no half-written image left behind
+    return false;
+}
+
+bool DisplayFrame::ExportPng(const wxString& path, long width, long height)
+{
+    const wxString sizeProblem = CheckImageSize(width, height);
+    if (!sizeProblem.empty()) {
+        ShowMessage(sizeProblem);
+        return false;
+    }
+    const wxBitmap bitmap = RenderImage(int(width), int(height));
+    if (!bitmap.IsOk()) {
+        ShowMessage("There is not enough memory for an image of this size!");
+        return false;
+    }
+    if (!SavePng(bitmap, path)) {
+        ShowMessage(wxString::Format("The image could not be written to\n%s", path));
+        return false;
+    }
+    return true;
+}
+
+void DisplayFrame::OnSavePng(wxCommandEvent&)
+{
+    const wxSize size = m_frameSizer->GetSize();
+    m_widthEntry->SetValue(wxString::Format("%i", size.x));
+    m_heightEntry->SetValue(wxString::Format("%i", size.y));
+
+    if (m_resolutionDialog->ShowModal() != wxID_OK) {
+        SetFocus();
+        return;
+    }
+
+    long width = 0;
+    long height = 0;
+    if (!m_widthEntry->GetValue().ToLong(&width, 10)) {
+        ShowMessage("Width is not a number!");
+        return;
+    }
+    if (!m_heightEntry->GetValue().ToLong(&height, 10)) {
+        ShowMessage("Height is not a number!");
+        return;
+    }
+    // Refused before a file name is asked for.
+    const wxString sizeProblem = CheckImageSize(width, height);
+    if (!sizeProblem.empty()) {
+        ShowMessage(sizeProblem);
+        return;
+    }
+
+    if (m_pngFileDialog->ShowModal() != wxID_OK)
+        return;
+    // Under GTK a path chosen from outside the dialog can leave GetPath()
+    // empty while the folder and the name are right.
+    wxString path = m_pngFileDialog->GetPath();
+    if (path.empty() && !m_pngFileDialog->GetFilename().empty())
+        path = wxFileName(m_pngFileDialog->GetDirectory(), m_pngFileDialog->GetFilename()).GetFullPath();
+
+    ExportPng(path, width, height);
+}

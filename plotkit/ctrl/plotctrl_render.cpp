@@ -1,0 +1,241 @@
+// Whole-plot rendering: the complete plot (axes, area, title and labels)
+// drawn on any device context at a chosen resolution, for printing and image
+// export. The control's fonts and pixel sizes are scaled for the target while
+// it draws and put back afterwards; its windows never move and the screen
+// never sees the scaled state.
+#include "plotkit/ctrl/plotctrl.h"
+
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/scrolbar.h>
+
+#include "plotkit/ctrl/plotdrawer.h"
+
+namespace {
+
+// Half away from zero, then truncated toward zero.
+int RoundHalfAway(double value)
+{
+    return wxPlotClampToPixel(value >= 0.0 ? value + 0.5 : value - 0.5);
+}
+
+// A copy of font at scale times its point size, never below 2 points.
+wxFont ScaledFont(const wxFont& font, double scale)
+{
+    if (!font.IsOk())
+        return font;
+    wxFont scaled(font);
+    int size = RoundHalfAway(font.GetPointSize() * scale);
+    if (size <= 1)
+        size = 2;
+    scaled.SetPointSize(size);
+    return scaled;
+}
+
+// Width and height of text in font as dc draws it.
+wxSize TextSize(wxDC& dc, const wxString& text, const wxFont& font)
+{
+    wxCoord w = 0, h = 0;
+    if (font.IsOk())
+        dc.GetTextExtent(text, &w, &h, NULL, NULL, &font);
+    return wxSize(w, h);
+}
+
+// Everything the rendering changes in the drawers, so it can be put back.
+struct DrawerScales {
+    wxPlotDrawerBase* drawer;
+    double penScale;
+};
+
+}  // namespace
+
+void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
+{
+    // !(dpi > 0) also refuses NaN.
+    if (!dc || !dc->IsOk() || !(dpi > 0.0) || !std::isfinite(dpi))
+        return;
+    if (!m_xAxisDrawer || !m_yAxisDrawer || !m_keyDrawer || !m_yScrollbar)
+        return;  // not created
+    if (rect.width < 2 || rect.height < 2)
+        return;  // nothing fits, as in a window layout
+
+    const double fontScale = dpi / 72.0;
+    const double penScale = dpi * m_printPenWidth / 25.4;
+    if (!std::isfinite(penScale))
+        return;
+
+    // Nothing done here may reach the screen: redraw requests wait in the
+    // batch and are dropped at its end, since every setting is restored.
+    BeginBatch();
+
+    // --- Save ---
+    const wxFont axisFont = GetAxisFont();
+    const wxFont axisLabelFont = GetAxisLabelFont();
+    const wxFont titleFont = m_titleFont;
+    const wxFont keyFont = GetKeyFont();
+    const int areaBorderWidth = m_areaBorderWidth;
+    const int border = m_border;
+    const wxSize cursorSize = GetCursorSize();
+    const double zoomX = m_zoomX;
+    const double zoomY = m_zoomY;
+    const wxRect2DDouble viewRect = m_viewRect;
+    const wxRect areaClientRect = m_areaClientRect;
+    const wxRect clientRect = m_clientRect;
+    const wxRect xAxisRect = m_xAxisRect;
+    const wxRect yAxisRect = m_yAxisRect;
+    const wxRect areaRect = m_areaRect;
+    const wxRect titleRect = m_titleRect;
+    const wxRect xLabelRect = m_xLabelRect;
+    const wxRect yLabelRect = m_yLabelRect;
+    const int axisFontCharWidth = m_axisFontCharWidth;
+    const int axisFontCharHeight = m_axisFontCharHeight;
+    const int yAxisTextWidth = m_yAxisTextWidth;
+    const wxArrayInt xTickPositions = m_xAxisTickPositions;
+    const wxArrayInt yTickPositions = m_yAxisTickPositions;
+    const wxArrayString xTickLabels = m_xAxisTickLabels;
+    const wxArrayString yTickLabels = m_yAxisTickLabels;
+    const int redrawType = m_redrawType;
+    const wxPoint origin = dc->GetDeviceOrigin();
+
+    DrawerScales drawers[] = {
+        {m_curveDrawer, 0.0}, {m_dataCurveDrawer, 0.0}, {m_markerDrawer, 0.0}, {m_keyDrawer, 0.0}};
+    for (DrawerScales& d : drawers) {
+        if (d.drawer)
+            d.penScale = d.drawer->GetPenScale();
+    }
+
+    // --- Scale the pixel sizes ---
+    m_areaBorderWidth = RoundHalfAway(areaBorderWidth * penScale);
+    m_border = RoundHalfAway(border * penScale);
+    // The cursor marker is square; only its width counts.
+    const int cursor = wxPlotClampToPixel(cursorSize.x * penScale);
+    SetCursorSize(cursor);
+    for (DrawerScales& d : drawers) {
+        if (d.drawer)
+            d.drawer->SetPenScale(penScale);
+    }
+
+    // --- Scale the fonts ---
+    // The fonts go straight into the drawers and members and are measured
+    // on the target: the font setters would lay the windows out, send view
+    // notifications and could open a font-error box in the middle of a print.
+    const wxFont scaledAxisFont = ScaledFont(axisFont, fontScale);
+    m_xAxisDrawer->SetTickFont(scaledAxisFont);
+    m_yAxisDrawer->SetTickFont(scaledAxisFont);
+    {
+        wxCoord w = 0, h = 0, descent = 0, leading = 0;
+        dc->GetTextExtent("5", &w, &h, &descent, &leading, &scaledAxisFont);
+        m_axisFontCharWidth = w + leading;
+        m_axisFontCharHeight = h + descent;
+        dc->GetTextExtent("-5.5e+555", &w, &h, &descent, &leading, &scaledAxisFont);
+        m_yAxisTextWidth = w + leading;
+        if (m_axisFontCharWidth < 2 || m_axisFontCharHeight < 2) {
+            m_axisFontCharWidth = 6;
+            m_axisFontCharHeight = 12;
+        }
+    }
+
+    const wxFont scaledLabelFont = ScaledFont(axisLabelFont, fontScale);
+    m_xAxisDrawer->SetLabelFont(scaledLabelFont);
+    m_yAxisDrawer->SetLabelFont(scaledLabelFont);
+    {
+        const wxSize xs = TextSize(*dc, m_xLabel.empty() ? wxString("X - Axis") : m_xLabel, scaledLabelFont);
+        m_xLabelRect.width = xs.x;
+        m_xLabelRect.height = xs.y;
+        // The y label is drawn turned by 90 degrees.
+        const wxSize ys = TextSize(*dc, m_yLabel.empty() ? wxString("Y - Axis") : m_yLabel, scaledLabelFont);
+        m_yLabelRect.width = ys.y;
+        m_yLabelRect.height = ys.x;
+    }
+
+    m_titleFont = ScaledFont(titleFont, fontScale);
+    {
+        const wxSize ts = TextSize(*dc, m_title.empty() ? wxString("Title") : m_title, m_titleFont);
+        m_titleRect.width = ts.x;
+        m_titleRect.height = ts.y;
+    }
+
+    if (m_keyDrawer)
+        m_keyDrawer->SetFont(ScaledFont(keyFont, fontScale));
+
+    // --- Lay out inside the target, moving no window ---
+    const int scrollbarThickness = m_yScrollbar->GetSize().x;
+    CalcLayoutGeometry(rect.width, rect.height, scrollbarThickness);
+    m_areaClientRect = wxRect(0, 0, m_areaRect.width, m_areaRect.height);
+
+    // The same view fills the new area.
+    m_viewRect = viewRect;
+    m_zoomX = m_areaClientRect.width * zoomX / areaClientRect.width;
+    m_zoomY = m_areaClientRect.height * zoomY / areaClientRect.height;
+
+    if (m_areaClientRect.width > 0 && m_areaClientRect.height > 0 && std::isfinite(m_zoomX) &&
+        std::isfinite(m_zoomY)) {
+        // Large fonts in a small target must not spill over the rest of the
+        // page. The area sets and removes a clipping of its own (its curves
+        // are clipped to it geometrically), so the clipping is set again for
+        // the texts drawn after it.
+        dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+        dc->SetClippingRegion(0, 0, rect.width, rect.height);
+
+        // The tick step and label format stay those of the screen; only the
+        // positions follow the new zoom.
+        dc->SetDeviceOrigin(origin.x + rect.x + m_xAxisRect.x, origin.y + rect.y + m_xAxisRect.y);
+        CalcXAxisTickPositions();
+        if (m_showXAxis)
+            DrawXAxis(dc, false);
+
+        dc->SetDeviceOrigin(origin.x + rect.x + m_yAxisRect.x, origin.y + rect.y + m_yAxisRect.y);
+        CalcYAxisTickPositions();
+        if (m_showYAxis)
+            DrawYAxis(dc, false);
+
+        dc->SetDeviceOrigin(origin.x + rect.x + m_areaRect.x, origin.y + rect.y + m_areaRect.y);
+        DrawAreaWindow(dc, m_areaClientRect);
+
+        dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+        dc->DestroyClippingRegion();
+        dc->SetClippingRegion(0, 0, rect.width, rect.height);
+        DrawTitleAndLabels(dc);
+        dc->DestroyClippingRegion();
+    }
+    dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+
+    // --- Restore ---
+    m_areaBorderWidth = areaBorderWidth;
+    m_border = border;
+    SetCursorSize(cursorSize.x);
+    for (DrawerScales& d : drawers) {
+        if (d.drawer)
+            d.drawer->SetPenScale(d.penScale);
+    }
+    m_xAxisDrawer->SetTickFont(axisFont);
+    m_yAxisDrawer->SetTickFont(axisFont);
+    m_xAxisDrawer->SetLabelFont(axisLabelFont);
+    m_yAxisDrawer->SetLabelFont(axisLabelFont);
+    m_titleFont = titleFont;
+    m_keyDrawer->SetFont(keyFont);
+    m_axisFontCharWidth = axisFontCharWidth;
+    m_axisFontCharHeight = axisFontCharHeight;
+    m_yAxisTextWidth = yAxisTextWidth;
+    m_titleRect = titleRect;
+    m_xLabelRect = xLabelRect;
+    m_yLabelRect = yLabelRect;
+    m_clientRect = clientRect;
+    m_xAxisRect = xAxisRect;
+    m_yAxisRect = yAxisRect;
+    m_areaRect = areaRect;
+    m_areaClientRect = areaClientRect;
+    m_zoomX = zoomX;
+    m_zoomY = zoomY;
+    m_viewRect = viewRect;
+    m_xAxisTickPositions = xTickPositions;
+    m_yAxisTickPositions = yTickPositions;
+    m_xAxisTickLabels = xTickLabels;
+    m_yAxisTickLabels = yTickLabels;
+    m_redrawType = redrawType;
+
+    // The control is exactly as it was, so its windows' drawings are still
+    // right: no layout and no redraw is needed.
+    EndBatch(false);
+}

@@ -1,0 +1,610 @@
+#include "graph/displayframe.h"
+
+#include "support/testsupport.h"
+
+#include <wx/filedlg.h>
+#include <wx/fontdlg.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graph/motionpathcurve.h"
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/genericpen.h"
+#include "plotkit/data/plotdata.h"
+
+namespace {
+
+typedef DisplayFrame DF;
+
+// A message box of the graph window, answered with OK after checking its text.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    explicit ExpectMessage(const wxString& text) : m_text(text) { m_description = "message \"" + text + "\""; }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
+        EXPECT_EQ(dialog->GetCaption().ToStdString(), "Message");
+        return wxID_OK;
+    }
+
+private:
+    wxString m_text;
+};
+
+// The resolution dialog: checks the offered size, types the given texts.
+class ExpectResolution : public wxExpectModalBase<wxDialog, ExpectResolution> {
+public:
+    ExpectResolution(DisplayFrame* frame, const wxString& offeredW, const wxString& offeredH, const wxString& w,
+                     const wxString& h, int answer = wxID_OK)
+        : m_frame(frame), m_offeredW(offeredW), m_offeredH(offeredH), m_w(w), m_h(h), m_answer(answer)
+    {
+        m_description = "resolution dialog";
+    }
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog, m_frame->GetResolutionDialog());
+        EXPECT_EQ(dialog->GetTitle().ToStdString(), "Enter Resolution");
+        EXPECT_EQ(m_frame->GetWidthEntry()->GetValue().ToStdString(), m_offeredW.ToStdString());
+        EXPECT_EQ(m_frame->GetHeightEntry()->GetValue().ToStdString(), m_offeredH.ToStdString());
+        m_frame->GetWidthEntry()->ChangeValue(m_w);
+        m_frame->GetHeightEntry()->ChangeValue(m_h);
+        return m_answer;
+    }
+
+private:
+    DisplayFrame* m_frame;
+    wxString m_offeredW, m_offeredH, m_w, m_h;
+    int m_answer;
+};
+
+// The font dialog, answered with a chosen font.
+class ChooseFont : public wxExpectModalBase<wxFontDialog, ChooseFont> {
+public:
+    explicit ChooseFont(const wxFont& font, int answer = wxID_OK) : m_font(font), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxFontDialog* dialog) const override
+    {
+        dialog->GetFontData().SetChosenFont(m_font);
+        return m_answer;
+    }
+
+private:
+    wxFont m_font;
+    int m_answer;
+};
+
+class FailOnUnexpectedDialog : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
+        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
+            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The three curves the calculator hands over, from (displacement, force) pairs.
+struct Curves {
+    MotionPathCurve linear;
+    MotionPathCurve smooth;
+    wxPlotData points;
+};
+
+void FillCurves(Curves& curves, const std::vector<std::pair<double, double>>& table)
+{
+    std::vector<double> times, values;
+    for (const auto& p : table) {
+        times.push_back(p.first);
+        values.push_back(p.second);
+    }
+    curves.linear.SetMotionPath(new ArrayBasedMotionPath(values, times, MOTION_PATH_LINEAR, false, 1.0));
+    curves.smooth.SetMotionPath(new ArrayBasedMotionPath(values, times, MOTION_PATH_CUBIC_HERMITE, false, 1.0));
+    const int n = int(table.size());
+    if (n > 0) {
+        double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
+        double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
+        for (int i = 0; i < n; ++i) {
+            x[i] = times[i];
+            y[i] = values[i];
+        }
+        curves.points.Create(x, y, n, false);
+        curves.points.UpdateBoundingRect();
+    }
+}
+
+// What the colour and font commands may change.
+struct Look {
+    wxColour background, grid, axis, axisLabel, title, key;
+    wxColour linearPen[3], smoothPen[3], pointPen[3];
+    int titleSize, axisSize, labelSize;
+};
+
+class DisplayFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_guard.Register();
+        FillCurves(curves, {{0.0, 0.0}, {1.0, 5.0}, {2.0, 3.0}, {3.0, 8.0}});
+        frame = new DisplayFrame(nullptr, 1, "Display");
+        frame->SetResolution(500, 400);
+        frame->SetXAxisLabel("Displacement (inches)");
+        frame->SetYAxisLabel("Force (pounds)");
+        frame->SetPlotTitle("Force/Kelvane");
+        frame->SetSmoothCurve(curves.smooth, true, false);
+        frame->SetLinearCurve(curves.linear, true, false);
+        frame->SetPointData(curves.points, true, false);
+        frame->Show();
+        testsupport::FlushEvents();
+        plot = frame->GetPlotCtrl();
+    }
+    void TearDown() override
+    {
+        DisplayFrame::SetColourChooser(DisplayFrame::ColourChooser());
+        testsupport::DestroyNow(frame);
+        m_guard.Unregister();
+    }
+
+    void Menu(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    void Check(int id, bool checked)
+    {
+        frame->GetPlotMenu()->Check(id, checked);
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(checked ? 1 : 0);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // The plot's curves named by the member whose data they share.
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < plot->GetCurveCount(); ++i) {
+            const wxObjectRefData* data = plot->GetCurve(i)->GetRefData();
+            if (data == frame->GetLinearCurve()->GetRefData())
+                names.push_back("linear");
+            else if (data == frame->GetSmoothCurve()->GetRefData())
+                names.push_back("smooth");
+            else if (data == frame->GetPointData()->GetRefData())
+                names.push_back("points");
+            else
+                names.push_back("?");
+        }
+        return names;
+    }
+
+    Look Snapshot() const
+    {
+        Look look;
+        look.background = plot->GetAreaWindow()->GetBackgroundColour();
+        look.grid = plot->GetAreaWindow()->GetForegroundColour();
+        look.axis = plot->GetAxisColour();
+        look.axisLabel = plot->GetAxisLabelColour();
+        look.title = plot->GetPlotTitleColour();
+        look.key = plot->GetKeyColour();
+        for (int s = 0; s < 3; ++s) {
+            look.linearPen[s] = frame->GetLinearCurve()->GetPen(s).ToColour();
+            look.smoothPen[s] = frame->GetSmoothCurve()->GetPen(s).ToColour();
+            look.pointPen[s] = frame->GetPointData()->GetPen(s).ToColour();
+        }
+        look.titleSize = plot->GetPlotTitleFont().GetPointSize();
+        look.axisSize = plot->GetAxisFont().GetPointSize();
+        look.labelSize = plot->GetAxisLabelFont().GetPointSize();
+        return look;
+    }
+
+    // Exports through the menu with both dialogs answered.
+    void SaveThroughMenu(const wxString& w, const wxString& h, const wxString& path)
+    {
+        wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", w, h),
+                      wxExpectModal<wxFileDialog>(path));
+    }
+
+    Curves curves;
+    DisplayFrame* frame = nullptr;
+    wxPlotCtrl* plot = nullptr;
+
+private:
+    FailOnUnexpectedDialog m_guard;
+};
+
+// ---- Construction and the calculator's calls ----
+
+TEST_F(DisplayFrameTest, ShowsTheLinearCurveThenThePointsWithThePointsActive)
+{
+    EXPECT_EQ(frame->GetTitle(), "Display");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+    EXPECT_EQ(plot->GetActiveIndex(), 1);
+    // The window's members share the calculator's data; they are not copies.
+    EXPECT_EQ(frame->GetLinearCurve()->GetRefData(), curves.linear.GetRefData());
+    EXPECT_EQ(frame->GetSmoothCurve()->GetRefData(), curves.smooth.GetRefData());
+    EXPECT_EQ(frame->GetPointData()->GetRefData(), curves.points.GetRefData());
+
+    EXPECT_EQ(plot->GetPlotTitle(), "Force/Kelvane");
+    EXPECT_EQ(plot->GetXAxisLabel(), "Displacement (inches)");
+    EXPECT_EQ(plot->GetYAxisLabel(), "Force (pounds)");
+    EXPECT_TRUE(plot->GetShowPlotTitle());
+    EXPECT_TRUE(plot->GetShowXAxisLabel());
+    EXPECT_TRUE(plot->GetShowYAxisLabel());
+    EXPECT_FALSE(plot->GetShowKey());
+    EXPECT_FALSE(plot->GetDrawLines());
+    EXPECT_TRUE(plot->GetDrawSymbols());
+}
+
+TEST_F(DisplayFrameTest, OpensAtTheRequestedClientSize)
+{
+    const wxSize client = frame->GetClientSize();
+    EXPECT_GE(client.x, 500);
+    EXPECT_GE(client.y, 400);
+    EXPECT_LE(client.x, 502);
+    EXPECT_LE(client.y, 402);
+}
+
+TEST_F(DisplayFrameTest, FontsStartLargerThanThePlotDefaults)
+{
+    wxPlotCtrl* fresh = new wxPlotCtrl(frame);
+    EXPECT_EQ(plot->GetPlotTitleFont().GetPointSize(), fresh->GetPlotTitleFont().GetPointSize() + 4);
+    EXPECT_EQ(plot->GetAxisLabelFont().GetPointSize(), fresh->GetAxisLabelFont().GetPointSize() + 2);
+    fresh->Destroy();
+}
+
+TEST_F(DisplayFrameTest, ACurveThatIsNotOkIsStoredButNotShown)
+{
+    MotionPathCurve onePair;
+    onePair.SetMotionPath(new ArrayBasedMotionPath({4.0}, {1.0}));
+    EXPECT_FALSE(frame->SetLinearCurve(onePair, true, false));
+    EXPECT_EQ(frame->GetLinearCurve()->GetRefData(), onePair.GetRefData());
+    // The plot still shows the curve it had.
+    ASSERT_EQ(plot->GetCurveCount(), 2);
+    EXPECT_EQ(plot->GetCurve(0)->GetRefData(), curves.linear.GetRefData());
+    EXPECT_EQ(plot->GetActiveIndex(), 1);
+}
+
+// ---- The "Plot" menu ----
+
+TEST_F(DisplayFrameTest, PlotMenuStepsChangeTheCurveList)
+{
+    struct Step {
+        int id;
+        bool checked;
+        std::vector<std::string> shown;
+        int active;
+    };
+    const Step steps[] = {
+        {DF::ID_SMOOTH_PLOT, true, {"linear", "points", "smooth"}, 2},
+        {DF::ID_LINEAR_PLOT, false, {"points", "smooth"}, 1},
+        {DF::ID_SMOOTH_PLOT, false, {"points"}, 0},
+        {DF::ID_LINEAR_PLOT, true, {"points", "linear"}, 1},
+        {DF::ID_SMOOTH_PLOT, true, {"points", "linear", "smooth"}, 2},
+        {DF::ID_SMOOTH_PLOT, false, {"points", "linear"}, 1},
+    };
+    for (const Step& step : steps) {
+        Check(step.id, step.checked);
+        EXPECT_EQ(Shown(), step.shown) << "after item " << step.id << " set to " << step.checked;
+        EXPECT_EQ(plot->GetActiveIndex(), step.active) << "after item " << step.id;
+    }
+}
+
+TEST_F(DisplayFrameTest, ShowPointsOnlyHidesTheSymbols)
+{
+    Check(DF::ID_SHOW_POINTS, false);
+    EXPECT_FALSE(plot->GetDrawSymbols());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+    Check(DF::ID_SHOW_POINTS, true);
+    EXPECT_TRUE(plot->GetDrawSymbols());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+}
+
+// ---- Colours ----
+
+TEST_F(DisplayFrameTest, EachColourCommandChangesWhatItShouldAndNothingElse)
+{
+    const wxColour chosen(12, 34, 56);
+    struct Case {
+        int id;
+        const char* startsAt;  // which colour the question starts from
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {DF::ID_BACKGROUND_COLOUR, "background", {"background"}},
+        {DF::ID_GRID_COLOUR, "grid", {"grid"}},
+        {DF::ID_TEXT_COLOUR, "axis", {"axis", "axisLabel"}},
+        {DF::ID_TITLE_COLOUR, "title", {"title", "key"}},
+        {DF::ID_CURVE_COLOUR, "title", {"linear", "smooth"}},
+    };
+    for (const Case& c : cases) {
+        // Start from distinct colours so a start colour can be told apart.
+        plot->SetBackgroundColour(wxColour(250, 250, 240));
+        plot->SetGridColour(wxColour(200, 200, 201));
+        plot->SetAxisColour(wxColour(1, 2, 3));
+        plot->SetAxisLabelColour(wxColour(4, 5, 6));
+        plot->SetPlotTitleColour(wxColour(7, 8, 9));
+        plot->SetKeyColour(wxColour(10, 11, 12));
+        const Look before = Snapshot();
+        const std::map<std::string, wxColour> starts = {{"background", before.background},
+                                                         {"grid", before.grid},
+                                                         {"axis", before.axis},
+                                                         {"title", before.title}};
+        std::vector<wxColour> asked;
+        DisplayFrame::SetColourChooser([&](wxWindow* parent, const wxColour& start) {
+            EXPECT_EQ(parent, frame);
+            asked.push_back(start);
+            return chosen;
+        });
+        Menu(c.id);
+        ASSERT_EQ(asked.size(), 1u) << "item " << c.id;
+        EXPECT_EQ(asked[0], starts.at(c.startsAt)) << "item " << c.id;
+
+        const Look after = Snapshot();
+        auto expect = [&](const std::string& name, const wxColour& was, const wxColour& now) {
+            const bool changes = std::find(c.changes.begin(), c.changes.end(), name) != c.changes.end();
+            EXPECT_EQ(now, changes ? chosen : was) << name << " after item " << c.id;
+        };
+        expect("background", before.background, after.background);
+        expect("grid", before.grid, after.grid);
+        expect("axis", before.axis, after.axis);
+        expect("axisLabel", before.axisLabel, after.axisLabel);
+        expect("title", before.title, after.title);
+        expect("key", before.key, after.key);
+        for (int s = 0; s < 3; ++s) {
+            expect("linear", before.linearPen[s], after.linearPen[s]);
+            expect("smooth", before.smoothPen[s], after.smoothPen[s]);
+            expect("points", before.pointPen[s], after.pointPen[s]);
+        }
+        EXPECT_EQ(after.titleSize, before.titleSize);
+        EXPECT_EQ(after.axisSize, before.axisSize);
+        EXPECT_EQ(after.labelSize, before.labelSize);
+    }
+}
+
+TEST_F(DisplayFrameTest, ACancelledColourQuestionChangesNothing)
+{
+    const Look before = Snapshot();
+    DisplayFrame::SetColourChooser([](wxWindow*, const wxColour&) { return wxNullColour; });
+    for (int id = DF::ID_BACKGROUND_COLOUR; id <= DF::ID_CURVE_COLOUR; ++id)
+        Menu(id);
+    const Look after = Snapshot();
+    EXPECT_EQ(after.background, before.background);
+    EXPECT_EQ(after.grid, before.grid);
+    EXPECT_EQ(after.axis, before.axis);
+    EXPECT_EQ(after.axisLabel, before.axisLabel);
+    EXPECT_EQ(after.title, before.title);
+    EXPECT_EQ(after.key, before.key);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(after.linearPen[s], before.linearPen[s]);
+        EXPECT_EQ(after.smoothPen[s], before.smoothPen[s]);
+    }
+}
+
+TEST_F(DisplayFrameTest, CurveColourReachesTheSmoothCurveWhenItIsShownLater)
+{
+    const wxColour chosen(200, 10, 20);
+    DisplayFrame::SetColourChooser([&](wxWindow*, const wxColour&) { return chosen; });
+    Menu(DF::ID_CURVE_COLOUR);
+    Check(DF::ID_SMOOTH_PLOT, true);
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"linear", "points", "smooth"}));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(plot->GetCurve(0)->GetPen(s).ToColour(), chosen);
+        EXPECT_EQ(plot->GetCurve(2)->GetPen(s).ToColour(), chosen);
+        EXPECT_EQ(plot->GetCurve(2)->GetPen(s).GetWidth(), 1);
+        EXPECT_NE(plot->GetCurve(1)->GetPen(s).ToColour(), chosen);
+    }
+    // A fresh pen for every state and curve: changing one leaves the others.
+    frame->GetLinearCurve()->GetPen(0).SetWidth(5);
+    EXPECT_EQ(frame->GetLinearCurve()->GetPen(1).GetWidth(), 1);
+    EXPECT_EQ(frame->GetSmoothCurve()->GetPen(0).GetWidth(), 1);
+}
+
+// ---- Fonts ----
+
+TEST_F(DisplayFrameTest, EachFontCommandChangesOnlyItsFont)
+{
+    struct Case {
+        int id;
+        int Look::*size;
+    };
+    const Case cases[] = {
+        {DF::ID_AXIS_LABEL_FONT, &Look::labelSize},
+        {DF::ID_TITLE_FONT, &Look::titleSize},
+        {DF::ID_AXIS_FONT, &Look::axisSize},
+    };
+    for (const Case& c : cases) {
+        const Look before = Snapshot();
+        const int size = before.*(c.size) + 7;
+        wxFont font(wxFontInfo(size).Family(wxFONTFAMILY_SWISS));
+        wxTEST_DIALOG(Menu(c.id), ChooseFont(font));
+        const Look after = Snapshot();
+        for (int Look::*field : {&Look::labelSize, &Look::titleSize, &Look::axisSize}) {
+            EXPECT_EQ(after.*field, field == c.size ? size : before.*field) << "item " << c.id;
+        }
+        EXPECT_EQ(after.title, before.title);
+        EXPECT_EQ(after.axis, before.axis);
+    }
+}
+
+TEST_F(DisplayFrameTest, ACancelledFontDialogChangesNothing)
+{
+    const Look before = Snapshot();
+    wxFont font(wxFontInfo(40).Family(wxFONTFAMILY_SWISS));
+    wxTEST_DIALOG(Menu(DF::ID_TITLE_FONT), ChooseFont(font, wxID_CANCEL));
+    EXPECT_EQ(Snapshot().titleSize, before.titleSize);
+}
+
+// ---- Image export ----
+
+struct PngHeader {
+    bool signature = false;
+    unsigned width = 0, height = 0;
+    int bitDepth = -1, colourType = -1;
+};
+
+PngHeader ReadPngHeader(const std::string& bytes)
+{
+    PngHeader h;
+    if (bytes.size() < 33)
+        return h;
+    h.signature = bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && bytes.compare(12, 4, "IHDR") == 0;
+    auto byte = [&](size_t at) { return unsigned(static_cast<unsigned char>(bytes[at])); };
+    auto be32 = [&](size_t at) { return (byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3); };
+    h.width = be32(16);
+    h.height = be32(20);
+    h.bitDepth = int(byte(24));
+    h.colourType = int(byte(25));
+    return h;
+}
+
+TEST_F(DisplayFrameTest, SaveWritesTheExactPathAsAnRgbPngOfTheChosenSize)
+{
+    const wxColour background(10, 200, 30);
+    plot->SetBackgroundColour(background);
+    const wxPoint2DDouble zoom = plot->GetZoom();
+    const wxRect2DDouble view = plot->GetViewRect();
+    const Look before = Snapshot();
+
+    testsupport::TempDir dir;
+    const wxString path = dir.File("graph");  // no extension
+    SaveThroughMenu("800", "600", path);
+
+    ASSERT_TRUE(wxFileExists(path));
+    EXPECT_FALSE(wxFileExists(path + ".png"));
+    const PngHeader header = ReadPngHeader(testsupport::ReadFileBytes(path));
+    EXPECT_TRUE(header.signature);
+    EXPECT_EQ(header.width, 800u);
+    EXPECT_EQ(header.height, 600u);
+    EXPECT_EQ(header.bitDepth, 8);
+    EXPECT_EQ(header.colourType, 2);  // RGB, no alpha, no palette
+
+    wxImage image(path, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(799, 599)}) {
+        EXPECT_EQ(wxColour(image.GetRed(corner.x, corner.y), image.GetGreen(corner.x, corner.y),
+                           image.GetBlue(corner.x, corner.y)),
+                  background)
+            << corner.x << "," << corner.y;
+    }
+    // Something was drawn besides the background.
+    int drawn = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            drawn += wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) != background;
+    EXPECT_GT(drawn, 500);
+
+    // The window's plot is untouched.
+    EXPECT_EQ(plot->GetZoom(), zoom);
+    EXPECT_EQ(plot->GetViewRect(), view);
+    const Look after = Snapshot();
+    EXPECT_EQ(after.titleSize, before.titleSize);
+    EXPECT_EQ(after.axisSize, before.axisSize);
+    EXPECT_EQ(after.labelSize, before.labelSize);
+}
+
+TEST_F(DisplayFrameTest, TheResolutionDialogOffersTheWindowSizeAndCanBeCancelled)
+{
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600", wxID_CANCEL));
+    // A cancelled file dialog stops silently.
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600"),
+                  wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+}
+
+TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
+{
+    struct Case {
+        const char* w;
+        const char* h;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"12.5", "600", "Width is not a number!"},
+        {"abc", "600", "Width is not a number!"},
+        {"", "600", "Width is not a number!"},
+        {"800", "x", "Height is not a number!"},
+        {"0", "600", "Width must be at least 1!"},
+        {"-5", "600", "Width must be at least 1!"},
+        {"800", "0", "Height must be at least 1!"},
+        {"100000", "600", nullptr},
+        {"20000", "20000", nullptr},
+        {"99999999999999999999", "600", "Width is not a number!"},
+    };
+    for (const Case& c : cases) {
+        const wxString message = c.message ? wxString(c.message) : DisplayFrame::CheckImageSize(100000, 1);
+        wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", c.w, c.h),
+                      ExpectMessage(message));
+    }
+    EXPECT_NE(DisplayFrame::CheckImageSize(20000, 20000), "");
+    EXPECT_EQ(DisplayFrame::CheckImageSize(1, 1), "");
+    EXPECT_EQ(DisplayFrame::CheckImageSize(DisplayFrame::MAX_IMAGE_SIDE, 1), "");
+}
+
+TEST_F(DisplayFrameTest, AnImageThatCannotBeWrittenIsReported)
+{
+    testsupport::TempDir dir;
+    const wxString path = dir.File("missing-folder/graph.png");
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "300", "200"),
+                  wxExpectModal<wxFileDialog>(path),
+                  ExpectMessage(wxString::Format("The image could not be written to\n%s", path)));
+    EXPECT_FALSE(wxFileExists(path));
+}
+
+TEST_F(DisplayFrameTest, ATinyImageIsStillExported)
+{
+    const wxBitmap bitmap = frame->RenderImage(1, 1);
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetSize(), wxSize(1, 1));
+    testsupport::TempDir dir;
+    EXPECT_TRUE(DisplayFrame::SavePng(bitmap, dir.File("one.png")));
+    EXPECT_FALSE(frame->RenderImage(0, 10).IsOk());
+}
+
+// ---- Printing ----
+
+TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
+{
+    Menu(DF::ID_PRINT_PREVIEW);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (wxPreviewFrame* p = dynamic_cast<wxPreviewFrame*>(window))
+            preview = p;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), "Plot print preview");
+    // The graph window still takes input.
+    EXPECT_TRUE(frame->IsEnabled());
+    preview->Destroy();
+    testsupport::FlushEvents();
+}
+
+TEST_F(DisplayFrameTest, ExitClosesTheWindow)
+{
+    wxWeakRef<DisplayFrame> ref(frame);
+    Menu(DF::ID_EXIT);
+    testsupport::FlushEvents();
+    EXPECT_FALSE(ref);
+    frame = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "plotkit/ctrl/plotprintout.h"
+
+#include "support/testsupport.h"
+
+#include <wx/cmndata.h>
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/testing.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/plotdata.h"
+
+namespace {
+
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+public:
+    ExpectBox(const wxString& text, const wxString& caption) : m_text(text), m_caption(caption) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
+        EXPECT_EQ(dialog->GetCaption().ToStdString(), m_caption.ToStdString());
+        return wxID_OK;
+    }
+
+private:
+    wxString m_text, m_caption;
+};
+
+class FailOnAnyDialog : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
+        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
+            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class PrintoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_guard.Register();
+        frame = new wxFrame(nullptr, wxID_ANY, "plot", wxDefaultPosition, wxSize(500, 400));
+        plot = new wxPlotCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 300));
+        plot->SetShowPlotTitle(true);
+        plot->SetPlotTitle("Printed plot title");
+        const int n = 4;
+        double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
+        double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
+        for (int i = 0; i < n; ++i) {
+            x[i] = i;
+            y[i] = 2 * i;
+        }
+        plot->AddCurve(new wxPlotData(x, y, n), true, false);
+        frame->Show();
+        testsupport::FlushEvents();
+    }
+    void TearDown() override
+    {
+        testsupport::DestroyNow(frame);
+        m_guard.Unregister();
+    }
+
+    wxFrame* frame = nullptr;
+    wxPlotCtrl* plot = nullptr;
+
+private:
+    FailOnAnyDialog m_guard;
+};
+
+// ---- Shared settings ----
+
+TEST(PrintSettings, AreMadeOnFirstUseOnLetterPaperWithTwentyMillimetreMargins)
+{
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false), nullptr);
+    EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false), nullptr);
+
+    wxPrintData* print = wxPlotPrintout::GetPrintData(true);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(true), print);  // made once
+    EXPECT_FALSE(wxPlotPrintout::IsPrintDataStatic());
+
+    wxPageSetupDialogData* setup = wxPlotPrintout::GetPageSetupData(true);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->GetPaperId(), wxPAPER_LETTER);
+    EXPECT_NEAR(setup->GetPaperSize().x, 216, 1);
+    EXPECT_NEAR(setup->GetPaperSize().y, 279, 1);
+    EXPECT_EQ(setup->GetMarginTopLeft(), wxPoint(20, 20));
+    EXPECT_EQ(setup->GetMarginBottomRight(), wxPoint(20, 20));
+
+    // The module's exit frees both.
+    wxPlotCtrlModule module;
+    EXPECT_TRUE(module.OnInit());
+    module.OnExit();
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false), nullptr);
+    EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false), nullptr);
+}
+
+TEST(PrintSettings, StaticDataIsNeverDeletedAndSettingTheSameDataKeepsIt)
+{
+    // Owned by the test: the sanitizer build catches a delete of it.
+    static wxPrintData mine;
+    wxPlotPrintout::SetPrintData(&mine, true);
+    EXPECT_TRUE(wxPlotPrintout::IsPrintDataStatic());
+    wxPlotPrintout::SetPrintData(nullptr, false);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false), nullptr);
+
+    wxPageSetupDialogData* owned = new wxPageSetupDialogData;
+    wxPlotPrintout::SetPageSetupData(owned, false);
+    wxPlotPrintout::SetPageSetupData(owned, false);  // must not free it
+    EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false), owned);
+    owned->SetMarginTopLeft(wxPoint(3, 4));
+    wxPlotPrintout::SetPageSetupData(nullptr, false);  // frees it
+}
+
+// ---- Pages ----
+
+TEST_F(PrintoutTest, HasOnePage)
+{
+    wxPlotPrintout printout(plot, "t");
+    EXPECT_EQ(printout.GetPlotCtrl(), plot);
+    EXPECT_TRUE(printout.HasPage(1));
+    EXPECT_FALSE(printout.HasPage(2));
+    EXPECT_FALSE(printout.HasPage(0));
+    int a = 7, b = 7, c = 7, d = 7;
+    printout.GetPageInfo(&a, &b, &c, &d);
+    EXPECT_EQ(a + b + c + d, 4);
+    printout.GetPageInfo(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(PrintGeometry, FollowsTheMarginsAndThePrinterResolution)
+{
+    // A4, screen 96 ppi, 20 mm margins: the page is 793 x 1122 screen
+    // pixels, each margin 75.
+    wxPageSetupDialogData setup;
+    setup.SetMarginTopLeft(wxPoint(20, 20));
+    setup.SetMarginBottomRight(wxPoint(20, 20));
+    struct Case {
+        int px, py;      // printer pixels per inch
+        bool preview;
+        double dcScale;  // device context size / page size in pixels
+        wxRect rect;
+        double dpi;
+    };
+    const Case cases[] = {
+        {600, 600, false, 1.0, wxRect(468, 468, 4018, 6075), 450.0},
+        {1200, 600, false, 1.0, wxRect(937, 468, 8037, 6075), 900.0},
+        {600, 600, true, 0.5, wxRect(234, 234, 2009, 3037), 225.0},
+    };
+    for (const Case& c : cases) {
+        wxPlotPrintout::PageMeasures m;
+        m.pageWidthMM = 210;
+        m.pageHeightMM = 297;
+        m.screenPPIX = m.screenPPIY = 96;
+        m.printerPPIX = c.px;
+        m.printerPPIY = c.py;
+        m.pageWidthPixels = 210 * c.px * 10 / 254;
+        m.pageHeightPixels = 297 * c.py * 10 / 254;
+        m.dcWidth = int(m.pageWidthPixels * c.dcScale);
+        m.dcHeight = int(m.pageHeightPixels * c.dcScale);
+        m.preview = c.preview;
+
+        wxRect rect;
+        double dpi = 0.0, penFactor = 0.0;
+        ASSERT_TRUE(wxPlotPrintout::CalcPrintGeometry(m, setup, &rect, &dpi, &penFactor));
+        EXPECT_EQ(rect, c.rect) << c.px << "x" << c.py << (c.preview ? " preview" : "");
+        // The printer's resolution (scaled for a preview), with the screen's
+        // font resolution folded in so that points stay points on paper...
+        EXPECT_DOUBLE_EQ(dpi, c.dpi);
+        // ...and the pen width widened back, so that the print pen is its
+        // width in millimetres at the device's pixels per inch.
+        EXPECT_NEAR(dpi * 0.4 * penFactor / 25.4, c.px * c.dcScale * 0.4 / 25.4, 1e-9);
+    }
+
+    wxPlotPrintout::PageMeasures zero;
+    wxRect rect;
+    double dpi = 0.0, penFactor = 0.0;
+    EXPECT_FALSE(wxPlotPrintout::CalcPrintGeometry(zero, setup, &rect, &dpi, &penFactor));
+    wxPlotPrintout::PageMeasures small;
+    small.pageWidthMM = 30;
+    small.pageHeightMM = 30;
+    small.screenPPIX = small.screenPPIY = small.printerPPIX = small.printerPPIY = 96;
+    small.dcWidth = small.dcHeight = small.pageWidthPixels = small.pageHeightPixels = 100;
+    EXPECT_FALSE(wxPlotPrintout::CalcPrintGeometry(small, setup, &rect, &dpi, &penFactor))
+        << "margins wider than the paper";
+}
+
+TEST_F(PrintoutTest, APageDrawnIntoAMemoryContextStaysInsideItsMargins)
+{
+    // A Letter page at 100 pixels per inch.
+    const wxColour yellow(255, 255, 0);
+    plot->SetBackgroundColour(yellow);
+    const double penWidth = plot->GetPrintPenWidth();
+    const wxPoint2DDouble zoom = plot->GetZoom();
+
+    wxBitmap bitmap(850, 1100, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    wxPlotPrintout printout(plot);
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(100, 100);
+    printout.SetPageSizeMM(216, 279);
+    printout.SetPageSizePixels(850, 1100);
+
+    EXPECT_FALSE(printout.OnPrintPage(2));
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    printout.SetDC(nullptr);
+    dc.SelectObject(wxNullBitmap);
+
+    // 20 mm margins: 75 screen pixels, 78 page pixels.
+    const wxRect inside(78, 78, 850 - 2 * 78, 1100 - 2 * 78);
+    const wxImage image = bitmap.ConvertToImage();
+    int drawnInside = 0, drawnOutside = 0;
+    for (int y = 0; y < 1100; ++y) {
+        for (int x = 0; x < 850; ++x) {
+            const bool white = image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+            if (inside.Contains(x, y))
+                drawnInside += !white;
+            else
+                drawnOutside += !white;
+        }
+    }
+    EXPECT_EQ(drawnOutside, 0);
+    EXPECT_GT(drawnInside, inside.width * inside.height / 2);
+    // The pen width is only borrowed for the page.
+    EXPECT_EQ(plot->GetPrintPenWidth(), penWidth);
+    EXPECT_EQ(plot->GetZoom(), zoom);
+}
+
+TEST_F(PrintoutTest, WithoutAPlotNothingIsPrinted)
+{
+    wxPlotPrintout printout(nullptr);
+    EXPECT_FALSE(printout.OnPrintPage(1));
+    EXPECT_FALSE(printout.Print());
+    EXPECT_FALSE(printout.ShowPreview("x"));
+    EXPECT_FALSE(printout.ShowPrinterSetup());
+    EXPECT_FALSE(printout.ShowPageSetup());
+}
+
+// ---- Printing ----
+
+TEST_F(PrintoutTest, PrintsToAPostScriptFileWithTheTitle)
+{
+    testsupport::TempDir dir;
+    const wxString path = dir.File("plot.ps");
+    wxPrintData data;
+    data.SetFilename(path);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    wxPostScriptPrinter printer(&dialogData);
+
+    wxPlotPrintout printout(plot, "job");
+    ASSERT_TRUE(printout.Print(printer, false));
+    const std::string ps = testsupport::ReadFileBytes(path);
+    EXPECT_NE(ps.find("%!PS"), std::string::npos);
+    EXPECT_NE(ps.find("(Printed plot title)"), std::string::npos) << ps;
+    // The printer's settings become the shared ones.
+    ASSERT_NE(wxPlotPrintout::GetPrintData(false), nullptr);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetFilename(), path);
+
+    // The same printout prints again.
+    wxRemoveFile(path);
+    ASSERT_TRUE(printout.Print(printer, false));
+    EXPECT_NE(testsupport::ReadFileBytes(path).find("(Printed plot title)"), std::string::npos);
+}
+
+TEST_F(PrintoutTest, AFailedPrintIsReportedAndStillKeepsTheSettings)
+{
+    testsupport::TempDir dir;
+    const wxString path = dir.File("no-such-folder/plot.ps");
+    wxPrintData data;
+    data.SetFilename(path);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    wxPostScriptPrinter printer(&dialogData);
+    wxPlotPrintout printout(plot);
+    bool ok = true;
+    wxTEST_DIALOG(ok = printout.Print(printer, false),
+                  ExpectBox("There was a problem printing.\nPerhaps your printer is not setup correctly?",
+                            "Printing"));
+    EXPECT_FALSE(ok);
+    ASSERT_NE(wxPlotPrintout::GetPrintData(false), nullptr);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetFilename(), path);
+}
+
+TEST_F(PrintoutTest, PreviewOpensANonModalFrameOverThePlot)
+{
+    wxPlotPrintout printout(plot);
+    ASSERT_TRUE(printout.ShowPreview("Plot print preview"));
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (wxPreviewFrame* p = dynamic_cast<wxPreviewFrame*>(window))
+            preview = p;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), "Plot print preview");
+    EXPECT_EQ(preview->GetParent(), plot);
+    // At most 600 x 650; GTK may widen it for its tool bar.
+    EXPECT_LE(preview->GetSize().y, 650);
+    EXPECT_TRUE(frame->IsEnabled());
+    // It goes with the window it belongs to (TearDown).
+}
+
+}  // namespace
