@@ -1,0 +1,259 @@
+// Tick choice, tick correction and tick positions of the plot control.
+#include "plotctrl_fixture.h"
+
+#include <cmath>
+
+using namespace plotctrltest;
+
+namespace {
+
+// A created control whose view, area and font measures are set by hand.
+class TickFixture : public PlotFixture {
+protected:
+    void SetView(double x, double y, double w, double h, int areaW, int areaH, int cw = 6, int ch = 12)
+    {
+        plot->m_areaClientRect = wxRect(0, 0, areaW, areaH);
+        plot->m_viewRect = wxRect2DDouble(x, y, w, h);
+        plot->m_zoomX = areaW / w;
+        plot->m_zoomY = areaH / h;
+        plot->m_axisFontCharWidth = cw;
+        plot->m_axisFontCharHeight = ch;
+    }
+};
+
+std::string Str(const wxString& s)
+{
+    return std::string(s.utf8_str());
+}
+
+} // namespace
+
+TEST_F(TickFixture, XAxisTable)
+{
+    struct Case {
+        double lo, width;
+        int ext;
+        double step;
+        const char* format;
+        int count;
+        const char* firstLabel;
+    } cases[] = {
+        // step 1 accepted at 2 characters a label: 13 fit, 10 needed
+        {0, 10, 400, 1, "%.0lf", 11, "0"},
+        // minAbs >= 1000: exponent notation, 6 labels fit
+        {1000, 1000, 400, 200, "%.1le", 6, "1.0e+03"},
+        // small steps need decimals
+        {0, 1, 400, 0.1, "%.1lf", 11, "0.0"},
+        // a narrow area takes coarser steps
+        {0, 10, 100, 5, "%.0lf", 3, "0"},
+        {-50, 100, 400, 10, "%.0lf", 11, "-50"},
+    };
+    for (const Case& c : cases) {
+        SetView(c.lo, 0, c.width, 1, c.ext, 100);
+        plot->AutoCalcTicks(true);
+        EXPECT_DOUBLE_EQ(plot->GetXAxisTickStep(), c.step) << c.lo << " " << c.width;
+        EXPECT_EQ(Str(plot->GetXAxisTickFormat()), c.format) << c.lo << " " << c.width;
+        EXPECT_EQ(plot->GetXAxisTickCount(), c.count) << c.lo << " " << c.width;
+        plot->CalcXAxisTickPositions();
+        ASSERT_FALSE(plot->GetXAxisTickLabels().empty());
+        EXPECT_EQ(Str(plot->GetXAxisTickLabels()[0]), c.firstLabel) << c.lo << " " << c.width;
+    }
+}
+
+TEST_F(TickFixture, YAxisKeepsItsCountFromTheFontHeight)
+{
+    // 300 / (2 * 12) > 2: f = 2, count = trunc(300 / 24 + 0.5) = 13 labels
+    // fit; a range of 10 takes a step of 1.
+    SetView(0, 0, 1, 10, 100, 300);
+    plot->AutoCalcTicks(false);
+    EXPECT_DOUBLE_EQ(plot->GetYAxisTickStep(), 1);
+    EXPECT_EQ(Str(plot->GetYAxisTickFormat()), "%.0lf");
+    EXPECT_EQ(plot->GetYAxisTickCount(), 11);
+
+    // 40 pixels: f = 1.5, trunc(40 / 18 + 0.5) = 2 labels: step 5.
+    SetView(0, 0, 1, 10, 100, 40);
+    plot->AutoCalcTicks(false);
+    EXPECT_DOUBLE_EQ(plot->GetYAxisTickStep(), 5);
+    EXPECT_EQ(plot->GetYAxisTickCount(), 3);
+}
+
+TEST_F(TickFixture, TinyValuesUseExponentNotation)
+{
+    SetView(-5e-4, 0, 1e-3, 1, 400, 100);
+    plot->AutoCalcTicks(true);
+    EXPECT_NE(plot->GetXAxisTickFormat().Find("le"), wxNOT_FOUND);
+    EXPECT_GT(plot->GetXAxisTickCount(), 1);
+}
+
+TEST_F(TickFixture, AtMostNineDigits)
+{
+    // A huge threshold keeps fixed notation; a range of 1e-11 would need
+    // more than 9 decimals.
+    plot->SetExponentThreshold(INT_MAX);
+    SetView(1, 0, 1e-11, 1, 400, 100);
+    plot->AutoCalcTicks(true);
+    EXPECT_EQ(Str(plot->GetXAxisTickFormat()), "%.9lf");
+}
+
+TEST_F(TickFixture, SmallAreaComputesOnlyTheFirstCount)
+{
+    SetView(0, 0, 10, 10, 4, 100);
+    plot->m_xAxisTickStep = 123;
+    plot->m_xAxisTickFormat = "%.3lf";
+    plot->AutoCalcTicks(true);
+    EXPECT_DOUBLE_EQ(plot->GetXAxisTickStep(), 123);
+    EXPECT_EQ(Str(plot->GetXAxisTickFormat()), "%.3lf");
+    EXPECT_EQ(plot->GetXAxisTickCount(), 0); // 4 / 60
+}
+
+TEST_F(TickFixture, NoMinusZeroLabels)
+{
+    // ceil(-0.5) * 1 is -0: the label must read "0".
+    SetView(-0.5, 0, 10, 1, 400, 100);
+    plot->AutoCalcTicks(true);
+    plot->CalcXAxisTickPositions();
+    for (const wxString& label : plot->GetXAxisTickLabels())
+        EXPECT_NE(label.Left(2), "-0") << label;
+    EXPECT_EQ(Str(plot->GetXAxisTickLabels()[0]), "0");
+
+    // Steps of 0.1 from -0.7: a sum of steps would not land on zero.
+    SetView(-0.7, -0.7, 1.4, 1.4, 400, 400);
+    plot->AutoCalcTicks(true);
+    plot->CalcXAxisTickPositions();
+    plot->AutoCalcTicks(false);
+    plot->CalcYAxisTickPositions();
+    for (const wxArrayString* labels : {&plot->GetXAxisTickLabels(), &plot->GetYAxisTickLabels()}) {
+        bool sawZero = false;
+        for (const wxString& label : *labels) {
+            EXPECT_FALSE(label.StartsWith("-0.0") && label.find_first_not_of("-0.") == wxString::npos)
+                << label;
+            sawZero |= label.find_first_not_of("0.") == wxString::npos;
+        }
+        EXPECT_TRUE(sawZero);
+    }
+}
+
+TEST_F(TickFixture, ZeroExtentInDoublesIsNotFinite)
+{
+    // 1e17 + 1 == 1e17: the range is 0. This must end, with no ticks.
+    SetView(1e17, 0, 1, 1, 400, 100);
+    Log();
+    plot->AutoCalcTicks(true);
+    EXPECT_EQ(plot->GetXAxisTickCount(), 0);
+    EXPECT_EQ(log->Count("wxEVT_PLOTCTRL_ERROR"), 1);
+    EXPECT_EQ(log->events[0].text, "axis range is not finite");
+    plot->CalcXAxisTickPositions();
+    EXPECT_TRUE(plot->GetXAxisTickPositions().empty());
+}
+
+TEST_F(TickFixture, InfiniteViewEdgeIsReported)
+{
+    SetView(-1e308, 0, 1e308, 1, 400, 100);
+    plot->m_viewRect.m_x = -HUGE_VAL;
+    Log();
+    plot->AutoCalcTicks(true);
+    EXPECT_EQ(plot->GetXAxisTickCount(), 0);
+    EXPECT_EQ(log->Count("wxEVT_PLOTCTRL_ERROR"), 1);
+}
+
+TEST_F(TickFixture, PositionsKeepOnePixelOutside)
+{
+    // Zoom 1 on a 100 x 100 area, step 1.
+    SetView(0.5, 0, 100, 100, 100, 100);
+    plot->m_xAxisTickStep = 1;
+    plot->m_xAxisTickFormat = "%.0lf";
+    plot->m_xAxisTickCount = 200;
+    plot->CalcXAxisTickPositions();
+    const wxArrayInt& x = plot->GetXAxisTickPositions();
+    ASSERT_EQ(x.size(), plot->GetXAxisTickLabels().size());
+    // v = 1 is at 0.5 + 0.5 = 1; v = 101 at 101 = ext + 1 is kept, v = 102
+    // at ext + 2 is not.
+    EXPECT_EQ(x.front(), 1);
+    EXPECT_EQ(x.back(), 101);
+    EXPECT_EQ(Str(plot->GetXAxisTickLabels().back()), "101");
+
+    // y rows run upward from H: v = 102 is at trunc(100 - 102 + 0.5) = -1
+    // and kept, v = 103 at -2 is not.
+    plot->m_viewRect.m_y = 0;
+    plot->m_yAxisTickStep = 1;
+    plot->m_yAxisTickFormat = "%.0lf";
+    plot->m_yAxisTickCount = 200;
+    plot->CalcYAxisTickPositions();
+    const wxArrayInt& y = plot->GetYAxisTickPositions();
+    ASSERT_EQ(y.size(), 103u);
+    EXPECT_EQ(y.front(), 100);
+    EXPECT_EQ(y.back(), -1);
+    EXPECT_EQ(Str(plot->GetYAxisTickLabels().back()), "102");
+
+    // The count limits the list.
+    plot->m_yAxisTickCount = 3;
+    plot->CalcYAxisTickPositions();
+    EXPECT_EQ(plot->GetYAxisTickPositions().size(), 3u);
+}
+
+TEST_F(TickFixture, CorrectionPutsTicksOnWholePixels)
+{
+    // 7 pixels per unit and a view starting at 0.3: the first tick (1) is at
+    // 4.9 pixels; after the snap it lies on a whole pixel and each step spans
+    // a whole number of pixels.
+    SetView(0.3, 0, 400 / 7.0, 10, 400, 100);
+    plot->SetCorrectTicks(true);
+    plot->Redraw(wxPLOTCTRL_REDRAW_XAXIS);
+
+    const double step = plot->GetXAxisTickStep();
+    const double zx = plot->GetZoom().m_x;
+    const double ox = plot->GetViewRect().m_x;
+    const double first = std::ceil(ox / step) * step;
+    const double p0 = (first - ox) * zx;
+    EXPECT_NEAR(p0, std::round(p0), 1e-6);
+    EXPECT_NEAR(step * zx, std::round(step * zx), 1e-6);
+    const wxArrayInt& p = plot->GetXAxisTickPositions();
+    ASSERT_GE(p.size(), 3u);
+    EXPECT_EQ(p[2] - p[1], p[1] - p[0]);
+}
+
+TEST_F(TickFixture, CorrectionMovingTheViewRedrawsTheArea)
+{
+    SetView(0.3, 0, 400 / 7.0, 10, 400, 100);
+    plot->SetRedrawType(0);
+    plot->Redraw(wxPLOTCTRL_REDRAW_XAXIS);
+    EXPECT_NE(plot->GetViewRect().m_x, 0.3);
+    EXPECT_TRUE(plot->GetRedrawType() & wxPLOTCTRL_REDRAW_AREA);
+}
+
+TEST_F(TickFixture, CorrectionWithSubPixelStepsLeavesTheView)
+{
+    // A step of a thousandth of a pixel: no zoom to snap to. It must not be
+    // taken for the "fit to curves" zoom of 0.
+    SetView(0, 0, 100, 100, 100, 100);
+    plot->AddCurve(MakeData({500, 600}, {500, 600}), false, false);
+    SetView(0, 0, 100, 100, 100, 100);
+    plot->m_xAxisTickStep = 0.001;
+    plot->m_xAxisTickFormat = "%.3lf";
+    Log();
+    plot->CorrectXAxisTicks();
+    EXPECT_EQ(plot->GetViewRect().m_x, 0);
+    EXPECT_DOUBLE_EQ(plot->GetZoom().m_x, 1);
+    EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(TickFixture, CorrectionRefusedKeepsNoTicks)
+{
+    SetView(0.3, 0, 400 / 7.0, 10, 400, 100);
+    plot->AutoCalcTicks(true);
+    Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+    plot->CorrectXAxisTicks();
+    EXPECT_EQ(plot->GetXAxisTickCount(), 0);
+    EXPECT_DOUBLE_EQ(plot->GetViewRect().m_x, 0.3);
+}
+
+TEST_F(TickFixture, RedrawRechoosesTicksOnlyOutsideBatches)
+{
+    SetView(0, 0, 10, 10, 400, 300);
+    plot->m_xAxisTickStep = 99;
+    plot->BeginBatch();
+    plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
+    EXPECT_DOUBLE_EQ(plot->GetXAxisTickStep(), 99);
+    plot->EndBatch(true);
+    EXPECT_DOUBLE_EQ(plot->GetXAxisTickStep(), 1);
+}
