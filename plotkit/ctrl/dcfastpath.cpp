@@ -69,7 +69,7 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
 
 // ----------------------------------------------------------------------------
 
-void wxDCColumnRunLines::AddSegment(int x0, int y0, int x1, int y1)
+void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
 {
     if (m_open && x0 == m_x && y0 == m_last && x1 == m_x) {
         m_lo = std::min(m_lo, y1);

@@ -72,13 +72,27 @@ public:
     wxDCColumnRunLines(const wxDCColumnRunLines&) = delete;
     wxDCColumnRunLines& operator=(const wxDCColumnRunLines&) = delete;
 
-    void AddSegment(int x0, int y0, int x1, int y1);
+    void AddSegment(int x0, int y0, int x1, int y1)
+    {
+        if (m_open && x1 == m_x && x0 == m_x && y0 == m_last && y0 != y1) {
+            // the hot case of dense data: one more step inside the column
+            if (y1 < m_lo)
+                m_lo = y1;
+            else if (y1 > m_hi)
+                m_hi = y1;
+            m_last = y1;
+            return;
+        }
+        StartSegment(x0, y0, x1, y1);
+    }
     void Flush();
 
     // Lines handed to the path so far.
     long GetLinesDrawn() const { return m_linesDrawn; }
 
 private:
+    void StartSegment(int x0, int y0, int x1, int y1);
+
     wxDCFastPath& m_path;
     bool m_open = false;  // a run is pending
     int m_x = 0;          // its column

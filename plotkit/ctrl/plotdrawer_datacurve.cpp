@@ -267,18 +267,46 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         spline.pixelSelection = &pixelSelection;
     }
 
+    // Segments whose ends both lie in the view need no clipping, and the
+    // start pixel is the end pixel of the segment before.
+    const double viewLeft = view.m_x, viewRight = view.m_x + view.m_width;
+    const double viewBottom = view.m_y, viewTop = view.m_y + view.m_height;
+    auto inView = [&](double x, double y) {
+        return x >= viewLeft && x <= viewRight && y >= viewBottom && y <= viewTop;
+    };
+
     double x0 = xs[first], y0 = ys[first];
+    bool prevInView = inView(x0, y0);
+    int prevX = prevInView ? column(x0) : 0, prevY = prevInView ? row(y0) : 0;
     for (int j = first; j < last; ++j) {
         const double x = xs[j], y = ys[j];
+        const bool curInView = inView(x, y);
 
         if (drawSpline && j >= splineStart + 2)
             AddSplinePoint(spline, column(x), row(y));
 
-        double cx0 = x0, cy0 = y0, cx1 = x, cy1 = y;
-        const int c = ClipLine(&cx0, &cy0, &cx1, &cy1, view);
+        int c, p0x, p0y, p1x, p1y;
+        if (prevInView && curInView) {
+            c = wxCLIPLINE_NONE;
+            p0x = prevX;
+            p0y = prevY;
+            p1x = column(x);
+            p1y = row(y);
+        } else {
+            double cx0 = x0, cy0 = y0, cx1 = x, cy1 = y;
+            c = ClipLine(&cx0, &cy0, &cx1, &cy1, view);
+            p0x = column(cx0);
+            p0y = row(cy0);
+            p1x = column(cx1);
+            p1y = row(cy1);
+        }
+        if (curInView) {
+            prevX = p1x;
+            prevY = p1y;
+        }
+        prevInView = curInView;
+
         if (c != wxCLIPLINE_REJECT) {
-            const int p0x = column(cx0), p0y = row(cy0);
-            const int p1x = column(cx1), p1y = row(cy1);
             const bool moved = p0x != p1x || p0y != p1y;
 
             if (drawLines && moved) {
