@@ -69,7 +69,8 @@ struct Lcg {
     }
 };
 
-// n points: a noisy sine over x = 0 .. n - 1, or scattered when unordered.
+// n points: a noisy sine over x = 0 .. n - 1, or, unordered, a Lissajous
+// figure walked whole (no binary search).
 wxPlotData* MakeData(int n, bool ordered)
 {
     double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
@@ -80,8 +81,10 @@ wxPlotData* MakeData(int n, bool ordered)
             x[i] = i;
             y[i] = std::sin(i * 6.0 / n * 3.14159) + 0.2 * (rng.Next() - 0.5);
         } else {
-            x[i] = rng.Next() * n;
-            y[i] = rng.Next() * 2.4 - 1.2;
+            // a dense closed figure that runs back and forth in x
+            const double t = i * 2.0 * 3.14159265358979 / n;
+            x[i] = n * 0.5 + n * 0.45 * std::sin(3.0 * t);
+            y[i] = std::sin(4.0 * t) + 0.05 * (rng.Next() - 0.5);
         }
     }
     return new wxPlotData(x, y, n);
@@ -156,7 +159,7 @@ BENCHMARK(BM_Ordered1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDots)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unordered1e6Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Unordered1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spline1e5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesUnmerged)->Unit(benchmark::kMillisecond)->Iterations(1);
