@@ -3,6 +3,7 @@
 // statistics. Ownership faults show up as failures of the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -727,6 +728,57 @@ TEST(PlotDataTest, BisectionAgreesWithAPassOverAllPoints)
         EXPECT_EQ(x[d.FindIndexOfX(q, 1)], below) << "round " << round << " q " << q;
         EXPECT_EQ(x[d.FindIndexOfX(q, 2)], above) << "round " << round << " q " << q;
     }
+}
+
+TEST(PlotDataTest, LargeOrderedDataAnswerLikeAPassOverAllPoints)
+{
+    // Large enough for the search tree; repeats and uneven steps included.
+    const int n = 70001;
+    std::vector<double> x(n);
+    std::mt19937 rng(3);
+    double v = -100;
+    for (double& e : x) {
+        v += double(rng() % 4) * 0.25;
+        e = v;
+    }
+    wxPlotData d = Make(x, std::vector<double>(n, 1));
+    ASSERT_TRUE(d.IsXOrdered());
+    auto check = [&](const char* when) {
+        const std::vector<double> cur = Xs(d);
+        for (int round = 0; round < 300; ++round) {
+            const double q = cur[0] - 2 + (cur[n - 1] - cur[0] + 4) * double(rng() % 100000) / 1e5;
+            double below = cur[0], above = cur[n - 1];
+            const auto ub = std::upper_bound(cur.begin(), cur.end(), q);
+            if (ub != cur.begin())
+                below = *(ub - 1);
+            const auto lb = std::lower_bound(cur.begin(), cur.end(), q);
+            if (lb != cur.end())
+                above = *lb;
+            ASSERT_EQ(cur[d.FindIndexOfX(q, 1)], below) << when << " q " << q;
+            ASSERT_EQ(cur[d.FindIndexOfX(q, 2)], above) << when << " q " << q;
+            const double nearest = std::fabs(cur[d.FindIndexOfX(q, 0)] - q);
+            ASSERT_LE(nearest, std::fabs(below - q)) << when;
+            ASSERT_LE(nearest, std::fabs(above - q)) << when;
+        }
+    };
+    check("first");
+    // Changes of x that keep the order must not leave the search behind.
+    d.SetXValues(0, n / 2, -500);
+    ASSERT_TRUE(d.IsXOrdered());
+    check("after SetXValues");
+    EXPECT_EQ(d.FindIndexOfX(-499, 2), n / 2);
+    for (int i = 0; i < n; ++i)
+        d.GetXArray()[i] = 3.0 * i;
+    d.UpdateBoundingRect();
+    check("after writing the array");
+    EXPECT_EQ(d.FindIndexOfX(3000.5, 1), 1000);
+    d.SetXValue(1000, 3000.75);
+    EXPECT_EQ(d.FindIndexOfX(3000.5, 2), 1000);
+    ASSERT_TRUE(d.Resize(n + 5, true));  // new points at 0 break the order
+    EXPECT_FALSE(d.IsXOrdered());
+    d.SetXStepValues(n, -1, 3.0 * n, 3.0);
+    EXPECT_TRUE(d.IsXOrdered());
+    EXPECT_EQ(d.FindIndexOfX(3.0 * (n + 2) + 1, 0), n + 2);
 }
 
 TEST(PlotDataTest, FindIndexOfYAndXY)
