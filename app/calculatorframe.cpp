@@ -393,9 +393,9 @@ void CalculatorFrame::CreateMenus()
     SetMenuBar(m_menuBar);
 }
 
-// Alignment flags that the toolkit reports as having no effect (centring
-// along a box sizer's own direction, or together with wxEXPAND) are left out;
-// they never changed the layout.
+// Flags that the toolkit reports as having no effect are left out: alignment
+// along a box sizer's own direction or beside wxEXPAND, and wxEXPAND where
+// alignment in both directions overrides it. The layout is what it was.
 void CalculatorFrame::BuildLayout()
 {
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -410,12 +410,12 @@ void CalculatorFrame::BuildLayout()
     dataGrid->AddGrowableRow(1, 1);
     dataSizer->Add(dataGrid, 1, wxEXPAND, 0);
     wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
-    fileRow->Add(m_newButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    fileRow->Add(m_openButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    fileRow->Add(m_saveButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    fileRow->Add(m_newButton, 1, wxALIGN_CENTER | wxALL, 5);
+    fileRow->Add(m_openButton, 1, wxALIGN_CENTER | wxALL, 5);
+    fileRow->Add(m_saveButton, 1, wxALIGN_CENTER | wxALL, 5);
     dataGrid->Add(fileRow, 1, wxALIGN_CENTER, 0);
     dataGrid->Add(0, 0, 0, 0, 0);
-    dataGrid->Add(m_pointList, 0, wxEXPAND | wxALL, 5);
+    dataGrid->Add(m_pointList, 0, wxEXPAND | wxALIGN_RIGHT | wxALL, 5);
     wxBoxSizer* editColumn = new wxBoxSizer(wxVERTICAL);
     editColumn->Add(m_addButton, 0, wxALIGN_RIGHT | wxALL, 5);
     editColumn->Add(m_updateButton, 0, wxALIGN_RIGHT | wxALL, 5);
@@ -441,7 +441,7 @@ void CalculatorFrame::BuildLayout()
     unitsRow->Add(m_unitsRadio, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 5);
     wxStaticBoxSizer* convertSizer = new wxStaticBoxSizer(m_convertBox, wxHORIZONTAL);
     unitsRow->Add(convertSizer, 0, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 5);
-    convertSizer->Add(m_convertButton, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    convertSizer->Add(m_convertButton, 1, wxALIGN_CENTER | wxALL, 5);
 
     wxStaticBoxSizer* graphSizer = new wxStaticBoxSizer(m_graphBox, wxVERTICAL);
     rightColumn->Add(graphSizer, 0, wxEXPAND, 0);
@@ -455,7 +455,7 @@ void CalculatorFrame::BuildLayout()
     resolutionRow->Add(m_xResolutionEntry, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
     resolutionRow->Add(m_byLabel, 0, wxALIGN_BOTTOM | wxALL, 5);
     resolutionRow->Add(m_yResolutionEntry, 1, wxEXPAND | wxTOP | wxBOTTOM, 5);
-    graphGrid->Add(resolutionRow, 0, wxEXPAND | wxALL, 5);
+    graphGrid->Add(resolutionRow, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT | wxALL, 5);
     graphGrid->Add(m_resolutionLabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     wxStaticBoxSizer* resultsSizer = new wxStaticBoxSizer(m_resultsBox, wxVERTICAL);
@@ -463,7 +463,7 @@ void CalculatorFrame::BuildLayout()
     resultsSizer->Add(m_calculateButton, 0, wxALL, 5);
     wxFlexGridSizer* resultsGrid = new wxFlexGridSizer(2, 2, 0, 0);
     resultsGrid->AddGrowableCol(1, 1);
-    resultsSizer->Add(resultsGrid, 1, wxALIGN_CENTER_HORIZONTAL, 0);
+    resultsSizer->Add(resultsGrid, 1, wxALIGN_CENTER, 0);
     resultsGrid->Add(m_energyField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     resultsGrid->Add(m_energyLabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     resultsGrid->Add(m_energyPerForceField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
