@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -114,7 +115,16 @@ WriteResult ReplaceFile(const wxString& path, const std::string& bytes)
 {
     if (path.empty() || wxDirExists(path))
         return WriteResult::OpenFailed;
-    const wxCharBuffer target = path.fn_str();
+    wxString targetPath = path;
+    // Saving through a link replaces the file it points to, not the link.
+    struct stat linkInfo;
+    if (::lstat(path.fn_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(path.fn_str(), nullptr)) {
+            targetPath = wxString(resolved, *wxConvFileName);
+            std::free(resolved);
+        }
+    }
+    const wxCharBuffer target = targetPath.fn_str();
     mode_t mode = 0;
     struct stat info;
     if (::stat(target.data(), &info) == 0) {
@@ -128,7 +138,7 @@ WriteResult ReplaceFile(const wxString& path, const std::string& bytes)
         mode = 0666 & ~mask;
     }
 
-    const wxFileName name(path);
+    const wxFileName name(targetPath);
     wxString folder = name.GetPath();
     if (folder.empty())
         folder = ".";

@@ -820,6 +820,20 @@ TEST_F(CalculatorFileTest, SaveWritesTheTableByteForByte)
     EXPECT_TRUE(wxFileExists(other));
 }
 
+TEST_F(CalculatorFileTest, SaveThroughALinkReplacesTheLinkedFile)
+{
+    const wxString real = temp.File("real.txt");
+    const wxString link = temp.File("link.txt");
+    ASSERT_TRUE(testsupport::WriteFileBytes(real, "old"));
+    ASSERT_EQ(symlink(real.fn_str(), link.fn_str()), 0);
+    Add("1", "2");
+    SaveTo(link);
+    struct stat info;
+    ASSERT_EQ(lstat(link.fn_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(testsupport::ReadFileBytes(real), "DrawForceFile\nEnglish\n\n1.00\t2.00");
+}
+
 TEST_F(CalculatorFileTest, SaveToAPlaceThatCannotBeWrittenSaysSo)
 {
     Add("1", "1");
