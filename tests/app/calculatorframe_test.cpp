@@ -6,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/radiobox.h>
@@ -971,16 +972,31 @@ TEST_F(CalculatorFileTest, ARefusedFileChangesNothing)
     }
 }
 
+// Counts what the toolkit logs; in the program every such message would end
+// in a log dialog after ours.
+class CountingLog : public wxLog {
+public:
+    int count = 0;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString&) override { ++count; }
+};
+
 TEST_F(CalculatorFileTest, AFileThatCannotBeReadChangesNothing)
 {
     SetUpState();
+    CountingLog* log = new CountingLog;
+    wxLog* previous = wxLog::SetActiveTarget(log);
     wxTEST_DIALOG(Menu(CF::ID_MENU_OPEN), wxExpectModal<wxFileDialog>(temp.File("missing.txt")),
                   ExpectMessage("Error opening file"));
     ExpectStateKept();
     wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.Path()),
                   ExpectMessage("Error opening file"));
     ExpectStateKept();
-    testsupport::FlushEvents();  // a toolkit log box would show up now
+    testsupport::FlushEvents();
+    wxLog::FlushActive();
+    EXPECT_EQ(log->count, 0);  // only our own message
+    delete wxLog::SetActiveTarget(previous);
     wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.File("x"), wxID_CANCEL));
     ExpectStateKept();
 }
