@@ -9,6 +9,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/printdlg.h>
 #include <wx/testing.h>
 
 #include <cstdlib>
@@ -33,6 +34,47 @@ protected:
 
 private:
     wxString m_text, m_caption;
+};
+
+// The page-setup dialog: records what it opened with and answers with a
+// new paper and margins.
+class AnswerPageSetup : public wxExpectModalBase<wxPageSetupDialogBase, AnswerPageSetup> {
+public:
+    AnswerPageSetup(wxPageSetupDialogData* seen, int answer) : m_seen(seen), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxPageSetupDialogBase* dialog) const override
+    {
+        *m_seen = dialog->GetPageSetupDialogData();
+        dialog->GetPageSetupDialogData().SetPaperId(wxPAPER_A4);
+        dialog->GetPageSetupDialogData().GetPrintData().SetPaperId(wxPAPER_A4);
+        dialog->GetPageSetupDialogData().SetMarginTopLeft(wxPoint(10, 11));
+        dialog->GetPageSetupDialogData().SetMarginBottomRight(wxPoint(12, 13));
+        return m_answer;
+    }
+
+private:
+    wxPageSetupDialogData* m_seen;
+    int m_answer;
+};
+
+// The print dialog: records the paper it opened with and answers with
+// landscape pages.
+class AnswerPrintDialog : public wxExpectModalBase<wxPrintDialogBase, AnswerPrintDialog> {
+public:
+    AnswerPrintDialog(wxPaperSize* seen, int answer) : m_seen(seen), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxPrintDialogBase* dialog) const override
+    {
+        *m_seen = dialog->GetPrintDialogData().GetPrintData().GetPaperId();
+        dialog->GetPrintDialogData().GetPrintData().SetOrientation(wxLANDSCAPE);
+        return m_answer;
+    }
+
+private:
+    wxPaperSize* m_seen;
+    int m_answer;
 };
 
 class FailOnAnyDialog : public wxModalDialogHook {
@@ -314,6 +356,51 @@ TEST_F(PrintoutTest, PreviewOpensANonModalFrameOverThePlot)
     EXPECT_LE(preview->GetSize().y, 650);
     EXPECT_TRUE(frame->IsEnabled());
     // It goes with the window it belongs to (TearDown).
+}
+
+// ---- Settings dialogs ----
+
+TEST_F(PrintoutTest, PageSetupFirstOpensOnLetterWithTwentyMillimetresAndIsShared)
+{
+    wxPlotPrintout printout(plot);
+    wxPageSetupDialogData seen;
+    bool ok = false;
+    wxTEST_DIALOG(ok = printout.ShowPageSetup(), AnswerPageSetup(&seen, wxID_OK));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(seen.GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(seen.GetMarginTopLeft(), wxPoint(20, 20));
+    EXPECT_EQ(seen.GetMarginBottomRight(), wxPoint(20, 20));
+
+    // Confirmed: both shared settings take the choice...
+    ASSERT_NE(wxPlotPrintout::GetPrintData(false), nullptr);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false)->GetMarginTopLeft(), wxPoint(10, 11));
+    EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false)->GetMarginBottomRight(), wxPoint(12, 13));
+
+    // ...and the next print dialog, of any printout, starts with that paper.
+    wxPlotPrintout other(plot);
+    wxPaperSize paper = wxPAPER_NONE;
+    wxTEST_DIALOG(ok = other.ShowPrinterSetup(), AnswerPrintDialog(&paper, wxID_OK));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(paper, wxPAPER_A4);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetOrientation(), wxLANDSCAPE);
+}
+
+TEST_F(PrintoutTest, CancelledSettingsDialogsChangeNothing)
+{
+    wxPlotPrintout printout(plot);
+    wxPaperSize paper = wxPAPER_NONE;
+    bool ok = true;
+    wxTEST_DIALOG(ok = printout.ShowPrinterSetup(), AnswerPrintDialog(&paper, wxID_CANCEL));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(paper, wxPAPER_LETTER);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetOrientation(), wxPORTRAIT);
+
+    wxPageSetupDialogData seen;
+    wxTEST_DIALOG(ok = printout.ShowPageSetup(), AnswerPageSetup(&seen, wxID_CANCEL));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false)->GetMarginTopLeft(), wxPoint(20, 20));
 }
 
 }  // namespace
