@@ -27,7 +27,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,7 +185,6 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
 
 }  // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(CalculatorFrame, wxFrame)
     EVT_CLOSE(CalculatorFrame::OnClose)
     EVT_MENU(ID_MENU_NEW, CalculatorFrame::OnNew)
@@ -208,7 +206,6 @@ wxBEGIN_EVENT_TABLE(CalculatorFrame, wxFrame)
     EVT_LIST_ITEM_SELECTED(ID_POINT_LIST, CalculatorFrame::OnListItemSelected)
     EVT_TEXT_ENTER(wxID_ANY, CalculatorFrame::OnEnterPressed)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 CalculatorFrame::CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                                  const wxPoint& pos, const wxSize& size, long style)

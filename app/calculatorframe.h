@@ -72,7 +72,7 @@ public:
     };
 
     // Largest initial graph width and height "Generate" accepts.
-    static const long MAX_RESOLUTION = 10000;
+    static constexpr long MAX_RESOLUTION = 10000;
 
     CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                     const wxPoint& pos, const wxSize& size, long style);
