@@ -1,0 +1,199 @@
+// The plot control's hot paths: choosing the ticks of a view (step, format,
+// count, positions and labels, as every axis redraw does) over random views,
+// and a full redraw of an 800 x 600 control showing a 10,000-point data
+// curve (area bitmap with grid, curve, key and border, and both axis
+// bitmaps).
+//
+// Runs under a display (xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/plotdata.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void Flush()
+{
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_ALL);
+    for (int i = 0; i < 50; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        if (!wxTheApp->ProcessIdle() && !wxTheApp->HasPendingEvents())
+            break;
+    }
+}
+
+// Opens the tick state to the benchmark.
+class BenchPlotCtrl : public wxPlotCtrl {
+public:
+    using wxPlotCtrl::wxPlotCtrl;
+    using wxPlotCtrl::m_areaClientRect;
+    using wxPlotCtrl::m_viewRect;
+    using wxPlotCtrl::m_zoomX;
+    using wxPlotCtrl::m_zoomY;
+};
+
+struct View {
+    double x, y, w, h;
+};
+
+// Views of every scale: origins and extents over many decades, both signs.
+std::vector<View> RandomViews(size_t n)
+{
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> exponent(-12.0, 12.0);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<View> views;
+    views.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double w = std::pow(10.0, exponent(rng));
+        const double h = std::pow(10.0, exponent(rng));
+        const double x = unit(rng) * std::pow(10.0, exponent(rng));
+        const double y = unit(rng) * std::pow(10.0, exponent(rng));
+        views.push_back(View{x, y, w, h});
+    }
+    return views;
+}
+
+struct Window {
+    wxFrame* frame = nullptr;
+    BenchPlotCtrl* plot = nullptr;
+
+    Window(int width, int height)
+    {
+        frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(width + 100, height + 100));
+        wxPanel* panel = new wxPanel(frame);
+        plot = new BenchPlotCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(width, height));
+        frame->Show();
+        Flush();
+    }
+    ~Window()
+    {
+        frame->Destroy();
+        Flush();
+    }
+};
+
+void BM_TickChoice(benchmark::State& state)
+{
+    Window win(800, 600);
+    BenchPlotCtrl* plot = win.plot;
+    const std::vector<View> views = RandomViews(100000);
+    const wxRect area = plot->GetAreaClientRect();
+
+    size_t i = 0;
+    for (auto _ : state) {
+        const View& v = views[i];
+        plot->m_viewRect = wxRect2DDouble(v.x, v.y, v.w, v.h);
+        plot->m_zoomX = area.width / v.w;
+        plot->m_zoomY = area.height / v.h;
+        plot->AutoCalcTicks(true);
+        plot->CalcXAxisTickPositions();
+        plot->AutoCalcTicks(false);
+        plot->CalcYAxisTickPositions();
+        benchmark::DoNotOptimize(plot->GetXAxisTickLabels().GetCount());
+        if (++i == views.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("one view: both axes");
+}
+BENCHMARK(BM_TickChoice)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// The slowest of the random views, measured one by one.
+void BM_TickChoiceWorstView(benchmark::State& state)
+{
+    Window win(800, 600);
+    BenchPlotCtrl* plot = win.plot;
+    const std::vector<View> views = RandomViews(100000);
+    const wxRect area = plot->GetAreaClientRect();
+
+    // Each view's time is the best of three runs, so that a slow view is
+    // slow by itself, not by a preemption of the process.
+    double worst = 0;
+    for (auto _ : state) {
+        for (const View& v : views) {
+            double best = 1e300;
+            for (int run = 0; run < 3; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                plot->m_viewRect = wxRect2DDouble(v.x, v.y, v.w, v.h);
+                plot->m_zoomX = area.width / v.w;
+                plot->m_zoomY = area.height / v.h;
+                plot->AutoCalcTicks(true);
+                plot->CalcXAxisTickPositions();
+                plot->AutoCalcTicks(false);
+                plot->CalcYAxisTickPositions();
+                const double us =
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                best = std::min(best, us);
+            }
+            worst = std::max(worst, best);
+        }
+    }
+    state.counters["worst_view_us"] = worst;
+}
+BENCHMARK(BM_TickChoiceWorstView)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FullRepaint(benchmark::State& state)
+{
+    Window win(800, 600);
+    BenchPlotCtrl* plot = win.plot;
+
+    const int n = 10000;
+    double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
+    double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
+    for (int i = 0; i < n; ++i) {
+        x[i] = i * 0.01;
+        y[i] = std::sin(i * 0.01) * 10 + std::cos(i * 0.37);
+    }
+    plot->AddCurve(new wxPlotData(x, y, n), true);
+    Flush();
+
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    for (auto _ : state) {
+        area->CreateBitmap(plot->GetAreaClientRect());
+        plot->GetXAxis()->CreateBitmap();
+        plot->GetYAxis()->CreateBitmap();
+    }
+    state.SetLabel("800 x 600, 10^4 points, lines and symbols");
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "the toolkit could not start (is there a display?)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
