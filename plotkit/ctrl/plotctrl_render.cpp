@@ -204,7 +204,7 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     // --- Restore ---
     m_areaBorderWidth = areaBorderWidth;
     m_border = border;
-    SetCursorSize(cursorSize.x);
+    m_cursorMarker.SetSize(cursorSize);
     for (DrawerScales& d : drawers) {
         if (d.drawer)
             d.drawer->SetPenScale(d.penScale);
