@@ -69,6 +69,26 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
 
 // ----------------------------------------------------------------------------
 
+wxDCClipToRect::wxDCClipToRect(wxDC* dc, const wxRect& rect)
+    : m_dc(dc), m_hadClip(false)
+{
+    if (!m_dc)
+        return;
+    m_hadClip = m_dc->GetClippingBox(m_callerClip);
+    m_dc->SetClippingRegion(rect);  // intersects with the caller's region
+}
+
+wxDCClipToRect::~wxDCClipToRect()
+{
+    if (!m_dc)
+        return;
+    m_dc->DestroyClippingRegion();
+    if (m_hadClip)
+        m_dc->SetClippingRegion(m_callerClip);
+}
+
+// ----------------------------------------------------------------------------
+
 void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
 {
     if (m_open && x0 == m_x && y0 == m_last && x1 == m_x) {

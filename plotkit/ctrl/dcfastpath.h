@@ -13,6 +13,7 @@
 #pragma once
 
 #include <wx/defs.h>
+#include <wx/gdicmn.h>
 #include <wx/graphics.h>
 
 #include <vector>
@@ -53,6 +54,25 @@ private:
     bool m_fast;
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;
+};
+
+// Limits drawing to a rectangle (within whatever clipping the caller has set)
+// for the lifetime of the object, then puts the caller's clipping back. The
+// drawers use it to keep thick pens and dots inside the plot area, which
+// borders on the axis strips when the whole plot shares one device context.
+class wxDCClipToRect
+{
+public:
+    wxDCClipToRect(wxDC* dc, const wxRect& rect);
+    ~wxDCClipToRect();
+
+    wxDCClipToRect(const wxDCClipToRect&) = delete;
+    wxDCClipToRect& operator=(const wxDCClipToRect&) = delete;
+
+private:
+    wxDC* m_dc;
+    wxRect m_callerClip;
+    bool m_hadClip;
 };
 
 // Draws the segments of a polyline in pixels with one pen, merging every run of

@@ -28,8 +28,13 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     const double vy = m_owner->GetViewRect().m_y;
     const double areaHeight = m_owner->GetAreaClientRect().height;
 
-    wxDCFastPath path(dc);
     const wxRect& r = m_dcRect;
+    // Thick pens and dots stay inside the area's own pixels.
+    const wxRect paintRect = r.Intersect(m_owner->GetAreaClientRect());
+    if (paintRect.IsEmpty())
+        return;
+    const wxDCClipToRect paintClip(dc, paintRect);
+    wxDCFastPath path(dc);
 
     double x0 = 0.0 / zx + vx;  // the plot x of pixel column 0
     double y0 = curve->GetY(x0);

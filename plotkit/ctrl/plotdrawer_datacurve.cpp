@@ -191,9 +191,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
             selectedPen.SetWidth(int(selectedPen.GetWidth() * m_penScale));
     }
 
-    wxRect callerClip;
-    const bool hadClip = dc->GetClippingBox(callerClip);
-    dc->SetClippingRegion(paintRect);
+    const wxDCClipToRect paintClip(dc, paintRect);
 
     const bool drawLines = m_owner->GetDrawLines();
     const bool drawSymbols = m_owner->GetDrawSymbols();
@@ -353,7 +351,4 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     }
 
     dc->SetPen(wxNullPen);
-    dc->DestroyClippingRegion();
-    if (hadClip)
-        dc->SetClippingRegion(callerClip);
 }

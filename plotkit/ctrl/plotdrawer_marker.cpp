@@ -50,6 +50,11 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
     auto column = [&](double x) { return wxPlotXToPixel(x, vx, zx); };
     auto row = [&](double y) { return wxPlotYToPixel(y, vy, zy, areaHeight); };
 
+    // Markers stay inside the area's own pixels.
+    const wxRect paintRect = r.Intersect(m_owner->GetAreaClientRect());
+    if (paintRect.IsEmpty())
+        return;
+    const wxDCClipToRect paintClip(dc, paintRect);
     wxDCFastPath path(dc);
 
     const wxRect2DDouble clip(r.x / zx + vx, (areaHeight - (r.y + r.height - 1)) / zy + vy,
@@ -152,14 +157,9 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
             if (right < left || bottom < top)
                 continue;
 
-            wxRect callerClip;
-            const bool hadClip = dc->GetClippingBox(callerClip);
-            dc->SetClippingRegion(r);
+            const wxDCClipToRect rectClip(dc, r);
             // Rows top..bottom and columns left..right, both inclusive.
             dc->DrawRectangle(left, top, right - left + 1, bottom - top + 1);
-            dc->DestroyClippingRegion();
-            if (hadClip)
-                dc->SetClippingRegion(callerClip);
         }
     }
 }

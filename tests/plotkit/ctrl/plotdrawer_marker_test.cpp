@@ -48,11 +48,23 @@ TEST_F(MarkerDrawing, VerticalAndHorizontalLinesSpanTheRectangle)
     EXPECT_EQ(InkBox(DrawOne(away)), wxRect());
 }
 
-TEST_F(MarkerDrawing, SegmentIsClippedToTheView)
+TEST_F(MarkerDrawing, SegmentIsClippedToTheViewAndTheArea)
 {
     wxPlotMarker m;
     m.MakeSegmentMarker(wxRect2DDouble(150, 50, 100, 0), Pen(*wxBLUE));
-    EXPECT_EQ(InkBox(DrawOne(m, 260, 100)), wxRect(150, 50, 51, 1));
+    // The view's right edge is column 200, just beside the area: not painted.
+    EXPECT_EQ(InkBox(DrawOne(m, 260, 100)), wxRect(150, 50, 50, 1));
+
+    // A thick cursor-like dot at the area's corner stays inside the area.
+    wxPlotMarker dot;
+    dot.MakeDotMarker(wxPoint2DDouble(199, 99), wxSize(4, 4), Pen(*wxBLUE, 3),
+                      wxGenericBrush(wxGenericColour(*wxRED)));
+    Canvas c(230, 130);
+    c.dc.SetDeviceOrigin(15, 15);
+    drawer.Draw(&c.dc, dot);
+    const wxRect ink = InkBox(c.Take());
+    EXPECT_FALSE(ink.IsEmpty());
+    EXPECT_TRUE(wxRect(15, 15, 200, 100).Contains(ink));
 }
 
 TEST_F(MarkerDrawing, RectangleInsideShowsAllFourBordersOnTheRightRows)
