@@ -64,11 +64,13 @@ public:
     // How many indices i break the order: x[i] is NaN or below x[i - 1].
     int m_xDisorder = 0;
     // A search tree over the x of ordered data, built on the first look-up:
-    // level 0 holds every 8th x, each further level every 8th entry of the
-    // one below, up to a level of at most 8. A look-up reads one block of 8
-    // per level (one cache line), where a plain bisection over a million x
-    // would miss the cache at nearly every step. Any change of x drops it.
-    enum { kXIndexFanout = 8, kXIndexMinCount = 4096 };
+    // level 0 holds every 16th x, each further level every 16th entry of the
+    // one below, up to a level of at most 16. A look-up reads one block of 16
+    // per level (two cache lines, fetched together), where a plain bisection
+    // over a million x misses the cache at nearly every step; the levels of a
+    // million points take about 530 kB and stay in a core's cache. Any
+    // change of x drops the tree.
+    enum { kXIndexFanout = 16, kXIndexMinCount = 4096 };
     std::vector<std::vector<double>> m_xIndex;
     bool m_xIndexValid = false;
     const std::vector<std::vector<double>>* XIndex();
