@@ -598,6 +598,21 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     testsupport::FlushEvents();
 }
 
+TEST_F(DisplayFrameTest, AnOpenPreviewGoesWithTheGraphWindow)
+{
+    Menu(DF::ID_PRINT_PREVIEW);
+    wxWeakRef<wxWindow> preview;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<wxPreviewFrame*>(window))
+            preview = window;
+    }
+    ASSERT_TRUE(preview);
+    frame->Close();
+    testsupport::FlushEvents();
+    frame = nullptr;
+    EXPECT_FALSE(preview);
+}
+
 TEST_F(DisplayFrameTest, ExitClosesTheWindow)
 {
     wxWeakRef<DisplayFrame> ref(frame);
