@@ -79,6 +79,7 @@ wxRect2DDouble wxPlotCurve::GetBoundingRect() const
 {
     if (!Ok())
         return wxNullPlotBounds;
+    CurveData()->RefreshBoundingRect();
     return CurveData()->m_boundingRect;
 }
 

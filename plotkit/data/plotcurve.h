@@ -45,6 +45,9 @@ public:
     wxPlotCurveRefData& operator=(const wxPlotCurveRefData&) = delete;
 
     void CopyData(const wxPlotCurveRefData& source);
+    // Brings m_boundingRect up to date before it is read; data that keep it
+    // lazily (point data) override this.
+    virtual void RefreshBoundingRect() {}
 
     wxRect2DDouble m_boundingRect;
     wxArrayGenericPen m_pens;

@@ -79,6 +79,7 @@ public:
     void Recalculate();
     // Recomputes the extremes when an edit left them stale.
     void RefreshExtent();
+    void RefreshBoundingRect() override { RefreshExtent(); }
     // Writes the rectangle from the extremes.
     void StoreRect();
     // Keeps the extremes true when one point changes from (oldX, oldY) to

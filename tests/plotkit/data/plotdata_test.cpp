@@ -412,6 +412,9 @@ TEST(PlotDataTest, SingleEditsKeepExtentAndOrderTrue)
     ExpectRect(d, 0, 0, 2, 2);
     EXPECT_TRUE(d.IsXOrdered());
     d.SetPoint(2, 1, 1);  // an edge moves inward
+    // Read first through a plain curve handle sharing the data.
+    const wxPlotCurve asCurve(d);
+    EXPECT_EQ(asCurve.GetBoundingRect(), wxRect2DDouble(0, 0, 1, 1));
     ExpectRect(d, 0, 0, 1, 1);
     EXPECT_TRUE(d.IsXOrdered());
 
