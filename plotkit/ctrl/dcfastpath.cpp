@@ -1,8 +1,55 @@
 #include "plotkit/ctrl/dcfastpath.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <algorithm>
+
+namespace {
+
+bool s_markImages = true;
+
+// Patterns of these brushes and pens are laid out from the device origin,
+// so a copied image would not line up with them.
+bool IsPositionIndependent(const wxPen& pen, const wxBrush& brush)
+{
+    if (pen.IsOk() && (pen.GetStyle() == wxPENSTYLE_STIPPLE ||
+                       pen.GetStyle() == wxPENSTYLE_STIPPLE_MASK ||
+                       pen.GetStyle() == wxPENSTYLE_STIPPLE_MASK_OPAQUE ||
+                       (pen.GetStyle() >= wxPENSTYLE_FIRST_HATCH && pen.GetStyle() <= wxPENSTYLE_LAST_HATCH)))
+        return false;
+    if (brush.IsOk() && brush.GetStyle() != wxBRUSHSTYLE_SOLID &&
+        brush.GetStyle() != wxBRUSHSTYLE_TRANSPARENT)
+        return false;
+    return true;
+}
+
+// The ellipse of box (margin, margin, bw, bh) as the toolkit draws it
+// without antialiasing, on a background of one colour.
+wxImage RenderEllipse(const wxPen& pen, const wxBrush& brush, int size, int margin,
+                      int bw, int bh, const wxColour& background)
+{
+    wxBitmap bitmap(size, size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        dc.SetPen(pen.IsOk() ? pen : *wxTRANSPARENT_PEN);
+        dc.SetBrush(brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH);
+        dc.DrawEllipse(margin, margin, bw - 1, bh - 1);
+    }
+    return bitmap.ConvertToImage();
+}
+
+} // namespace
+
+void wxDCFastPath::EnableMarkImages(bool enable)
+{
+    s_markImages = enable;
+}
 
 bool wxDCFastPath::CanUseFastPath(const wxDC* dc)
 {
@@ -61,10 +108,81 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
 {
     if (!m_dc)
         return;
-    if (m_fast)
-        Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
-    else
+    if (!m_fast) {
         m_dc->DrawEllipse(x, y, w, h);
+        return;
+    }
+    if (s_markImages && w > 0 && h > 0 && w <= 32 && h <= 32) {
+        const MarkImage& image = GetMarkImage(w, h);
+        if (image.usable) {
+            if (image.bitmap.IsOk())
+                m_dc->DrawBitmap(image.bitmap, x + image.offset.x, y + image.offset.y, true);
+            return;
+        }
+    }
+    Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
+}
+
+const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
+{
+    const wxPen& pen = m_dc->GetPen();
+    const wxBrush& brush = m_dc->GetBrush();
+    for (const MarkImage& image : m_markImages)
+        if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
+            return image;
+
+    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint() };
+    if (IsPositionIndependent(pen, brush)) {
+        // The box of the mark: (x - w, y - h) to (x + 2w, y + 2h), exclusive.
+        const int bw = 3 * w, bh = 3 * h;
+        const int margin = (pen.IsOk() ? pen.GetWidth() : 0) + 2;
+        const int size = std::max(bw, bh) + 2 * margin;
+        const wxImage onWhite = RenderEllipse(pen, brush, size, margin, bw, bh, *wxWHITE);
+        const wxImage onBlack = RenderEllipse(pen, brush, size, margin, bw, bh, *wxBLACK);
+
+        // Covered pixels look the same on both backgrounds; uncovered ones
+        // show the background. Anything else (blending) rules the image out.
+        bool clean = true;
+        int x0 = size, y0 = size, x1 = -1, y1 = -1;
+        const unsigned char* a = onWhite.GetData();
+        const unsigned char* b = onBlack.GetData();
+        for (int py = 0; py < size && clean; ++py)
+            for (int px = 0; px < size; ++px) {
+                const unsigned char* pa = a + 3 * (py * size + px);
+                const unsigned char* pb = b + 3 * (py * size + px);
+                if (pa[0] == pb[0] && pa[1] == pb[1] && pa[2] == pb[2]) {
+                    x0 = std::min(x0, px);
+                    y0 = std::min(y0, py);
+                    x1 = std::max(x1, px);
+                    y1 = std::max(y1, py);
+                } else if (!(pa[0] == 255 && pa[1] == 255 && pa[2] == 255 &&
+                             pb[0] == 0 && pb[1] == 0 && pb[2] == 0)) {
+                    clean = false;
+                    break;
+                }
+            }
+
+        if (clean) {
+            image.usable = true;
+            if (x1 >= 0) {
+                const int iw = x1 - x0 + 1, ih = y1 - y0 + 1;
+                wxImage sprite(iw, ih);
+                sprite.InitAlpha();
+                for (int py = 0; py < ih; ++py)
+                    for (int px = 0; px < iw; ++px) {
+                        const unsigned char* pa = a + 3 * ((py + y0) * size + px + x0);
+                        const unsigned char* pb = b + 3 * ((py + y0) * size + px + x0);
+                        sprite.SetRGB(px, py, pa[0], pa[1], pa[2]);
+                        const bool covered = pa[0] == pb[0] && pa[1] == pb[1] && pa[2] == pb[2];
+                        sprite.SetAlpha(px, py, covered ? 255 : 0);
+                    }
+                image.bitmap = wxBitmap(sprite, 32);
+                image.offset = wxPoint(x0 - margin - w, y0 - margin - h);
+            }
+        }
+    }
+    m_markImages.push_back(image);
+    return m_markImages.back();
 }
 
 // ----------------------------------------------------------------------------

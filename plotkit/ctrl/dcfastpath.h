@@ -13,8 +13,11 @@
 #pragma once
 
 #include <wx/defs.h>
+#include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/gdicmn.h>
 #include <wx/graphics.h>
+#include <wx/pen.h>
 
 #include <vector>
 
@@ -47,13 +50,34 @@ public:
     // pixel (x, y): on the fast path the ellipse in the box from (x - w, y - h)
     // to (x + 2w, y + 2h), otherwise the toolkit's ellipse of size (w, h) with
     // its corner at (x, y).
+    //
+    // On the fast path the ellipse is drawn once per pen, brush and size into
+    // a small image whose uncovered pixels are transparent, and each mark is a
+    // copy of that image: the same pixels at a fraction of the cost of an
+    // ellipse. Brushes whose pattern depends on the position (hatches,
+    // stipples) are drawn as ellipses every time.
     void MarkEllipse(int x, int y, int w, int h);
 
+    // Whether marks may be drawn as images (on by default); tests compare the
+    // two.
+    static void EnableMarkImages(bool enable);
+
 private:
+    struct MarkImage {
+        wxPen pen;
+        wxBrush brush;
+        int w, h;
+        bool usable;     // false: draw the ellipse
+        wxBitmap bitmap;
+        wxPoint offset;  // of the image's corner from the mark's point
+    };
+    const MarkImage& GetMarkImage(int w, int h);
+
     wxDC* m_dc;
     bool m_fast;
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;
+    std::vector<MarkImage> m_markImages;
 };
 
 // Limits drawing to a rectangle (within whatever clipping the caller has set)
@@ -105,6 +129,30 @@ public:
         }
         StartSegment(x0, y0, x1, y1);
     }
+    // Segments inside column x from row `from` that visit rows lo..hi (which
+    // include `from`) and end at row `last`: the same as adding them one by
+    // one.
+    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    {
+        if (lo == hi)
+            return;  // never left its pixel
+        if (m_open && x == m_x && from == m_last) {
+            if (lo < m_lo)
+                m_lo = lo;
+            if (hi > m_hi)
+                m_hi = hi;
+            m_last = last;
+            return;
+        }
+        Flush();
+        m_open = true;
+        m_x = x;
+        m_lo = lo;
+        m_hi = hi;
+        m_last = last;
+        m_lit = true;
+    }
+
     void Flush();
 
     // Lines handed to the path so far.

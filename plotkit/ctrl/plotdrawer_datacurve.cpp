@@ -276,7 +276,36 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     double x0 = xs[first], y0 = ys[first];
     bool prevInView = inView(x0, y0);
     int prevX = prevInView ? column(x0) : 0, prevY = prevInView ? row(y0) : 0;
+    // Lines only: points that stay in the current pixel column are folded
+    // into its vertical span without segment work (up to the next point
+    // where the pen changes).
+    const bool foldColumns = reduce && drawLines && !drawSymbols && !drawSpline;
     for (int j = first; j < last; ++j) {
+        if (foldColumns && prevInView && j > first) {
+            const int boundary = j <= selMin ? selMin : (j <= selMax ? selMax : last);
+            const int stop = std::min(last, boundary < j ? last : boundary);
+            int k = j, lo = prevY, hi = prevY, end = prevY;
+            while (k < stop) {
+                const double fx = xs[k], fy = ys[k];
+                if (!inView(fx, fy) || column(fx) != prevX)
+                    break;
+                const int py = row(fy);
+                lo = std::min(lo, py);
+                hi = std::max(hi, py);
+                end = py;
+                ++k;
+            }
+            if (k > j) {
+                runs.AddColumnSpan(prevX, prevY, lo, hi, end);
+                prevY = end;
+                x0 = xs[k - 1];
+                y0 = ys[k - 1];
+                j = k;
+                if (j >= last)
+                    break;
+            }
+        }
+
         const double x = xs[j], y = ys[j];
         const bool curInView = inView(x, y);
 

@@ -214,3 +214,43 @@ TEST(DCDotFilter, OneDotPerPixelOfAColumn)
     EXPECT_TRUE(filter.Take(6, -1));
     EXPECT_TRUE(filter.Take(6, 100));
 }
+
+// Marks copied from a ready-made image land on exactly the pixels of the
+// ellipse they stand for, over whatever the bitmap already holds.
+TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)
+{
+    struct Case {
+        wxPen pen;
+        wxBrush brush;
+        int w, h;
+    } cases[] = {
+        { wxPen(*wxBLACK, 1), *wxGREEN_BRUSH, 2, 2 },
+        { wxPen(*wxRED, 3), *wxBLUE_BRUSH, 4, 3 },
+        { wxPen(*wxBLUE, 2), *wxRED_BRUSH, 3, 5 },
+        { *wxTRANSPARENT_PEN, *wxGREEN_BRUSH, 5, 5 },
+        { wxPen(*wxBLACK, 1), *wxTRANSPARENT_BRUSH, 6, 4 },
+        { wxPen(*wxBLACK, 1, wxPENSTYLE_DOT), *wxCYAN_BRUSH, 8, 8 },
+        { wxPen(*wxBLACK, 1), wxBrush(*wxRED, wxBRUSHSTYLE_CROSSDIAG_HATCH), 6, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w * 10 + c.h);
+        wxImage images[2];
+        for (int useImages = 0; useImages < 2; ++useImages) {
+            wxDCFastPath::EnableMarkImages(useImages == 1);
+            Canvas canvas(120, 80);
+            canvas.dc.SetPen(wxPen(wxColour(200, 120, 0), 1));
+            for (int y = 0; y < 80; y += 3)
+                canvas.dc.DrawLine(0, y, 119, y);
+            canvas.dc.SetPen(c.pen);
+            canvas.dc.SetBrush(c.brush);
+            {
+                wxDCFastPath path(&canvas.dc);
+                for (int k = 0; k < 12; ++k)
+                    path.MarkEllipse(20 + 7 * k, 20 + (k * 13) % 40, c.w, c.h);
+            }
+            images[useImages] = canvas.Take().ConvertToImage();
+        }
+        EXPECT_TRUE(memcmp(images[0].GetData(), images[1].GetData(), 120 * 80 * 3) == 0);
+    }
+    wxDCFastPath::EnableMarkImages(true);
+}
