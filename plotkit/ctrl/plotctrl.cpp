@@ -474,10 +474,10 @@ bool wxPlotCtrl::AddCurve(const wxPlotCurve& curve, bool select, bool sendEvent)
     if (!curve.Ok())
         return false;
 
-    if (const wxPlotData* data = wxDynamicCast(&curve, wxPlotData))
+    if (const wxPlotData* data = wxPlotClassCast<const wxPlotData>(&curve))
         return AddCurve(new wxPlotData(*data), select, sendEvent);
 #ifdef KELVANE_HAVE_PLOTFUNCTION
-    if (const wxPlotFunction* func = wxDynamicCast(&curve, wxPlotFunction))
+    if (const wxPlotFunction* func = wxPlotClassCast<const wxPlotFunction>(&curve))
         return AddCurve(new wxPlotFunction(*func), select, sendEvent);
 #endif
     return false;
@@ -607,7 +607,7 @@ bool wxPlotCtrl::IsDataCurve(int index) const
 wxPlotData* wxPlotCtrl::GetDataCurve(int index) const
 {
     wxPlotCurve* curve = GetCurve(index);
-    return curve ? wxDynamicCast(curve, wxPlotData) : NULL;
+    return curve ? wxPlotClassCast<wxPlotData>(curve) : NULL;
 }
 
 bool wxPlotCtrl::IsFunctionCurve(int index) const
@@ -619,7 +619,7 @@ wxPlotFunction* wxPlotCtrl::GetFunctionCurve(int index) const
 {
 #ifdef KELVANE_HAVE_PLOTFUNCTION
     wxPlotCurve* curve = GetCurve(index);
-    return curve ? wxDynamicCast(curve, wxPlotFunction) : NULL;
+    return curve ? wxPlotClassCast<wxPlotFunction>(curve) : NULL;
 #else
     (void)index;
     return NULL; // without formula curves in the kit there are none to find
@@ -661,10 +661,10 @@ void wxPlotCtrl::UpdateKeyString()
     m_keyString.clear();
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = m_curves[size_t(i)];
-        if (wxDynamicCast(curve, wxPlotData))
+        if (wxPlotClassCast<wxPlotData>(curve))
             m_keyString += curve->GetOption(wxT("File.Name"));
 #ifdef KELVANE_HAVE_PLOTFUNCTION
-        else if (wxPlotFunction* func = wxDynamicCast(curve, wxPlotFunction))
+        else if (wxPlotFunction* func = wxPlotClassCast<wxPlotFunction>(curve))
             m_keyString += func->GetExpression();
 #endif
         else
@@ -727,7 +727,7 @@ bool wxPlotCtrl::UpdateCursor()
     }
 
     wxPlotCurve* curve = m_curves[size_t(m_cursorCurveIndex)];
-    if (wxPlotData* data = wxDynamicCast(curve, wxPlotData)) {
+    if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve)) {
         if (m_cursorDataIndex >= 0 && data->Ok() && m_cursorDataIndex < int(data->GetCount())) {
             m_cursorMarker.SetPlotPosition(
                 wxPoint2DDouble(data->GetXValue(m_cursorDataIndex), data->GetYValue(m_cursorDataIndex)));
@@ -823,7 +823,7 @@ bool wxPlotCtrl::ClearSelectedRanges(int curveIndex, bool sendEvent)
     wxPlotCurve* curve = m_curves[size_t(curveIndex)];
     wxIntRangeSelection& dataSel = m_dataSelections[size_t(curveIndex)];
     wxDoubleRangeSelection& curveSel = m_curveSelections[size_t(curveIndex)];
-    wxPlotData* data = wxDynamicCast(curve, wxPlotData);
+    wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
 
     const size_t n = data ? dataSel.GetCount() : curveSel.GetCount();
     dataSel.Clear();

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <type_traits>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -68,6 +69,16 @@ inline int wxPlotXToPixel(double x, double viewX, double zoomX)
 inline int wxPlotYToPixel(double y, double viewY, double zoomY, double areaHeight)
 {
     return wxPlotClampToPixel(areaHeight - (y - viewY) * zoomY + 0.5);
+}
+
+// The object as a T when its class record says it is one (derived classes
+// included), else NULL. Unlike wxDynamicCast it converts the pointer only
+// after the check.
+template <class T, class U>
+inline T* wxPlotClassCast(U* obj)
+{
+    typedef typename std::remove_const<T>::type Plain;
+    return (obj && obj->IsKindOf(wxCLASSINFO(Plain))) ? static_cast<T*>(obj) : NULL;
 }
 
 // Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and

@@ -170,14 +170,14 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
         wxPlotCurve* curve = m_curves[size_t(i)];
         if (curve == m_activeCurve)
             continue;
-        if (wxPlotData* data = wxDynamicCast(curve, wxPlotData))
+        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
             DrawDataCurve(dc, data, i, r);
         else
             DrawSampledCurve(dc, curve, i, r);
     }
 
     if (m_activeCurve) {
-        if (wxPlotData* data = wxDynamicCast(m_activeCurve, wxPlotData))
+        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(m_activeCurve))
             DrawDataCurve(dc, data, m_activeIndex, r);
         else
             DrawSampledCurve(dc, m_activeCurve, m_activeIndex, r);
@@ -421,7 +421,7 @@ void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
     if (m_batchCount != 0)
         return;
     wxPlotCurve* curve = GetCurve(curveIndex);
-    if (!curve || maxX < minX || wxDynamicCast(curve, wxPlotData))
+    if (!curve || maxX < minX || wxPlotClassCast<wxPlotData>(curve))
         return;
 
     const double viewRight = m_viewRect.m_x + m_viewRect.m_width;

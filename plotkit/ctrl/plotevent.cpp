@@ -61,12 +61,12 @@ wxPlotCtrlEvent::wxPlotCtrlEvent(const wxPlotCtrlEvent& event)
 
 wxPlotCtrl* wxPlotCtrlEvent::GetPlotCtrl() const
 {
-    return wxDynamicCast(GetEventObject(), wxPlotCtrl);
+    return wxPlotClassCast<wxPlotCtrl>(GetEventObject());
 }
 
 bool wxPlotCtrlEvent::IsDataCurve() const
 {
-    return m_curve != NULL && wxDynamicCast(m_curve, wxPlotData) != NULL;
+    return m_curve != NULL && wxPlotClassCast<wxPlotData>(m_curve) != NULL;
 }
 
 wxString wxPlotCtrlEvent::GetEventName(wxEventType type)

@@ -58,7 +58,7 @@ bool wxPlotCtrlArea::Create(wxWindow* parent, wxWindowID id)
         return false;
 
     SetSizeHints(4, 4);
-    m_owner = wxDynamicCast(parent, wxPlotCtrl);
+    m_owner = wxPlotClassCast<wxPlotCtrl>(parent);
     return true;
 }
 
@@ -173,7 +173,7 @@ bool wxPlotCtrlAxis::Create(wxWindow* parent, wxWindowID id, int style)
 
     SetSizeHints(4, 4);
     m_axisStyle = style;
-    m_owner = wxDynamicCast(parent, wxPlotCtrl);
+    m_owner = wxPlotClassCast<wxPlotCtrl>(parent);
     SetCursor(wxCursor(style == wxPLOTCTRL_Y_AXIS ? wxCURSOR_SIZENS : wxCURSOR_SIZEWE));
     return true;
 }
