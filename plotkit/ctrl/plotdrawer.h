@@ -24,6 +24,7 @@ class wxPlotData;
 class wxDoubleRangeSelection;
 class wxPlotMarker;
 class wxArrayPlotMarker;  // plotkit/data/plotmarker.h
+class wxDCColumnRunLines;
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -250,6 +251,7 @@ struct SplineDrawState
     wxPen selectedPen;
     wxPen curvePen;
     const wxDoubleRangeSelection* pixelSelection;  // selected pixel columns, may be null
+    wxDCColumnRunLines* lines;  // merges the lines on the fast path; null: draw each
 };
 
 // Feeds the next point (pixels) to the spline and draws the piece it completes.
@@ -263,10 +265,11 @@ public:
     virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
     virtual void Draw(wxDC* dc, wxPlotData* data, int curveIndex);
 
-    // On unscaled device contexts with solid pens and no spline, runs of
-    // consecutive points in one pixel column are merged before drawing, which
-    // gives the same pixels at a fraction of the cost. Off draws every
-    // segment; tests and benchmarks compare the two. On by default.
+    // On unscaled device contexts with solid pens, runs of consecutive lines
+    // (between points, and of the spline) in one pixel column are merged
+    // before drawing, which gives the same pixels at a fraction of the cost.
+    // Off draws every segment; tests and benchmarks compare the two. On by
+    // default.
     static void EnableColumnReduction(bool enable);
     static bool IsColumnReductionEnabled();
 

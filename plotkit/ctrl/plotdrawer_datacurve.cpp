@@ -27,7 +27,7 @@ bool IsSolid(const wxPen& pen)
 // One straight piece of the spline, clipped to the drawing rectangle. The pen
 // follows the selection of the piece's (unclipped) middle column.
 void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double by,
-                    bool& selected)
+                    bool& selected, bool& penChanged)
 {
     double x0 = ax, y0 = ay, x1 = bx, y1 = by;
     if (ClipLine(&x0, &y0, &x1, &y1, st.clipRect) == wxCLIPLINE_REJECT)
@@ -36,11 +36,18 @@ void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double
         const bool inSelection = st.pixelSelection->FindRange((ax + bx) / 2.0) != -1;
         if (inSelection != selected) {
             selected = inSelection;
+            if (st.lines)
+                st.lines->Flush();
             st.dc->SetPen(selected ? st.selectedPen : st.curvePen);
+            penChanged = true;
         }
     }
-    st.dc->DrawLine(wxPlotClampToPixel(x0), wxPlotClampToPixel(y0),
-                    wxPlotClampToPixel(x1), wxPlotClampToPixel(y1));
+    const int px0 = wxPlotClampToPixel(x0), py0 = wxPlotClampToPixel(y0);
+    const int px1 = wxPlotClampToPixel(x1), py1 = wxPlotClampToPixel(y1);
+    if (st.lines)
+        st.lines->AddSegment(px0, py0, px1, py1);
+    else
+        st.dc->DrawLine(px0, py0, px1, py1);
 }
 
 } // namespace
@@ -48,7 +55,7 @@ void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double
 SplineDrawState::SplineDrawState()
     : dc(nullptr), clipRect(0, 0, 0, 0), stackCount(0),
       cx1(0), cy1(0), cx2(0), cy2(0), cx3(0), cy3(0), cx4(0), cy4(0),
-      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr)
+      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr), lines(nullptr)
 {
     std::memset(stack, 0, sizeof stack);
 }
@@ -60,6 +67,7 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
 
     const wxPen pen = st.dc->GetPen();
     bool selected = (pen == st.selectedPen);
+    bool penChanged = false;
 
     st.x1 = st.x2;
     st.y1 = st.y2;
@@ -83,8 +91,8 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
 
         if (std::fabs(x1 - xm) < 4.0 && std::fabs(y1 - ym) < 4.0 &&
             std::fabs(xm - x4) < 4.0 && std::fabs(ym - y4) < 4.0) {
-            DrawSplineLine(st, st.lastX, st.lastY, x1, y1, selected);
-            DrawSplineLine(st, x1, y1, xm, ym, selected);
+            DrawSplineLine(st, st.lastX, st.lastY, x1, y1, selected, penChanged);
+            DrawSplineLine(st, x1, y1, xm, ym, selected, penChanged);
             st.lastX = xm;
             st.lastY = ym;
         } else if (st.stackCount > SplineDrawState::STACK_SIZE - 3) {
@@ -119,7 +127,11 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
     st.cy1 = st.cy4;
     st.cx2 = (st.cx1 + st.x2) / 2.0;
     st.cy2 = (st.cy1 + st.y2) / 2.0;
-    st.dc->SetPen(pen);
+    if (penChanged) {
+        if (st.lines)
+            st.lines->Flush();
+        st.dc->SetPen(pen);
+    }
 }
 
 void wxPlotDrawerDataCurve::EnableColumnReduction(bool enable)
@@ -198,7 +210,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     const bool drawSpline = m_owner->GetDrawSpline() && count >= 2;
 
     wxDCFastPath path(dc);
-    const bool reduce = s_columnReduction && path.IsFast() && !drawSpline &&
+    const bool reduce = s_columnReduction && path.IsFast() &&
                         IsSolid(curvePen) && IsSolid(selectedPen);
     wxDCColumnRunLines runs(path);
     // Dots are 6 pixels high round their point: track the rows they can touch.
@@ -263,6 +275,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         spline.selectedPen = selectedPen;
         spline.curvePen = curvePen;
         spline.pixelSelection = &pixelSelection;
+        spline.lines = reduce ? &runs : nullptr;
     }
 
     // Segments whose ends both lie in the view need no clipping, and the
@@ -374,9 +387,15 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         if (last < count - 1 && last >= splineStart + 2)
             AddSplinePoint(spline, column(xs[last]), row(ys[last]));
         double ax = spline.cx1, ay = spline.cy1, bx = spline.x2, by = spline.y2;
-        if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT)
-            dc->DrawLine(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay),
-                         wxPlotClampToPixel(bx), wxPlotClampToPixel(by));
+        if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT) {
+            const int px0 = wxPlotClampToPixel(ax), py0 = wxPlotClampToPixel(ay);
+            const int px1 = wxPlotClampToPixel(bx), py1 = wxPlotClampToPixel(by);
+            if (reduce)
+                runs.AddSegment(px0, py0, px1, py1);
+            else
+                dc->DrawLine(px0, py0, px1, py1);
+        }
+        runs.Flush();
     }
 
     dc->SetPen(wxNullPen);

@@ -237,11 +237,17 @@ TEST(AddSplinePoint, AbandonedPieceStillMovesControlPointsAndRestoresThePen)
 }
 
 // The merged drawing of the fast path and the plain segment-by-segment one
-// give the same pixels, on dense data with selected ranges and several pens.
+// give the same pixels, on dense data with selected ranges and several pens,
+// with and without the spline.
 TEST_F(DataDrawing, ReducedDrawingMatchesThePlainOnePixelForPixel)
 {
-    for (int width : { 1, 3 }) {
-        SCOPED_TRACE(width);
+    const struct { int width; bool spline; } configs[] = {
+        { 1, false }, { 3, false }, { 1, true }, { 2, true },
+    };
+    for (const auto& config : configs) {
+        const int width = config.width;
+        SCOPED_TRACE(testing::Message() << "width " << width << (config.spline ? " spline" : ""));
+        owner.Options(true, false, config.spline);
         Lcg rng{ 42u + unsigned(width) };
         std::vector<double> xs, ys;
         const int n = 20000;
