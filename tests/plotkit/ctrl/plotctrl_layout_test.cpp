@@ -275,3 +275,38 @@ TEST_F(PlotFixture, BackgroundColour)
     EXPECT_EQ(plot->GetXAxisDrawer()->GetBackgroundBrush().ToBrush().GetColour(), wxColour(1, 2, 3));
     EXPECT_EQ(plot->wxWindow::GetBackgroundColour(), wxColour(1, 2, 3));
 }
+
+namespace {
+
+// Answers the font error box and checks its text.
+class ExpectFontError : public wxExpectModal<wxMessageDialog> {
+public:
+    ExpectFontError() : wxExpectModal<wxMessageDialog>(wxID_OK) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), "Can't determine the font size for the axis.\nReverting to a default font.");
+        EXPECT_EQ(dlg->GetCaption(), "Font error");
+        EXPECT_TRUE(dlg->GetMessageDialogStyle() & wxICON_ERROR);
+        return wxID_OK;
+    }
+};
+
+} // namespace
+
+TEST_F(PlotFixture, AxisFontTooSmallFallsBackToTheStockFont)
+{
+    // A 1-point font measures "5" one pixel wide.
+    const wxFont tiny(wxFontInfo(1).Family(wxFONTFAMILY_SWISS));
+    wxTEST_DIALOG(plot->SetAxisFont(tiny), ExpectFontError());
+    EXPECT_EQ(plot->GetAxisFont(), *wxNORMAL_FONT);
+    EXPECT_GE(plot->GetAxisFontCharWidth(), 2);
+
+    // Later calls fall back again, once each.
+    wxTEST_DIALOG(plot->SetAxisFont(tiny), ExpectFontError());
+    EXPECT_EQ(plot->GetAxisFont(), *wxNORMAL_FONT);
+
+    plot->SetAxisFont(wxNullFont); // ignored
+    EXPECT_EQ(plot->GetAxisFont(), *wxNORMAL_FONT);
+}

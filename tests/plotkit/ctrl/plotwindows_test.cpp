@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/textctrl.h>
 
 using namespace plotctrltest;
 using testsupport::CountPixels;
@@ -467,4 +468,20 @@ TEST_F(PaintFixture, TitleAndLabelsAreDrawnWhenShown)
     EXPECT_GT(countIn(plot->GetPlotTitleRect(), *wxBLUE), 0);
     EXPECT_GT(countIn(plot->GetXAxisLabelRect(), *wxRED), 0);
     EXPECT_GT(countIn(plot->GetYAxisLabelRect(), *wxRED), 0);
+}
+
+TEST_F(PaintFixture, FocusLightFollowsTheFocus)
+{
+    wxTextCtrl* other = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(450, 10));
+    plot->GetAreaWindow()->SetFocus();
+    FlushEvents();
+    if (wxWindow::FindFocus() != plot->GetAreaWindow())
+        GTEST_SKIP() << "the display gives no keyboard focus";
+    EXPECT_TRUE(plot->UpdateFocus());
+    EXPECT_EQ(plot->GetFocusedWindow(), plot->GetAreaWindow());
+
+    other->SetFocus();
+    FlushEvents();
+    EXPECT_FALSE(plot->UpdateFocus());
+    EXPECT_EQ(plot->GetFocusedWindow(), nullptr);
 }
