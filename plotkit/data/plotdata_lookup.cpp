@@ -191,7 +191,12 @@ double wxPlotData::GetY(double x) const
     // One point answering both sides means x lies beyond the points (for
     // ordered data: i is the last index), where the curve continues flat.
     // Judging by the index alone would cut unordered data short.
-    const int j = FindIndexOfX(x, wxPLOTDATA_FIND_ABOVE);
+    const int n = d->m_count;
+    int j;
+    if (d->m_xOrdered)  // the point above is the next one: no second search
+        j = (x <= d->m_x[0] || x >= d->m_x[n - 1]) ? i : i + 1;
+    else
+        j = FindIndexOfX(x, wxPLOTDATA_FIND_ABOVE);
     if (i == j || d->m_y[i] == d->m_y[j])
         return d->m_y[i];
     return InterpolateYAtX(d->m_x[i], d->m_y[i], d->m_x[j], d->m_y[j], x);

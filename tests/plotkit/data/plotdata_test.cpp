@@ -775,6 +775,10 @@ TEST(PlotDataTest, LargeOrderedDataAnswerLikeAPassOverAllPoints)
     d.UpdateBoundingRect();
     check("after writing the array");
     EXPECT_EQ(d.FindIndexOfX(3000.5, 1), 1000);
+    d.SetYStepValues(0, -1, 0, 2);  // y = 2i at x = 3i
+    EXPECT_DOUBLE_EQ(d.GetY(3000.75), 2000.5);
+    EXPECT_DOUBLE_EQ(d.GetY(-5), 0);
+    EXPECT_DOUBLE_EQ(d.GetY(1e9), 2.0 * (n - 1));
     d.SetXValue(1000, 3000.75);
     EXPECT_EQ(d.FindIndexOfX(3000.5, 2), 1000);
     ASSERT_TRUE(d.Resize(n + 5, true));  // new points at 0 break the order
