@@ -581,10 +581,10 @@ void wxPlotCtrl::SetActiveIndex(int index, bool sendEvent)
         m_activeCurve = NULL;
     }
 
+    Redraw(wxPLOTCTRL_REDRAW_AREA);
+
     if (sendEvent)
         SendPlotEvent(wxEVT_PLOTCTRL_CURVE_SEL_CHANGED, m_activeCurve, m_activeIndex);
-
-    Redraw(wxPLOTCTRL_REDRAW_AREA);
 }
 
 void wxPlotCtrl::SetActiveCurve(wxPlotCurve* curve, bool sendEvent)

@@ -165,6 +165,7 @@ TEST(PlotCtrlEvent, TableMacrosReachTheParent)
     TestPlotCtrl* plot = new TestPlotCtrl(frame, 55, wxDefaultPosition, wxSize(300, 200));
     frame->Show();
     testsupport::FlushEvents();
+    frame->errors.clear();
 
     plot->IsFinite(std::nan(""), "X zoom is NaN");
     ASSERT_EQ(frame->errors.size(), 1u);
