@@ -159,14 +159,19 @@ void BM_FullRepaint(benchmark::State& state)
     Window win(800, 600);
     BenchPlotCtrl* plot = win.plot;
 
-    const int n = 10000;
+    const int n = int(state.range(0));
     double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
     double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
     for (int i = 0; i < n; ++i) {
         x[i] = i * 0.01;
         y[i] = std::sin(i * 0.01) * 10 + std::cos(i * 0.37);
     }
-    plot->AddCurve(new wxPlotData(x, y, n), true);
+    if (n > 0)
+        plot->AddCurve(new wxPlotData(x, y, n), true);
+    else {
+        std::free(x);
+        std::free(y);
+    }
     Flush();
 
     wxPlotCtrlArea* area = plot->GetAreaWindow();
@@ -175,9 +180,10 @@ void BM_FullRepaint(benchmark::State& state)
         plot->GetXAxis()->CreateBitmap();
         plot->GetYAxis()->CreateBitmap();
     }
-    state.SetLabel("800 x 600, 10^4 points, lines and symbols");
+    state.SetLabel(n > 0 ? "800 x 600, lines and symbols" : "800 x 600, no curve");
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+// Without a curve: the control's own share (grid, border, key, axes).
+BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -649,4 +649,11 @@ TEST_F(PlotFixture, OptionSettersRedrawOrLayOut)
     EXPECT_EQ(plot->GetExponentThreshold(), 5);
     plot->SetPrintPenWidth(1.5);
     EXPECT_DOUBLE_EQ(plot->GetPrintPenWidth(), 1.5);
+
+    plot->SetCursorColour(*wxRED);
+    EXPECT_EQ(plot->GetCursorColour(), *wxRED);
+    plot->SetCursorColour(wxNullColour);
+    EXPECT_EQ(plot->GetCursorColour(), *wxRED);
+    plot->SetCursorSize(5);
+    EXPECT_EQ(plot->GetCursorSize(), wxSize(5, 5));
 }
