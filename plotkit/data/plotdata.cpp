@@ -274,9 +274,12 @@ bool ResolveRange(int n, int start, int& count)
 {
     if (count == 0)
         return false;
+    if (start < 0 || start > n - 1)
+        return false;
     if (count < 0)
         count = n - start;
-    return start >= 0 && start <= n - 1 && count > 0 && start + count - 1 <= n - 1;
+    // Compared as a count, not as an end index: start + count may overflow.
+    return count <= n - start;
 }
 
 }  // namespace
@@ -687,9 +690,11 @@ wxPlotData wxPlotData::GetSlice(int start, int count) const
     if (!Ok())
         return wxPlotData();
     const int n = GetCount();
+    if (start < 0 || start > n)
+        return wxPlotData();
     if (count < 1)
         count = n - start;
-    if (start < 0 || count < 1 || start + count > n)
+    if (count < 1 || count > n - start)
         return wxPlotData();
     wxPlotData result = MakeData(count, GetImagArray() != nullptr);
     if (!result.Ok())
@@ -728,9 +733,11 @@ wxPlotData wxPlotData::RemovePoints(int start, int count) const
     if (!Ok())
         return wxPlotData();
     const int n = GetCount();
+    if (start < 0 || start > n)
+        return wxPlotData();
     if (count < 1)
         count = n - start;
-    if (start < 0 || start > n || count < 0 || start + count > n)
+    if (count > n - start)
         return wxPlotData();
     const int remaining = n - count;
     wxPlotData result = MakeData(remaining, GetImagArray() != nullptr);

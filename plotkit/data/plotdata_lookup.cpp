@@ -208,9 +208,11 @@ double wxPlotData::GetMeanY(int start, int count) const
         return 0.0;
     const wxPlotDataRefData* d = PlotData();
     const int n = d->m_count;
+    if (start < 0 || start >= n)
+        return 0.0;
     if (count < 0)
         count = n - start;
-    if (start < 0 || start >= n || start + count - 1 >= n)
+    if (count > n - start)  // not start + count, which may overflow
         return 0.0;
     double sum = 0;
     for (int i = start; i < start + count; ++i)

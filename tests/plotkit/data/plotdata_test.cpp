@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -492,6 +493,25 @@ TEST(PlotDataTest, RangeSettersCoverTheirRangeAndKeepTheCaches)
     EXPECT_EQ(Xs(d), (std::vector<double>{0, 7, 7, 3, 4}));
     EXPECT_FALSE(d.IsXOrdered());
     ExpectTrueToData(d, "SetXValues");
+}
+
+TEST(PlotDataTest, HugeCountsAreRefusedNotWrappedAround)
+{
+    // start + count would overflow an int: every range must be refused
+    // rather than wrap to a small end and run past the points.
+    wxPlotData d = Make({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+    for (int start : {1, 2, 4}) {
+        SCOPED_TRACE(start);
+        d.SetXValues(start, INT_MAX, 9);
+        d.SetYValues(start, INT_MAX, 9);
+        d.SetXStepValues(start, INT_MAX, 9, 1);
+        d.SetYStepValues(start, INT_MAX, 9, 1);
+        EXPECT_EQ(Xs(d), (std::vector<double>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(Ys(d), (std::vector<double>{0, 1, 2, 3, 4}));
+        EXPECT_FALSE(d.GetSlice(start, INT_MAX).Ok());
+        EXPECT_FALSE(d.RemovePoints(start, INT_MAX).Ok());
+        EXPECT_EQ(d.GetMeanY(start, INT_MAX), 0.0);
+    }
 }
 
 TEST(PlotDataTest, RandomEditsNeverLeaveTheCachesStale)
