@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 const wxPlotData wxNullPlotData;
 
@@ -91,8 +90,6 @@ void wxPlotDataRefData::Destroy()
     m_hasFinite = false;
     m_extentStale = false;
     m_xDisorder = 0;
-    m_xIndexValid = false;
-    std::vector<std::vector<double>>().swap(m_xIndex);
 }
 
 void wxPlotDataRefData::CopyArrays(const wxPlotDataRefData& source)
@@ -135,7 +132,6 @@ void wxPlotDataRefData::CopyData(const wxPlotDataRefData& source)
 
 void wxPlotDataRefData::Recalculate()
 {
-    m_xIndexValid = false;
     m_hasFinite = false;
     m_extentStale = false;
     m_xDisorder = 0;
@@ -214,27 +210,6 @@ void wxPlotDataRefData::ExtentChanged(double oldX, double oldY, double newX, dou
         m_maxY = newY;
 }
 
-const std::vector<std::vector<double>>* wxPlotDataRefData::XIndex()
-{
-    if (!m_xOrdered || m_count < kXIndexMinCount)
-        return nullptr;
-    if (!m_xIndexValid) {
-        m_xIndex.clear();
-        const double* below = m_x;
-        size_t belowCount = size_t(m_count);
-        while (belowCount > kXIndexFanout) {
-            std::vector<double> level((belowCount + kXIndexFanout - 1) / kXIndexFanout);
-            for (size_t k = 0; k < level.size(); ++k)
-                level[k] = below[k * kXIndexFanout];
-            m_xIndex.push_back(std::move(level));
-            below = m_xIndex.back().data();
-            belowCount = m_xIndex.back().size();
-        }
-        m_xIndexValid = true;
-    }
-    return &m_xIndex;
-}
-
 int wxPlotDataRefData::DisorderAround(int first, int last) const
 {
     int bad = 0;
@@ -260,7 +235,6 @@ void EditPoints(wxPlotDataRefData* d, int first, int last, bool changesX, Assign
         d->ExtentChanged(oldX, oldY, d->m_x[i], d->m_y[i]);
     }
     if (changesX) {
-        d->m_xIndexValid = false;
         d->m_xDisorder += d->DisorderAround(first, last) - before;
         d->m_xOrdered = d->m_xDisorder == 0;
     }

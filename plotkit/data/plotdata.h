@@ -8,8 +8,6 @@
 // through GetXArray/GetYArray calls UpdateBoundingRect afterwards.
 #pragma once
 
-#include <vector>
-
 #include <wx/bitmap.h>
 #include <wx/dynarray.h>
 #include <wx/geometry.h>
@@ -63,17 +61,6 @@ public:
     bool m_extentStale = false;
     // How many indices i break the order: x[i] is NaN or below x[i - 1].
     int m_xDisorder = 0;
-    // A search tree over the x of ordered data, built on the first look-up:
-    // level 0 holds every 16th x, each further level every 16th entry of the
-    // one below, up to a level of at most 16. A look-up reads one block of 16
-    // per level (two cache lines, fetched together), where a plain bisection
-    // over a million x misses the cache at nearly every step; the levels of a
-    // million points take about 530 kB and stay in a core's cache. Any
-    // change of x drops the tree.
-    enum { kXIndexFanout = 16, kXIndexMinCount = 4096 };
-    std::vector<std::vector<double>> m_xIndex;
-    bool m_xIndexValid = false;
-    const std::vector<std::vector<double>>* XIndex();
 
     // Recomputes everything from the points.
     void Recalculate();

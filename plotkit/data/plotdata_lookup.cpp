@@ -49,51 +49,16 @@ int FindIndexLinear(const double* values, int n, double v, int mode)
     return nearest;
 }
 
-// The last index in [first, first + len) whose value is at or below v, for
-// non-decreasing values of which the first is at or below v. Counting instead
-// of branching keeps random queries free of mispredictions.
-size_t LastAtOrBelow(const double* values, size_t first, size_t len, double v)
-{
-    size_t count = 0;
-    for (size_t k = 0; k < len; ++k)
-        count += values[first + k] <= v;
-    // Never below first, even if x changed behind the tree's back.
-    return first + count - (count > 0);
-}
-
-// Bisection over x that never decreases (no NaN among them): halving, or a
-// descent through the search tree when the data have one.
-int FindIndexOrdered(const double* x, int n, const std::vector<std::vector<double>>* tree,
-                     double v, int mode)
+// Bisection over x that never decreases (no NaN among them).
+int FindIndexOrdered(const double* x, int n, double v, int mode)
 {
     if (v <= x[0])
         return 0;
     if (v >= x[n - 1])
         return n - 1;
-    // lo: the last index whose x is at or below v (x[0] < v < x[n-1]).
-    size_t lo;
-    if (tree && !tree->empty()) {
-        const size_t fan = wxPlotDataRefData::kXIndexFanout;
-        const std::vector<double>& top = tree->back();
-        size_t j = LastAtOrBelow(top.data(), 0, top.size(), v);
-        for (size_t level = tree->size() - 1; level-- > 0;) {
-            const std::vector<double>& below = (*tree)[level];
-            const size_t first = j * fan;
-            j = LastAtOrBelow(below.data(), first, std::min(fan, below.size() - first), v);
-        }
-        const size_t first = j * fan;
-        lo = LastAtOrBelow(x, first, std::min(fan, size_t(n) - first), v);
-    } else {
-        lo = 0;
-        size_t len = size_t(n);
-        while (len > 1) {
-            const size_t half = len / 2;
-            lo = (x[lo + half] <= v) ? lo + half : lo;
-            len -= half;
-        }
-    }
-    const int below = int(lo);
-    const bool equal = x[lo] == v;
+    // The last index whose x is at or below v (x[0] < v < x[n-1]).
+    const int below = int(std::upper_bound(x, x + n, v) - x) - 1;
+    const bool equal = x[below] == v;
     if (mode == wxPLOTDATA_FIND_BELOW)
         return below;
     if (mode == wxPLOTDATA_FIND_ABOVE)
@@ -137,7 +102,7 @@ int wxPlotData::FindIndexOfX(double x, int mode) const
         return 0;
     const wxPlotDataRefData* d = PlotData();
     if (d->m_xOrdered)
-        return FindIndexOrdered(d->m_x, d->m_count, PlotData()->XIndex(), x, mode);
+        return FindIndexOrdered(d->m_x, d->m_count, x, mode);
     return FindIndexLinear(d->m_x, d->m_count, x, mode);
 }
 

@@ -755,7 +755,7 @@ TEST(PlotDataTest, BisectionAgreesWithAPassOverAllPoints)
 
 TEST(PlotDataTest, LargeOrderedDataAnswerLikeAPassOverAllPoints)
 {
-    // Large enough for the search tree; repeats and uneven steps included.
+    // Large data with repeats and uneven steps, edited and rewritten.
     const int n = 70001;
     std::vector<double> x(n);
     std::mt19937 rng(3);
