@@ -161,7 +161,7 @@ void wxPlotDataRefData::Recalculate()
     StoreRect();
 }
 
-void wxPlotDataRefData::RefreshExtent()
+void wxPlotDataRefData::RefreshBoundingRect()
 {
     if (m_extentStale)
         Recalculate();
@@ -615,14 +615,6 @@ void wxPlotData::UpdateBoundingRect()
 bool wxPlotData::IsXOrdered() const
 {
     return Ok() && PlotData()->m_xOrdered;
-}
-
-wxRect2DDouble wxPlotData::GetBoundingRect() const
-{
-    if (!Ok())
-        return wxNullPlotBounds;
-    PlotData()->RefreshExtent();
-    return PlotData()->m_boundingRect;
 }
 
 // ----------------------------------------------------------------------------

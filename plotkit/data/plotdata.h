@@ -64,9 +64,8 @@ public:
 
     // Recomputes everything from the points.
     void Recalculate();
-    // Recomputes the extremes when an edit left them stale.
-    void RefreshExtent();
-    void RefreshBoundingRect() override { RefreshExtent(); }
+    // Recomputes the extremes (and the rectangle) when an edit left them stale.
+    void RefreshBoundingRect() override;
     // Writes the rectangle from the extremes.
     void StoreRect();
     // Keeps the extremes true when one point changes from (oldX, oldY) to
@@ -153,8 +152,6 @@ public:
     // Recomputes the bounding rectangle and the x-ordered flag.
     virtual void UpdateBoundingRect();
     bool IsXOrdered() const;
-
-    wxRect2DDouble GetBoundingRect() const override;
 
     // New point data; the receiver is never changed, empty data on refusal.
     wxPlotData GetSlice(int start, int count) const;
