@@ -4,8 +4,10 @@
 // operations that make a range empty write exactly (0, -1).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <wx/defs.h>
@@ -54,37 +56,143 @@ public:
     }
 };
 
-class wxIntRange {
+// What the two ranges share. Wide is the type their neighbours and lengths
+// are computed in (64 bits for int ranges, so the int limits neither
+// overflow nor wrap); Step is the gap between neighbouring values: 1 for
+// integers, which touch when adjacent, 0 for reals, which touch only when
+// they share a value. Range is the derived type that operations take and
+// return.
+template <class T, class Wide, int Step, class Range>
+class wxPlotRangeBase {
 public:
-    wxIntRange(int min = 0, int max = 0) : m_min(min), m_max(max) {}
-
-    int GetMin() const { return m_min; }
-    int GetMax() const { return m_max; }
-    void SetMin(int v) { m_min = v; }
-    void SetMax(int v) { m_max = v; }
-    void Set(int min, int max) { m_min = min; m_max = max; }
-    void SwapMinMax();
+    T GetMin() const { return m_min; }
+    T GetMax() const { return m_max; }
+    void SetMin(T v) { m_min = v; }
+    void SetMax(T v) { m_max = v; }
+    void Set(T min, T max)
+    {
+        m_min = min;
+        m_max = max;
+    }
+    void SwapMinMax() { std::swap(m_min, m_max); }
 
     bool IsEmpty() const { return m_max < m_min; }
-    // The number of integers held, max - min + 1 (64-bit: the full int span
-    // holds 2^32 of them).
-    int64_t GetRange() const { return (int64_t)m_max - m_min + 1; }
+    // The number of integers held (max - min + 1), or the length of a real
+    // range (max - min).
+    Wide GetRange() const { return Wide(m_max) - Wide(m_min) + Step; }
 
-    bool Contains(int v) const { return m_min <= v && v <= m_max; }
-    bool Contains(const wxIntRange& r) const { return m_min <= r.m_min && r.m_max <= m_max; }
-    // Holds v or is next to it; false for an empty range.
-    bool Touches(int v) const;
-    // Overlaps, holds or is adjacent to r; false when either is empty.
-    bool Touches(const wxIntRange& r) const;
+    bool Contains(T v) const { return m_min <= v && v <= m_max; }
+    bool Contains(const Range& r) const { return m_min <= r.m_min && r.m_max <= m_max; }
     // -1 below the range, 1 above it, 0 inside.
-    int Position(int v) const { return v < m_min ? -1 : (v > m_max ? 1 : 0); }
-    bool IsDisjoint(const wxIntRange& r) const;
+    int Position(T v) const { return v < m_min ? -1 : (v > m_max ? 1 : 0); }
+    bool IsDisjoint(const Range& r) const
+    {
+        return std::max(m_min, r.m_min) > std::min(m_max, r.m_max);
+    }
 
     // Empty (0, -1) when the two share nothing.
-    wxIntRange GetIntersection(const wxIntRange& r) const;
-    wxIntRange GetUnion(const wxIntRange& r) const;
-    void Intersect(const wxIntRange& r) { *this = GetIntersection(r); }
-    void Union(const wxIntRange& r) { *this = GetUnion(r); }
+    Range GetIntersection(const Range& r) const
+    {
+        const Range out(std::max(m_min, r.m_min), std::min(m_max, r.m_max));
+        return out.IsEmpty() ? Range(0, -1) : out;
+    }
+    Range GetUnion(const Range& r) const
+    {
+        return Range(std::min(m_min, r.m_min), std::max(m_max, r.m_max));
+    }
+    void Intersect(const Range& r)
+    {
+        const Range out = GetIntersection(r);
+        Set(out.m_min, out.m_max);
+    }
+    void Union(const Range& r) { Set(std::min(m_min, r.m_min), std::max(m_max, r.m_max)); }
+
+    bool operator==(const Range& r) const { return m_min == r.m_min && m_max == r.m_max; }
+    bool operator!=(const Range& r) const { return !(*this == r); }
+
+    // Grows the range to v (emptiness is not tested); returns whether it
+    // changed.
+    bool Extend(T v)
+    {
+        if (v < m_min)
+            m_min = v;
+        else if (v > m_max)
+            m_max = v;
+        else
+            return false;
+        return true;
+    }
+    // Grows the range by r. With onlyIfTouching only when the two touch, and
+    // then true even when r lies inside; without it, returns whether an end
+    // moved (emptiness is not tested).
+    bool Merge(const Range& r, bool onlyIfTouching = false)
+    {
+        if (onlyIfTouching) {
+            if (!Touches(r))
+                return false;
+            Union(r);
+            return true;
+        }
+        bool changed = false;
+        if (r.m_min < m_min) {
+            m_min = r.m_min;
+            changed = true;
+        }
+        if (r.m_max > m_max) {
+            m_max = r.m_max;
+            changed = true;
+        }
+        return changed;
+    }
+    // Cuts r out when it lies within this range: the part before r stays,
+    // the part after it goes to right when given (else it is dropped).
+    // Integer pieces stop one short of r, real pieces share their ends with
+    // it. False and no change when r does not lie within.
+    bool Cut(const Range& r, Range* right = nullptr)
+    {
+        if (!(r.m_min >= m_min && r.m_max <= m_max))
+            return false;
+        if (right)
+            right->Set(0, -1);
+        // r lies within, so min < r.min and r.max < max keep the neighbours
+        // r.min - Step and r.max + Step inside the value type.
+        if (m_min < r.m_min) {
+            if (r.m_max < m_max && right)
+                right->Set(r.m_max + Step, m_max);
+            m_max = r.m_min - Step;
+        } else if (r.m_max < m_max) {
+            m_min = r.m_max + Step;
+        } else {
+            Set(0, -1);
+        }
+        return true;
+    }
+
+    T m_min;
+    T m_max;
+
+protected:
+    wxPlotRangeBase(T min, T max) : m_min(min), m_max(max) {}
+
+    // Holds v or is next to it; false for an empty range.
+    bool Touches(T v) const
+    {
+        return !IsEmpty() && Wide(m_min) - Step <= v && v <= Wide(m_max) + Step;
+    }
+    // Overlaps, holds or (integers) is adjacent to r; false when either is
+    // empty.
+    bool Touches(const Range& r) const
+    {
+        return !IsEmpty() && !r.IsEmpty() && r.m_min <= Wide(m_max) + Step &&
+               r.m_max >= Wide(m_min) - Step;
+    }
+};
+
+class wxIntRange : public wxPlotRangeBase<int, int64_t, 1, wxIntRange> {
+public:
+    wxIntRange(int min = 0, int max = 0) : wxPlotRangeBase(min, max) {}
+
+    using wxPlotRangeBase::Touches;
 
     // Shifting saturates at the int limits instead of wrapping.
     wxIntRange operator+(int n) const;
@@ -92,66 +200,19 @@ public:
     wxIntRange& operator+=(int n) { return *this = *this + n; }
     wxIntRange& operator-=(int n) { return *this = *this - n; }
 
-    bool operator==(const wxIntRange& r) const { return m_min == r.m_min && m_max == r.m_max; }
-    bool operator!=(const wxIntRange& r) const { return !(*this == r); }
-
     // Grows the range to v; with onlyIfTouching only a value right next to an
     // end moves that end. Returns whether the range changed.
     bool Extend(int v, bool onlyIfTouching = false);
-    // Grows the range by r; with onlyIfTouching only when the two touch (true
-    // then even when r lies inside). Without it, returns whether an end moved.
-    bool Merge(const wxIntRange& r, bool onlyIfTouching = false);
-    // Cuts r out when it lies within this range; the part after r goes to
-    // right when given, else it is dropped. False and no change otherwise.
-    bool Cut(const wxIntRange& r, wxIntRange* right = nullptr);
-
-    int m_min;
-    int m_max;
 };
 
-class wxDoubleRange {
+class wxDoubleRange : public wxPlotRangeBase<double, double, 0, wxDoubleRange> {
 public:
-    wxDoubleRange(double min = 0, double max = 0) : m_min(min), m_max(max) {}
-
-    double GetMin() const { return m_min; }
-    double GetMax() const { return m_max; }
-    void SetMin(double v) { m_min = v; }
-    void SetMax(double v) { m_max = v; }
-    void Set(double min, double max) { m_min = min; m_max = max; }
-    void SwapMinMax();
-
-    bool IsEmpty() const { return m_min > m_max; }
-    // The length, max - min.
-    double GetRange() const { return m_max - m_min; }
-
-    bool Contains(double v) const { return m_min <= v && v <= m_max; }
-    bool Contains(const wxDoubleRange& r) const { return m_min <= r.m_min && r.m_max <= m_max; }
-    int Position(double v) const { return v < m_min ? -1 : (v > m_max ? 1 : 0); }
-    bool IsDisjoint(const wxDoubleRange& r) const;
-
-    // Empty (0, -1) when the two share nothing.
-    wxDoubleRange GetIntersection(const wxDoubleRange& r) const;
-    wxDoubleRange GetUnion(const wxDoubleRange& r) const;
-    void Intersect(const wxDoubleRange& r) { *this = GetIntersection(r); }
-    void Union(const wxDoubleRange& r) { *this = GetUnion(r); }
+    wxDoubleRange(double min = 0, double max = 0) : wxPlotRangeBase(min, max) {}
 
     wxDoubleRange operator+(double n) const { return wxDoubleRange(m_min + n, m_max + n); }
     wxDoubleRange operator-(double n) const { return wxDoubleRange(m_min - n, m_max - n); }
     wxDoubleRange& operator+=(double n) { return *this = *this + n; }
     wxDoubleRange& operator-=(double n) { return *this = *this - n; }
-
-    bool operator==(const wxDoubleRange& r) const { return m_min == r.m_min && m_max == r.m_max; }
-    bool operator!=(const wxDoubleRange& r) const { return !(*this == r); }
-
-    // Grows the range to x; returns whether it changed.
-    bool Extend(double x);
-    // Touching means sharing at least one value.
-    bool Merge(const wxDoubleRange& r, bool onlyIfTouching = false);
-    // As the integer Cut, but the pieces share their ends with r.
-    bool Cut(const wxDoubleRange& r, wxDoubleRange* right = nullptr);
-
-    double m_min;
-    double m_max;
 };
 
 extern const wxIntRange wxEmptyIntRange;        // (0, -1)
