@@ -29,6 +29,17 @@ wxPlotData MakeOrdered(int n)
     return d;
 }
 
+// A million x values spread evenly over lo .. hi in random order.
+std::vector<double> RandomQueries(unsigned seed, double lo, double hi)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> at(lo, hi);
+    std::vector<double> queries(1000000);
+    for (double& q : queries)
+        q = at(rng);
+    return queries;
+}
+
 void BM_UpdateBoundingRect(benchmark::State& state)
 {
     wxPlotData d = MakeOrdered(kPoints);
@@ -45,12 +56,8 @@ void BM_FindIndexOfX_MillionQueries(benchmark::State& state)
 {
     const int mode = int(state.range(0));
     wxPlotData d = MakeOrdered(kPoints);
-    const double hi = d.GetXValue(kPoints - 1);
-    std::mt19937 rng(2);
-    std::uniform_real_distribution<double> at(-10.0, hi + 10.0);
-    std::vector<double> queries(1000000);
-    for (double& q : queries)
-        q = at(rng);
+    const std::vector<double> queries =
+        RandomQueries(2, -10.0, d.GetXValue(kPoints - 1) + 10.0);
     for (auto _ : state) {
         long sum = 0;
         for (double q : queries)
@@ -65,12 +72,7 @@ BENCHMARK(BM_FindIndexOfX_MillionQueries)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmar
 void BM_GetY_MillionQueries(benchmark::State& state)
 {
     wxPlotData d = MakeOrdered(kPoints);
-    const double hi = d.GetXValue(kPoints - 1);
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> at(0.0, hi);
-    std::vector<double> queries(1000000);
-    for (double& q : queries)
-        q = at(rng);
+    const std::vector<double> queries = RandomQueries(3, 0.0, d.GetXValue(kPoints - 1));
     for (auto _ : state) {
         double sum = 0;
         for (double q : queries)

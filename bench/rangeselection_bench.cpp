@@ -22,116 +22,82 @@ std::vector<int> ShuffledStarts(int n)
     return starts;
 }
 
-wxIntRangeSelection SortedSelection(int n)
+// The selection of n ranges two apart: single indexes, or real ranges half
+// a unit long.
+wxIntRange RangeAt(wxIntRangeSelection*, int s) { return wxIntRange(s, s); }
+wxDoubleRange RangeAt(wxDoubleRangeSelection*, int s) { return wxDoubleRange(s, s + 0.5); }
+
+template <class Selection>
+Selection SortedSelection(int n)
 {
-    wxIntRangeSelection sel;
+    Selection sel;
     for (int i = 0; i < n; ++i)
-        sel.AddRange(wxIntRange(2 * i, 2 * i));
+        sel.AddRange(RangeAt(&sel, 2 * i));
     return sel;
 }
 
-void BM_IntRandomInserts(benchmark::State& state)
+template <class Selection>
+void BM_RandomInserts(benchmark::State& state)
 {
     const int n = (int)state.range(0);
     const std::vector<int> starts = ShuffledStarts(n);
     for (auto _ : state) {
-        wxIntRangeSelection sel;
+        Selection sel;
         for (int s : starts)
-            sel.AddRange(wxIntRange(s, s));
+            sel.AddRange(RangeAt(&sel, s));
         benchmark::DoNotOptimize(sel.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_IntRandomInserts)->RangeMultiplier(10)->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RandomInserts, wxIntRangeSelection)->RangeMultiplier(10)
+    ->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RandomInserts, wxDoubleRangeSelection)->RangeMultiplier(10)
+    ->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
-void BM_DoubleRandomInserts(benchmark::State& state)
+// Arguments: the number of ranges, and whether the new range swallows all of
+// them (1) or the middle half, which moves the quarter after it down once
+// (0).
+void BM_IntAddRangeSwallows(benchmark::State& state)
 {
     const int n = (int)state.range(0);
-    const std::vector<int> starts = ShuffledStarts(n);
-    for (auto _ : state) {
-        wxDoubleRangeSelection sel;
-        for (int s : starts)
-            sel.AddRange(wxDoubleRange(s, s + 0.5));
-        benchmark::DoNotOptimize(sel.GetCount());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_DoubleRandomInserts)->RangeMultiplier(10)->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_IntAddRangeSwallowsAll(benchmark::State& state)
-{
-    const int n = (int)state.range(0);
-    const wxIntRangeSelection full = SortedSelection(n);
+    const wxIntRange added = state.range(1) ? wxIntRange(-1, 2 * n)
+                                            : wxIntRange(n / 2 - 1, 3 * n / 2 + 1);
+    const wxIntRangeSelection full = SortedSelection<wxIntRangeSelection>(n);
     for (auto _ : state) {
         state.PauseTiming();
         wxIntRangeSelection sel = full;
         state.ResumeTiming();
-        sel.AddRange(wxIntRange(-1, 2 * n));
+        sel.AddRange(added);
         benchmark::DoNotOptimize(sel.GetCount());
     }
 }
-BENCHMARK(BM_IntAddRangeSwallowsAll)->RangeMultiplier(10)->Range(1000, 100000)
+BENCHMARK(BM_IntAddRangeSwallows)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
-// Swallowing the middle half moves the quarter after it down once.
-void BM_IntAddRangeSwallowsMiddle(benchmark::State& state)
+template <class Selection>
+void BM_FindRange(benchmark::State& state)
 {
     const int n = (int)state.range(0);
-    const wxIntRangeSelection full = SortedSelection(n);
-    for (auto _ : state) {
-        state.PauseTiming();
-        wxIntRangeSelection sel = full;
-        state.ResumeTiming();
-        sel.AddRange(wxIntRange(n / 2 - 1, 3 * n / 2 + 1));
-        benchmark::DoNotOptimize(sel.GetCount());
-    }
-}
-BENCHMARK(BM_IntAddRangeSwallowsMiddle)->RangeMultiplier(10)->Range(1000, 100000)
-    ->Unit(benchmark::kMicrosecond);
-
-void BM_IntFindRange(benchmark::State& state)
-{
-    const int n = (int)state.range(0);
-    const wxIntRangeSelection sel = SortedSelection(n);
-    std::mt19937 rng(11);
-    std::uniform_int_distribution<int> pick(-1, 2 * n);
-    std::vector<int> probes(1000000);
-    for (int& p : probes)
-        p = pick(rng);
-    for (auto _ : state) {
-        int hits = 0;
-        for (int p : probes)
-            hits += sel.FindRange(p) != -1;
-        benchmark::DoNotOptimize(hits);
-    }
-    state.SetItemsProcessed(state.iterations() * (int64_t)probes.size());
-}
-BENCHMARK(BM_IntFindRange)->RangeMultiplier(10)->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_DoubleFindRange(benchmark::State& state)
-{
-    const int n = (int)state.range(0);
-    wxDoubleRangeSelection sel;
-    for (int i = 0; i < n; ++i)
-        sel.AddRange(wxDoubleRange(2 * i, 2 * i + 0.5));
+    const Selection sel = SortedSelection<Selection>(n);
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> pick(-1, 2 * n);
-    std::vector<double> probes(1000000);
-    for (double& p : probes)
-        p = pick(rng);
+    // Integer probes are the whole parts of the real ones.
+    using Value = decltype(RangeAt((Selection*)nullptr, 0).m_min);
+    std::vector<Value> probes(1000000);
+    for (Value& p : probes)
+        p = Value(pick(rng));
     for (auto _ : state) {
         int hits = 0;
-        for (double p : probes)
+        for (auto p : probes)
             hits += sel.FindRange(p) != -1;
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)probes.size());
 }
-BENCHMARK(BM_DoubleFindRange)->RangeMultiplier(10)->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FindRange, wxIntRangeSelection)->RangeMultiplier(10)
+    ->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FindRange, wxDoubleRangeSelection)->RangeMultiplier(10)
+    ->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
