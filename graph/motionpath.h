@@ -154,7 +154,8 @@ public:
         const double p1 = value(k) + (delta * s0) / 3;
         const double p2 = value(b) - (delta * s1) / 3;
         const double p3 = value(b);
-        return std::pow(1 - u, 3) * p0 + std::pow(1 - u, 2) * 3 * u * p1
+        // Term by term in the Bezier form; 3u is one factor, as written.
+        return std::pow(1 - u, 3) * p0 + std::pow(1 - u, 2) * (3 * u) * p1
             + 3 * u * u * (1 - u) * p2 + u * u * u * p3;
     }
 

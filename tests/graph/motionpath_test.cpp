@@ -556,6 +556,16 @@ TEST(ArrayBasedMotionPathTest, KnownValuesOfTheSquares)
     EXPECT_NEAR(line.value_at_time(1.5), 7.5, 1e-12);
 }
 
+TEST(ArrayBasedMotionPathTest, HermiteIsEvaluatedTermByTermExactly)
+{
+    // (1 - u)^2 * 3u * P1 with 3u as one factor: rounding differs in the last
+    // bit from ((1 - u)^2 * 3) * u * P1 at these times.
+    const ArrayBasedMotionPath path = MakePath(kIrregular, MOTION_PATH_CUBIC_HERMITE, false, 1);
+    EXPECT_EQ(path.value_at_time(1.29), -0.19918600000000025);
+    EXPECT_EQ(path.value_at_time(1.52), -0.98830838518518538);
+    EXPECT_EQ(path.value_at_time(1.67), -0.80093705185185193);
+}
+
 TEST(ArrayBasedMotionPathTest, InnerTimesGiveTheirValuesExactly)
 {
     for (int mode : {MOTION_PATH_LINEAR, MOTION_PATH_CUBIC_HERMITE}) {
