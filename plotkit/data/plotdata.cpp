@@ -140,22 +140,8 @@ void wxPlotDataRefData::Recalculate()
         const double x = m_x[i], y = m_y[i];
         if (i == 0 ? std::isnan(x) : !(m_x[i - 1] <= x))
             ++m_xDisorder;
-        if (!IsFinitePoint(x, y))
-            continue;
-        if (!m_hasFinite) {
-            m_minX = m_maxX = x;
-            m_minY = m_maxY = y;
-            m_hasFinite = true;
-            continue;
-        }
-        if (x < m_minX)
-            m_minX = x;
-        else if (x > m_maxX)
-            m_maxX = x;
-        if (y < m_minY)
-            m_minY = y;
-        else if (y > m_maxY)
-            m_maxY = y;
+        if (IsFinitePoint(x, y))
+            Include(x, y);
     }
     m_xOrdered = m_xDisorder == 0;
     StoreRect();
@@ -192,22 +178,26 @@ void wxPlotDataRefData::ExtentChanged(double oldX, double oldY, double newX, dou
             return;
         }
     }
-    if (!newFinite)
-        return;
+    if (newFinite)
+        Include(newX, newY);
+}
+
+void wxPlotDataRefData::Include(double x, double y)
+{
     if (!m_hasFinite) {
-        m_minX = m_maxX = newX;
-        m_minY = m_maxY = newY;
+        m_minX = m_maxX = x;
+        m_minY = m_maxY = y;
         m_hasFinite = true;
         return;
     }
-    if (newX < m_minX)
-        m_minX = newX;
-    else if (newX > m_maxX)
-        m_maxX = newX;
-    if (newY < m_minY)
-        m_minY = newY;
-    else if (newY > m_maxY)
-        m_maxY = newY;
+    if (x < m_minX)
+        m_minX = x;
+    else if (x > m_maxX)
+        m_maxX = x;
+    if (y < m_minY)
+        m_minY = y;
+    else if (y > m_maxY)
+        m_maxY = y;
 }
 
 int wxPlotDataRefData::DisorderAround(int first, int last) const

@@ -71,6 +71,8 @@ public:
     // Keeps the extremes true when one point changes from (oldX, oldY) to
     // (newX, newY); marks them stale when an edge may have moved inward.
     void ExtentChanged(double oldX, double oldY, double newX, double newY);
+    // Widens the extremes to hold the finite point (x, y).
+    void Include(double x, double y);
     // How many indices first .. last + 1 break the order of x.
     int DisorderAround(int first, int last) const;
 };
