@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 // Start-up order matters: the rectangle and the symbols first, then the null
-// curve and the default pens, then the class record.
+// curve, then the class record. The default pens are made on first use.
 const wxRect2DDouble wxNullPlotBounds(0, 0, 0, 0);
 const wxBitmap wxPlotSymbolNormal;
 const wxBitmap wxPlotSymbolActive;
@@ -11,8 +11,15 @@ const wxBitmap wxPlotSymbolSelected;
 const wxPlotCurve wxNullPlotCurve;
 
 namespace {
-wxArrayGenericPen s_defaultPens;
-bool s_defaultPensReady = false;
+
+// Made on first use: curves may be created while the program's statics are
+// still being set up, before a plain static array here would be.
+wxArrayGenericPen& DefaultPens()
+{
+    static wxArrayGenericPen pens;
+    return pens;
+}
+
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxPlotCurve, wxObject);
@@ -34,14 +41,14 @@ double InterpolateYAtX(double x0, double y0, double x1, double y1, double x)
 wxPlotCurveRefData::wxPlotCurveRefData() : m_boundingRect(0, 0, 0, 0)
 {
     wxPlotCurve::InitDefaultPens();
-    m_pens = s_defaultPens;
+    m_pens = DefaultPens();
 }
 
 wxPlotCurveRefData::wxPlotCurveRefData(const wxPlotCurveRefData& data)
     : wxObjectRefData(), wxClientDataContainer(), m_boundingRect(0, 0, 0, 0)
 {
     wxPlotCurve::InitDefaultPens();
-    m_pens = s_defaultPens;
+    m_pens = DefaultPens();
     CopyData(data);
 }
 
@@ -105,30 +112,30 @@ void wxPlotCurve::SetPen(int state, const wxGenericPen& pen)
 
 void wxPlotCurve::InitDefaultPens()
 {
-    if (s_defaultPensReady)
+    wxArrayGenericPen& pens = DefaultPens();
+    if (!pens.IsEmpty())
         return;
-    s_defaultPensReady = true;
     const unsigned char rgb[3][3] = {{0, 0, 0}, {0, 0, 255}, {255, 0, 0}};
     for (const auto& c : rgb) {
         const wxGenericColour colour(c[0], c[1], c[2], 255);
-        s_defaultPens.Add(wxGenericPen(colour, 1, wxPENSTYLE_SOLID, wxCAP_ROUND, wxJOIN_ROUND));
+        pens.Add(wxGenericPen(colour, 1, wxPENSTYLE_SOLID, wxCAP_ROUND, wxJOIN_ROUND));
     }
 }
 
 wxGenericPen wxPlotCurve::GetDefaultPen(int state)
 {
     InitDefaultPens();
-    if (state < 0 || state >= int(s_defaultPens.GetCount()))
+    if (state < 0 || state >= int(DefaultPens().GetCount()))
         return wxGenericPen();
-    return s_defaultPens[state];
+    return DefaultPens()[state];
 }
 
 void wxPlotCurve::SetDefaultPen(int state, const wxGenericPen& pen)
 {
     InitDefaultPens();
-    if (state < 0 || state >= int(s_defaultPens.GetCount()))
+    if (state < 0 || state >= int(DefaultPens().GetCount()))
         return;
-    s_defaultPens[state] = pen;
+    DefaultPens()[state] = pen;
 }
 
 // Options: deliberately tested on the presence of data, not on the virtual

@@ -16,6 +16,10 @@ public:
     void CloneFrom(const wxPlotCurve& other) { UnRef(); m_refData = CloneRefData(other.GetRefData()); }
 };
 
+// Made while the program's statics are set up, before or after the curve
+// module's own, whichever order the linker chose.
+const CurveWithData g_curveMadeAtStartUp;
+
 class CountedClientData : public wxClientData {
 public:
     explicit CountedClientData(int* deleted) : m_deleted(deleted) {}
@@ -215,6 +219,13 @@ TEST(PlotCurveTest, StraightLineHelpers)
     EXPECT_DOUBLE_EQ(InterpolateXAtY(1, 3, 3, -1, 0), 2.5);
     EXPECT_FALSE(std::isfinite(InterpolateYAtX(1, 0, 1, 5, 1)));
     EXPECT_FALSE(std::isfinite(InterpolateXAtY(0, 2, 4, 2, 2)));
+}
+
+TEST(PlotCurveTest, CurveMadeDuringStartUpHasTheDefaultPens)
+{
+    ExpectPen(g_curveMadeAtStartUp.GetPen(wxPLOTPEN_NORMAL), 0, 0, 0);
+    ExpectPen(g_curveMadeAtStartUp.GetPen(wxPLOTPEN_SELECTED), 255, 0, 0);
+    ExpectPen(wxPlotCurve::GetDefaultPen(wxPLOTPEN_ACTIVE), 0, 0, 255);
 }
 
 }  // namespace
