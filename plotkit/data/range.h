@@ -172,7 +172,7 @@ public:
     T m_max;
 
 protected:
-    wxPlotRangeBase(T min, T max) : m_min(min), m_max(max) {}
+    constexpr wxPlotRangeBase(T min, T max) : m_min(min), m_max(max) {}
 
     // Holds v or is next to it; false for an empty range.
     bool Touches(T v) const
@@ -190,7 +190,7 @@ protected:
 
 class wxIntRange : public wxPlotRangeBase<int, int64_t, 1, wxIntRange> {
 public:
-    wxIntRange(int min = 0, int max = 0) : wxPlotRangeBase(min, max) {}
+    constexpr wxIntRange(int min = 0, int max = 0) : wxPlotRangeBase(min, max) {}
 
     using wxPlotRangeBase::Touches;
 
@@ -207,7 +207,7 @@ public:
 
 class wxDoubleRange : public wxPlotRangeBase<double, double, 0, wxDoubleRange> {
 public:
-    wxDoubleRange(double min = 0, double max = 0) : wxPlotRangeBase(min, max) {}
+    constexpr wxDoubleRange(double min = 0, double max = 0) : wxPlotRangeBase(min, max) {}
 
     wxDoubleRange operator+(double n) const { return wxDoubleRange(m_min + n, m_max + n); }
     wxDoubleRange operator-(double n) const { return wxDoubleRange(m_min - n, m_max - n); }
@@ -215,6 +215,8 @@ public:
     wxDoubleRange& operator-=(double n) { return *this = *this - n; }
 };
 
+// Constant-initialized (constexpr constructors), so they hold their values
+// even for code that runs while the program's statics are set up.
 extern const wxIntRange wxEmptyIntRange;        // (0, -1)
 extern const wxDoubleRange wxEmptyDoubleRange;  // (0.0, -1.0)
 

@@ -50,6 +50,19 @@ std::string Text(const std::vector<R>& v)
 
 }  // namespace
 
+// Read while the program's statics are set up, before or after the range
+// module's own, whichever order the linker chose.
+const wxIntRange g_intSpanAtStartUp = wxIntRangeSelection().GetSpan();
+const wxDoubleRange g_doubleSpanAtStartUp = wxDoubleRangeSelection().GetSpan();
+
+TEST(IntRangeSelection, EmptyRangeConstantsHoldFromStartUp)
+{
+    EXPECT_EQ(g_intSpanAtStartUp.m_min, 0);
+    EXPECT_EQ(g_intSpanAtStartUp.m_max, -1);
+    EXPECT_EQ(g_doubleSpanAtStartUp.m_min, 0.0);
+    EXPECT_EQ(g_doubleSpanAtStartUp.m_max, -1.0);
+}
+
 // Readable failure messages for ranges and lists of them.
 void PrintTo(const wxIntRange& r, std::ostream* os)
 {
