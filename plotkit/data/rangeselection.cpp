@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -181,137 +182,75 @@ bool ClipToT(Array& ranges, const typename T::Range& r)
     return changed;
 }
 
-template <class T, class Array>
-int64_t CountItemsT(const Array& ranges)
-{
-    int64_t n = 0;
-    for (const auto& r : ranges)
-        n += r.GetRange();
-    return n;
-}
+// The traits of a selection's range type.
+template <class Range>
+using TraitsOf =
+    std::conditional_t<std::is_same<Range, wxIntRange>::value, IntTraits, DoubleTraits>;
 
 }  // namespace
 
-// --- wxIntRangeSelection -----------------------------------------------------
-
-wxIntRangeSelection::wxIntRangeSelection(const wxIntRange& range)
+template <class Range, class Array>
+wxPlotRangeSelection<Range, Array>::wxPlotRangeSelection(const Range& range)
 {
-    if (!range.IsEmpty())
+    if (!TraitsOf<Range>::Refused(range))
         m_ranges.Add(range);
 }
 
-const wxIntRange& wxIntRangeSelection::RangeAt(int index) const
+template <class Range, class Array>
+const Range& wxPlotRangeSelection<Range, Array>::RangeAt(int index) const
 {
-    return RangeAtT<IntTraits>(m_ranges, index);
+    return RangeAtT<TraitsOf<Range>>(m_ranges, index);
 }
 
-wxIntRange wxIntRangeSelection::GetSpan() const
+template <class Range, class Array>
+Range wxPlotRangeSelection<Range, Array>::GetSpan() const
 {
-    return SpanT<IntTraits>(m_ranges);
+    return SpanT<TraitsOf<Range>>(m_ranges);
 }
 
-int64_t wxIntRangeSelection::CountItems() const
-{
-    return CountItemsT<IntTraits>(m_ranges);
-}
-
-int wxIntRangeSelection::FindRange(int v) const
+template <class Range, class Array>
+int wxPlotRangeSelection<Range, Array>::FindRange(Value v) const
 {
     return FindRangeT(m_ranges, v);
 }
 
-int wxIntRangeSelection::FindContaining(const wxIntRange& range) const
+template <class Range, class Array>
+int wxPlotRangeSelection<Range, Array>::FindContaining(const Range& range) const
 {
     return FindContainingT(m_ranges, range);
 }
 
-int wxIntRangeSelection::FindNearest(int v) const
+template <class Range, class Array>
+int wxPlotRangeSelection<Range, Array>::FindNearest(Value v) const
 {
     return FindNearestT(m_ranges, v);
 }
 
-bool wxIntRangeSelection::AddRange(const wxIntRange& range)
+template <class Range, class Array>
+bool wxPlotRangeSelection<Range, Array>::AddRange(const Range& range)
 {
-    return AddRangeT<IntTraits>(m_ranges, range);
+    return AddRangeT<TraitsOf<Range>>(m_ranges, range);
 }
 
-bool wxIntRangeSelection::RemoveRange(const wxIntRange& range)
+template <class Range, class Array>
+bool wxPlotRangeSelection<Range, Array>::RemoveRange(const Range& range)
 {
-    if (range.IsEmpty() || m_ranges.empty())
+    if (TraitsOf<Range>::Refused(range) || m_ranges.empty())
         return false;
     const int k = FindContaining(range);
     if (k == -1)
         return false;
-    wxIntRange right;
-    m_ranges[(size_t)k].Cut(range, &right);
-    if (m_ranges[(size_t)k].IsEmpty())
-        m_ranges.RemoveAt((size_t)k);
-    else if (!right.IsEmpty())
-        m_ranges.Insert(right, (size_t)k + 1);
-    return true;
-}
-
-bool wxIntRangeSelection::ClipTo(const wxIntRange& range)
-{
-    return ClipToT<IntTraits>(m_ranges, range);
-}
-
-// --- wxDoubleRangeSelection --------------------------------------------------
-
-wxDoubleRangeSelection::wxDoubleRangeSelection(const wxDoubleRange& range)
-{
-    if (!DoubleTraits::Refused(range))
-        m_ranges.Add(range);
-}
-
-const wxDoubleRange& wxDoubleRangeSelection::RangeAt(int index) const
-{
-    return RangeAtT<DoubleTraits>(m_ranges, index);
-}
-
-wxDoubleRange wxDoubleRangeSelection::GetSpan() const
-{
-    return SpanT<DoubleTraits>(m_ranges);
-}
-
-int wxDoubleRangeSelection::FindRange(double v) const
-{
-    return FindRangeT(m_ranges, v);
-}
-
-int wxDoubleRangeSelection::FindContaining(const wxDoubleRange& range) const
-{
-    return FindContainingT(m_ranges, range);
-}
-
-int wxDoubleRangeSelection::FindNearest(double v) const
-{
-    return FindNearestT(m_ranges, v);
-}
-
-bool wxDoubleRangeSelection::AddRange(const wxDoubleRange& range)
-{
-    return AddRangeT<DoubleTraits>(m_ranges, range);
-}
-
-bool wxDoubleRangeSelection::RemoveRange(const wxDoubleRange& range)
-{
-    if (DoubleTraits::Refused(range) || m_ranges.empty())
-        return false;
-    const int k = FindContaining(range);
-    if (k == -1)
-        return false;
-    wxDoubleRange& held = m_ranges[(size_t)k];
-    if (range.m_min == range.m_max) {
-        // Closed pieces around a single point would share that point, and a
-        // point at an end cannot be cut off either: only a range that is that
-        // very point goes.
+    Range& held = m_ranges[(size_t)k];
+    if (std::is_floating_point<Value>::value && range.m_min == range.m_max) {
+        // Closed real pieces around a single point would share that point,
+        // and a point at an end cannot be cut off either: only a range that
+        // is that very point goes.
         if (held.m_min != held.m_max)
             return false;
         m_ranges.RemoveAt((size_t)k);
         return true;
     }
-    wxDoubleRange right;
+    Range right;
     held.Cut(range, &right);
     if (held.IsEmpty())
         m_ranges.RemoveAt((size_t)k);
@@ -320,7 +259,19 @@ bool wxDoubleRangeSelection::RemoveRange(const wxDoubleRange& range)
     return true;
 }
 
-bool wxDoubleRangeSelection::ClipTo(const wxDoubleRange& range)
+template <class Range, class Array>
+bool wxPlotRangeSelection<Range, Array>::ClipTo(const Range& range)
 {
-    return ClipToT<DoubleTraits>(m_ranges, range);
+    return ClipToT<TraitsOf<Range>>(m_ranges, range);
+}
+
+template class wxPlotRangeSelection<wxIntRange, wxArrayIntRange>;
+template class wxPlotRangeSelection<wxDoubleRange, wxArrayDoubleRange>;
+
+int64_t wxIntRangeSelection::CountItems() const
+{
+    int64_t n = 0;
+    for (const wxIntRange& r : m_ranges)
+        n += r.GetRange();
+    return n;
 }
