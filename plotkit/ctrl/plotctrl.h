@@ -762,6 +762,12 @@ protected:
     friend class wxPlotCtrlAxis;
 
 private:
+    // Rebuilds strip r of the area's cached bitmap and repaints it.
+    void RedrawAreaStrip(const wxRect& r);
+    // The tick positions and the tick snapping of one axis.
+    void CalcAxisTickPositions(bool xAxis);
+    void CorrectAxisTicks(bool xAxis);
+
     wxDECLARE_ABSTRACT_CLASS(wxPlotCtrl);
     wxDECLARE_EVENT_TABLE();
 };

@@ -365,6 +365,22 @@ bool StripBitmapUsable(const wxPlotCtrlArea* area, const wxRect& clientRect, int
 
 } // namespace
 
+void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
+{
+    // A bitmap that is stale or of another size is rebuilt whole.
+    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+        return;
+    }
+
+    wxMemoryDC mdc(m_areaWin->GetBitmap());
+    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    DrawAreaWindow(&mdc, r);
+    mdc.SelectObject(wxNullBitmap);
+    m_areaWin->RefreshRect(r, false);
+}
+
 void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
 {
     if (m_batchCount != 0)
@@ -403,17 +419,7 @@ void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
     if (r.width <= 0 || r.height <= 0)
         return;
 
-    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
-        Redraw(wxPLOTCTRL_REDRAW_AREA);
-        return;
-    }
-
-    wxMemoryDC mdc(m_areaWin->GetBitmap());
-    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    DrawAreaWindow(&mdc, r);
-    mdc.SelectObject(wxNullBitmap);
-    m_areaWin->RefreshRect(r, false);
+    RedrawAreaStrip(r);
 }
 
 void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
@@ -438,15 +444,5 @@ void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
     if (r.width <= 0 || r.height <= 0)
         return;
 
-    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
-        Redraw(wxPLOTCTRL_REDRAW_AREA);
-        return;
-    }
-
-    wxMemoryDC mdc(m_areaWin->GetBitmap());
-    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    DrawAreaWindow(&mdc, r);
-    mdc.SelectObject(wxNullBitmap);
-    m_areaWin->RefreshRect(r, false);
+    RedrawAreaStrip(r);
 }

@@ -117,116 +117,91 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
     count = TruncToInt(std::ceil(range / step)) + 1;
 }
 
-void wxPlotCtrl::CalcXAxisTickPositions()
+void wxPlotCtrl::CalcAxisTickPositions(bool xAxis)
 {
-    const double lo = m_viewRect.m_x;
-    const double step = m_xAxisTickStep;
-    const int ext = m_areaClientRect.width;
+    const double lo = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
+    const double step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
+    const int ext = xAxis ? m_areaClientRect.width : m_areaClientRect.height;
+    const int count = xAxis ? m_xAxisTickCount : m_yAxisTickCount;
+    const wxString& format = xAxis ? m_xAxisTickFormat : m_yAxisTickFormat;
+    wxArrayInt& positions = xAxis ? m_xAxisTickPositions : m_yAxisTickPositions;
+    wxArrayString& labels = xAxis ? m_xAxisTickLabels : m_yAxisTickLabels;
     const double first = std::ceil(lo / step);
 
-    m_xAxisTickPositions.Clear();
-    m_xAxisTickLabels.Clear();
+    positions.Clear();
+    labels.Clear();
 
-    for (int i = 0; i < m_xAxisTickCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double v = TickValue(first + i, step);
         if (!IsFinite(v, wxT("axis label is not finite")))
             break;
-        const int p = GetClientCoordFromPlotX(v);
+        const int p = xAxis ? GetClientCoordFromPlotX(v) : GetClientCoordFromPlotY(v);
         if (p >= -1 && p < ext + 2) {
-            m_xAxisTickPositions.Add(p);
-            m_xAxisTickLabels.Add(wxString::Format(m_xAxisTickFormat, v));
+            positions.Add(p);
+            labels.Add(wxString::Format(format, v));
         }
     }
+}
+
+void wxPlotCtrl::CalcXAxisTickPositions()
+{
+    CalcAxisTickPositions(true);
 }
 
 void wxPlotCtrl::CalcYAxisTickPositions()
 {
-    const double lo = m_viewRect.m_y;
-    const double step = m_yAxisTickStep;
-    const int ext = m_areaClientRect.height;
-    const double first = std::ceil(lo / step);
-
-    m_yAxisTickPositions.Clear();
-    m_yAxisTickLabels.Clear();
-
-    for (int i = 0; i < m_yAxisTickCount; ++i) {
-        const double v = TickValue(first + i, step);
-        if (!IsFinite(v, wxT("axis label is not finite")))
-            break;
-        const int p = GetClientCoordFromPlotY(v);
-        if (p >= -1 && p < ext + 2) {
-            m_yAxisTickPositions.Add(p);
-            m_yAxisTickLabels.Add(wxString::Format(m_yAxisTickFormat, v));
-        }
-    }
+    CalcAxisTickPositions(false);
 }
 
-void wxPlotCtrl::CorrectXAxisTicks()
+void wxPlotCtrl::CorrectAxisTicks(bool xAxis)
 {
-    const double step = m_xAxisTickStep;
-    const double lo = m_viewRect.m_x;
+    const double step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
+    const double lo = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
+    const wxString& format = xAxis ? m_xAxisTickFormat : m_yAxisTickFormat;
     const double first = TickValue(std::ceil(lo / step), step);
 
     double v = 0.0;
-    if (!std::isfinite(first) || !wxString::Format(m_xAxisTickFormat, first).ToCDouble(&v) || !std::isfinite(v))
+    if (!std::isfinite(first) || !wxString::Format(format, first).ToCDouble(&v) || !std::isfinite(v))
         return;
 
-    const int p0 = GetClientCoordFromPlotX(v);
-    const int p1 = GetClientCoordFromPlotX(v + step);
-    const double zoom = double(p1) - double(p0);
+    const int H = m_areaClientRect.height;
+    const int p0 = xAxis ? GetClientCoordFromPlotX(v) : GetClientCoordFromPlotY(v);
+    const int p1 = xAxis ? GetClientCoordFromPlotX(v + step) : GetClientCoordFromPlotY(v + step);
+    // Pixel rows grow downward, so on y the step spans p0 - p1.
+    const double zoom = xAxis ? double(p1) - double(p0) : double(p0) - double(p1);
     // A step narrower than a pixel gives no zoom to snap to (and a zoom of
     // zero would mean "fit to the curves" to SetZoom): leave the view.
     if (p0 == INT_MAX || p1 == INT_MAX || !(zoom > 0.0))
         return;
 
     const double z = zoom / step;
-    const double origin = v - p0 / z;
-    const wxRect2DDouble oldView = m_viewRect;
-    const double oldZoom = m_zoomX;
+    const double origin = xAxis ? v - p0 / z : v - (H - p0) / z;
+    const double oldOrigin = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
+    const double oldZoom = xAxis ? m_zoomX : m_zoomY;
 
     BeginBatch();
-    if (!SetZoom(z, m_zoomY, origin, m_viewRect.m_y, true))
-        m_xAxisTickCount = 0;
+    const bool ok = xAxis ? SetZoom(z, m_zoomY, origin, m_viewRect.m_y, true)
+                          : SetZoom(m_zoomX, z, m_viewRect.m_x, origin, true);
+    if (!ok)
+        (xAxis ? m_xAxisTickCount : m_yAxisTickCount) = 0;
     EndBatch(false);
 
     // The area shows the view too: a view moved by the snap is redrawn there.
-    if (m_zoomX != oldZoom || m_viewRect.m_x != oldView.m_x) {
+    const double newOrigin = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
+    const double newZoom = xAxis ? m_zoomX : m_zoomY;
+    if (newZoom != oldZoom || newOrigin != oldOrigin) {
         Redraw(wxPLOTCTRL_REDRAW_AREA);
         if (m_batchCount == 0)
             AdjustScrollBars();
     }
 }
 
+void wxPlotCtrl::CorrectXAxisTicks()
+{
+    CorrectAxisTicks(true);
+}
+
 void wxPlotCtrl::CorrectYAxisTicks()
 {
-    const double step = m_yAxisTickStep;
-    const double lo = m_viewRect.m_y;
-    const double first = TickValue(std::ceil(lo / step), step);
-
-    double v = 0.0;
-    if (!std::isfinite(first) || !wxString::Format(m_yAxisTickFormat, first).ToCDouble(&v) || !std::isfinite(v))
-        return;
-
-    const int H = m_areaClientRect.height;
-    const int p0 = GetClientCoordFromPlotY(v);
-    const int p1 = GetClientCoordFromPlotY(v + step);
-    const double zoom = double(p0) - double(p1);
-    if (p0 == INT_MAX || p1 == INT_MAX || !(zoom > 0.0))
-        return;
-
-    const double z = zoom / step;
-    const double origin = v - (H - p0) / z;
-    const wxRect2DDouble oldView = m_viewRect;
-    const double oldZoom = m_zoomY;
-
-    BeginBatch();
-    if (!SetZoom(m_zoomX, z, m_viewRect.m_x, origin, true))
-        m_yAxisTickCount = 0;
-    EndBatch(false);
-
-    if (m_zoomY != oldZoom || m_viewRect.m_y != oldView.m_y) {
-        Redraw(wxPLOTCTRL_REDRAW_AREA);
-        if (m_batchCount == 0)
-            AdjustScrollBars();
-    }
+    CorrectAxisTicks(false);
 }
