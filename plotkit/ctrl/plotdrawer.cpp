@@ -2,7 +2,45 @@
 
 #include <cmath>
 
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/plotcurve.h"
+
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerBase, wxObject);
+
+bool wxPlotDrawerBase::GetOwnerView(OwnerView& view) const
+{
+    if (!m_owner)
+        return false;
+    const wxPoint2DDouble zoom = m_owner->GetZoom();
+    view.zx = zoom.m_x;
+    view.zy = zoom.m_y;
+    if (!(view.zx != 0.0 && view.zy != 0.0 && std::isfinite(view.zx) && std::isfinite(view.zy)))
+        return false;
+    view.vx = m_owner->GetViewRect().m_x;
+    view.vy = m_owner->GetViewRect().m_y;
+    view.areaHeight = m_owner->GetAreaClientRect().height;
+
+    const wxRect& r = m_dcRect;
+    view.clip = wxRect2DDouble(r.x / view.zx + view.vx, (view.areaHeight - (r.y + r.height - 1)) / view.zy + view.vy,
+                               r.width / view.zx, r.height / view.zy);
+    // Thick pens and dots stay inside the area's own pixels.
+    view.paintRect = r.Intersect(m_owner->GetAreaClientRect());
+    return !view.paintRect.IsEmpty();
+}
+
+void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen,
+                                    wxPen& selectedPen) const
+{
+    const bool active = m_owner && curveIndex == m_owner->GetActiveIndex();
+    curvePen = curve->GetPen(active ? 1 : 0).ToPen();
+    selectedPen = curve->GetPen(2).ToPen();
+    if (m_penScale != 1.0) {
+        if (curvePen.IsOk())
+            curvePen.SetWidth(int(curvePen.GetWidth() * m_penScale));
+        if (selectedPen.IsOk())
+            selectedPen.SetWidth(int(selectedPen.GetWidth() * m_penScale));
+    }
+}
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerArea, wxPlotDrawerBase);
 
 void wxPlotDrawerArea::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))

@@ -79,6 +79,25 @@ protected:
     double m_penScale;             // 1.0 is screen resolution
     double m_fontScale;            // 1.0 is screen resolution
 
+    // What the curve, data-curve and marker drawers share before they draw:
+    // the owner's view origin, zooms and area height, m_dcRect in plot units
+    // (the rectangle segments are clipped to) and in the area's own pixels
+    // (the most a draw may paint).
+    struct OwnerView {
+        double zx, zy;       // pixels per plot unit
+        double vx, vy;       // view origin
+        double areaHeight;   // pixels
+        wxRect2DDouble clip; // m_dcRect in plot units
+        wxRect paintRect;    // m_dcRect within the area's pixels
+    };
+    // False when there is no owner, its zooms map nothing, or m_dcRect lies
+    // outside the area: then nothing is to be drawn.
+    bool GetOwnerView(OwnerView& view) const;
+
+    // The pen of a curve for its state (active or normal) and its selected
+    // pen, widths truncated to the pen scale.
+    void GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen, wxPen& selectedPen) const;
+
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerBase);
 };
 

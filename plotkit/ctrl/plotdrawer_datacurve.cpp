@@ -150,32 +150,20 @@ void wxPlotDrawerDataCurve::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
 
 void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 {
-    if (!dc || !m_owner || !data || !data->Ok())
+    OwnerView ov;
+    if (!dc || !data || !data->Ok() || !GetOwnerView(ov))
         return;
-
-    const wxPoint2DDouble zoom = m_owner->GetZoom();
-    const double zx = zoom.m_x, zy = zoom.m_y;
-    if (!(zx != 0.0 && zy != 0.0 && std::isfinite(zx) && std::isfinite(zy)))
-        return;
-    const double vx = m_owner->GetViewRect().m_x;
-    const double vy = m_owner->GetViewRect().m_y;
-    const double areaHeight = m_owner->GetAreaClientRect().height;
+    const double zx = ov.zx, zy = ov.zy, vx = ov.vx, vy = ov.vy;
+    const double areaHeight = ov.areaHeight;
     const wxRect r = m_dcRect;
-
-    const wxRect2DDouble clip(r.x / zx + vx, (areaHeight - (r.y + r.height - 1)) / zy + vy,
-                              r.width / zx, r.height / zy);
+    const wxRect2DDouble& clip = ov.clip;
+    const wxRect& paintRect = ov.paintRect;
     const wxRect2DDouble view = m_plotViewRect;
 
     // Nothing of the data can reach the rectangle (touching edges overlap).
     const wxRect2DDouble bounds = data->GetBoundingRect();
     if (std::max(bounds.m_x, clip.m_x) > std::min(bounds.m_x + bounds.m_width, clip.m_x + clip.m_width) ||
         std::max(bounds.m_y, clip.m_y) > std::min(bounds.m_y + bounds.m_height, clip.m_y + clip.m_height))
-        return;
-
-    // Paint nothing outside the area's own pixels (the axis strips lie next
-    // to it when the whole plot goes onto one device context).
-    const wxRect paintRect = r.Intersect(m_owner->GetAreaClientRect());
-    if (paintRect.IsEmpty())
         return;
 
     const int count = data->GetCount();
@@ -194,14 +182,8 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     auto column = [&](double x) { return wxPlotXToPixel(x, vx, zx); };
     auto row = [&](double y) { return wxPlotYToPixel(y, vy, zy, areaHeight); };
 
-    wxPen curvePen = data->GetPen(curveIndex == m_owner->GetActiveIndex() ? 1 : 0).ToPen();
-    wxPen selectedPen = data->GetPen(2).ToPen();
-    if (m_penScale != 1.0) {
-        if (curvePen.IsOk())
-            curvePen.SetWidth(int(curvePen.GetWidth() * m_penScale));
-        if (selectedPen.IsOk())
-            selectedPen.SetWidth(int(selectedPen.GetWidth() * m_penScale));
-    }
+    wxPen curvePen, selectedPen;
+    GetCurvePens(data, curveIndex, curvePen, selectedPen);
 
     const wxDCClipToRect paintClip(dc, paintRect);
 

@@ -35,30 +35,17 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxPlotMarker& marker)
 
 void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
 {
-    if (!dc || !m_owner)
+    OwnerView ov;
+    if (!dc || !GetOwnerView(ov))
         return;
-
-    const wxPoint2DDouble zoom = m_owner->GetZoom();
-    const double zx = zoom.m_x, zy = zoom.m_y;
-    if (!(zx != 0.0 && zy != 0.0 && std::isfinite(zx) && std::isfinite(zy)))
-        return;
-    const double vx = m_owner->GetViewRect().m_x;
-    const double vy = m_owner->GetViewRect().m_y;
-    const double areaHeight = m_owner->GetAreaClientRect().height;
     const wxRect r = m_dcRect;
+    const wxRect2DDouble& clip = ov.clip;
 
-    auto column = [&](double x) { return wxPlotXToPixel(x, vx, zx); };
-    auto row = [&](double y) { return wxPlotYToPixel(y, vy, zy, areaHeight); };
+    auto column = [&](double x) { return wxPlotXToPixel(x, ov.vx, ov.zx); };
+    auto row = [&](double y) { return wxPlotYToPixel(y, ov.vy, ov.zy, ov.areaHeight); };
 
-    // Markers stay inside the area's own pixels.
-    const wxRect paintRect = r.Intersect(m_owner->GetAreaClientRect());
-    if (paintRect.IsEmpty())
-        return;
-    const wxDCClipToRect paintClip(dc, paintRect);
+    const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
-
-    const wxRect2DDouble clip(r.x / zx + vx, (areaHeight - (r.y + r.height - 1)) / zy + vy,
-                              r.width / zx, r.height / zy);
 
     const size_t count = markers.GetCount();
     for (size_t n = 0; n < count; ++n) {
