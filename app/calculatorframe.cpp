@@ -159,7 +159,10 @@ WriteResult ReplaceFile(const wxString& path, const std::string& bytes)
     return WriteResult::Written;
 }
 
-bool ReadWholeFile(const wxString& path, std::string& bytes)
+// Reads a data file. The header is checked before anything else is read, so
+// a file of some other kind, however large (or endless, like a device), is
+// refused after its first bytes: only those are returned then.
+bool ReadDataFileBytes(const wxString& path, std::string& bytes)
 {
     // The toolkit logs failed opens and reads, and its log would pop up a
     // second dialog after ours.
@@ -167,7 +170,14 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
     wxFFile file;
     if (!file.Open(path, "rb"))
         return false;
-    std::string content;
+    std::string content(FILE_HEADER_LENGTH, '\0');
+    content.resize(file.Read(&content[0], FILE_HEADER_LENGTH));
+    if (file.Error())
+        return false;
+    if (content != FILE_HEADER) {
+        bytes.swap(content);
+        return true;
+    }
     char buffer[65536];
     for (;;) {
         const size_t n = file.Read(buffer, sizeof buffer);
@@ -177,8 +187,6 @@ bool ReadWholeFile(const wxString& path, std::string& bytes)
         if (n < sizeof buffer)
             break;
     }
-    if (file.Error())
-        return false;
     bytes.swap(content);
     return true;
 }
@@ -814,7 +822,7 @@ void CalculatorFrame::OnOpen(wxCommandEvent&)
     if (m_openDialog->ShowModal() != wxID_OK)
         return;
     std::string bytes;
-    if (!ReadWholeFile(ChosenPath(*m_openDialog), bytes)) {
+    if (!ReadDataFileBytes(ChosenPath(*m_openDialog), bytes)) {
         ShowMessage("Error opening file");
         return;
     }

@@ -972,6 +972,17 @@ TEST_F(CalculatorFileTest, ARefusedFileChangesNothing)
     }
 }
 
+// A file of another kind is refused on its first bytes, before the rest is
+// read: a large file costs nothing, and a device that never ends (here
+// /dev/zero) cannot exhaust the memory.
+TEST_F(CalculatorFileTest, AFileWithoutTheHeaderIsRefusedBeforeTheRestIsRead)
+{
+    SetUpState();
+    wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>("/dev/zero"),
+                  ExpectMessage("File header not found."));
+    ExpectStateKept();
+}
+
 // Counts what the toolkit logs; in the program every such message would end
 // in a log dialog after ours.
 class CountingLog : public wxLog {
