@@ -535,6 +535,21 @@ bool CalculatorFrame::ReadEntries(double& x, double& y, wxString& xText, wxStrin
     return true;
 }
 
+void CalculatorFrame::RefuseTakenDisplacement(const wxString& xText, const wxString& yText)
+{
+    m_displacementEntry->ChangeValue(xText);
+    m_forceEntry->ChangeValue(yText);
+    ShowMessage("Given displacement already exists in list");
+}
+
+long CalculatorFrame::SelectedRow()
+{
+    const long row = m_pointList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        ShowMessage("No element selected!");
+    return row;
+}
+
 void CalculatorFrame::AddPointAndRow(double x, double y)
 {
     const int row = InsertPoint(x, y);
@@ -583,7 +598,7 @@ int CalculatorFrame::InsertPoint(double x, double y)
         if (NormalizeValue(ConvertLength(x, towardEnglish), otherX)
             && NormalizeValue(ConvertForce(y, towardEnglish), otherY)) {
             m_otherUnitPoints->emplace(otherX, ForcePoint{otherX, otherY});
-            m_pointLinks.insert(std::make_pair(x, otherX));
+            m_pointLinks.emplace(x, otherX);
         } else {
             // The point has no value in the other units: the copy can no
             // longer hold the same table, and the next conversion must start
@@ -600,15 +615,14 @@ void CalculatorFrame::ErasePoint(double x)
     m_points->erase(x);
     if (!m_otherUnitPoints)
         return;
+    const auto links = m_pointLinks.equal_range(x);
     std::vector<double> copyKeys;
-    auto first = m_pointLinks.lower_bound(std::make_pair(x, -HUGE_VAL));
-    auto last = first;
-    while (last != m_pointLinks.end() && last->first == x)
-        copyKeys.push_back((last++)->second);
-    m_pointLinks.erase(first, last);
+    for (auto link = links.first; link != links.second; ++link)
+        copyKeys.push_back(link->second);
+    m_pointLinks.erase(links.first, links.second);
     for (double key : copyKeys) {
         const bool shared = std::any_of(m_pointLinks.begin(), m_pointLinks.end(),
-                                        [key](const std::pair<double, double>& link) {
+                                        [key](const PointLinks::value_type& link) {
                                             return link.second == key;
                                         });
         if (shared) {
@@ -637,9 +651,7 @@ void CalculatorFrame::OnAdd(wxCommandEvent&)
     if (!ReadEntries(x, y, xText, yText))
         return;
     if (m_points->count(x) != 0) {
-        m_displacementEntry->ChangeValue(xText);
-        m_forceEntry->ChangeValue(yText);
-        ShowMessage("Given displacement already exists in list");
+        RefuseTakenDisplacement(xText, yText);
         return;
     }
     AddPointAndRow(x, y);
@@ -647,11 +659,9 @@ void CalculatorFrame::OnAdd(wxCommandEvent&)
 
 void CalculatorFrame::OnUpdate(wxCommandEvent&)
 {
-    const long row = m_pointList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0) {
-        ShowMessage("No element selected!");
+    const long row = SelectedRow();
+    if (row < 0)
         return;
-    }
     double x = 0;
     double y = 0;
     wxString xText;
@@ -661,9 +671,7 @@ void CalculatorFrame::OnUpdate(wxCommandEvent&)
     const double old = GetListValue(row, 0);
     // The selected row may keep its own displacement; any other row's is taken.
     if (m_points->count(x) != 0 && x != old) {
-        m_displacementEntry->ChangeValue(xText);
-        m_forceEntry->ChangeValue(yText);
-        ShowMessage("Given displacement already exists in list");
+        RefuseTakenDisplacement(xText, yText);
         return;
     }
     ErasePoint(old);
@@ -673,11 +681,9 @@ void CalculatorFrame::OnUpdate(wxCommandEvent&)
 
 void CalculatorFrame::OnRemove(wxCommandEvent&)
 {
-    const long row = m_pointList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0) {
-        ShowMessage("No element selected!");
+    const long row = SelectedRow();
+    if (row < 0)
         return;
-    }
     ErasePoint(GetListValue(row, 0));
     m_pointList->DeleteItem(row);
     // The row that moved into the removed place, or the new last row; its
@@ -735,7 +741,7 @@ void CalculatorFrame::OnConvert(wxCommandEvent&)
     const bool towardEnglish = IsMetric();
     if (!m_otherUnitPoints) {
         std::unique_ptr<ForcePointMap> converted(new ForcePointMap);
-        std::set<std::pair<double, double>> links;
+        PointLinks links;
         for (const auto& entry : *m_points) {
             double x = 0;
             double y = 0;
@@ -746,16 +752,16 @@ void CalculatorFrame::OnConvert(wxCommandEvent&)
             }
             // Two points that meet in the other units: the later one wins.
             (*converted)[x] = ForcePoint{x, y};
-            links.insert(std::make_pair(x, entry.first));
+            links.emplace(x, entry.first);
         }
         m_otherUnitPoints = std::move(m_points);
         m_points = std::move(converted);
         m_pointLinks.swap(links);
     } else {
         m_points.swap(m_otherUnitPoints);
-        std::set<std::pair<double, double>> reversed;
+        PointLinks reversed;
         for (const auto& link : m_pointLinks)
-            reversed.insert(std::make_pair(link.second, link.first));
+            reversed.emplace(link.second, link.first);
         m_pointLinks.swap(reversed);
     }
     RefreshList();

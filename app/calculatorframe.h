@@ -7,10 +7,9 @@
 
 #include <wx/frame.h>
 
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 
 class wxBoxSizer;
 class wxButton;
@@ -134,6 +133,11 @@ private:
     // Reads both entries; shows the message of the first one that is not a
     // number and returns false.
     bool ReadEntries(double& x, double& y, wxString& xText, wxString& yText);
+    // Puts the normalised texts into the entries and says the displacement is
+    // taken.
+    void RefuseTakenDisplacement(const wxString& xText, const wxString& yText);
+    // The first selected row, or -1 after saying that none is selected.
+    long SelectedRow();
     // Inserts a point into the table and its row into the list, then empties
     // the entries for the next point.
     void AddPointAndRow(double x, double y);
@@ -199,11 +203,12 @@ private:
     std::unique_ptr<ForcePointMap> m_points;
     std::unique_ptr<ForcePointMap> m_otherUnitPoints;
     // While the copy exists: which copy key stands for which key of the
-    // table, as (table key, copy key) pairs. Several keys of one table can
+    // table, from table key to copy key. Several keys of one table can
     // stand for one key of the other (10.05 mm and 10.10 mm are both 0.40 in),
     // and a key converted afresh need not be the one it came from (0.40 in is
     // 10.16 mm), so edits follow these links rather than converting again.
-    std::set<std::pair<double, double>> m_pointLinks;
+    typedef std::multimap<double, double> PointLinks;
+    PointLinks m_pointLinks;
 
     wxDECLARE_EVENT_TABLE();
 };
