@@ -94,6 +94,18 @@ struct Window {
     }
 };
 
+// Shows view v and chooses the ticks of both axes, as an axis redraw does.
+void ChooseTicks(BenchPlotCtrl* plot, const wxRect& area, const View& v)
+{
+    plot->m_viewRect = wxRect2DDouble(v.x, v.y, v.w, v.h);
+    plot->m_zoomX = area.width / v.w;
+    plot->m_zoomY = area.height / v.h;
+    plot->AutoCalcTicks(true);
+    plot->CalcXAxisTickPositions();
+    plot->AutoCalcTicks(false);
+    plot->CalcYAxisTickPositions();
+}
+
 void BM_TickChoice(benchmark::State& state)
 {
     Window win(800, 600);
@@ -103,14 +115,7 @@ void BM_TickChoice(benchmark::State& state)
 
     size_t i = 0;
     for (auto _ : state) {
-        const View& v = views[i];
-        plot->m_viewRect = wxRect2DDouble(v.x, v.y, v.w, v.h);
-        plot->m_zoomX = area.width / v.w;
-        plot->m_zoomY = area.height / v.h;
-        plot->AutoCalcTicks(true);
-        plot->CalcXAxisTickPositions();
-        plot->AutoCalcTicks(false);
-        plot->CalcYAxisTickPositions();
+        ChooseTicks(plot, area, views[i]);
         benchmark::DoNotOptimize(plot->GetXAxisTickLabels().GetCount());
         if (++i == views.size())
             i = 0;
@@ -136,13 +141,7 @@ void BM_TickChoiceWorstView(benchmark::State& state)
             double best = 1e300;
             for (int run = 0; run < 3; ++run) {
                 const auto start = std::chrono::steady_clock::now();
-                plot->m_viewRect = wxRect2DDouble(v.x, v.y, v.w, v.h);
-                plot->m_zoomX = area.width / v.w;
-                plot->m_zoomY = area.height / v.h;
-                plot->AutoCalcTicks(true);
-                plot->CalcXAxisTickPositions();
-                plot->AutoCalcTicks(false);
-                plot->CalcYAxisTickPositions();
+                ChooseTicks(plot, area, v);
                 const double us =
                     std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
                 best = std::min(best, us);
