@@ -41,26 +41,14 @@ protected:
     {
         EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
         EXPECT_EQ(dialog->GetCaption().ToStdString(), "Message");
-        EXPECT_TRUE(dialog->HasFlag(wxCENTRE) || dialog->GetMessageDialogStyle() & wxOK);
+        EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxCENTRE),
+                  long(wxOK | wxCENTRE));
+        EXPECT_NE(dynamic_cast<CalculatorFrame*>(dialog->GetParent()), nullptr);
         return wxID_OK;
     }
 
 private:
     wxString m_text;
-};
-
-// Any modal dialog no test expected fails the test instead of waiting for a
-// user who is not there.
-class FailOnUnexpectedDialog : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
-        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
-            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 const long FRAME_STYLE =
@@ -183,7 +171,7 @@ protected:
     CalculatorFrame* frame = nullptr;
 
 private:
-    FailOnUnexpectedDialog m_guard;
+    testsupport::FailOnUnexpectedDialog m_guard;
 };
 
 // ---- Window, controls and menus ----

@@ -6,6 +6,8 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -45,5 +47,25 @@ std::string ReadFileBytes(const wxString& path);
 
 // Writes bytes to a file, replacing it.
 bool WriteFileBytes(const wxString& path, const std::string& bytes);
+
+// While registered, fails the current test on any modal dialog that no
+// wxTEST_DIALOG expected and answers it at once, so no test waits on a user.
+class FailOnUnexpectedDialog : public wxModalDialogHook {
+public:
+    explicit FailOnUnexpectedDialog(int answer = wxID_CANCEL) : m_answer(answer) {}
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
+        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
+            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
+        return m_answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
+};
 
 }  // namespace testsupport
