@@ -200,10 +200,26 @@ TEST_F(CalculatorFrameTest, StartsWithItsInitialTextsAndAnEmptyEnglishTable)
     list->GetColumn(0, column);
     EXPECT_EQ(column.GetText(), "Displacement");
     EXPECT_EQ(column.GetWidth(), 115);
+    EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_RIGHT);
     list->GetColumn(1, column);
     EXPECT_EQ(column.GetText(), "Force");
     EXPECT_EQ(column.GetWidth(), 90);
+    EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_RIGHT);
     EXPECT_TRUE(list->HasFlag(wxLC_REPORT) && list->HasFlag(wxLC_SINGLE_SEL));
+    EXPECT_EQ(list->GetFont().GetPointSize(), 8);
+    EXPECT_EQ(list->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_EQ(list->GetFont().GetStyle(), wxFONTSTYLE_NORMAL);
+    EXPECT_FALSE(list->GetFont().GetUnderlined());
+
+    // The file dialogs: no overwrite prompt, so saving replaces a file
+    // without asking.
+    const wxFileDialog* save = frame->GetSaveDialog();
+    const wxFileDialog* open = frame->GetOpenDialog();
+    for (const wxFileDialog* dialog : {save, open})
+        EXPECT_EQ(dialog->GetMessage(), "Choose a file");
+    EXPECT_TRUE(save->HasFlag(wxFD_SAVE));
+    EXPECT_FALSE(save->HasFlag(wxFD_OVERWRITE_PROMPT));
+    EXPECT_TRUE(open->HasFlag(wxFD_OPEN));
 }
 
 TEST_F(CalculatorFrameTest, ControlsAreCreatedInTabOrderWithTheirIdsAndTexts)
