@@ -1,5 +1,7 @@
 #include "plotkit/ctrl/dcfastpath.h"
 
+#include "plotdrawer_fixture.h"
+
 #include "support/testsupport.h"
 
 #include <wx/dcmemory.h>
@@ -13,19 +15,7 @@ namespace {
 // Bounding box of the pixels that are not white; empty rect when none.
 wxRect InkBox(const wxBitmap& bitmap)
 {
-    const wxImage image = bitmap.ConvertToImage();
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < 0)
-        return wxRect();
-    return wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    return drawertest::InkBox(bitmap.ConvertToImage());
 }
 
 struct Canvas {

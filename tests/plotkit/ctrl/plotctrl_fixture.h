@@ -96,10 +96,10 @@ struct Seen {
 // Records every notification reaching the frame, and vetoes (and
 // optionally skips) the types it is told to.
 class EventLog {
-public:
-    explicit EventLog(wxWindow* listener) : m_listener(listener)
+    // The notification types of wxPlotCtrlEvent that the log listens to.
+    static std::vector<wxEventType> PlainTypes()
     {
-        const wxEventType types[] = {
+        return {
             wxEVT_PLOTCTRL_ADD_CURVE,          wxEVT_PLOTCTRL_DELETING_CURVE,
             wxEVT_PLOTCTRL_DELETED_CURVE,      wxEVT_PLOTCTRL_CURVE_SEL_CHANGING,
             wxEVT_PLOTCTRL_CURVE_SEL_CHANGED,  wxEVT_PLOTCTRL_MOUSE_MOTION,
@@ -110,26 +110,19 @@ public:
             wxEVT_PLOTCTRL_ERROR,              wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGING,
             wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGED,
         };
-        for (wxEventType type : types)
+    }
+
+public:
+    explicit EventLog(wxWindow* listener) : m_listener(listener)
+    {
+        for (wxEventType type : PlainTypes())
             listener->Bind(type, &EventLog::OnEvent, this);
         listener->Bind(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, &EventLog::OnSelEvent, this);
     }
     ~EventLog()
     {
-        // The frame may outlive the log; unbinding everything is simplest by
-        // clearing the handlers through the same calls.
-        const wxEventType types[] = {
-            wxEVT_PLOTCTRL_ADD_CURVE,          wxEVT_PLOTCTRL_DELETING_CURVE,
-            wxEVT_PLOTCTRL_DELETED_CURVE,      wxEVT_PLOTCTRL_CURVE_SEL_CHANGING,
-            wxEVT_PLOTCTRL_CURVE_SEL_CHANGED,  wxEVT_PLOTCTRL_MOUSE_MOTION,
-            wxEVT_PLOTCTRL_CLICKED,            wxEVT_PLOTCTRL_DOUBLECLICKED,
-            wxEVT_PLOTCTRL_POINT_CLICKED,      wxEVT_PLOTCTRL_POINT_DOUBLECLICKED,
-            wxEVT_PLOTCTRL_VIEW_CHANGING,      wxEVT_PLOTCTRL_VIEW_CHANGED,
-            wxEVT_PLOTCTRL_CURSOR_CHANGING,    wxEVT_PLOTCTRL_CURSOR_CHANGED,
-            wxEVT_PLOTCTRL_ERROR,              wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGING,
-            wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGED,
-        };
-        for (wxEventType type : types)
+        // The frame may outlive the log.
+        for (wxEventType type : PlainTypes())
             m_listener->Unbind(type, &EventLog::OnEvent, this);
         m_listener->Unbind(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, &EventLog::OnSelEvent, this);
     }

@@ -17,6 +17,8 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -118,13 +120,16 @@ inline bool IsWhite(const wxImage& image, int x, int y)
 }
 
 // Bounding box of the pixels that are not white (empty rect when none).
-inline wxRect InkBox(const wxImage& image, const wxRect& within = wxRect())
+// Bounding box of the pixels (of the sub-rectangle within) that differ from
+// the background colour; an empty rect when none.
+inline wxRect InkBox(const wxImage& image, const wxColour& background, const wxRect& within = wxRect())
 {
     const wxRect area = within.IsEmpty() ? wxRect(0, 0, image.GetWidth(), image.GetHeight()) : within;
     int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
     for (int y = area.y; y < area.GetBottom() + 1; ++y)
         for (int x = area.x; x < area.GetRight() + 1; ++x)
-            if (!IsWhite(image, x, y)) {
+            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green() ||
+                image.GetBlue(x, y) != background.Blue()) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x);
@@ -133,6 +138,12 @@ inline wxRect InkBox(const wxImage& image, const wxRect& within = wxRect())
     if (x1 < 0)
         return wxRect();
     return wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// Bounding box of the pixels that are not white.
+inline wxRect InkBox(const wxImage& image, const wxRect& within = wxRect())
+{
+    return InkBox(image, *wxWHITE, within);
 }
 
 inline int Count(const wxImage& image, const wxColour& colour)

@@ -2,6 +2,8 @@
 // working plot control behind it.
 #include "plotkit/ctrl/plotdrawer.h"
 
+#include "plotdrawer_fixture.h"
+
 #include "support/testsupport.h"
 
 #include <wx/dcmemory.h>
@@ -53,22 +55,7 @@ bool SameValue(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-12 || a == b;
 }
 
-wxRect InkBox(const wxImage& image, const wxColour& background)
-{
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green() ||
-                image.GetBlue(x, y) != background.Blue()) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < 0)
-        return wxRect();
-    return wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-}
+using drawertest::InkBox;
 
 // Where the toolkit puts the ink of text drawn at (0, 0) in this font.
 wxPoint InkOffsetOf(const wxString& text, const wxFont& font)
