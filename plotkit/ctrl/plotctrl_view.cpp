@@ -218,6 +218,41 @@ void wxPlotCtrl::CalcBoundingPlotRect()
     AdjustScrollBars();
 }
 
+namespace {
+
+// Sets one scroll bar from the view's extent along its axis (origin vo,
+// extent ve) within the bounds' extent (bo, be) at `zoom` pixels per unit:
+// the range is the bounds in pixels (1 to 32000), the thumb the view's share
+// of it. The vertical bar counts from the top. False, with the bar left as
+// it was, when a value is not finite.
+bool SetScrollBarFromView(wxPlotCtrl* plot, wxScrollBar* bar, double zoom, double bo, double be, double vo,
+                          double ve, bool fromTop, const wxString& msg)
+{
+    double range = zoom * be;
+    if (!plot->IsFinite(range, msg))
+        return false;
+    range = std::min(32000.0, std::max(1.0, range));
+    const int irange = int(range);
+
+    double thumb = ve / be * irange;
+    if (!plot->IsFinite(thumb, msg))
+        return false;
+    thumb = std::min(double(irange), std::max(1.0, thumb));
+    const int ithumb = int(thumb);
+
+    double position = irange * (vo - bo) / be;
+    if (fromTop)
+        position = irange - position - ithumb;
+    if (!plot->IsFinite(position, msg))
+        return false;
+    position = std::min(double(irange - ithumb), std::max(0.0, position));
+
+    bar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
+    return true;
+}
+
+} // namespace
+
 void wxPlotCtrl::AdjustScrollBars()
 {
     if (!m_xScrollbar || !m_yScrollbar)
@@ -225,52 +260,11 @@ void wxPlotCtrl::AdjustScrollBars()
 
     const wxRect2DDouble& b = m_curveBoundingRect;
     const wxRect2DDouble& v = m_viewRect;
-
-    // x
-    {
-        const wxString msg(wxT("plot's x range is NaN"));
-        double range = m_zoomX * b.m_width;
-        if (!IsFinite(range, msg))
-            return;
-        range = std::min(32000.0, std::max(1.0, range));
-        const int irange = int(range);
-
-        double thumb = v.m_width / b.m_width * irange;
-        if (!IsFinite(thumb, msg))
-            return;
-        thumb = std::min(double(irange), std::max(1.0, thumb));
-        const int ithumb = int(thumb);
-
-        double position = irange * (v.m_x - b.m_x) / b.m_width;
-        if (!IsFinite(position, msg))
-            return;
-        position = std::min(double(irange - ithumb), std::max(0.0, position));
-
-        m_xScrollbar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
-    }
-
-    // y, counted from the top
-    {
-        const wxString msg(wxT("plot's y range is NaN"));
-        double range = m_zoomY * b.m_height;
-        if (!IsFinite(range, msg))
-            return;
-        range = std::min(32000.0, std::max(1.0, range));
-        const int irange = int(range);
-
-        double thumb = v.m_height / b.m_height * irange;
-        if (!IsFinite(thumb, msg))
-            return;
-        thumb = std::min(double(irange), std::max(1.0, thumb));
-        const int ithumb = int(thumb);
-
-        double position = irange - irange * (v.m_y - b.m_y) / b.m_height - ithumb;
-        if (!IsFinite(position, msg))
-            return;
-        position = std::min(double(irange - ithumb), std::max(0.0, position));
-
-        m_yScrollbar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
-    }
+    if (!SetScrollBarFromView(this, m_xScrollbar, m_zoomX, b.m_x, b.m_width, v.m_x, v.m_width, false,
+                              wxT("plot's x range is NaN")))
+        return;
+    SetScrollBarFromView(this, m_yScrollbar, m_zoomY, b.m_y, b.m_height, v.m_y, v.m_height, true,
+                         wxT("plot's y range is NaN"));
 }
 
 void wxPlotCtrl::OnScroll(wxScrollEvent& event)
