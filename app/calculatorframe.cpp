@@ -50,6 +50,15 @@ bool NormalizeValue(double value, double& normalized)
     return std::isfinite(value) && ParseNumber(PointText(value), normalized);
 }
 
+// A point in the other unit system, both values normalised as typed ones are;
+// false when a value has no finite counterpart there.
+bool ConvertPoint(const ForcePoint& point, bool towardEnglish, ForcePoint& converted)
+{
+    return NormalizeValue(CalculatorFrame::ConvertLength(point.displacement, towardEnglish),
+                          converted.displacement)
+        && NormalizeValue(CalculatorFrame::ConvertForce(point.force, towardEnglish), converted.force);
+}
+
 // The platform's natural size wins where it is larger than the fixed size the
 // layout asks for, so that no label is clipped by GTK's bigger controls.
 void AtLeastNatural(wxWindow* window, const wxSize& fixed)
@@ -592,13 +601,10 @@ void CalculatorFrame::RefreshList()
 int CalculatorFrame::InsertPoint(double x, double y)
 {
     if (m_otherUnitPoints) {
-        const bool towardEnglish = IsMetric();
-        double otherX = 0;
-        double otherY = 0;
-        if (NormalizeValue(ConvertLength(x, towardEnglish), otherX)
-            && NormalizeValue(ConvertForce(y, towardEnglish), otherY)) {
-            m_otherUnitPoints->emplace(otherX, ForcePoint{otherX, otherY});
-            m_pointLinks.emplace(x, otherX);
+        ForcePoint other{0, 0};
+        if (ConvertPoint(ForcePoint{x, y}, IsMetric(), other)) {
+            m_otherUnitPoints->emplace(other.displacement, other);
+            m_pointLinks.emplace(x, other.displacement);
         } else {
             // The point has no value in the other units: the copy can no
             // longer hold the same table, and the next conversion must start
@@ -743,16 +749,14 @@ void CalculatorFrame::OnConvert(wxCommandEvent&)
         std::unique_ptr<ForcePointMap> converted(new ForcePointMap);
         PointLinks links;
         for (const auto& entry : *m_points) {
-            double x = 0;
-            double y = 0;
-            if (!NormalizeValue(ConvertLength(entry.second.displacement, towardEnglish), x)
-                || !NormalizeValue(ConvertForce(entry.second.force, towardEnglish), y)) {
+            ForcePoint other{0, 0};
+            if (!ConvertPoint(entry.second, towardEnglish, other)) {
                 ShowMessage("A value is too large to convert!");
                 return;
             }
             // Two points that meet in the other units: the later one wins.
-            (*converted)[x] = ForcePoint{x, y};
-            links.emplace(x, entry.first);
+            (*converted)[other.displacement] = other;
+            links.emplace(other.displacement, entry.first);
         }
         m_otherUnitPoints = std::move(m_points);
         m_points = std::move(converted);

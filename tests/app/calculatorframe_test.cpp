@@ -421,6 +421,7 @@ TEST_F(CalculatorFrameTest, AddStoresTwoDecimalValuesInAscendingOrder)
     };
     for (const auto& c : cases) {
         Add(c.displacement, c.force);
+        EXPECT_EQ(frame->GetPoints().count(std::stod(c.row)), 1u) << c.displacement;
         EXPECT_TRUE(frame->GetDisplacementEntry()->IsEmpty()) << c.displacement;
         EXPECT_TRUE(frame->GetForceEntry()->IsEmpty()) << c.displacement;
     }
