@@ -58,6 +58,21 @@ inline int wxPlotClampToPixel(double t)
     return static_cast<int>(t);
 }
 
+// Rounds half away from zero to an int, clamped as above: the rule for sizes
+// scaled for another resolution (fonts, pens, key lines, centred bitmaps).
+inline int wxPlotRoundHalfAway(double v)
+{
+    return wxPlotClampToPixel(v >= 0.0 ? v + 0.5 : v - 0.5);
+}
+
+// A font point size scaled for another resolution: rounded half away from
+// zero, at least 2 points.
+inline int wxPlotScaledPointSize(int pointSize, double scale)
+{
+    const int n = wxPlotRoundHalfAway(pointSize * scale);
+    return n < 2 ? 2 : n;
+}
+
 // Plot x to the pixel column of the area: (x - viewX) * zoomX + 0.5, clamped.
 inline int wxPlotXToPixel(double x, double viewX, double zoomX)
 {

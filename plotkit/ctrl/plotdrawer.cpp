@@ -36,9 +36,9 @@ void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wx
     selectedPen = curve->GetPen(2).ToPen();
     if (m_penScale != 1.0) {
         if (curvePen.IsOk())
-            curvePen.SetWidth(int(curvePen.GetWidth() * m_penScale));
+            curvePen.SetWidth(wxPlotClampToPixel(curvePen.GetWidth() * m_penScale));
         if (selectedPen.IsOk())
-            selectedPen.SetWidth(int(selectedPen.GetWidth() * m_penScale));
+            selectedPen.SetWidth(wxPlotClampToPixel(selectedPen.GetWidth() * m_penScale));
     }
 }
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerArea, wxPlotDrawerBase);

@@ -1,23 +1,13 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
+#include "plotkit/ctrl/plotctrl.h"
+
 #include <wx/dc.h>
 #include <wx/settings.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerAxisBase, wxPlotDrawerBase);
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerXAxis, wxPlotDrawerAxisBase);
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerYAxis, wxPlotDrawerAxisBase);
-
-namespace {
-
-// Point size times scale, rounded half away from zero, at least 2.
-int ScaledPointSize(int pointSize, double scale)
-{
-    const double s = pointSize * scale;
-    const int n = int(s >= 0.0 ? s + 0.5 : s - 0.5);
-    return n < 2 ? 2 : n;
-}
-
-} // namespace
 
 wxPlotDrawerAxisBase::wxPlotDrawerAxisBase(wxPlotCtrl* owner)
     : wxPlotDrawerBase(owner),
@@ -42,7 +32,7 @@ void wxPlotDrawerAxisBase::PrepareTickText(wxDC* dc) const
 {
     wxFont font = m_tickFont;
     if (font.IsOk() && m_fontScale != 1.0)
-        font.SetPointSize(ScaledPointSize(font.GetPointSize(), m_fontScale));
+        font.SetPointSize(wxPlotScaledPointSize(font.GetPointSize(), m_fontScale));
     // The generic alpha is not used for text: labels are always opaque.
     dc->SetTextForeground(wxColour(m_tickColour.Red(), m_tickColour.Green(), m_tickColour.Blue()));
     if (font.IsOk())

@@ -9,15 +9,6 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerKey, wxPlotDrawerBase);
 
-namespace {
-
-int RoundHalfAway(double v)
-{
-    return wxPlotClampToPixel(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
-
-} // namespace
-
 wxPlotDrawerKey::wxPlotDrawerKey(wxPlotCtrl* owner)
     : wxPlotDrawerBase(owner),
       m_font(*wxNORMAL_FONT),
@@ -42,12 +33,12 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
     wxFont font = m_font;
     if (font.IsOk()) {
         if (m_fontScale != 1.0)
-            font.SetPointSize(std::max(2, RoundHalfAway(font.GetPointSize() * m_fontScale)));
+            font.SetPointSize(wxPlotScaledPointSize(font.GetPointSize(), m_fontScale));
         dc->SetFont(font);
     }
 
-    const int lineLength = RoundHalfAway(m_keyLineWidth * m_penScale);
-    const int lineGap = RoundHalfAway(m_keyLineMargin * m_penScale);
+    const int lineLength = wxPlotRoundHalfAway(m_keyLineWidth * m_penScale);
+    const int lineGap = wxPlotRoundHalfAway(m_keyLineMargin * m_penScale);
 
     dc->SetTextForeground(wxColour(m_fontColour.Red(), m_fontColour.Green(), m_fontColour.Blue()));
 
@@ -85,7 +76,7 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
             if (!pen.IsOk())
                 pen = *wxBLACK_PEN;
             if (m_penScale != 1.0)
-                pen.SetWidth(int(pen.GetWidth() * m_penScale));
+                pen.SetWidth(wxPlotClampToPixel(pen.GetWidth() * m_penScale));
             if (pen.GetWidth() <= 2)
                 pen.SetWidth(3);
             dc->SetPen(pen);

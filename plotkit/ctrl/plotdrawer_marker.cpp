@@ -15,11 +15,6 @@ namespace {
 // Kind 5 has no creator; it is kept as a marker that draws nothing.
 const int kMarkerNothing = 5;
 
-int RoundHalfAway(double v)
-{
-    return wxPlotClampToPixel(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
-
 } // namespace
 
 void wxPlotDrawerMarker::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
@@ -71,8 +66,8 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
             if (!bitmap.IsOk())
                 continue;
             const int bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
-            const int left = RoundHalfAway(column(x0) - bw * 0.5);
-            const int top = RoundHalfAway(row(y0) - bh * 0.5);
+            const int left = wxPlotRoundHalfAway(column(x0) - bw * 0.5);
+            const int top = wxPlotRoundHalfAway(row(y0) - bh * 0.5);
             // Far outside the area the toolkit would still work through it.
             if (!wxRect(left, top, bw, bh).Intersects(r))
                 continue;
