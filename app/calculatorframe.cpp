@@ -136,8 +136,10 @@ WriteResult ReplaceFile(const wxString& path, const std::string& bytes)
     mode_t mode = 0;
     struct stat info;
     if (::stat(target.data(), &info) == 0) {
-        // A file the user may not write stays as it is.
-        if (::access(target.data(), W_OK) != 0)
+        // A file the user may not write stays as it is, and so does anything
+        // that is not a plain file (a device or a pipe): renaming over it
+        // would put a file in its place.
+        if (!S_ISREG(info.st_mode) || ::access(target.data(), W_OK) != 0)
             return WriteResult::OpenFailed;
         mode = info.st_mode & 07777;
     } else {

@@ -854,6 +854,14 @@ TEST_F(CalculatorFileTest, SaveToAPlaceThatCannotBeWrittenSaysSo)
                   ExpectMessage("Error opening file for write"));
     EXPECT_TRUE(wxDirExists(folder));
 
+    const wxString pipe = temp.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+    wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(pipe),
+                  ExpectMessage("Error opening file for write"));
+    struct stat info;
+    ASSERT_EQ(lstat(pipe.fn_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));  // not replaced by a plain file
+
     if (geteuid() != 0) {  // root may write anything
         const wxString readOnly = temp.File("readonly.txt");
         ASSERT_TRUE(testsupport::WriteFileBytes(readOnly, "keep"));
