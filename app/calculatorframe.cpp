@@ -121,7 +121,7 @@ bool WriteAll(int fd, const std::string& bytes)
 // the target only once it is completely written.
 WriteResult ReplaceFile(const wxString& path, const std::string& bytes)
 {
-    if (path.empty() || wxDirExists(path))
+    if (path.empty())
         return WriteResult::OpenFailed;
     wxString targetPath = path;
     // Saving through a link replaces the file it points to, not the link.
