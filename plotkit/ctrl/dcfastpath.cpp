@@ -243,34 +243,3 @@ void wxDCColumnRunLines::Flush()
         ++m_linesDrawn;
     }
 }
-
-// ----------------------------------------------------------------------------
-
-wxDCDotFilter::wxDCDotFilter(int top, int height)
-    : m_top(top), m_rows(std::max(height, 0), 0u)
-{
-}
-
-void wxDCDotFilter::Reset()
-{
-    m_haveColumn = false;
-}
-
-bool wxDCDotFilter::Take(int x, int y)
-{
-    const long row = long(y) - m_top;
-    if (row < 0 || row >= long(m_rows.size()))
-        return true;
-    if (!m_haveColumn || x != m_x) {
-        m_haveColumn = true;
-        m_x = x;
-        if (++m_stamp == 0) {
-            std::fill(m_rows.begin(), m_rows.end(), 0u);
-            m_stamp = 1;
-        }
-    }
-    if (m_rows[row] == m_stamp)
-        return false;
-    m_rows[row] = m_stamp;
-    return true;
-}

@@ -169,24 +169,3 @@ private:
     bool m_lit = false;   // the run's rows must be drawn even when lo == hi
     long m_linesDrawn = 0;
 };
-
-// Remembers which rows of the current pixel column already carry a dot, so
-// that dense data draw one dot per pixel. Reset when the column or the pen
-// changes.
-class wxDCDotFilter
-{
-public:
-    // rows [top, top + height) are tracked; others always pass
-    wxDCDotFilter(int top, int height);
-
-    // True when (x, y) has no dot yet in this column and pen; marks it.
-    bool Take(int x, int y);
-    void Reset();
-
-private:
-    int m_top;
-    int m_x = 0;
-    bool m_haveColumn = false;
-    unsigned m_stamp = 1;
-    std::vector<unsigned> m_rows;
-};

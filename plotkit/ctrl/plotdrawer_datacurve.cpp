@@ -195,14 +195,9 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     const bool reduce = s_columnReduction && path.IsFast() &&
                         IsSolid(curvePen) && IsSolid(selectedPen);
     wxDCColumnRunLines runs(path);
-    // Dots are 6 pixels high round their point: track the rows they can touch.
-    wxDCDotFilter dots(paintRect.y - 4, paintRect.height + 8);
 
     auto selectPen = [&](const wxPen& pen) {
-        if (reduce) {
-            runs.Flush();
-            dots.Reset();
-        }
+        runs.Flush();
         dc->SetPen(pen);
     };
 
@@ -340,12 +335,11 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
             if (j == selMin)
                 selectPen(selectedPen);
             if (drawSymbols && (c & wxCLIPLINE_END) == 0 && (moved || j == selMin || j == first)) {
-                if (!reduce) {
-                    path.MarkEllipse(p1x, p1y, 2, 2);
-                } else if (dots.Take(p1x, p1y)) {
-                    runs.Flush();  // the dot lies over the lines drawn so far
-                    path.MarkEllipse(p1x, p1y, 2, 2);
-                }
+                // Every dot is drawn, even on a pixel that had one: the lines
+                // drawn since may cross the earlier dot, and this one lies
+                // over them.
+                runs.Flush();
+                path.MarkEllipse(p1x, p1y, 2, 2);
             }
         } else if (j == selMin) {
             selectPen(selectedPen);

@@ -189,22 +189,6 @@ TEST(DCColumnRunLines, SingleVerticalSegmentAndDegenerateRunAreDrawn)
     EXPECT_EQ(testsupport::CountPixels(b, *wxBLACK), 17);
 }
 
-TEST(DCDotFilter, OneDotPerPixelOfAColumn)
-{
-    wxDCDotFilter filter(0, 100);
-    EXPECT_TRUE(filter.Take(5, 10));
-    EXPECT_FALSE(filter.Take(5, 10));
-    EXPECT_TRUE(filter.Take(5, 11));
-    EXPECT_FALSE(filter.Take(5, 10));
-    EXPECT_TRUE(filter.Take(6, 10));  // a new column starts afresh
-    filter.Reset();
-    EXPECT_TRUE(filter.Take(6, 10));  // and so does a new pen
-    // rows outside the tracked band always pass
-    EXPECT_TRUE(filter.Take(6, -1));
-    EXPECT_TRUE(filter.Take(6, -1));
-    EXPECT_TRUE(filter.Take(6, 100));
-}
-
 // Marks copied from a ready-made image land on exactly the pixels of the
 // ellipse they stand for, over whatever the bitmap already holds.
 TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)

@@ -284,3 +284,34 @@ TEST_F(DataDrawing, ReducedDrawingMatchesThePlainOnePixelForPixel)
         EXPECT_TRUE(SamePixels(plain, reduced));
     }
 }
+
+// Dots too: where the line comes back through a pixel that already has its
+// dot, the point's own dot is drawn again over the line, as the plain drawing
+// does.
+TEST_F(DataDrawing, ReducedDotsMatchThePlainOnes)
+{
+    owner.Options(true, true, false);
+    // Up and down inside column 100 (x 100.0 to 100.4), back to row 50 each
+    // time, then on to the right.
+    const std::vector<double> xs = { 100.0, 100.1, 100.2, 100.3, 100.4, 150.0 };
+    const std::vector<double> ys = { 50.3, 70.3, 50.3, 30.3, 50.3, 50.3 };
+    wxPlotData* data = MakeData(xs, ys);
+    const int i = owner.Add(data);
+    data->SetPen(0, Pen(*wxBLACK, 1));
+
+    wxImage plain, reduced;
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(false);
+        Canvas c(200, 100);
+        drawer.Draw(&c.dc, data, i);
+        plain = c.Take();
+    }
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(true);
+        Canvas c(200, 100);
+        drawer.Draw(&c.dc, data, i);
+        reduced = c.Take();
+    }
+    EXPECT_EQ(At(plain, 100, 51), *wxGREEN);  // inside the last dot of the column
+    EXPECT_TRUE(SamePixels(plain, reduced));
+}
