@@ -21,6 +21,16 @@ struct DataDrawing : ::testing::Test {
     }
     void TearDown() override { wxPlotDrawerDataCurve::EnableColumnReduction(true); }
 
+    // The curve drawn on a fresh canvas with or without the column-run
+    // merging of the fast path.
+    wxImage DrawWith(bool reduce, wxPlotData* data, int curveIndex)
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
+        Canvas c(200, 100);
+        drawer.Draw(&c.dc, data, curveIndex);
+        return c.Take();
+    }
+
     // Ten points on row 50 at columns 10, 30, ..., 190.
     wxPlotData* TenPoints()
     {
@@ -266,19 +276,8 @@ TEST_F(DataDrawing, ReducedDrawingMatchesThePlainOnePixelForPixel)
         owner.DataSelection(i).AddRange(wxIntRange(9000, 9001));
         owner.DataSelection(i).AddRange(wxIntRange(15000, 19000));
 
-        wxImage plain, reduced;
-        {
-            wxPlotDrawerDataCurve::EnableColumnReduction(false);
-            Canvas c(200, 100);
-            drawer.Draw(&c.dc, data, i);
-            plain = c.Take();
-        }
-        {
-            wxPlotDrawerDataCurve::EnableColumnReduction(true);
-            Canvas c(200, 100);
-            drawer.Draw(&c.dc, data, i);
-            reduced = c.Take();
-        }
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage reduced = DrawWith(true, data, i);
         EXPECT_GT(Count(plain, *wxRED), 0);
         EXPECT_GT(Count(plain, *wxBLACK), 0);
         EXPECT_TRUE(SamePixels(plain, reduced));
@@ -299,19 +298,8 @@ TEST_F(DataDrawing, ReducedDotsMatchThePlainOnes)
     const int i = owner.Add(data);
     data->SetPen(0, Pen(*wxBLACK, 1));
 
-    wxImage plain, reduced;
-    {
-        wxPlotDrawerDataCurve::EnableColumnReduction(false);
-        Canvas c(200, 100);
-        drawer.Draw(&c.dc, data, i);
-        plain = c.Take();
-    }
-    {
-        wxPlotDrawerDataCurve::EnableColumnReduction(true);
-        Canvas c(200, 100);
-        drawer.Draw(&c.dc, data, i);
-        reduced = c.Take();
-    }
+    const wxImage plain = DrawWith(false, data, i);
+    const wxImage reduced = DrawWith(true, data, i);
     EXPECT_EQ(At(plain, 100, 51), *wxGREEN);  // inside the last dot of the column
     EXPECT_TRUE(SamePixels(plain, reduced));
 }
