@@ -2,6 +2,11 @@
 
 #include "app/numberformat.h"
 
+#include "graph/displayframe.h"
+#include "graph/motionpath.h"
+#include "graph/motionpathcurve.h"
+#include "plotkit/data/plotdata.h"
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/ffile.h>
@@ -24,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <initializer_list>
 #include <vector>
 
@@ -929,13 +935,76 @@ void CalculatorFrame::OnGenerate(wxCommandEvent&)
     OpenGraphWindow(static_cast<int>(width), static_cast<int>(height));
 }
 
+namespace {
+
+// A path curve over the table, displacements as times and forces as values.
+MotionPathCurve* MakePathCurve(const ForcePointMap& points, bool linear)
+{
+    std::vector<double> times;
+    std::vector<double> forces;
+    times.reserve(points.size());
+    forces.reserve(points.size());
+    for (const auto& entry : points) {
+        times.push_back(entry.second.displacement);
+        forces.push_back(entry.second.force);
+    }
+    MotionPathCurve* curve = new MotionPathCurve;
+    curve->SetMotionPath(new ArrayBasedMotionPath(
+        forces, times, linear ? MOTION_PATH_LINEAR : MOTION_PATH_CUBIC_HERMITE, false, 1.0));
+    return curve;
+}
+
+// The table's points; point data without points for an empty table.
+wxPlotData* MakePointData(const ForcePointMap& points)
+{
+    wxPlotData* data = new wxPlotData;
+    const int n = static_cast<int>(points.size());
+    if (n == 0)
+        return data;  // nothing to allocate, so nothing can be left behind
+    double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
+    double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
+    if (x && y) {
+        int i = 0;
+        for (const auto& entry : points) {
+            x[i] = entry.second.displacement;
+            y[i] = entry.second.force;
+            ++i;
+        }
+        // The point data adopts both arrays when it accepts them.
+        if (data->Create(x, y, n, false)) {
+            data->UpdateBoundingRect();
+            return data;
+        }
+    }
+    std::free(x);
+    std::free(y);
+    return data;
+}
+
+}  // namespace
+
 void CalculatorFrame::OpenGraphWindow(int width, int height)
 {
-    // The graph window is not part of the program yet. It will build the
-    // linear and the smooth path curve and the point data from *m_points,
-    // open a DisplayFrame child of this window with the given client size,
-    // the axis labels of the units shown and the title entry's text, and
-    // remember it in m_lastDisplayFrame.
-    wxUnusedVar(width);
-    wxUnusedVar(height);
+    // The window takes shares of these; ours go when this returns.
+    const std::unique_ptr<MotionPathCurve> smoothCurve(MakePathCurve(*m_points, false));
+    const std::unique_ptr<MotionPathCurve> linearCurve(MakePathCurve(*m_points, true));
+    const std::unique_ptr<wxPlotData> pointData(MakePointData(*m_points));
+
+    DisplayFrame* display =
+        new DisplayFrame(this, 1, "Display", wxDefaultPosition, wxDefaultSize,
+                         wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER);
+    m_lastDisplayFrame = display;
+    display->SetResolution(width, height);
+    if (IsMetric()) {
+        display->SetXAxisLabel("Displacement (millimeters)");
+        display->SetYAxisLabel("Force (newtons)");
+    } else {
+        display->SetXAxisLabel("Displacement (inches)");
+        display->SetYAxisLabel("Force (pounds)");
+    }
+    display->SetPlotTitle(m_titleEntry->GetValue());
+    display->SetSmoothCurve(*smoothCurve, true, false);
+    display->SetLinearCurve(*linearCurve, true, false);
+    display->SetPointData(*pointData, true, false);
+    display->Show();
 }

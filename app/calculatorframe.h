@@ -4,8 +4,10 @@
 #pragma once
 
 #include "app/forcepoint.h"
+#include "graph/displayframe.h"
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <map>
 #include <memory>
@@ -26,7 +28,6 @@ class wxShowEvent;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
-class DisplayFrame;
 
 class CalculatorFrame : public wxFrame {
 public:
@@ -167,7 +168,9 @@ private:
     wxFileDialog* m_saveDialog = nullptr;
     wxFileDialog* m_openDialog = nullptr;
     wxDialog* m_aboutDialog = nullptr;
-    DisplayFrame* m_lastDisplayFrame = nullptr;
+    // Cleared by the toolkit when the user closes that window, so it never
+    // points at a window that is gone.
+    wxWeakRef<DisplayFrame> m_lastDisplayFrame;
     wxMenuBar* m_menuBar = nullptr;
     wxButton* m_newButton = nullptr;
     wxButton* m_saveButton = nullptr;
