@@ -123,6 +123,16 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
     Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
 }
 
+bool wxDCFastPath::MarkCoversItsPixels(int w, int h)
+{
+    // A usable image holds exactly the pixels that look the same on any
+    // background and is copied with full or no opacity; drawn ellipses are
+    // not checked.
+    if (!m_dc || !m_fast || !s_markImages || w <= 0 || h <= 0 || w > 32 || h > 32)
+        return false;
+    return GetMarkImage(w, h).usable;
+}
+
 const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
 {
     const wxPen& pen = m_dc->GetPen();
@@ -242,4 +252,65 @@ void wxDCColumnRunLines::Flush()
         m_path.Line(m_x, m_lo, m_x, m_hi);
         ++m_linesDrawn;
     }
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+// Columns of dense data rarely hold more; a longer stretch is drawn in parts.
+const size_t kMaxHeldSteps = 1 << 14;
+// Rows farther apart than this are not tracked; all their marks are drawn.
+const int kMaxTrackedRows = 1 << 16;
+} // namespace
+
+void wxDCColumnRunMarks::AddMark(int x, int y)
+{
+    if (!m_steps.empty() && (x != m_x || m_steps.size() >= kMaxHeldSteps))
+        Flush();
+    if (m_steps.empty()) {
+        m_x = x;
+        m_top = m_bottom = y;
+    } else {
+        m_top = std::min(m_top, y);
+        m_bottom = std::max(m_bottom, y);
+    }
+    m_steps.push_back(Step{ true, true, x, y, 0, 0 });
+}
+
+void wxDCColumnRunMarks::Flush()
+{
+    if (m_steps.empty())
+        return;
+
+    // From the end back: a mark is kept when no later one has its row (all
+    // held-back marks share the column).
+    const long rows = long(m_bottom) - m_top + 1;
+    if (rows <= kMaxTrackedRows) {
+        if (m_rowStamps.size() < size_t(rows))
+            m_rowStamps.resize(size_t(rows), 0u);
+        if (++m_stamp == 0) {
+            std::fill(m_rowStamps.begin(), m_rowStamps.end(), 0u);
+            m_stamp = 1;
+        }
+        for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+            if (!it->mark)
+                continue;
+            unsigned& stamp = m_rowStamps[size_t(it->y0 - m_top)];
+            it->kept = stamp != m_stamp;
+            stamp = m_stamp;
+        }
+    }
+
+    for (const Step& step : m_steps) {
+        if (!step.mark) {
+            m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
+        } else if (step.kept) {
+            m_lines.Flush();  // the mark lies over the lines drawn so far
+            m_path.MarkEllipse(step.x0, step.y0, m_w, m_h);
+            ++m_marksDrawn;
+        } else {
+            ++m_marksSkipped;
+        }
+    }
+    m_steps.clear();
 }

@@ -58,6 +58,11 @@ public:
     // stipples) are drawn as ellipses every time.
     void MarkEllipse(int x, int y, int w, int h);
 
+    // Whether MarkEllipse(x, y, w, h) with the current pen and brush lays the
+    // same opaque pixels round (x, y) whatever lies beneath, so that a later
+    // such mark on the same pixel covers an earlier one whole.
+    bool MarkCoversItsPixels(int w, int h);
+
     // Whether marks may be drawn as images (on by default); tests compare the
     // two.
     static void EnableMarkImages(bool enable);
@@ -168,4 +173,58 @@ private:
     int m_lo = 0, m_hi = 0;
     bool m_lit = false;   // the run's rows must be drawn even when lo == hi
     long m_linesDrawn = 0;
+};
+
+// Draws a polyline's segments (merged through a wxDCColumnRunLines) and the
+// point marks on it in their order, leaving out every mark that a later mark
+// on the same pixel covers whole: dense x-ordered data put many marks on one
+// pixel, and each drawn mark breaks the merging of the lines. Only the kept
+// marks cut the merged lines, so the pixels are those of drawing everything
+// in order.
+//
+// The marks are held back for one pixel column at a time. Call Flush before
+// the pen or brush changes or anything is drawn past this object; use it only
+// while wxDCFastPath::MarkCoversItsPixels(w, h) holds.
+class wxDCColumnRunMarks
+{
+public:
+    wxDCColumnRunMarks(wxDCColumnRunLines& lines, wxDCFastPath& path, int w, int h)
+        : m_lines(lines), m_path(path), m_w(w), m_h(h) {}
+    ~wxDCColumnRunMarks() { Flush(); }
+
+    wxDCColumnRunMarks(const wxDCColumnRunMarks&) = delete;
+    wxDCColumnRunMarks& operator=(const wxDCColumnRunMarks&) = delete;
+
+    void AddSegment(int x0, int y0, int x1, int y1)
+    {
+        if (m_steps.empty())
+            m_lines.AddSegment(x0, y0, x1, y1);  // no mark to keep under it
+        else
+            m_steps.push_back(Step{ false, true, x0, y0, x1, y1 });
+    }
+    void AddMark(int x, int y);
+
+    // Draws what is held back.
+    void Flush();
+
+    // Marks drawn and left out so far.
+    long GetMarksDrawn() const { return m_marksDrawn; }
+    long GetMarksSkipped() const { return m_marksSkipped; }
+
+private:
+    struct Step {
+        bool mark;           // else a segment
+        bool kept;           // a mark no later one covers
+        int x0, y0, x1, y1;  // a mark is at (x0, y0)
+    };
+
+    wxDCColumnRunLines& m_lines;
+    wxDCFastPath& m_path;
+    int m_w, m_h;
+    std::vector<Step> m_steps;  // from the first held-back mark on
+    int m_x = 0;                // the column of the held-back marks
+    int m_top = 0, m_bottom = 0;  // their rows
+    std::vector<unsigned> m_rowStamps;  // rows with a later mark in this flush
+    unsigned m_stamp = 0;
+    long m_marksDrawn = 0, m_marksSkipped = 0;
 };

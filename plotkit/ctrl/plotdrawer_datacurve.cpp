@@ -195,13 +195,21 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     const bool reduce = s_columnReduction && path.IsFast() &&
                         IsSolid(curvePen) && IsSolid(selectedPen);
     wxDCColumnRunLines runs(path);
+    // Dense x-ordered data put many dots on one pixel: only the last dot of a
+    // pixel and pen shows where dots cover their pixels whole, so the others
+    // are left out and the lines between them stay merged.
+    const bool dropCoveredDots = reduce && drawSymbols && !drawSpline && data->IsXOrdered();
+    wxDCColumnRunMarks dots(runs, path, 2, 2);
+    bool holdDots = false;
 
     auto selectPen = [&](const wxPen& pen) {
+        dots.Flush();
         runs.Flush();
         dc->SetPen(pen);
+        holdDots = dropCoveredDots && path.MarkCoversItsPixels(2, 2);
     };
 
-    dc->SetPen(curvePen);
+    selectPen(curvePen);
 
     // Selection cursor: the first range that reaches index first.
     const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
@@ -215,7 +223,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         selMax = selection->RangeAt(selIdx).m_max;
     }
     if (first >= selMin && first <= selMax)
-        dc->SetPen(selectedPen);
+        selectPen(selectedPen);
 
     SplineDrawState spline;
     wxDoubleRangeSelection pixelSelection;
@@ -327,7 +335,9 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
             const bool moved = p0x != p1x || p0y != p1y;
 
             if (drawLines && moved) {
-                if (reduce)
+                if (holdDots)
+                    dots.AddSegment(p0x, p0y, p1x, p1y);
+                else if (reduce)
                     runs.AddSegment(p0x, p0y, p1x, p1y);
                 else
                     path.Line(p0x, p0y, p1x, p1y);
@@ -335,11 +345,15 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
             if (j == selMin)
                 selectPen(selectedPen);
             if (drawSymbols && (c & wxCLIPLINE_END) == 0 && (moved || j == selMin || j == first)) {
-                // Every dot is drawn, even on a pixel that had one: the lines
-                // drawn since may cross the earlier dot, and this one lies
-                // over them.
-                runs.Flush();
-                path.MarkEllipse(p1x, p1y, 2, 2);
+                // A dot on a pixel that had one lies over the lines drawn
+                // since the earlier dot; held dots leave out only the earlier
+                // one, which the later covers whole.
+                if (holdDots) {
+                    dots.AddMark(p1x, p1y);
+                } else {
+                    runs.Flush();
+                    path.MarkEllipse(p1x, p1y, 2, 2);
+                }
             }
         } else if (j == selMin) {
             selectPen(selectedPen);
@@ -357,6 +371,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         x0 = x;
         y0 = y;
     }
+    dots.Flush();
     runs.Flush();
 
     if (drawSpline) {

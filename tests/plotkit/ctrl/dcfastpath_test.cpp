@@ -189,6 +189,80 @@ TEST(DCColumnRunLines, SingleVerticalSegmentAndDegenerateRunAreDrawn)
     EXPECT_EQ(testsupport::CountPixels(b, *wxBLACK), 17);
 }
 
+// Marks of dense data held back per column and drawn only where no later mark
+// covers them give the pixels of drawing every segment and mark in order.
+TEST(DCColumnRunMarks, LeftOutMarksLeaveThePixelsOfDrawingAllOfThem)
+{
+    // A random walk several points per column, a mark on each point; the
+    // walk comes back across earlier marks of its column.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(-6, 6);
+    std::vector<wxPoint> pts;
+    int y = 60;
+    for (int k = 0; k < 3000; ++k) {
+        y = std::max(2, std::min(117, y + step(rng)));
+        pts.emplace_back(10 + k / 17, y);
+    }
+    for (int width : { 1, 2 }) {
+        SCOPED_TRACE(width);
+        const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
+        Canvas plain(200, 120), held(200, 120);
+        plain.dc.SetPen(pen);
+        held.dc.SetPen(pen);
+        {
+            wxDCFastPath path(&plain.dc);
+            path.MarkEllipse(pts[0].x, pts[0].y, 2, 2);
+            for (size_t i = 1; i < pts.size(); ++i) {
+                path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+                path.MarkEllipse(pts[i].x, pts[i].y, 2, 2);
+            }
+        }
+        long drawn = 0, skipped = 0;
+        {
+            wxDCFastPath path(&held.dc);
+            ASSERT_TRUE(path.MarkCoversItsPixels(2, 2));
+            wxDCColumnRunLines runs(path);
+            wxDCColumnRunMarks marks(runs, path, 2, 2);
+            marks.AddMark(pts[0].x, pts[0].y);
+            for (size_t i = 1; i < pts.size(); ++i) {
+                if (pts[i] != pts[i - 1])
+                    marks.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+                marks.AddMark(pts[i].x, pts[i].y);
+            }
+            marks.Flush();
+            drawn = marks.GetMarksDrawn();
+            skipped = marks.GetMarksSkipped();
+        }
+        EXPECT_EQ(drawn + skipped, long(pts.size()));
+        EXPECT_GT(skipped, long(pts.size()) / 4);
+        EXPECT_TRUE(SamePixels(plain.Take(), held.Take()));
+    }
+}
+
+// Only marks copied from an opaque image are known to cover their pixels.
+TEST(DCFastPath, MarkCoversItsPixelsOnlyForOpaqueImages)
+{
+    Canvas c(40, 40);
+    wxDCFastPath path(&c.dc);
+    EXPECT_TRUE(path.MarkCoversItsPixels(2, 2));
+    c.dc.SetBrush(*wxTRANSPARENT_BRUSH);  // a ring: still the same pixels each time
+    EXPECT_TRUE(path.MarkCoversItsPixels(2, 2));
+    c.dc.SetBrush(wxBrush(*wxRED, wxBRUSHSTYLE_CROSSDIAG_HATCH));
+    EXPECT_FALSE(path.MarkCoversItsPixels(2, 2));
+    c.dc.SetBrush(*wxRED_BRUSH);
+    c.dc.SetPen(wxPen(wxColour(0, 0, 255, 128), 1));  // blends with what lies beneath
+    EXPECT_FALSE(path.MarkCoversItsPixels(2, 2));
+    EXPECT_FALSE(path.MarkCoversItsPixels(0, 2));
+    wxDCFastPath::EnableMarkImages(false);
+    c.dc.SetPen(*wxBLACK_PEN);
+    EXPECT_FALSE(path.MarkCoversItsPixels(2, 2));
+    wxDCFastPath::EnableMarkImages(true);
+    c.dc.SetUserScale(2, 2);
+    wxDCFastPath scaled(&c.dc);
+    EXPECT_FALSE(scaled.MarkCoversItsPixels(2, 2));
+    c.dc.SetUserScale(1, 1);
+}
+
 // Marks copied from a ready-made image land on exactly the pixels of the
 // ellipse they stand for, over whatever the bitmap already holds.
 TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)

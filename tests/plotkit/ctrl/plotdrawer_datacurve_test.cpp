@@ -303,3 +303,40 @@ TEST_F(DataDrawing, ReducedDotsMatchThePlainOnes)
     EXPECT_EQ(At(plain, 100, 51), *wxGREEN);  // inside the last dot of the column
     EXPECT_TRUE(SamePixels(plain, reduced));
 }
+
+// Dense data with dots: many points per column, the line crossing the dots
+// of the column again and again, selected ranges switching to a pen of
+// another width (and back) inside columns. The fast path draws only the last
+// dot of a pixel and pen; the pixels are those of drawing every dot.
+TEST_F(DataDrawing, DenseReducedDotsMatchThePlainOnesPixelForPixel)
+{
+    owner.Options(true, true, false);
+    for (int width : { 1, 3 }) {
+        SCOPED_TRACE(width);
+        Lcg rng{ 7u + unsigned(width) };
+        std::vector<double> xs, ys;
+        const int n = 12000;
+        double y = 50;
+        for (int k = 0; k < n; ++k) {
+            xs.push_back(-5 + 210.0 * k / n);
+            y += (rng.Next() - 0.5) * 8;
+            y = std::max(-10.0, std::min(110.0, y));
+            ys.push_back(y + 0.3);
+        }
+        wxPlotData* data = MakeData(xs, ys);
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, width));
+        data->SetPen(2, Pen(*wxRED, width + 1));
+        owner.DataSelection(i).AddRange(wxIntRange(3001, 4503));
+        owner.DataSelection(i).AddRange(wxIntRange(7000, 7002));
+        owner.DataSelection(i).AddRange(wxIntRange(9999, 11000));
+
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage reduced = DrawWith(true, data, i);
+        EXPECT_GT(Count(plain, *wxRED), 0);
+        EXPECT_GT(Count(plain, *wxBLACK), 0);
+        if (width == 1)  // thick dots of dense data leave no inside showing
+            EXPECT_GT(Count(plain, *wxGREEN), 0);
+        EXPECT_TRUE(SamePixels(plain, reduced));
+    }
+}
