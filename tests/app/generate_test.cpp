@@ -6,8 +6,6 @@
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/init.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -25,18 +23,6 @@
 namespace {
 
 typedef CalculatorFrame CF;
-
-class FailOnUnexpectedDialog : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
-        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
-            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 const long FRAME_STYLE =
     wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
@@ -102,7 +88,7 @@ protected:
     CalculatorFrame* frame = nullptr;
 
 private:
-    FailOnUnexpectedDialog m_guard;
+    testsupport::FailOnUnexpectedDialog m_guard;
 };
 
 TEST_F(GenerateTest, OpensAGraphOfTheTableWithTheLinearCurveAndThePointsActive)

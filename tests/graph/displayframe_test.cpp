@@ -6,8 +6,6 @@
 #include <wx/fontdlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/testing.h>
@@ -29,23 +27,6 @@
 namespace {
 
 typedef DisplayFrame DF;
-
-// A message box of the graph window, answered with OK after checking its text.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    explicit ExpectMessage(const wxString& text) : m_text(text) { m_description = "message \"" + text + "\""; }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
-        EXPECT_EQ(dialog->GetCaption().ToStdString(), "Message");
-        return wxID_OK;
-    }
-
-private:
-    wxString m_text;
-};
 
 // The resolution dialog: checks the offered size, types the given texts.
 class ExpectResolution : public wxExpectModalBase<wxDialog, ExpectResolution> {
@@ -90,18 +71,6 @@ protected:
 private:
     wxFont m_font;
     int m_answer;
-};
-
-class FailOnUnexpectedDialog : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
-        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
-            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 // The three curves the calculator hands over, from (displacement, force) pairs.
@@ -230,7 +199,7 @@ protected:
     wxPlotCtrl* plot = nullptr;
 
 private:
-    FailOnUnexpectedDialog m_guard;
+    testsupport::FailOnUnexpectedDialog m_guard;
 };
 
 // ---- Construction and the calculator's calls ----
@@ -553,7 +522,7 @@ TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
     for (const Case& c : cases) {
         const wxString message = c.message ? wxString(c.message) : DisplayFrame::CheckImageSize(100000, 1);
         wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", c.w, c.h),
-                      ExpectMessage(message));
+                      testsupport::ExpectMessageBox(message));
     }
     EXPECT_NE(DisplayFrame::CheckImageSize(20000, 20000), "");
     EXPECT_EQ(DisplayFrame::CheckImageSize(1, 1), "");
@@ -566,7 +535,7 @@ TEST_F(DisplayFrameTest, AnImageThatCannotBeWrittenIsReported)
     const wxString path = dir.File("missing-folder/graph.png");
     wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "300", "200"),
                   wxExpectModal<wxFileDialog>(path),
-                  ExpectMessage(wxString::Format("The image could not be written to\n%s", path)));
+                  testsupport::ExpectMessageBox(wxString::Format("The image could not be written to\n%s", path)));
     EXPECT_FALSE(wxFileExists(path));
 }
 

@@ -9,6 +9,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/string.h>
+#include <wx/testing.h>
 #include <wx/window.h>
 
 namespace testsupport {
@@ -66,6 +67,27 @@ protected:
 
 private:
     int m_answer;
+};
+
+// A message box, answered with OK after checking its text and caption.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+public:
+    explicit ExpectMessageBox(const wxString& text, const wxString& caption = "Message")
+        : m_text(text), m_caption(caption)
+    {
+        m_description = "message \"" + text + "\"";
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
+        EXPECT_EQ(dialog->GetCaption().ToStdString(), m_caption.ToStdString());
+        return wxID_OK;
+    }
+
+private:
+    wxString m_text, m_caption;
 };
 
 }  // namespace testsupport

@@ -4,8 +4,6 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -51,18 +49,6 @@ public:
         seen.batch = GetBatchCount();
         wxPlotCtrl::DrawAreaWindow(dc, rect);
     }
-};
-
-class FailOnAnyDialog : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "a dialog opened: \"" << dialog->GetTitle().ToStdString() << "\"";
-        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
-            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 // Everything a rendering must leave as it found it.
@@ -187,7 +173,7 @@ protected:
     int sizeEvents = 0;
 
 private:
-    FailOnAnyDialog m_guard;
+    testsupport::FailOnUnexpectedDialog m_guard{wxID_OK};
 };
 
 TEST_F(WholePlotTest, ScalesFontsAndSizesForTheResolutionWhileDrawing)

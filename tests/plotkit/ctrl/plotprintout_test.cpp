@@ -6,8 +6,6 @@
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/testing.h>
@@ -19,22 +17,6 @@
 #include "plotkit/data/plotdata.h"
 
 namespace {
-
-class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
-public:
-    ExpectBox(const wxString& text, const wxString& caption) : m_text(text), m_caption(caption) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage().ToStdString(), m_text.ToStdString());
-        EXPECT_EQ(dialog->GetCaption().ToStdString(), m_caption.ToStdString());
-        return wxID_OK;
-    }
-
-private:
-    wxString m_text, m_caption;
-};
 
 // The page-setup dialog: records what it opened with and answers with a
 // new paper and margins.
@@ -77,18 +59,6 @@ private:
     int m_answer;
 };
 
-class FailOnAnyDialog : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().ToStdString() << "\"";
-        if (wxMessageDialog* message = dynamic_cast<wxMessageDialog*>(dialog))
-            ADD_FAILURE() << "with the message \"" << message->GetMessage().ToStdString() << "\"";
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 class PrintoutTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,7 +89,7 @@ protected:
     wxPlotCtrl* plot = nullptr;
 
 private:
-    FailOnAnyDialog m_guard;
+    testsupport::FailOnUnexpectedDialog m_guard;
 };
 
 // ---- Shared settings ----
@@ -333,8 +303,8 @@ TEST_F(PrintoutTest, AFailedPrintIsReportedAndStillKeepsTheSettings)
     wxPlotPrintout printout(plot);
     bool ok = true;
     wxTEST_DIALOG(ok = printout.Print(printer, false),
-                  ExpectBox("There was a problem printing.\nPerhaps your printer is not setup correctly?",
-                            "Printing"));
+                  testsupport::ExpectMessageBox(
+                      "There was a problem printing.\nPerhaps your printer is not setup correctly?", "Printing"));
     EXPECT_FALSE(ok);
     ASSERT_NE(wxPlotPrintout::GetPrintData(false), nullptr);
     EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetFilename(), path);
