@@ -11,8 +11,6 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
@@ -25,6 +23,7 @@
 #include <unistd.h>
 
 #include "app/calculatorframe.h"
+#include "bench/benchsupport.h"
 #include "graph/displayframe.h"
 #include "graph/motionpathcurve.h"
 #include "plotkit/ctrl/plotctrl.h"
@@ -32,22 +31,7 @@
 
 namespace {
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-void Flush()
-{
-    // The toolkit's own events too (mapping and exposing new windows).
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_ALL);
-    for (int i = 0; i < 50; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        if (!wxTheApp->ProcessIdle() && !wxTheApp->HasPendingEvents())
-            break;
-    }
-}
+using benchsupport::Flush;
 
 double PeakRssMB()
 {
@@ -224,13 +208,8 @@ BENCHMARK(GenerateToFirstPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseR
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "the toolkit could not start (is there a display?)\n");
+    if (!benchsupport::StartToolkit(argc, argv))
         return 1;
-    }
-    wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     {
         // Without a running loop the windows would never be painted.
         wxGUIEventLoop loop;
@@ -238,7 +217,6 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    benchsupport::StopToolkit();
     return 0;
 }

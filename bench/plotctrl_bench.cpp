@@ -10,38 +10,22 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/panel.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
-void Flush()
-{
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_ALL);
-    for (int i = 0; i < 50; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        if (!wxTheApp->ProcessIdle() && !wxTheApp->HasPendingEvents())
-            break;
-    }
-}
+using benchsupport::Flush;
 
 // Opens the tick state to the benchmark.
 class BenchPlotCtrl : public wxPlotCtrl {
@@ -189,16 +173,10 @@ BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "the toolkit could not start (is there a display?)\n");
+    if (!benchsupport::StartToolkit(argc, argv))
         return 1;
-    }
-    wxTheApp->CallOnInit();
-    wxLog::SetActiveTarget(new wxLogStderr);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    benchsupport::StopToolkit();
     return 0;
 }
