@@ -53,6 +53,23 @@ struct Lcg {
     }
 };
 
+// Dense data over the whole view: n points from x -5 to 205, y a random walk
+// from 50 in steps of up to step/2, kept inside -10 to 110 and set off by
+// 0.3 so that no point sits on a pixel edge.
+wxPlotData* RandomWalk(unsigned seed, int n, double step)
+{
+    Lcg rng{ seed };
+    std::vector<double> xs, ys;
+    double y = 50;
+    for (int k = 0; k < n; ++k) {
+        xs.push_back(-5 + 210.0 * k / n);
+        y += (rng.Next() - 0.5) * step;
+        y = std::max(-10.0, std::min(110.0, y));
+        ys.push_back(y + 0.3);
+    }
+    return MakeData(xs, ys);
+}
+
 } // namespace
 
 TEST_F(DataDrawing, SelectedRangeSwitchesPenAtTheRightSegments)
@@ -258,17 +275,7 @@ TEST_F(DataDrawing, ReducedDrawingMatchesThePlainOnePixelForPixel)
         const int width = config.width;
         SCOPED_TRACE(testing::Message() << "width " << width << (config.spline ? " spline" : ""));
         owner.Options(true, false, config.spline);
-        Lcg rng{ 42u + unsigned(width) };
-        std::vector<double> xs, ys;
-        const int n = 20000;
-        double y = 50;
-        for (int k = 0; k < n; ++k) {
-            xs.push_back(-5 + 210.0 * k / n);
-            y += (rng.Next() - 0.5) * 6;
-            y = std::max(-10.0, std::min(110.0, y));
-            ys.push_back(y + 0.3);
-        }
-        wxPlotData* data = MakeData(xs, ys);
+        wxPlotData* data = RandomWalk(42u + unsigned(width), 20000, 6);
         const int i = owner.Add(data);
         data->SetPen(0, Pen(*wxBLACK, width));
         data->SetPen(2, Pen(*wxRED, width + 1));
@@ -313,17 +320,7 @@ TEST_F(DataDrawing, DenseReducedDotsMatchThePlainOnesPixelForPixel)
     owner.Options(true, true, false);
     for (int width : { 1, 3 }) {
         SCOPED_TRACE(width);
-        Lcg rng{ 7u + unsigned(width) };
-        std::vector<double> xs, ys;
-        const int n = 12000;
-        double y = 50;
-        for (int k = 0; k < n; ++k) {
-            xs.push_back(-5 + 210.0 * k / n);
-            y += (rng.Next() - 0.5) * 8;
-            y = std::max(-10.0, std::min(110.0, y));
-            ys.push_back(y + 0.3);
-        }
-        wxPlotData* data = MakeData(xs, ys);
+        wxPlotData* data = RandomWalk(7u + unsigned(width), 12000, 8);
         const int i = owner.Add(data);
         data->SetPen(0, Pen(*wxBLACK, width));
         data->SetPen(2, Pen(*wxRED, width + 1));
@@ -335,8 +332,9 @@ TEST_F(DataDrawing, DenseReducedDotsMatchThePlainOnesPixelForPixel)
         const wxImage reduced = DrawWith(true, data, i);
         EXPECT_GT(Count(plain, *wxRED), 0);
         EXPECT_GT(Count(plain, *wxBLACK), 0);
-        if (width == 1)  // thick dots of dense data leave no inside showing
+        if (width == 1) {  // thick dots of dense data leave no inside showing
             EXPECT_GT(Count(plain, *wxGREEN), 0);
+        }
         EXPECT_TRUE(SamePixels(plain, reduced));
     }
 }
