@@ -123,11 +123,9 @@ public:
         size_t k;
         double u;
         find_segment(t, k, u);
-        const size_t n = _pairs.size();
-        if (!(t > time(0)))
-            return value(0);
-        if (t >= time(n - 1))
-            return value(n - 1);
+        double end;
+        if (end_value(t, end))
+            return end;
         const long kk = static_cast<long>(k);
         double s = value(c(kk + 1)) * bspline_basis(t, static_cast<int>(kk), order);
         for (int j = 1; j <= order - 1; ++j)
@@ -140,11 +138,9 @@ public:
         size_t k;
         double u;
         find_segment(t, k, u);
-        const size_t n = _pairs.size();
-        if (!(t > time(0)))
-            return value(0);
-        if (t >= time(n - 1))
-            return value(n - 1);
+        double end;
+        if (end_value(t, end))
+            return end;
         const long kk = static_cast<long>(k);
         const size_t a = c(kk - 1), b = c(kk + 1), d = c(kk + 2);
         const double delta = time(b) - time(k);
@@ -157,6 +153,21 @@ public:
         // Term by term in the Bezier form; 3u is one factor, as written.
         return std::pow(1 - u, 3) * p0 + std::pow(1 - u, 2) * (3 * u) * p1
             + 3 * u * u * (1 - u) * p2 + u * u * u * p3;
+    }
+
+    // Past either end of the path the curves hold its first or last value:
+    // true, with that value, when t is not strictly inside the path.
+    bool end_value(double t, double& end) const
+    {
+        if (!(t > time(0))) {
+            end = value(0);
+            return true;
+        }
+        if (t >= time(_pairs.size() - 1)) {
+            end = value(_pairs.size() - 1);
+            return true;
+        }
+        return false;
     }
 
     // N(i, order) at t by the Cox-de Boor recursion on clamped knot indices.
