@@ -554,11 +554,7 @@ TEST_F(DisplayFrameTest, ATinyImageIsStillExported)
 TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
 {
     Menu(DF::ID_PRINT_PREVIEW);
-    wxPreviewFrame* preview = nullptr;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (wxPreviewFrame* p = dynamic_cast<wxPreviewFrame*>(window))
-            preview = p;
-    }
+    wxPreviewFrame* preview = testsupport::FindTopLevel<wxPreviewFrame>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTitle(), "Plot print preview");
     // The graph window still takes input.
@@ -570,11 +566,7 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
 TEST_F(DisplayFrameTest, AnOpenPreviewGoesWithTheGraphWindow)
 {
     Menu(DF::ID_PRINT_PREVIEW);
-    wxWeakRef<wxWindow> preview;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (dynamic_cast<wxPreviewFrame*>(window))
-            preview = window;
-    }
+    wxWeakRef<wxWindow> preview = testsupport::FindTopLevel<wxPreviewFrame>();
     ASSERT_TRUE(preview);
     frame->Close();
     testsupport::FlushEvents();

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/string.h>
 #include <wx/testing.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 namespace testsupport {
@@ -42,6 +43,19 @@ public:
 private:
     wxString m_path;
 };
+
+// The most recently opened top-level window of type T; nullptr when none is
+// open.
+template <class T>
+T* FindTopLevel()
+{
+    T* found = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (T* typed = dynamic_cast<T*>(window))
+            found = typed;
+    }
+    return found;
+}
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const wxString& path);

@@ -314,11 +314,7 @@ TEST_F(PrintoutTest, PreviewOpensANonModalFrameOverThePlot)
 {
     wxPlotPrintout printout(plot);
     ASSERT_TRUE(printout.ShowPreview("Plot print preview"));
-    wxPreviewFrame* preview = nullptr;
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (wxPreviewFrame* p = dynamic_cast<wxPreviewFrame*>(window))
-            preview = p;
-    }
+    wxPreviewFrame* preview = testsupport::FindTopLevel<wxPreviewFrame>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTitle(), "Plot print preview");
     EXPECT_EQ(preview->GetParent(), plot);
