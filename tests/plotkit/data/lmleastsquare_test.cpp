@@ -133,8 +133,10 @@ TEST_P(LMLeastSquareOracleTest, AgreesWithReferenceMinpack)
         }
     }
     EXPECT_NEAR(fit.GetEuclideanNorm(), reference.norm, 1e-9 * std::max(1.0, reference.norm));
-    EXPECT_LE(std::abs(evaluations - reference.evaluations), n + 1)
-        << evaluations << " against " << reference.evaluations;
+    // The same route step for step takes the same steps: a count that is
+    // off by even one trial step shows a different step-bound or parameter
+    // rule, which the end values alone can hide.
+    EXPECT_EQ(evaluations, reference.evaluations);
     EXPECT_EQ(fit.GetSkippedCount(), 0);
 }
 
@@ -147,6 +149,12 @@ const OracleCase kOracleCases[] = {
      {3, -1, 2, 1.5}, {2.5, -0.8, 1.5, 1.2}, 0, -4, 0.1, 80},
     {"GaussiansNoisy", "a*exp(-((x-b)/0.5)^2)+c*exp(-((x-d)/0.8)^2)", "a,b,c,d,x",
      {3, -1, 2, 1.5}, {2.5, -0.8, 1.5, 1.2}, 0.1, -4, 0.1, 80},
+    // Far starts keep the step bound and the Levenberg-Marquardt parameter
+    // busy, where the two implementations could part.
+    {"DecayFarStart", "a*exp(-b*x)+c", "a,b,c,x", {5, 0.7, 1}, {40, 0.01, -10}, 0.05, 0, 0.1, 60},
+    {"GaussiansFarStart", "a*exp(-((x-b)/0.5)^2)+c*exp(-((x-d)/0.8)^2)", "a,b,c,d,x",
+     {3, -1, 2, 1.5}, {0.5, -2, 0.5, 2.5}, 0.1, -4, 0.1, 80},
+    {"RationalFarStart", "a/(1+b*x*x)", "a,b,x", {2, 3}, {20, 0.01}, 0.01, -3, 0.1, 61},
 };
 
 INSTANTIATE_TEST_SUITE_P(Models, LMLeastSquareOracleTest, testing::ValuesIn(kOracleCases),
