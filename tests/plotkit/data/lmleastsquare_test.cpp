@@ -99,6 +99,11 @@ double Noise(int i)
     return 2 * (s - std::floor(s)) - 1;
 }
 
+void PrintTo(const OracleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LMLeastSquareOracleTest : public testing::TestWithParam<OracleCase> {};
 
 TEST_P(LMLeastSquareOracleTest, AgreesWithReferenceMinpack)
