@@ -215,6 +215,16 @@ TEST(LMLeastSquareTest, RefusedCreateDropsTheEarlierBinding)
     EXPECT_EQ(fit.GetResultMessage(), "");
 }
 
+TEST(LMLeastSquareTest, DataResizedSinceCreateAreNotFitted)
+{
+    wxPlotData data = MakeData({0, 1, 2, 3}, {1, 3, 5, 7});
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(data, wxPlotFunction("a*x+b", "a,b,x")));
+    data.Resize(2);
+    EXPECT_EQ(fit.Fit(), 0);
+    EXPECT_EQ(fit.GetResultCode(), -1);
+}
+
 TEST(LMLeastSquareTest, StartValues)
 {
     // y = 2x + 1: a lucky start is the answer at once, a start of the wrong
