@@ -11,7 +11,7 @@
 #include <wx/dcmemory.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,9 @@
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/plotfunction.h"
 #include "plotkit/data/plotfunctionparser.h"
-#include "tests/support/minpackoracle.h"
+// From the tests: the drawer tests' plot control and the MINPACK oracle.
+#include "plotkit/ctrl/plotdrawer_fixture.h"
+#include "support/minpackoracle.h"
 
 namespace {
 
@@ -78,14 +80,8 @@ struct FitProblem {
     }
     wxPlotData Data() const
     {
-        const size_t n = x.size();
-        double* xs = static_cast<double*>(std::malloc(n * sizeof(double)));
-        double* ys = static_cast<double*>(std::malloc(n * sizeof(double)));
-        for (size_t i = 0; i < n; ++i) {
-            xs[i] = x[i];
-            ys[i] = y[i];
-        }
-        return wxPlotData(xs, ys, int(n));
+        const std::unique_ptr<wxPlotData> data(drawertest::MakeData(x, y));
+        return *data;
     }
 };
 
@@ -115,36 +111,14 @@ void BM_Fit1e5CminpackFparser(benchmark::State& state)
 }
 BENCHMARK(BM_Fit1e5CminpackFparser)->Unit(benchmark::kMillisecond);
 
-// The drawers only read the control's view state; the control is never
-// shown.
 const int kWidth = 1920;
 const int kHeight = 1080;
-
-class ViewOwner : public wxPlotCtrl {
-public:
-    explicit ViewOwner(const wxRect2DDouble& view)
-    {
-        m_viewRect = view;
-        m_areaClientRect = wxRect(0, 0, kWidth, kHeight);
-        m_zoomX = kWidth / view.m_width;
-        m_zoomY = kHeight / view.m_height;
-        m_drawLines = true;
-        m_drawSymbols = false;
-        m_drawSpline = false;
-    }
-    int Add(wxPlotCurve* curve)
-    {
-        m_curves.push_back(curve);
-        m_dataSelections.Add(wxIntRangeSelection());
-        m_curveSelections.Add(wxDoubleRangeSelection());
-        return int(m_curves.size()) - 1;
-    }
-};
 
 template <class Drawer, class Curve>
 void DrawCurve(benchmark::State& state, Curve* curve)
 {
-    ViewOwner owner(wxRect2DDouble(0, 0.5, 10, 6));
+    // A control never shown: the drawers only read its view state.
+    drawertest::Owner owner(kWidth, kHeight, wxRect2DDouble(0, 0.5, 10, 6));
     const int index = owner.Add(curve);
     Drawer drawer(&owner);
     drawer.SetDCRect(wxRect(0, 0, kWidth, kHeight));
@@ -165,13 +139,12 @@ BENCHMARK(BM_FormulaCurve1920Columns)->Unit(benchmark::kMicrosecond);
 
 void BM_DataCurve1920Points(benchmark::State& state)
 {
-    double* x = static_cast<double*>(std::malloc(kWidth * sizeof(double)));
-    double* y = static_cast<double*>(std::malloc(kWidth * sizeof(double)));
+    std::vector<double> x, y;
     for (int i = 0; i < kWidth; ++i) {
-        x[i] = i * 10.0 / kWidth;
-        y[i] = 5 * std::exp(-0.7 * x[i]) + 1;
+        x.push_back(i * 10.0 / kWidth);
+        y.push_back(5 * std::exp(-0.7 * x.back()) + 1);
     }
-    DrawCurve<wxPlotDrawerDataCurve>(state, new wxPlotData(x, y, kWidth));
+    DrawCurve<wxPlotDrawerDataCurve>(state, drawertest::MakeData(x, y));
 }
 BENCHMARK(BM_DataCurve1920Points)->Unit(benchmark::kMicrosecond);
 
