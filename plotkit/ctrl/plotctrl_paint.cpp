@@ -265,8 +265,16 @@ void wxPlotCtrl::DrawKey(wxDC* dc)
 
 void wxPlotCtrl::DrawDataCursor(wxDC* dc)
 {
-    if (!dc || !UpdateCursor() || !m_markerDrawer)
+    if (!dc || !m_markerDrawer)
         return;
+    bool gone = false;
+    if (!SyncCursorMarker(&gone)) {
+        // Listeners are told the cursor went once the drawing is over, not
+        // from inside a paint.
+        if (gone)
+            CallAfter([this]() { UpdateCursor(); });
+        return;
+    }
     m_markerDrawer->SetPlotViewRect(m_viewRect);
     m_markerDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
     m_markerDrawer->Draw(dc, m_cursorMarker);
