@@ -38,6 +38,7 @@ public:
     using wxPlotCtrl::m_dataSelections;
     using wxPlotCtrl::m_curveSelections;
     using wxPlotCtrl::m_focusedBitmap;
+    using wxPlotCtrl::m_marginCursor;
     using wxPlotCtrl::m_unfocusedBitmap;
     using wxPlotCtrl::m_timer;
     using wxPlotCtrl::m_viewRect;
