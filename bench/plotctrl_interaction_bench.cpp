@@ -125,15 +125,7 @@ void PaintBandStrips(BenchPlotCtrl* plot, wxMemoryDC& screen, const wxRect& oldB
 {
     wxMemoryDC cached(plot->GetAreaWindow()->GetBitmap());
     for (const wxRect& b : {oldBand, band}) {
-        wxRect r = b;
-        if (r.width < 0) {
-            r.x += r.width;
-            r.width = -r.width;
-        }
-        if (r.height < 0) {
-            r.y += r.height;
-            r.height = -r.height;
-        }
+        const wxRect r = wxPlotNormalisedRect(b);
         const wxRect strips[] = {wxRect(r.x - 1, r.y - 1, r.width + 3, 3),
                                  wxRect(r.x - 1, r.y + r.height - 1, r.width + 3, 3),
                                  wxRect(r.x - 1, r.y - 1, 3, r.height + 3),

@@ -86,6 +86,22 @@ inline int wxPlotYToPixel(double y, double viewY, double zoomY, double areaHeigh
     return wxPlotClampToPixel(areaHeight - (y - viewY) * zoomY + 0.5);
 }
 
+// A pixel rectangle with a negative width or height turned round, as a
+// rubber band dragged up or to the left has them.
+inline wxRect wxPlotNormalisedRect(const wxRect& rect)
+{
+    wxRect r = rect;
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    return r;
+}
+
 // The object as a T when its class record says it is one (derived classes
 // included), else NULL. Unlike wxDynamicCast it converts the pointer only
 // after the check.

@@ -82,25 +82,6 @@ void wxPlotCtrl::ChangeAreaMouseMarker(int type)
     RefreshMouseMarker();
 }
 
-namespace {
-
-// The rectangle with a negative width or height turned round.
-wxRect Normalised(const wxRect& r)
-{
-    wxRect n = r;
-    if (n.width < 0) {
-        n.x += n.width;
-        n.width = -n.width;
-    }
-    if (n.height < 0) {
-        n.y += n.height;
-        n.height = -n.height;
-    }
-    return n;
-}
-
-} // namespace
-
 void wxPlotCtrl::RefreshMouseMarker()
 {
     if (!m_areaWin)
@@ -113,7 +94,7 @@ void wxPlotCtrl::RefreshMouseMarker()
     const int big = 1 << 20;
     switch (m_areaMouseMarker) {
     case wxPLOTCTRL_MARKER_RECT: {
-        const wxRect r = Normalised(band);
+        const wxRect r = wxPlotNormalisedRect(band);
         m_areaWin->RefreshRect(wxRect(r.x - 1, r.y - 1, r.width + 3, 3), false);
         m_areaWin->RefreshRect(wxRect(r.x - 1, r.y + r.height - 1, r.width + 3, 3), false);
         m_areaWin->RefreshRect(wxRect(r.x - 1, r.y - 1, 3, r.height + 3), false);
@@ -470,7 +451,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
         const wxRect band = m_areaWin->m_mouseRect;
         if (band == wxRect(0, 0, 0, 0))
             return;
-        const wxRect r = Normalised(band);
+        const wxRect r = wxPlotNormalisedRect(band);
 
         if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_ZOOM) {
             // A zoom box needs more than 10 pixels in each direction it uses.

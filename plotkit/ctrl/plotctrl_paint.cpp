@@ -294,19 +294,9 @@ void wxPlotCtrl::DrawMouseMarker(wxDC* dc, int type, const wxRect& rect)
     GetClientSize(&w, &h);
 
     switch (type) {
-    case wxPLOTCTRL_MARKER_RECT: {
-        wxRect r = rect;
-        if (r.width < 0) {
-            r.x += r.width;
-            r.width = -r.width;
-        }
-        if (r.height < 0) {
-            r.y += r.height;
-            r.height = -r.height;
-        }
-        dc->DrawRectangle(r);
+    case wxPLOTCTRL_MARKER_RECT:
+        dc->DrawRectangle(wxPlotNormalisedRect(rect));
         break;
-    }
     case wxPLOTCTRL_MARKER_XRANGE:
         dc->DrawLine(rect.x, 1, rect.x, h - 2);
         dc->DrawLine(rect.x + rect.width, 1, rect.x + rect.width, h - 2);

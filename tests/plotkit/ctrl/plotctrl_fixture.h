@@ -183,7 +183,7 @@ protected:
     {
         frame = new wxFrame(NULL, wxID_ANY, "plot", wxDefaultPosition, wxSize(700, 600));
         panel = new wxPanel(frame);
-        plot = new TestPlotCtrl(panel, 55, wxPoint(0, 0), wxSize(420, 320));
+        plot = NewPlot(panel);
         frame->Show();
         testsupport::FlushEvents();
         plot->SetSize(420, 320);
@@ -193,6 +193,12 @@ protected:
     {
         log.reset();
         testsupport::DestroyNow(frame);
+    }
+
+    // The control under test; a fixture may make a derived one.
+    virtual TestPlotCtrl* NewPlot(wxWindow* parent)
+    {
+        return new TestPlotCtrl(parent, 55, wxPoint(0, 0), wxSize(420, 320));
     }
 
     EventLog& Log()

@@ -30,22 +30,18 @@ public:
     int crosshairs = 0;
 };
 
-class MouseFixture : public ::testing::Test {
+class MouseFixture : public PlotFixture {
 protected:
+    TestPlotCtrl* NewPlot(wxWindow* parent) override
+    {
+        counting = new CountingPlotCtrl(parent, 55, wxPoint(0, 0), wxSize(420, 320));
+        return counting;
+    }
     void SetUp() override
     {
-        frame = new wxFrame(NULL, wxID_ANY, "mouse", wxDefaultPosition, wxSize(700, 600));
-        panel = new wxPanel(frame);
-        plot = new CountingPlotCtrl(panel, 55, wxPoint(0, 0), wxSize(420, 320));
-        frame->Show();
-        FlushEvents();
+        PlotFixture::SetUp();
         area = plot->GetAreaWindow();
-        log.reset(new EventLog(frame));
-    }
-    void TearDown() override
-    {
-        log.reset();
-        testsupport::DestroyNow(frame);
+        Log();
     }
 
     // The area pixel of a plot point.
@@ -54,11 +50,8 @@ protected:
         return wxPoint(plot->GetClientCoordFromPlotX(x), plot->GetClientCoordFromPlotY(y));
     }
 
-    wxFrame* frame = nullptr;
-    wxPanel* panel = nullptr;
-    CountingPlotCtrl* plot = nullptr;
+    CountingPlotCtrl* counting = nullptr;
     wxPlotCtrlArea* area = nullptr;
-    std::unique_ptr<EventLog> log;
 };
 
 } // namespace
@@ -70,12 +63,12 @@ TEST_F(MouseFixture, ZoomBoxNeedsMoreThanTenPixelsAndNeverRendersWhileDragging)
     const int history = plot->GetHistoryViewCount();
 
     Mouse(area, wxEVT_LEFT_DOWN, 20, 20, true);
-    plot->fullRenders = 0;
+    counting->fullRenders = 0;
     for (int i = 1; i <= 5; ++i) {
         Mouse(area, wxEVT_MOTION, 20 + 2 * i, 20 + 10 * i, true);
         PaintAndWait(area);
     }
-    EXPECT_EQ(plot->fullRenders, 0) << "a band drag repaints from the cached plot";
+    EXPECT_EQ(counting->fullRenders, 0) << "a band drag repaints from the cached plot";
     EXPECT_EQ(plot->GetAreaMouseRect(), wxRect(20, 20, 10, 50));
     EXPECT_EQ(area->GetCapture(), area);
     Mouse(area, wxEVT_LEFT_UP, 30, 70);
@@ -334,18 +327,18 @@ TEST_F(MouseFixture, CrosshairGoesWhenTheMouseLeaves)
     plot->SetCrosshairCursor(true);
     Mouse(area, wxEVT_ENTER_WINDOW, 40, 40);
     Mouse(area, wxEVT_MOTION, 50, 60);
-    plot->crosshairs = 0;
+    counting->crosshairs = 0;
     PaintAndWait(area);
-    EXPECT_GT(plot->crosshairs, 0);
+    EXPECT_GT(counting->crosshairs, 0);
 
     Mouse(area, wxEVT_LEAVE_WINDOW, 50, 60);
-    plot->crosshairs = 0;
+    counting->crosshairs = 0;
     PaintAndWait(area);
-    EXPECT_EQ(plot->crosshairs, 0) << "left behind after the mouse went";
+    EXPECT_EQ(counting->crosshairs, 0) << "left behind after the mouse went";
 
     Mouse(area, wxEVT_ENTER_WINDOW, 70, 60);
     PaintAndWait(area);
-    EXPECT_GT(plot->crosshairs, 0);
+    EXPECT_GT(counting->crosshairs, 0);
 }
 
 TEST_F(MouseFixture, ModifierKeysChooseTheMouseFunction)
