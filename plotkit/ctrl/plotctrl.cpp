@@ -723,12 +723,13 @@ void wxPlotCtrl::InvalidateCursor(bool sendEvent)
     }
 }
 
-bool wxPlotCtrl::UpdateCursor()
+bool wxPlotCtrl::SyncCursorMarker(bool* gone)
 {
+    *gone = false;
     if (m_cursorCurveIndex < 0)
         return false;
     if (m_cursorCurveIndex >= GetCurveCount()) {
-        InvalidateCursor(true);
+        *gone = true;
         return false;
     }
 
@@ -739,13 +740,23 @@ bool wxPlotCtrl::UpdateCursor()
                 wxPoint2DDouble(data->GetXValue(m_cursorDataIndex), data->GetYValue(m_cursorDataIndex)));
             return true;
         }
-        InvalidateCursor(true);
+        *gone = true;
         return false;
     }
 
     wxRect2DDouble& rect = m_cursorMarker.GetPlotRect();
     rect.m_y = curve->GetY(rect.m_x);
     return true;
+}
+
+bool wxPlotCtrl::UpdateCursor()
+{
+    bool gone = false;
+    if (SyncCursorMarker(&gone))
+        return true;
+    if (gone)
+        InvalidateCursor(true);
+    return false;
 }
 
 wxPoint2DDouble wxPlotCtrl::GetCursorPoint()
