@@ -5,6 +5,11 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -35,8 +40,7 @@ wxImage RenderEllipse(const wxPen& pen, const wxBrush& brush, int size, int marg
         wxMemoryDC dc(bitmap);
         dc.SetBackground(wxBrush(background));
         dc.Clear();
-        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        wxDCFastPath::NoAntialias(dc);
         dc.SetPen(pen.IsOk() ? pen : *wxTRANSPARENT_PEN);
         dc.SetBrush(brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH);
         dc.DrawEllipse(margin, margin, bw - 1, bh - 1);
@@ -55,10 +59,24 @@ bool wxDCFastPath::CanUseFastPath(const wxDC* dc)
 {
     if (!dc)
         return false;
-    double sx = 0.0, sy = 0.0;
+    double sx = 0.0, sy = 0.0, lx = 0.0, ly = 0.0;
     dc->GetUserScale(&sx, &sy);
-    const wxPoint origin = dc->GetDeviceOrigin();
-    return sx == 1.0 && sy == 1.0 && origin.x == 0 && origin.y == 0;
+    dc->GetLogicalScale(&lx, &ly);
+    if (sx != 1.0 || sy != 1.0 || lx != 1.0 || ly != 1.0)
+        return false;
+    // A mirrored axis would turn the exclusive box edges round.
+    if (dc->LogicalToDeviceX(1) - dc->LogicalToDeviceX(0) != 1 ||
+        dc->LogicalToDeviceY(1) - dc->LogicalToDeviceY(0) != 1)
+        return false;
+    // Only a context with pixels of its own (a bitmap, a window) has the
+    // pixel geometry the fast forms rely on.
+    return dc->GetGraphicsContext() != nullptr;
+}
+
+void wxDCFastPath::NoAntialias(wxDC& dc)
+{
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
 wxDCFastPath::wxDCFastPath(wxDC* dc)
@@ -109,7 +127,8 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
     if (!m_dc)
         return;
     if (!m_fast) {
-        m_dc->DrawEllipse(x, y, w, h);
+        // Centred on the point, as the fast form is.
+        m_dc->DrawEllipse(x - w / 2, y - h / 2, w, h);
         return;
     }
     if (s_markImages && w > 0 && h > 0 && w <= 32 && h <= 32) {
@@ -121,6 +140,13 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
         }
     }
     Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
+}
+
+const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(int w, int h)
+{
+    if (!MarkCoversItsPixels(w, h))
+        return nullptr;
+    return &GetMarkImage(w, h).pixels;
 }
 
 bool wxDCFastPath::MarkCoversItsPixels(int w, int h)
@@ -141,7 +167,7 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
         if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
             return image;
 
-    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint() };
+    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint(), {} };
     if (IsPositionIndependent(pen, brush)) {
         // The box of the mark: (x - w, y - h) to (x + 2w, y + 2h), exclusive.
         const int bw = 3 * w, bh = 3 * h;
@@ -185,6 +211,10 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
                         sprite.SetRGB(px, py, pa[0], pa[1], pa[2]);
                         const bool covered = pa[0] == pb[0] && pa[1] == pb[1] && pa[2] == pb[2];
                         sprite.SetAlpha(px, py, covered ? 255 : 0);
+                        if (covered)
+                            image.pixels.push_back(wxDCMarkPixel{
+                                px + x0 - margin - w, py + y0 - margin - h,
+                                (unsigned(pa[0]) << 16) | (unsigned(pa[1]) << 8) | pa[2] });
                     }
                 image.bitmap = wxBitmap(sprite, 32);
                 image.offset = wxPoint(x0 - margin - w, y0 - margin - h);
@@ -228,6 +258,7 @@ void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
         return;
     }
     Flush();
+    ++m_runStarts;
     m_open = true;
     m_x = x1;
     m_last = y1;
@@ -313,4 +344,387 @@ void wxDCColumnRunMarks::Flush()
         }
     }
     m_steps.clear();
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+
+// Steps of up to this many columns and rows have learnt pixels; a longer
+// vertical line is laid as pieces of kMaxStepDy rows, whose union is the line.
+const int kMaxStepDx = 2;
+const int kMaxStepDy = 128;
+const int kStepCount = 2 * kMaxStepDy + 1;
+
+// The pixels the toolkit lights for every step (dx, dy) of one dx, relative
+// to the step's start.
+struct StepPixels {
+    bool learnt = false;
+    bool usable = false;
+    std::vector<int> first;      // into xy, per dy + kMaxStepDy, one more at the end
+    std::vector<short> xy;       // offsets, x then y
+};
+
+// What decides a line's pixels besides its ends: the colour does not.
+struct PenShape {
+    int width;
+    wxPenCap cap;
+    wxPenJoin join;
+    StepPixels steps[2 * kMaxStepDx + 1];
+};
+
+std::vector<std::unique_ptr<PenShape>>& Shapes()
+{
+    static std::vector<std::unique_ptr<PenShape>> shapes;
+    return shapes;
+}
+
+PenShape* FindShape(const wxPen& pen)
+{
+    const int width = pen.GetWidth();
+    if (width < 0 || width > 64)
+        return nullptr;
+    for (const auto& shape : Shapes())
+        if (shape->width == width && shape->cap == pen.GetCap() && shape->join == pen.GetJoin())
+            return shape.get();
+    Shapes().push_back(std::unique_ptr<PenShape>(new PenShape{ width, pen.GetCap(), pen.GetJoin(), {} }));
+    return Shapes().back().get();
+}
+
+// Draws every step of one dx side by side on a scratch bitmap, in black on
+// white without antialiasing, and reads their pixels back.
+void Learn(const PenShape& shape, int dx, StepPixels& steps)
+{
+    steps.learnt = true;
+    const int margin = shape.width + 3;
+    const int cellW = std::abs(dx) + 2 * margin + 1;
+    const int w = kStepCount * cellW, h = 2 * kMaxStepDy + 2 * margin + 1;
+    auto start = [&](int i) { return wxPoint(i * cellW + margin + std::max(0, -dx), margin + kMaxStepDy); };
+
+    wxBitmap bitmap(w, h, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxDCFastPath::NoAntialias(dc);
+        wxPen pen(*wxBLACK, shape.width, wxPENSTYLE_SOLID);
+        pen.SetCap(shape.cap);
+        pen.SetJoin(shape.join);
+        dc.SetPen(pen);
+        for (int i = 0; i < kStepCount; ++i) {
+            const wxPoint p = start(i);
+            dc.DrawLine(p.x, p.y, p.x + dx, p.y + i - kMaxStepDy);
+        }
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char* data = image.GetData();
+    if (!data)
+        return;
+    steps.first.assign(kStepCount + 1, 0);
+    steps.xy.clear();
+    for (int i = 0; i < kStepCount; ++i) {
+        steps.first[size_t(i)] = int(steps.xy.size() / 2);
+        const wxPoint p = start(i);
+        for (int y = 0; y < h; ++y)
+            for (int x = i * cellW; x < (i + 1) * cellW; ++x) {
+                const unsigned char* px = data + 3 * (size_t(y) * w + x);
+                if (px[0] == 0 && px[1] == 0 && px[2] == 0) {
+                    steps.xy.push_back(short(x - p.x));
+                    steps.xy.push_back(short(y - p.y));
+                } else if (!(px[0] == 255 && px[1] == 255 && px[2] == 255)) {
+                    return;  // blended: not a set of pixels
+                }
+            }
+    }
+    steps.first[kStepCount] = int(steps.xy.size() / 2);
+    steps.usable = true;
+}
+
+// One pixel array serves every canvas of a normal size in turn; a canvas
+// that finds it in use (or needs more) takes one of its own.
+const size_t kSharedPixels = size_t(2048) * 1280;
+unsigned* s_sharedPixels = nullptr;
+bool s_sharedInUse = false;
+
+// A handful of pieces cost less drawn one by one than copied as an image.
+const long kDirectPieces = 16;
+
+} // namespace
+
+wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
+    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1)
+{
+}
+
+wxDCPixelCanvas::~wxDCPixelCanvas()
+{
+    Flush();
+    if (m_ownPixels)
+        std::free(m_pixels);
+    else if (m_pixels)
+        s_sharedInUse = false;
+}
+
+bool wxDCPixelCanvas::SetPen(const wxPen& pen)
+{
+    Flush();
+    m_shape = nullptr;
+    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
+        return false;
+    const wxColour colour = pen.GetColour();
+    if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+        return false;
+    if (!m_pixels) {
+        const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
+        if (need <= kSharedPixels && !s_sharedInUse) {
+            if (!s_sharedPixels)
+                s_sharedPixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+            if (s_sharedPixels) {
+                m_pixels = s_sharedPixels;
+                s_sharedInUse = true;
+            }
+        }
+        if (!m_pixels && need <= size_t(1) << 26) {
+            m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
+            m_ownPixels = m_pixels != nullptr;
+        }
+        if (!m_pixels)
+            return false;
+    }
+    m_shape = FindShape(pen);
+    m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    return m_shape != nullptr;
+}
+
+inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
+{
+    const int rx = x - m_bounds.x, ry = y - m_bounds.y;
+    if (unsigned(rx) >= unsigned(m_bounds.width) || unsigned(ry) >= unsigned(m_bounds.height))
+        return;  // clipped away in any case
+    m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
+    if (rx < m_x0)
+        m_x0 = rx;
+    if (rx > m_x1)
+        m_x1 = rx;
+    if (ry < m_y0)
+        m_y0 = ry;
+    if (ry > m_y1)
+        m_y1 = ry;
+}
+
+bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
+{
+    PenShape* shape = static_cast<PenShape*>(const_cast<void*>(m_shape));
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    if (!shape || dx < -kMaxStepDx || dx > kMaxStepDx)
+        return false;
+    if (dy < -kMaxStepDy || dy > kMaxStepDy) {
+        if (dx != 0 || y0 < m_bounds.y - kMaxStepDy * 4 || y0 > m_bounds.GetBottom() + kMaxStepDy * 4 ||
+            y1 < m_bounds.y - kMaxStepDy * 4 || y1 > m_bounds.GetBottom() + kMaxStepDy * 4)
+            return false;
+        const int step = dy > 0 ? kMaxStepDy : -kMaxStepDy;
+        int y = y0;
+        while ((dy > 0 && y1 - y > kMaxStepDy) || (dy < 0 && y - y1 > kMaxStepDy)) {
+            if (!AddSegment(x0, y, x0, y + step))
+                return false;  // nothing laid, or the whole line is drawn twice: same pixels
+            y += step;
+        }
+        return AddSegment(x0, y, x1, y1);
+    }
+    StepPixels& steps = shape->steps[dx + kMaxStepDx];
+    if (!steps.learnt)
+        Learn(*shape, int(dx), steps);
+    if (!steps.usable)
+        return false;
+    if (m_x1 < m_x0) {
+        m_x0 = m_y0 = INT_MAX;
+        m_x1 = m_y1 = -1;
+    }
+    const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
+    const short* xy = steps.xy.data();
+    for (int k = from; k < to; ++k)
+        Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
+    if (++m_pieces <= kDirectPieces)
+        m_ops.push_back(Op{ false, x0, y0, x1, y1 });
+    if (m_x1 < m_x0)
+        m_x0 = 0, m_y0 = 0;  // nothing landed inside: keep it empty
+    return true;
+}
+
+bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
+{
+    if (!m_shape)
+        return false;
+    const std::vector<wxDCMarkPixel>* pixels = m_path.GetMarkPixels(w, h);
+    if (!pixels)
+        return false;
+    if (m_x1 < m_x0) {
+        m_x0 = m_y0 = INT_MAX;
+        m_x1 = m_y1 = -1;
+    }
+    for (const wxDCMarkPixel& p : *pixels)
+        Set(x + p.dx, y + p.dy, p.rgb);
+    if (++m_pieces <= kDirectPieces)
+        m_ops.push_back(Op{ true, x, y, w, h });
+    if (m_x1 < m_x0)
+        m_x0 = 0, m_y0 = 0;
+    return true;
+}
+
+void wxDCPixelCanvas::Flush()
+{
+    if (m_x1 < m_x0) {
+        m_ops.clear();
+        m_pieces = 0;
+        return;
+    }
+    const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
+    const size_t stride = size_t(m_bounds.width);
+    unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
+    if (m_pieces <= kDirectPieces) {
+        // Cheaper to draw again than to copy: the same pixels either way.
+        for (int y = 0; y < bh; ++y)
+            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        for (const Op& op : m_ops) {
+            if (op.mark)
+                m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+            else
+                m_path.Line(op.x0, op.y0, op.x1, op.y1);
+        }
+    } else {
+        unsigned char* rgb = static_cast<unsigned char*>(std::malloc(size_t(bw) * bh * 3));
+        unsigned char* alpha = static_cast<unsigned char*>(std::malloc(size_t(bw) * bh));
+        if (!rgb || !alpha) {
+            std::free(rgb);
+            std::free(alpha);
+            throw std::bad_alloc();
+        }
+        unsigned char* c = rgb;
+        unsigned char* a = alpha;
+        for (int y = 0; y < bh; ++y) {
+            unsigned* row = row0 + size_t(y) * stride;
+            for (int x = 0; x < bw; ++x) {
+                const unsigned v = row[x];
+                c[0] = (unsigned char)(v >> 16);
+                c[1] = (unsigned char)(v >> 8);
+                c[2] = (unsigned char)v;
+                *a++ = v ? 255 : 0;
+                c += 3;
+            }
+            std::memset(row, 0, sizeof(unsigned) * size_t(bw));
+        }
+        const wxImage image(bw, bh, rgb, alpha);  // takes both
+        const wxBitmap bitmap(image, 32);
+        m_path.GetDC()->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+        ++m_imagesDrawn;
+    }
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    m_ops.clear();
+    m_pieces = 0;
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+
+// Segments looked at before the sink judges how dense the drawing is.
+const long kDensityWindow = 512;
+
+bool IsOpaqueSolid(const wxPen& pen)
+{
+    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetColour().IsOk() &&
+           pen.GetColour().Alpha() == wxALPHA_OPAQUE;
+}
+
+} // namespace
+
+wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
+    : m_path(path), m_markW(markW), m_markH(markH), m_allowReduce(reduce && path.IsFast()),
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
+{
+}
+
+wxDCPlotSink::~wxDCPlotSink()
+{
+    Flush();
+}
+
+void wxDCPlotSink::SetPen(const wxPen& pen)
+{
+    Flush();
+    m_onCanvas = false;
+    m_holdMarks = false;
+    wxDC* dc = m_path.GetDC();
+    if (!dc)
+        return;
+    dc->SetPen(pen);
+    m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
+    m_canvasOk = m_reduce && m_canvas.SetPen(pen);
+    m_segments = 0;
+    m_nextCheck = kDensityWindow;
+    m_startsAtCheck = m_runs.GetRunStarts();
+}
+
+void wxDCPlotSink::AddMark(int x, int y)
+{
+    if (!m_reduce) {
+        m_path.MarkEllipse(x, y, m_markW, m_markH);
+        return;
+    }
+    if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
+        if (!m_holdMarks) {
+            // From here on each column's marks wait for the ones that cover them.
+            m_holdMarks = true;
+            UseCanvas();
+        }
+        m_marks.AddMark(x, y);
+        return;
+    }
+    m_runs.Flush();  // the mark lies over the lines drawn so far
+    MarkEllipse(x, y, m_markW, m_markH);
+}
+
+void wxDCPlotSink::Flush()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    m_canvas.Flush();
+}
+
+void wxDCPlotSink::CheckDensity()
+{
+    // Segments that keep leaving their column (unordered or wandering data)
+    // find no runs to merge: the canvas takes them.
+    const long starts = m_runs.GetRunStarts() - m_startsAtCheck;
+    m_startsAtCheck = m_runs.GetRunStarts();
+    m_nextCheck = m_segments + kDensityWindow;
+    if (starts * 2 > kDensityWindow)
+        UseCanvas();
+}
+
+void wxDCPlotSink::UseCanvas()
+{
+    if (m_canvasOk)
+        m_onCanvas = true;
+}
+
+void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
+{
+    if (m_onCanvas) {
+        if (m_canvas.AddSegment(x0, y0, x1, y1))
+            return;
+        m_canvas.Flush();
+    }
+    m_path.Line(x0, y0, x1, y1);
+}
+
+void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
+{
+    if (m_onCanvas) {
+        if (m_canvas.AddMark(x, y, w, h))
+            return;
+        m_canvas.Flush();
+    }
+    m_path.MarkEllipse(x, y, w, h);
 }

@@ -383,9 +383,7 @@ wxRect wxPlotCtrl::GetClientRectFromPlotRect(const wxRect2DDouble& rect) const
 
 wxRect2DDouble wxPlotCtrl::GetPlotRectFromClientRect(const wxRect& rect) const
 {
-    return wxRect2DDouble(rect.x / m_zoomX + m_viewRect.m_x,
-                          (double(m_areaClientRect.height) - rect.y - rect.height + 1) / m_zoomY + m_viewRect.m_y,
-                          rect.width / m_zoomX, rect.height / m_zoomY);
+    return GetTransform().PixelRectToPlot(rect);
 }
 
 wxPoint2DDouble wxPlotCtrl::GetAreaMousePlotPoint() const

@@ -18,6 +18,7 @@
 #include <wx/window.h>
 
 #include "plotkit/ctrl/plotevent.h"
+#include "plotkit/ctrl/plottransform.h"
 #include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotmarker.h"
 #include "plotkit/data/range.h"
@@ -41,50 +42,6 @@ class wxPlotDrawerKey;
 class wxPlotDrawerCurve;
 class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
-
-// ---------------------------------------------------------------------------
-// Plot <-> pixel conversion. The one rule every user of plot pixels shares:
-// the control, its drawers, mouse handling and whole-plot rendering.
-// A pixel value t becomes an int by truncation toward zero; t at or above
-// 2147483647, or not a number, gives 2147483647; t at or below -2147483648
-// gives -2147483648. No double->int conversion out of range ever happens.
-// ---------------------------------------------------------------------------
-inline int wxPlotClampToPixel(double t)
-{
-    if (!(t < 2147483647.0)) // also catches NaN
-        return INT_MAX;
-    if (t <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(t);
-}
-
-// Rounds half away from zero to an int, clamped as above: the rule for sizes
-// scaled for another resolution (fonts, pens, key lines, centred bitmaps).
-inline int wxPlotRoundHalfAway(double v)
-{
-    return wxPlotClampToPixel(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
-
-// A font point size scaled for another resolution: rounded half away from
-// zero, at least 2 points.
-inline int wxPlotScaledPointSize(int pointSize, double scale)
-{
-    const int n = wxPlotRoundHalfAway(pointSize * scale);
-    return n < 2 ? 2 : n;
-}
-
-// Plot x to the pixel column of the area: (x - viewX) * zoomX + 0.5, clamped.
-inline int wxPlotXToPixel(double x, double viewX, double zoomX)
-{
-    return wxPlotClampToPixel((x - viewX) * zoomX + 0.5);
-}
-
-// Plot y to the pixel row of an area areaHeight pixels high (rows grow
-// downward): areaHeight - (y - viewY) * zoomY + 0.5, clamped.
-inline int wxPlotYToPixel(double y, double viewY, double zoomY, double areaHeight)
-{
-    return wxPlotClampToPixel(areaHeight - (y - viewY) * zoomY + 0.5);
-}
 
 // The object as a T when its class record says it is one (derived classes
 // included), else NULL. Unlike wxDynamicCast it converts the pointer only
@@ -504,16 +461,15 @@ public:
     // ----------------------------------------------------------------------
     // Coordinate conversions (pixels are client pixels of the area window)
     // ----------------------------------------------------------------------
-    int GetClientCoordFromPlotX(double x) const { return wxPlotXToPixel(x, m_viewRect.m_x, m_zoomX); }
-    int GetClientCoordFromPlotY(double y) const
+    wxPlotTransform GetTransform() const
     {
-        return wxPlotYToPixel(y, m_viewRect.m_y, m_zoomY, m_areaClientRect.height);
+        return wxPlotTransform{ m_viewRect.m_x, m_viewRect.m_y, m_zoomX, m_zoomY,
+                                double(m_areaClientRect.height) };
     }
-    double GetPlotCoordFromClientX(int x) const { return x / m_zoomX + m_viewRect.m_x; }
-    double GetPlotCoordFromClientY(int y) const
-    {
-        return (m_areaClientRect.height - y) / m_zoomY + m_viewRect.m_y;
-    }
+    int GetClientCoordFromPlotX(double x) const { return GetTransform().XToPixel(x); }
+    int GetClientCoordFromPlotY(double y) const { return GetTransform().YToPixel(y); }
+    double GetPlotCoordFromClientX(int x) const { return GetTransform().PixelToX(x); }
+    double GetPlotCoordFromClientY(int y) const { return GetTransform().PixelToY(y); }
     wxRect GetClientRectFromPlotRect(const wxRect2DDouble& rect) const;
     wxRect2DDouble GetPlotRectFromClientRect(const wxRect& rect) const;
     wxPoint2DDouble GetAreaMousePlotPoint() const;

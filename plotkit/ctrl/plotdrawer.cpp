@@ -11,20 +11,13 @@ bool wxPlotDrawerBase::GetOwnerView(OwnerView& view) const
 {
     if (!m_owner)
         return false;
-    const wxPoint2DDouble zoom = m_owner->GetZoom();
-    view.zx = zoom.m_x;
-    view.zy = zoom.m_y;
-    if (!(view.zx != 0.0 && view.zy != 0.0 && std::isfinite(view.zx) && std::isfinite(view.zy)))
+    view.xf = m_owner->GetTransform();
+    if (!(view.xf.zoomX != 0.0 && view.xf.zoomY != 0.0 && std::isfinite(view.xf.zoomX) &&
+          std::isfinite(view.xf.zoomY)))
         return false;
-    view.vx = m_owner->GetViewRect().m_x;
-    view.vy = m_owner->GetViewRect().m_y;
-    view.areaHeight = m_owner->GetAreaClientRect().height;
-
-    const wxRect& r = m_dcRect;
-    view.clip = wxRect2DDouble(r.x / view.zx + view.vx, (view.areaHeight - (r.y + r.height - 1)) / view.zy + view.vy,
-                               r.width / view.zx, r.height / view.zy);
+    view.clip = view.xf.PixelRectToPlot(m_dcRect);
     // Thick pens and dots stay inside the area's own pixels.
-    view.paintRect = r.Intersect(m_owner->GetAreaClientRect());
+    view.paintRect = m_dcRect.Intersect(m_owner->GetAreaClientRect());
     return !view.paintRect.IsEmpty();
 }
 

@@ -36,8 +36,8 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
     const wxRect r = m_dcRect;
     const wxRect2DDouble& clip = ov.clip;
 
-    auto column = [&](double x) { return wxPlotXToPixel(x, ov.vx, ov.zx); };
-    auto row = [&](double y) { return wxPlotYToPixel(y, ov.vy, ov.zy, ov.areaHeight); };
+    auto column = [&](double x) { return ov.xf.XToPixel(x); };
+    auto row = [&](double y) { return ov.xf.YToPixel(y); };
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);

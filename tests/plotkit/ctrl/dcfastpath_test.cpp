@@ -5,9 +5,11 @@
 #include "support/testsupport.h"
 
 #include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -45,20 +47,29 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 
 } // namespace
 
-TEST(DCFastPath, TakenOnlyOnUnscaledUnshiftedContexts)
+// Whole-plot rendering moves the device origin for each part of the plot:
+// the fast path follows it, and only scales or a context without pixels of
+// its own turn it off.
+TEST(DCFastPath, TakenOnUnscaledRasterContextsAtAnyOrigin)
 {
     Canvas c(20, 20);
     EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
     c.dc.SetUserScale(2.0, 1.0);
     EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
     c.dc.SetUserScale(1.0, 1.0);
-    c.dc.SetDeviceOrigin(10, 0);
+    c.dc.SetLogicalScale(1.0, 0.5);
     EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
-    c.dc.SetDeviceOrigin(0, 0);
-    // The logical origin does not matter.
+    c.dc.SetLogicalScale(1.0, 1.0);
+    c.dc.SetAxisOrientation(true, true);  // y grows upward
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
+    c.dc.SetAxisOrientation(true, false);
+    c.dc.SetDeviceOrigin(10, -7);
+    EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
     c.dc.SetLogicalOrigin(5, 5);
     EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
     EXPECT_FALSE(wxDCFastPath::CanUseFastPath(nullptr));
+    wxPostScriptDC printer;  // no pixels to be exact about
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&printer));
 }
 
 TEST(DCFastPath, TurnsAntialiasingOffForItsLifetimeOnly)
@@ -92,7 +103,7 @@ TEST(DCFastPath, EllipseFillsItsBoxWithRightAndBottomEdgesExcluded)
     EXPECT_EQ(InkBox(c.Take()), wxRect(10, 12, 6, 6));
 }
 
-TEST(DCFastPath, MarkEllipseDependsOnThePath)
+TEST(DCFastPath, MarkEllipseIsCentredOnThePointOnEveryPath)
 {
     {
         Canvas c(40, 40);
@@ -105,16 +116,28 @@ TEST(DCFastPath, MarkEllipseDependsOnThePath)
     }
     {
         Canvas c(40, 40);
-        c.dc.SetDeviceOrigin(10, 0);
+        c.dc.SetDeviceOrigin(10, 3);
+        {
+            wxDCFastPath path(&c.dc);
+            ASSERT_TRUE(path.IsFast());
+            path.MarkEllipse(20, 20, 2, 2);
+        }
+        EXPECT_EQ(InkBox(c.Take()), wxRect(28, 21, 6, 6));  // moved with the origin
+    }
+    {
+        // Scaled: the toolkit's ellipse of size (w, h) round the point, not
+        // beside it.
+        Canvas c(80, 80);
+        c.dc.SetUserScale(2.0, 2.0);
         {
             wxDCFastPath path(&c.dc);
             ASSERT_FALSE(path.IsFast());
-            if (wxGraphicsContext* gc = c.dc.GetGraphicsContext())
-                gc->SetAntialiasMode(wxANTIALIAS_NONE);
+            wxDCFastPath::NoAntialias(c.dc);
             path.MarkEllipse(20, 20, 2, 2);
         }
-        // the toolkit's 2 x 2 ellipse at (x, y), shifted by the origin
-        EXPECT_EQ(InkBox(c.Take()), wxRect(30, 20, 3, 3));
+        const wxRect box = InkBox(c.Take());
+        EXPECT_LE(std::abs(box.x + box.width / 2 - 40), 1) << box.x << " " << box.width;
+        EXPECT_LE(std::abs(box.y + box.height / 2 - 40), 1) << box.y << " " << box.height;
     }
 }
 
