@@ -592,15 +592,15 @@ void wxDCPixelCanvas::Flush()
                 m_path.Line(op.x0, op.y0, op.x1, op.y1);
         }
     } else {
-        unsigned char* rgb = static_cast<unsigned char*>(std::malloc(size_t(bw) * bh * 3));
-        unsigned char* alpha = static_cast<unsigned char*>(std::malloc(size_t(bw) * bh));
-        if (!rgb || !alpha) {
-            std::free(rgb);
-            std::free(alpha);
-            throw std::bad_alloc();
+        // One image, kept between flushes of the same size: a new one of
+        // screen size costs more in first-touch page faults than filling it.
+        static wxImage s_image;
+        if (!s_image.IsOk() || s_image.GetWidth() != bw || s_image.GetHeight() != bh) {
+            s_image = wxImage(bw, bh, false);
+            s_image.InitAlpha();
         }
-        unsigned char* c = rgb;
-        unsigned char* a = alpha;
+        unsigned char* c = s_image.GetData();
+        unsigned char* a = s_image.GetAlpha();
         for (int y = 0; y < bh; ++y) {
             unsigned* row = row0 + size_t(y) * stride;
             for (int x = 0; x < bw; ++x) {
@@ -613,9 +613,14 @@ void wxDCPixelCanvas::Flush()
             }
             std::memset(row, 0, sizeof(unsigned) * size_t(bw));
         }
-        const wxImage image(bw, bh, rgb, alpha);  // takes both
-        const wxBitmap bitmap(image, 32);
-        m_path.GetDC()->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+        wxDC* dc = m_path.GetDC();
+        if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+            // Straight to the context: no toolkit bitmap in between.
+            const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(s_image);
+            gc->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, bw, bh);
+        } else {
+            dc->DrawBitmap(wxBitmap(s_image, 32), m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+        }
         ++m_imagesDrawn;
     }
     m_x0 = m_y0 = 0;
