@@ -142,11 +142,13 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
     Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
 }
 
-const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(int w, int h)
+const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(int w, int h, int* reach)
 {
     if (!MarkCoversItsPixels(w, h))
         return nullptr;
-    return &GetMarkImage(w, h).pixels;
+    const MarkImage& image = GetMarkImage(w, h);
+    *reach = image.reach;
+    return &image.pixels;
 }
 
 bool wxDCFastPath::MarkCoversItsPixels(int w, int h)
@@ -167,7 +169,7 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
         if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
             return image;
 
-    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint(), {} };
+    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint(), {}, 0 };
     if (IsPositionIndependent(pen, brush)) {
         // The box of the mark: (x - w, y - h) to (x + 2w, y + 2h), exclusive.
         const int bw = 3 * w, bh = 3 * h;
@@ -218,6 +220,8 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
                     }
                 image.bitmap = wxBitmap(sprite, 32);
                 image.offset = wxPoint(x0 - margin - w, y0 - margin - h);
+                for (const wxDCMarkPixel& p : image.pixels)
+                    image.reach = std::max(image.reach, std::max(std::abs(p.dx), std::abs(p.dy)));
             }
         }
     }
@@ -469,6 +473,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
 {
     Flush();
     m_shape = nullptr;
+    m_markPixels = nullptr;
     if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
         return false;
     const wxColour colour = pen.GetColour();
@@ -502,14 +507,32 @@ inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
     if (unsigned(rx) >= unsigned(m_bounds.width) || unsigned(ry) >= unsigned(m_bounds.height))
         return;  // clipped away in any case
     m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
-    if (rx < m_x0)
-        m_x0 = rx;
-    if (rx > m_x1)
-        m_x1 = rx;
-    if (ry < m_y0)
-        m_y0 = ry;
-    if (ry > m_y1)
-        m_y1 = ry;
+}
+
+bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
+{
+    // The covered box grows by a box round the piece (the copy may hold
+    // uncovered pixels; they stay as they are). False when the piece lies
+    // wholly outside.
+    const long long bx = m_bounds.x, by = m_bounds.y;
+    left = std::max(left - bx, 0LL);
+    top = std::max(top - by, 0LL);
+    right = std::min(right - bx, (long long)m_bounds.width - 1);
+    bottom = std::min(bottom - by, (long long)m_bounds.height - 1);
+    if (left > right || top > bottom)
+        return false;
+    if (m_x1 < m_x0) {
+        m_x0 = int(left);
+        m_y0 = int(top);
+        m_x1 = int(right);
+        m_y1 = int(bottom);
+    } else {
+        m_x0 = std::min(m_x0, int(left));
+        m_y0 = std::min(m_y0, int(top));
+        m_x1 = std::max(m_x1, int(right));
+        m_y1 = std::max(m_y1, int(bottom));
+    }
+    return true;
 }
 
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
@@ -536,18 +559,16 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
         Learn(*shape, int(dx), steps);
     if (!steps.usable)
         return false;
-    if (m_x1 < m_x0) {
-        m_x0 = m_y0 = INT_MAX;
-        m_x1 = m_y1 = -1;
-    }
     const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
-    const short* xy = steps.xy.data();
-    for (int k = from; k < to; ++k)
-        Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
+    const long long reach = shape->width / 2 + 3;
+    if (Touch((long long)std::min(x0, x1) - reach, (long long)std::min(y0, y1) - reach,
+              (long long)std::max(x0, x1) + reach, (long long)std::max(y0, y1) + reach)) {
+        const short* xy = steps.xy.data();
+        for (int k = from; k < to; ++k)
+            Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
+    }
     if (++m_pieces <= kDirectPieces)
         m_ops.push_back(Op{ false, x0, y0, x1, y1 });
-    if (m_x1 < m_x0)
-        m_x0 = 0, m_y0 = 0;  // nothing landed inside: keep it empty
     return true;
 }
 
@@ -555,19 +576,24 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
 {
     if (!m_shape)
         return false;
-    const std::vector<wxDCMarkPixel>* pixels = m_path.GetMarkPixels(w, h);
+    // The sink keeps its brush while a pen lasts: the mark's pixels are
+    // looked up once per pen and size.
+    if (!m_markPixels || w != m_markW || h != m_markH) {
+        m_markPixels = m_path.GetMarkPixels(w, h, &m_markReach);
+        m_markW = w;
+        m_markH = h;
+    }
+    const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
         return false;
-    if (m_x1 < m_x0) {
-        m_x0 = m_y0 = INT_MAX;
-        m_x1 = m_y1 = -1;
+    const int markReach = m_markReach;
+    const long long reach = markReach;
+    if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
+        for (const wxDCMarkPixel& p : *pixels)
+            Set(x + p.dx, y + p.dy, p.rgb);
     }
-    for (const wxDCMarkPixel& p : *pixels)
-        Set(x + p.dx, y + p.dy, p.rgb);
     if (++m_pieces <= kDirectPieces)
         m_ops.push_back(Op{ true, x, y, w, h });
-    if (m_x1 < m_x0)
-        m_x0 = 0, m_y0 = 0;
     return true;
 }
 

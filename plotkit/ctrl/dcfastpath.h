@@ -82,8 +82,9 @@ public:
     void MarkEllipse(int x, int y, int w, int h) override;
 
     // The pixels MarkEllipse(x, y, w, h) covers with the current pen and
-    // brush, with their colours; null where MarkCoversItsPixels is false.
-    const std::vector<wxDCMarkPixel>* GetMarkPixels(int w, int h);
+    // brush, with their colours, and the farthest of them from the point in
+    // x or y; null where MarkCoversItsPixels is false.
+    const std::vector<wxDCMarkPixel>* GetMarkPixels(int w, int h, int* reach);
 
     // Whether MarkEllipse(x, y, w, h) with the current pen and brush lays the
     // same opaque pixels round (x, y) whatever lies beneath, so that a later
@@ -103,6 +104,7 @@ private:
         wxBitmap bitmap;
         wxPoint offset;  // of the image's corner from the mark's point
         std::vector<wxDCMarkPixel> pixels;
+        int reach;
     };
     const MarkImage& GetMarkImage(int w, int h);
 
@@ -282,7 +284,8 @@ public:
     // pixels cannot be learnt.
     bool SetPen(const wxPen& pen);
     bool AddSegment(int x0, int y0, int x1, int y1);
-    // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush.
+    // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
+    // (the brush must stay while the pen does).
     bool AddMark(int x, int y, int w, int h);
     // Puts what was laid so far on the device context.
     void Flush();
@@ -292,6 +295,7 @@ public:
 
 private:
     void Set(int x, int y, unsigned rgb);
+    bool Touch(long long left, long long top, long long right, long long bottom);
     struct Op {
         bool mark;
         int x0, y0, x1, y1;  // a mark: point and size
@@ -304,6 +308,8 @@ private:
     int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
     const void* m_shape = nullptr;  // the learnt pixels of the pen's steps
     unsigned m_rgb = 0;
+    const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
+    int m_markW = 0, m_markH = 0, m_markReach = 0;
     std::vector<Op> m_ops;  // the first few pieces, drawn directly when few
     long m_pieces = 0;
     long m_imagesDrawn = 0;
