@@ -5,11 +5,12 @@
 // paint handlers over the cached bitmaps.
 #include "plotkit/ctrl/plotctrl.h"
 
+#include "plotkit/ctrl/dcfastpath.h"
+
 #include <algorithm>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/scrolbar.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
@@ -374,8 +375,7 @@ void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
     }
 
     wxMemoryDC mdc(m_areaWin->GetBitmap());
-    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    wxDCFastPath::NoAntialias(mdc);
     DrawAreaWindow(&mdc, r);
     mdc.SelectObject(wxNullBitmap);
     m_areaWin->RefreshRect(r, false);

@@ -10,6 +10,7 @@
 #include <wx/dc.h>
 #include <wx/scrolbar.h>
 
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 namespace {
@@ -191,7 +192,12 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
             DrawYAxis(dc, false);
 
         dc->SetDeviceOrigin(origin.x + rect.x + m_areaRect.x, origin.y + rect.y + m_areaRect.y);
-        DrawAreaWindow(dc, m_areaClientRect);
+        {
+            // On a bitmap the area gets the screen's pixel-exact drawing
+            // (border corners included); a printer keeps its smoothing.
+            const wxDCFastPath pixelExact(dc);
+            DrawAreaWindow(dc, m_areaClientRect);
+        }
 
         dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
         dc->DestroyClippingRegion();
