@@ -735,6 +735,10 @@ protected:
 private:
     // Rebuilds strip r of the area's cached bitmap and repaints it.
     void RedrawAreaStrip(const wxRect& r);
+    // Sets the axis font's character size and the y-axis text width from
+    // font as dc (or the window, when null) draws it; false, with default
+    // sizes, when the font measures too small to be drawn.
+    bool MeasureAxisFont(const wxFont& font, const wxDC* dc);
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);

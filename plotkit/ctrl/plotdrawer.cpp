@@ -25,8 +25,8 @@ void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wx
                                     wxPen& selectedPen) const
 {
     const bool active = m_owner && curveIndex == m_owner->GetActiveIndex();
-    curvePen = curve->GetPen(active ? 1 : 0).ToPen();
-    selectedPen = curve->GetPen(2).ToPen();
+    curvePen = curve->GetPen(active ? wxPLOTPEN_ACTIVE : wxPLOTPEN_NORMAL).ToPen();
+    selectedPen = curve->GetPen(wxPLOTPEN_SELECTED).ToPen();
     if (m_penScale != 1.0) {
         if (curvePen.IsOk())
             curvePen.SetWidth(wxPlotClampToPixel(curvePen.GetWidth() * m_penScale));

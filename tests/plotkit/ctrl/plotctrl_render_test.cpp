@@ -1,4 +1,5 @@
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotdrawer.h"
 
 #include "support/testsupport.h"
 
@@ -43,7 +44,10 @@ public:
         seen.axisFont = GetAxisFont().GetPointSize();
         seen.labelFont = GetAxisLabelFont().GetPointSize();
         seen.titleFont = GetPlotTitleFont().GetPointSize();
-        seen.keyFont = GetKeyFont().GetPointSize();
+        // The key scales its font itself, with the layout round its samples.
+        const double keyScale = GetKeyDrawer()->GetFontScale();
+        seen.keyFont = keyScale == 1.0 ? GetKeyFont().GetPointSize()
+                                       : wxPlotScaledPointSize(GetKeyFont().GetPointSize(), keyScale);
         seen.zoom = GetZoom();
         seen.view = GetViewRect();
         seen.areaClient = GetAreaClientRect();

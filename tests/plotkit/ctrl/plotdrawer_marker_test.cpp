@@ -155,9 +155,15 @@ TEST_F(MarkerDrawing, BitmapIsCentredRoundingAwayFromZero)
     near.MakeImageMarker(wxPoint2DDouble(203, 50), bitmap);
     EXPECT_EQ(InkBox(DrawOne(near)), wxRect(196, 43, 4, 15));
 
-    // wholly outside: skipped
-    far.MakeImageMarker(wxPoint2DDouble(1e12, 50), bitmap);
-    EXPECT_EQ(InkBox(DrawOne(far)), wxRect());
+    // wholly outside: skipped, also where the pixel is clamped to the int
+    // limits and the bitmap's far edge lies beyond them
+    for (const wxPoint2DDouble p : { wxPoint2DDouble(1e12, 50), wxPoint2DDouble(1e300, 50),
+                                     wxPoint2DDouble(100, -1e300), wxPoint2DDouble(-1e300, 1e300),
+                                     wxPoint2DDouble(2147483600.0, 50) }) {
+        SCOPED_TRACE(testing::Message() << p.m_x << "," << p.m_y);
+        far.MakeImageMarker(p, bitmap);
+        EXPECT_EQ(InkBox(DrawOne(far)), wxRect());
+    }
 }
 
 TEST_F(MarkerDrawing, EmptyMarkerEndsTheListAndPensCarryOver)
