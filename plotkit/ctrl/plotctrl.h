@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include <wx/dynarray.h>
 #include <wx/font.h>
 #include <wx/geometry.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
+#include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotevent.h"
 #include "plotkit/ctrl/plottransform.h"
 #include "plotkit/ctrl/plotwindows.h"
@@ -52,6 +55,9 @@ inline T* wxPlotClassCast(U* obj)
     typedef typename std::remove_const<T>::type Plain;
     return (obj && obj->IsKindOf(wxCLASSINFO(Plain))) ? static_cast<T*>(obj) : NULL;
 }
+
+// Side of the square focus light in the corner between the scroll bars.
+inline constexpr int wxPLOTCTRL_FOCUS_LIGHT_SIZE = 15;
 
 // Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and
 // extend over wxPLOTCTRL_BAND_EXTENT (a tenth and a fifth of DBL_MAX).
@@ -447,13 +453,13 @@ public:
     double GetAspectRatio() const { return m_aspectRatio; }
 
     // The drawers (NULL before Create).
-    wxPlotDrawerArea* GetAreaDrawer() const { return m_areaDrawer; }
-    wxPlotDrawerXAxis* GetXAxisDrawer() const { return m_xAxisDrawer; }
-    wxPlotDrawerYAxis* GetYAxisDrawer() const { return m_yAxisDrawer; }
-    wxPlotDrawerKey* GetKeyDrawer() const { return m_keyDrawer; }
-    wxPlotDrawerCurve* GetCurveDrawer() const { return m_curveDrawer; }
-    wxPlotDrawerDataCurve* GetDataCurveDrawer() const { return m_dataCurveDrawer; }
-    wxPlotDrawerMarker* GetMarkerDrawer() const { return m_markerDrawer; }
+    wxPlotDrawerArea* GetAreaDrawer() const { return m_areaDrawer.get(); }
+    wxPlotDrawerXAxis* GetXAxisDrawer() const { return m_xAxisDrawer.get(); }
+    wxPlotDrawerYAxis* GetYAxisDrawer() const { return m_yAxisDrawer.get(); }
+    wxPlotDrawerKey* GetKeyDrawer() const { return m_keyDrawer.get(); }
+    wxPlotDrawerCurve* GetCurveDrawer() const { return m_curveDrawer.get(); }
+    wxPlotDrawerDataCurve* GetDataCurveDrawer() const { return m_dataCurveDrawer.get(); }
+    wxPlotDrawerMarker* GetMarkerDrawer() const { return m_markerDrawer.get(); }
 
     wxWindow* GetFocusedWindow() const { return m_focusedWin; }
     const wxPlotMarker& GetCursorMarker() const { return m_cursorMarker; }
@@ -694,13 +700,13 @@ protected:
     bool m_correctTicks;
 
     // --- Parts of the control ---
-    wxPlotDrawerArea* m_areaDrawer;
-    wxPlotDrawerXAxis* m_xAxisDrawer;
-    wxPlotDrawerYAxis* m_yAxisDrawer;
-    wxPlotDrawerKey* m_keyDrawer;
-    wxPlotDrawerCurve* m_curveDrawer;
-    wxPlotDrawerDataCurve* m_dataCurveDrawer;
-    wxPlotDrawerMarker* m_markerDrawer;
+    std::unique_ptr<wxPlotDrawerArea> m_areaDrawer;
+    std::unique_ptr<wxPlotDrawerXAxis> m_xAxisDrawer;
+    std::unique_ptr<wxPlotDrawerYAxis> m_yAxisDrawer;
+    std::unique_ptr<wxPlotDrawerKey> m_keyDrawer;
+    std::unique_ptr<wxPlotDrawerCurve> m_curveDrawer;
+    std::unique_ptr<wxPlotDrawerDataCurve> m_dataCurveDrawer;
+    std::unique_ptr<wxPlotDrawerMarker> m_markerDrawer;
     wxPlotCtrlArea* m_areaWin;
     wxPlotCtrlAxis* m_xAxisWin;
     wxPlotCtrlAxis* m_yAxisWin;
@@ -722,7 +728,7 @@ protected:
     int m_border;
     int m_exponentThreshold;
     double m_printPenWidth;
-    wxTimer* m_timer;
+    std::unique_ptr<wxTimer> m_timer;
     wxWindow* m_captureWindow;
     int m_areaMouseFunction;
     int m_areaMouseMarker;

@@ -101,7 +101,7 @@ void wxPlotCtrl::DrawFocusIndicator(wxDC* dc)
 
     const wxBitmap& light = m_focusedWin ? m_focusedBitmap : m_unfocusedBitmap;
     if (light.IsOk())
-        dc->DrawBitmap(light, x + (width - 15) / 2, y + (height - 15) / 2, true);
+        dc->DrawBitmap(light, x + (width - wxPLOTCTRL_FOCUS_LIGHT_SIZE) / 2, y + (height - wxPLOTCTRL_FOCUS_LIGHT_SIZE) / 2, true);
     dc->SetBrush(wxNullBrush);
     dc->SetPen(wxNullPen);
 }

@@ -90,7 +90,7 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     const wxPoint origin = dc->GetDeviceOrigin();
 
     DrawerScales drawers[] = {
-        {m_curveDrawer, 0.0}, {m_dataCurveDrawer, 0.0}, {m_markerDrawer, 0.0}, {m_keyDrawer, 0.0}};
+        {m_curveDrawer.get(), 0.0}, {m_dataCurveDrawer.get(), 0.0}, {m_markerDrawer.get(), 0.0}, {m_keyDrawer.get(), 0.0}};
     for (DrawerScales& d : drawers) {
         if (d.drawer)
             d.penScale = d.drawer->GetPenScale();
