@@ -221,7 +221,7 @@ void BM_Spline1e5(benchmark::State& s) { DrawData(s, 100000, true, 1.0, false, f
 
 // The whole plot (axes, area, title and labels) drawn on one memory bitmap
 // of the screen's size, as PNG export does.
-void WholePlot(benchmark::State& state, bool reduce)
+void WholePlot(benchmark::State& state, bool reduce, int width = kWidth, int height = kHeight)
 {
     wxFrame* frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 700));
     wxPanel* panel = new wxPanel(frame);
@@ -236,20 +236,26 @@ void WholePlot(benchmark::State& state, bool reduce)
 
     const bool wasReducing = wxPlotDrawerDataCurve::IsColumnReductionEnabled();
     wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
-    Frame target;
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
     for (auto _ : state) {
-        target.dc.SetDeviceOrigin(0, 0);
-        target.dc.Clear();
-        plot->DrawWholePlot(&target.dc, wxRect(0, 0, kWidth, kHeight), 72.0);
+        dc.SetDeviceOrigin(0, 0);
+        dc.Clear();
+        plot->DrawWholePlot(&dc, wxRect(0, 0, width, height), 72.0);
     }
     wxPlotDrawerDataCurve::EnableColumnReduction(wasReducing);
-    target.dc.SelectObject(wxNullBitmap);
-    Record(3, !reduce, target.bitmap);
+    dc.SelectObject(wxNullBitmap);
+    if (width == kWidth && height == kHeight)
+        Record(3, !reduce, bitmap);
     frame->Destroy();
     benchsupport::Flush();
 }
 void BM_WholePlot1e6Lines(benchmark::State& s) { WholePlot(s, true); }
 void BM_WholePlot1e6LinesPlain(benchmark::State& s) { WholePlot(s, false); }
+// The drawing side of a PNG export of 4000 x 3000 pixels (the bitmap is
+// allocated once; its encoding is measured elsewhere).
+void BM_WholePlot1e6Lines4000x3000(benchmark::State& s) { WholePlot(s, true, 4000, 3000); }
 
 void BM_ThreeFunctionCurves1920(benchmark::State& state)
 {
@@ -281,6 +287,7 @@ BENCHMARK(BM_Walk1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WholePlot1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholePlot1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholePlot1e6Lines4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lissajous1e6Lines)->Unit(benchmark::kMillisecond);

@@ -262,7 +262,6 @@ void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
         return;
     }
     Flush();
-    ++m_runStarts;
     m_open = true;
     m_x = x1;
     m_last = y1;
@@ -671,7 +670,8 @@ bool IsOpaqueSolid(const wxPen& pen)
 } // namespace
 
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
-    : m_path(path), m_markW(markW), m_markH(markH), m_allowReduce(reduce && path.IsFast()),
+    : m_path(path), m_markW(markW), m_markH(markH), m_boundsWidth(std::max(bounds.width, 0)),
+      m_allowReduce(reduce && path.IsFast()),
       m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
 {
 }
@@ -694,7 +694,7 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     m_canvasOk = m_reduce && m_canvas.SetPen(pen);
     m_segments = 0;
     m_nextCheck = kDensityWindow;
-    m_startsAtCheck = m_runs.GetRunStarts();
+    m_linesAtPen = m_runs.GetLinesDrawn();
 }
 
 void wxDCPlotSink::AddMark(int x, int y)
@@ -725,12 +725,11 @@ void wxDCPlotSink::Flush()
 
 void wxDCPlotSink::CheckDensity()
 {
-    // Segments that keep leaving their column (unordered or wandering data)
-    // find no runs to merge: the canvas takes them.
-    const long starts = m_runs.GetRunStarts() - m_startsAtCheck;
-    m_startsAtCheck = m_runs.GetRunStarts();
+    // Merged runs cost a line or two per pixel column; far more lines than
+    // that mean the drawing keeps coming back over its pixels (unordered or
+    // wandering data), where the canvas draws each pixel once.
     m_nextCheck = m_segments + kDensityWindow;
-    if (starts * 2 > kDensityWindow)
+    if (m_runs.GetLinesDrawn() - m_linesAtPen > 4L * m_boundsWidth + 1024)
         UseCanvas();
 }
 

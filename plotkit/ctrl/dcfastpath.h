@@ -192,8 +192,6 @@ public:
 
     // Lines handed to the path so far.
     long GetLinesDrawn() const { return m_linesDrawn; }
-    // Segments that could not join the run before them.
-    long GetRunStarts() const { return m_runStarts; }
 
 private:
     void StartSegment(int x0, int y0, int x1, int y1);
@@ -205,7 +203,6 @@ private:
     int m_lo = 0, m_hi = 0;
     bool m_lit = false;   // the run's rows must be drawn even when lo == hi
     long m_linesDrawn = 0;
-    long m_runStarts = 0;
 };
 
 // Draws a polyline's segments (merged through a wxDCColumnRunLines) and the
@@ -375,13 +372,14 @@ private:
 
     wxDCFastPath& m_path;
     int m_markW, m_markH;
+    int m_boundsWidth;
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen
     bool m_holdMarks = false;  // marks are held back per column
     bool m_canvasOk = false;   // the canvas knows the current pen
     bool m_onCanvas = false;   // lines and marks go to the canvas
     long m_segments = 0, m_nextCheck = 0;
-    long m_startsAtCheck = 0;
+    long m_linesAtPen = 0;
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
     wxDCPixelCanvas m_canvas;
