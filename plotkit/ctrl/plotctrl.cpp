@@ -218,13 +218,7 @@ void wxPlotCtrl::Init()
     m_yAxisTickCount = 4;
     m_correctTicks = true;
 
-    m_areaDrawer.reset();
-    m_xAxisDrawer.reset();
-    m_yAxisDrawer.reset();
-    m_keyDrawer.reset();
-    m_curveDrawer.reset();
-    m_dataCurveDrawer.reset();
-    m_markerDrawer.reset();
+    // The drawers are made by Create and start empty.
     m_areaWin = NULL;
     m_xAxisWin = NULL;
     m_yAxisWin = NULL;
