@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -488,7 +487,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
                 s_sharedInUse = true;
             }
         }
-        if (!m_pixels && need <= size_t(1) << 26) {
+        if (!m_pixels && need <= size_t(1) << 24) {  // larger areas draw directly
             m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
             m_ownPixels = m_pixels != nullptr;
         }
@@ -626,6 +625,18 @@ void wxDCPixelCanvas::Flush()
         }
         unsigned char* c = s_image.GetData();
         unsigned char* a = s_image.GetAlpha();
+        if (!c || !a) {
+            // No memory for the copy: what was laid is lost rather than the
+            // program.
+            s_image = wxImage();
+            for (int y = 0; y < bh; ++y)
+                std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+            m_x0 = m_y0 = 0;
+            m_x1 = m_y1 = -1;
+            m_ops.clear();
+            m_pieces = 0;
+            return;
+        }
         for (int y = 0; y < bh; ++y) {
             unsigned* row = row0 + size_t(y) * stride;
             for (int x = 0; x < bw; ++x) {
