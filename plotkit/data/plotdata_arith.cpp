@@ -1,0 +1,489 @@
+// Point data: arithmetic in place, resampling, running means and the
+// measures that compare a curve with itself or with another one.
+//
+// The loops read and write the arrays directly and refresh the cached extent
+// once at the end; every index is checked against the point count first, so
+// no range asked for by a caller reaches outside the arrays.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "plotkit/data/plotdata.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The range start .. end of the in-place family (end < 0: the last point);
+// false unless it holds at least two points.
+bool InPlaceRange(const wxPlotData& data, int start, int& end)
+{
+    if (!data.Ok())
+        return false;
+    const int n = data.GetCount();
+    if (end < 0)
+        end = n - 1;
+    return start >= 0 && start < n && start < end && end < n;
+}
+
+template <class Change>
+void ChangeRange(wxPlotData& data, int start, int end, Change change)
+{
+    if (!InPlaceRange(data, start, end))
+        return;
+    double* x = data.GetXArray();
+    double* y = data.GetYArray();
+    for (int i = start; i <= end; ++i)
+        change(x[i], y[i]);
+    data.UpdateBoundingRect();
+}
+
+// The points of data that carry its value at x: j0 == j1 for a point at x
+// itself, else the pair around the nearest point on the side of x. False
+// when that pair would reach beyond the points (x outside the data).
+bool Bracket(const wxPlotData& data, double x, int& j0, int& j1)
+{
+    const double* dx = data.GetXArray();
+    const int j = data.FindIndexOfX(x, wxPLOTDATA_FIND_NEAREST);
+    if (dx[j] == x) {
+        j0 = j1 = j;
+        return true;
+    }
+    if (dx[j] > x) {
+        j0 = j - 1;
+        j1 = j;
+    } else {
+        j0 = j;
+        j1 = j + 1;
+    }
+    return j0 >= 0 && j1 < data.GetCount();
+}
+
+double ValueIn(const double* x, const double* y, int j0, int j1, double at)
+{
+    if (j0 == j1)
+        return y[j0];
+    return InterpolateYAtX(x[j0], y[j0], x[j1], y[j1], at);
+}
+
+// The value of data at x from its bracket, or NaN without one.
+double BracketValue(const wxPlotData& data, double x)
+{
+    int j0, j1;
+    if (!Bracket(data, x, j0, j1))
+        return kNaN;
+    return ValueIn(data.GetXArray(), data.GetYArray(), j0, j1, x);
+}
+
+double RightEdge(const wxRect2DDouble& rect)
+{
+    return rect.m_x + rect.m_width;
+}
+
+// The end of a half-open range of points: end < 0 means n, and an end past
+// the points stops at the last one (beyond it there is nothing to read).
+int ClampEnd(int end, int n)
+{
+    return (end < 0 || end > n) ? n : end;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------
+// In place
+
+void wxPlotData::ShiftX(double shift, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double& x, double&) { x += shift; });
+}
+
+void wxPlotData::ShiftY(double shift, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double&, double& y) { y += shift; });
+}
+
+void wxPlotData::ShiftXY(double shiftX, double shiftY, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double& x, double& y) {
+        x += shiftX;
+        y += shiftY;
+    });
+}
+
+void wxPlotData::ScaleX(double scale, double offset, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double& x, double&) { x = offset + scale * (x - offset); });
+}
+
+void wxPlotData::ScaleY(double scale, double offset, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double&, double& y) { y = offset + scale * (y - offset); });
+}
+
+void wxPlotData::ScaleXY(double scaleX, double scaleY, double offsetX, double offsetY, int start,
+                         int end)
+{
+    ChangeRange(*this, start, end, [&](double& x, double& y) {
+        x = offsetX + scaleX * (x - offsetX);
+        y = offsetY + scaleY * (y - offsetY);
+    });
+}
+
+void wxPlotData::PowX(double power, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double& x, double&) { x = std::pow(x, power); });
+}
+
+void wxPlotData::PowY(double power, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double&, double& y) { y = std::pow(y, power); });
+}
+
+void wxPlotData::PowXY(double powerX, double powerY, int start, int end)
+{
+    ChangeRange(*this, start, end, [&](double& x, double& y) {
+        x = std::pow(x, powerX);
+        y = std::pow(y, powerY);
+    });
+}
+
+// ----------------------------------------------------------------------------
+// New data
+
+wxPlotData wxPlotData::Resample(double x0, double dx, int count) const
+{
+    wxPlotData result;
+    if (!Ok() || count <= 0 || !result.Create(count, false))
+        return wxPlotData();
+    double* rx = result.GetXArray();
+    double* ry = result.GetYArray();
+    double x = x0;
+    for (int i = 0; i < count; ++i) {
+        rx[i] = x;
+        ry[i] = GetY(x);
+        // Stepped by addition, so the positions match those of callers that
+        // step the same way.
+        x += dx;
+    }
+    result.UpdateBoundingRect();
+    return result;
+}
+
+wxPlotData wxPlotData::ResampleAt(const wxPlotData& other) const
+{
+    if (!Ok() || !other.Ok())
+        return wxPlotData();
+    const wxRect2DDouble mine = GetBoundingRect(), theirs = other.GetBoundingRect();
+    // A comparison that fails (equal, or not a number) takes the other's edge.
+    const double lo = mine.m_x > theirs.m_x ? mine.m_x : theirs.m_x;
+    const double hi = RightEdge(mine) < RightEdge(theirs) ? RightEdge(mine) : RightEdge(theirs);
+    const int i0 = other.FindIndexOfX(lo, wxPLOTDATA_FIND_NEAREST);
+    const int i1 = other.FindIndexOfX(hi, wxPLOTDATA_FIND_NEAREST);
+    const int m = i1 - i0;
+    wxPlotData result;
+    if (m < 1 || !result.Create(m, false))
+        return wxPlotData();
+    const double* ox = other.GetXArray();
+    double* rx = result.GetXArray();
+    double* ry = result.GetYArray();
+    for (int k = 0; k < m; ++k) {
+        const double xo = ox[i0 + k];
+        rx[k] = xo;
+        // Each target finds its own bracket: the two curves need not step
+        // alike.
+        ry[k] = BracketValue(*this, xo);
+    }
+    result.UpdateBoundingRect();
+    return result;
+}
+
+wxPlotData wxPlotData::AddScaled(const wxPlotData& other, double a, double b) const
+{
+    if (!Ok() || !other.Ok())
+        return wxPlotData();
+    const wxRect2DDouble rect = other.GetBoundingRect();
+    const double lo = rect.m_x, hi = RightEdge(rect);
+    const int n = GetCount();
+    wxPlotData result;
+    if (!result.Create(n, true))
+        return wxPlotData();
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    double* rx = result.GetXArray();
+    double* ry = result.GetYArray();
+    for (int i = 0; i < n; ++i) {
+        rx[i] = x[i];
+        int j0, j1;
+        // Without a bracket (only when the other's x are out of order) the
+        // point keeps 0, like the points outside the other's range.
+        if (lo < x[i] && x[i] < hi && Bracket(other, x[i], j0, j1))
+            ry[i] = a * y[i] + b * ValueIn(other.GetXArray(), other.GetYArray(), j0, j1, x[i]);
+    }
+    result.UpdateBoundingRect();
+    return result;
+}
+
+wxPlotData wxPlotData::MovingAverage(int size, int start, int count) const
+{
+    if (!Ok())
+        return wxPlotData();
+    const int n = GetCount();
+    if (start < 0 || start >= n || size < 0)
+        return wxPlotData();
+    const int h = size / 2;
+    const double w = 2.0 * h + 1.0;
+    // Points past the last one are never written, so the range stops there.
+    const int end = (count <= 0 || count > n - start) ? n : start + count;
+    const int first = h > start ? h : start;
+    const int stop = std::min(n - h, end);
+
+    wxPlotData result;
+    if (!result.Copy(*this))
+        return wxPlotData();
+    if (first >= stop)
+        return result;
+    const double* y = GetYArray();
+    double* ry = result.GetYArray();
+
+    double sum = 0;
+    for (int k = first - h; k <= first + h; ++k)
+        sum += y[k];
+    ry[first] = sum / w;
+    // At the edges the point itself stands in for the values beyond the data.
+    double lead = sum;
+    for (int k = first - 1; k >= start; --k) {
+        lead += y[k] - y[k + h + 1];
+        ry[k] = lead / w;
+    }
+    for (int i = first + 1; i < stop; ++i) {
+        sum += y[i + h] - y[i - h - 1];
+        ry[i] = sum / w;
+    }
+    for (int i = stop; i < end; ++i) {
+        sum += y[i] - y[i - h - 1];
+        ry[i] = sum / w;
+    }
+    result.UpdateBoundingRect();
+    return result;
+}
+
+wxPlotData wxPlotData::AbsY() const
+{
+    wxPlotData result;
+    if (!Ok() || !result.Copy(*this))
+        return wxPlotData();
+    double* ry = result.GetYArray();
+    for (int i = 0; i < result.GetCount(); ++i)
+        ry[i] = std::fabs(ry[i]);
+    result.UpdateBoundingRect();
+    return result;
+}
+
+wxPlotData wxPlotData::LinearizeRange(int start, int count) const
+{
+    if (!Ok())
+        return wxPlotData();
+    const int n = GetCount();
+    if (start < 0 || start >= n)
+        return wxPlotData();
+    if (count <= 0)
+        count = n - start;
+    if (count > n - start)
+        return wxPlotData();
+    const int e = start + count;
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    const double x0 = x[start], y0 = y[start], x1 = x[e - 1], y1 = y[e - 1];
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return wxPlotData();
+    wxPlotData result;
+    if (!result.Copy(*this, true))
+        return wxPlotData();
+    double* ry = result.GetYArray();
+    if (x1 == x0) {
+        double v = y0;
+        for (int i = start + 1; i <= e - 2; ++i) {
+            v += (y1 - y0) / count;
+            if (std::isfinite(v))
+                ry[i] = v;
+        }
+    } else {
+        const double m = (y1 - y0) / (x1 - x0);
+        for (int i = start + 1; i <= e - 2; ++i) {
+            if (!std::isfinite(x[i]))
+                continue;
+            const double v = m * x[i] + (y0 - m * x0);
+            if (std::isfinite(v))
+                ry[i] = v;
+        }
+    }
+    result.UpdateBoundingRect();
+    return result;
+}
+
+// ----------------------------------------------------------------------------
+// Derivatives, deviations, differences
+
+wxPlotData wxPlotData::Differentiate() const
+{
+    wxPlotData result;
+    if (!Ok() || !result.Create(GetCount(), true))
+        return wxPlotData();
+    const int n = GetCount();
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    double* rx = result.GetXArray();
+    double* ry = result.GetYArray();
+    for (int i = 0; i < n; ++i)
+        rx[i] = x[i];
+    for (int i = 1; i < n - 1; ++i)
+        ry[i] = (std::isfinite(y[i]) && std::isfinite(y[i - 1])) ? y[i] - y[i - 1] : 0.0;
+    result.UpdateBoundingRect();
+    return result;
+}
+
+double wxPlotData::GetStdDevY(int start, int count) const
+{
+    if (!Ok())
+        return 0.0;
+    const int n = GetCount();
+    if (start < 0 || start > n)
+        return 0.0;
+    if (count < 1)
+        count = n - start;
+    if (count > n - start)
+        return 0.0;
+    if (count == 0)
+        return kNaN;  // the deviation of no values
+    const double mean = GetMeanY(start, count);
+    const double* y = GetYArray();
+    double sum = 0;
+    for (int i = start; i < start + count; ++i)
+        sum += (y[i] - mean) * (y[i] - mean);
+    return std::sqrt(sum / count);
+}
+
+wxPlotData wxPlotData::MovingStdDev(int size) const
+{
+    if (!Ok() || size < 0)
+        return wxPlotData();
+    const int n = GetCount();
+    const int h = size / 2;
+    wxPlotData result;
+    if (n <= h || !result.Create(n, true))
+        return wxPlotData();
+    const double* x = GetXArray();
+    double* rx = result.GetXArray();
+    double* ry = result.GetYArray();
+    for (int i = 0; i < n; ++i)
+        rx[i] = x[i];
+    // Points whose window does not fit keep 0.
+    for (int i = h; i < n - h; ++i)
+        ry[i] = GetStdDevY(i - h, 2 * h + 1);
+    result.UpdateBoundingRect();
+    return result;
+}
+
+double wxPlotData::GetDifference(const wxPlotData& other, int start, int end) const
+{
+    if (!Ok() || !other.Ok())
+        return 0.0;
+    const int n = GetCount();
+    end = ClampEnd(end, n);
+    if (start < 0 || start >= n || end <= start)
+        return 0.0;
+    const wxRect2DDouble rect = other.GetBoundingRect();
+    const double lo = rect.m_x, hi = RightEdge(rect);
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    double sum = 0;
+    int matched = 0;
+    for (int i = start; i < end; ++i) {
+        if (!(lo <= x[i] && x[i] <= hi))
+            continue;
+        int j0, j1;
+        if (!Bracket(other, x[i], j0, j1))
+            continue;
+        const double d = y[i] - ValueIn(other.GetXArray(), other.GetYArray(), j0, j1, x[i]);
+        sum += d * d;
+        ++matched;
+    }
+    return matched > 0 ? std::sqrt(sum) / matched : -1.0;
+}
+
+double wxPlotData::GetSmoothedDifference(const wxPlotData& other, int size, int start,
+                                         int end) const
+{
+    if (!Ok() || !other.Ok())
+        return 0.0;
+    const int n = GetCount();
+    end = ClampEnd(end, n);
+    if (start < 0 || start >= n || end <= start)
+        return 0.0;
+    const wxPlotData mine = MovingAverage(size, 0, -1);
+    const wxPlotData theirs = other.MovingAverage(size, 0, -1);
+    if (!mine.Ok() || !theirs.Ok())
+        return 0.0;
+    const wxRect2DDouble rect = other.GetBoundingRect();
+    const double lo = rect.m_x, hi = RightEdge(rect);
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    const double* ay = mine.GetYArray();
+    const double* ox = other.GetXArray();
+    const double* oy = other.GetYArray();
+    const double* by = theirs.GetYArray();
+    double sum = 0;
+    for (int i = start; i < end; ++i) {
+        if (!(lo <= x[i] && x[i] <= hi))
+            continue;
+        int j0, j1;
+        if (!Bracket(other, x[i], j0, j1))
+            continue;
+        sum += (y[i] - ay[i]) * (ValueIn(ox, oy, j0, j1, x[i]) - ValueIn(ox, by, j0, j1, x[i]));
+    }
+    return sum;
+}
+
+double wxPlotData::FindBestXOffset(const wxPlotData& other) const
+{
+    if (!Ok() || !other.Ok())
+        return 0.0;
+    // Without a step the search would never move on.
+    const double* x = GetXArray();
+    const double step = GetCount() >= 2 ? std::fabs(x[1] - x[0]) : 0.0;
+    if (!(step > 0) || !std::isfinite(step))
+        return 0.0;
+    const wxRect2DDouble mine = GetBoundingRect(), theirs = other.GetBoundingRect();
+    const double first = mine.m_x - theirs.m_x - 0.5 * theirs.m_width;
+    const double last = RightEdge(mine) - theirs.m_x - 0.5 * theirs.m_width;
+
+    wxPlotData moved;
+    if (!moved.Copy(other))
+        return 0.0;
+    double* mx = moved.GetXArray();
+    const int m = moved.GetCount();
+    // Every point moves, a lone one too.
+    auto shift = [&](double by) {
+        for (int i = 0; i < m; ++i)
+            mx[i] += by;
+        moved.UpdateBoundingRect();
+    };
+    shift(first);
+    double best = first, bestValue = 0;
+    for (double offset = first; offset < last; offset += step) {
+        const double d = GetDifference(moved, 0, -1);
+        if (d >= 0) {
+            if (offset == first)
+                bestValue = d;
+            else if (d < bestValue) {
+                bestValue = d;
+                best = offset;
+            }
+        }
+        // A step below the resolution of the offset would not move it.
+        if (offset + step == offset)
+            break;
+        shift(step);
+    }
+    return best;
+}
