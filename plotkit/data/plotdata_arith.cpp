@@ -75,6 +75,57 @@ double BracketValue(const wxPlotData& data, double x)
     return ValueIn(data.GetXArray(), data.GetYArray(), j0, j1, x);
 }
 
+// Look-ups on x-ordered data that start from where the last one ended and
+// gallop from there: a run of ascending targets reads the points in order
+// (O(log gap) each) instead of bisecting the whole array for every target.
+// The answers are those of Bracket on the same data.
+class OrderedLookup {
+public:
+    OrderedLookup(const double* x, const double* y, int n) : m_x(x), m_y(y), m_n(n) {}
+
+    double ValueAt(double v)
+    {
+        if (std::isnan(v) || v < m_x[0] || v > m_x[m_n - 1])
+            return kNaN;
+        const int b = AtOrBelow(v);
+        if (m_x[b] == v)
+            return m_y[b];
+        return InterpolateYAtX(m_x[b], m_y[b], m_x[b + 1], m_y[b + 1], v);
+    }
+
+private:
+    // The last index whose x is at or below v, for x[0] <= v <= x[n - 1];
+    // 0 for v equal to x[0], as the nearest-point search answers.
+    int AtOrBelow(double v)
+    {
+        if (v <= m_x[0])
+            return m_hint = 0;
+        int lo, hi;  // x[lo] <= v < x[hi] (hi may be n)
+        if (m_x[m_hint] <= v) {
+            lo = m_hint;
+            hi = lo + 1;
+            for (long step = 1; hi < m_n && m_x[hi] <= v; step *= 2) {
+                lo = hi;
+                hi = (m_n - lo > step) ? int(lo + step) : m_n;
+            }
+        } else {
+            hi = m_hint;
+            lo = hi - 1;
+            for (long step = 1; m_x[lo] > v; step *= 2) {
+                hi = lo;
+                lo = hi > step ? int(hi - step) : 0;
+            }
+        }
+        m_hint = int(std::upper_bound(m_x + lo + 1, m_x + hi, v) - m_x) - 1;
+        return m_hint;
+    }
+
+    const double* m_x;
+    const double* m_y;
+    int m_n;
+    int m_hint = 0;
+};
+
 double RightEdge(const wxRect2DDouble& rect)
 {
     return rect.m_x + rect.m_width;
@@ -186,12 +237,18 @@ wxPlotData wxPlotData::ResampleAt(const wxPlotData& other) const
     const double* ox = other.GetXArray();
     double* rx = result.GetXArray();
     double* ry = result.GetYArray();
-    for (int k = 0; k < m; ++k) {
-        const double xo = ox[i0 + k];
-        rx[k] = xo;
-        // Each target finds its own bracket: the two curves need not step
-        // alike.
-        ry[k] = BracketValue(*this, xo);
+    // Each target finds its own bracket: the two curves need not step alike.
+    if (IsXOrdered()) {
+        OrderedLookup lookup(GetXArray(), GetYArray(), GetCount());
+        for (int k = 0; k < m; ++k) {
+            rx[k] = ox[i0 + k];
+            ry[k] = lookup.ValueAt(rx[k]);
+        }
+    } else {
+        for (int k = 0; k < m; ++k) {
+            rx[k] = ox[i0 + k];
+            ry[k] = BracketValue(*this, rx[k]);
+        }
     }
     result.UpdateBoundingRect();
     return result;

@@ -6,6 +6,7 @@
 // to the end first (no comparison can order them, and the scans rely on the
 // order of the pivot's neighbours), and a segment that has been split too
 // often is finished by heapsort, so no input takes quadratic time.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -98,6 +99,47 @@ void HeapSort(const Columns<kImag>& c, int l, int r)
     }
 }
 
+// Segments from this size take the three candidates of the median of three
+// from nine points spread over them.
+const int kNintherSize = 128;
+
+template <bool kImag>
+int MedianIndex(const Columns<kImag>& c, int a, int b, int d)
+{
+    const double ka = c.key[a], kb = c.key[b], kd = c.key[d];
+    if (ka < kb)
+        return kb < kd ? b : (ka < kd ? d : a);
+    return ka < kd ? a : (kb < kd ? d : b);
+}
+
+// Puts the medians of three groups of three (at the start, the middle and
+// the end of l .. r) at l + 1, l and r, where the median of three reads. Three plain positions
+// pick a poor pivot from runs and mirrored runs (the parts a partition of
+// descending keys leaves behind), which sent reversed input to the heapsort.
+template <bool kImag>
+void PlaceNinther(const Columns<kImag>& c, int l, int r)
+{
+    const int m = l + (r - l) / 2, s = (r - l) / 8;
+    int first = MedianIndex(c, l, l + s, l + 2 * s);
+    int middle = MedianIndex(c, m - s, m, m + s);
+    int last = MedianIndex(c, r - 2 * s, r - s, r);
+    // Each swap may move a candidate still to be placed: follow it.
+    auto place = [&](int& from, int to, int& other1, int& other2) {
+        if (from == to)
+            return;
+        c.Swap(from, to);
+        if (other1 == to)
+            other1 = from;
+        if (other2 == to)
+            other2 = from;
+        from = to;
+    };
+    place(first, l, middle, last);
+    place(last, r, first, middle);
+    place(middle, m, first, last);
+    c.Swap(m, l + 1);
+}
+
 // Sorts the points 0 .. n - 1, none of whose keys is NaN.
 template <bool kImag>
 void QuickSort(const Columns<kImag>& c, int n)
@@ -131,7 +173,10 @@ void QuickSort(const Columns<kImag>& c, int n)
         --depth;
         // Median of three: afterwards key[l + 1] <= key[l] <= key[r], and
         // those two neighbours stop the scans inside the segment.
-        c.Swap((l + r) / 2, l + 1);
+        if (r - l >= kNintherSize)
+            PlaceNinther(c, l, r);
+        else
+            c.Swap(l + (r - l) / 2, l + 1);
         if (c.key[l + 1] > c.key[r])
             c.Swap(l + 1, r);
         if (c.key[l] > c.key[r])
@@ -176,8 +221,28 @@ void Sort(const Columns<kImag>& c, int n)
             c.Swap(i, kept);
         ++kept;
     }
-    if (kept > 1)
-        QuickSort(c, kept);
+    if (kept < 2)
+        return;
+    // Keys already in order (all equal among them) need nothing, and keys in
+    // strictly descending order only need turning round: both are common in
+    // measured data and would otherwise cost a full sort.
+    bool ascending = true, descending = true;
+    for (int i = 1; i < kept && (ascending || descending); ++i) {
+        if (c.key[i - 1] > c.key[i])
+            ascending = false;
+        else
+            descending = false;
+    }
+    if (ascending)
+        return;
+    if (descending) {
+        std::reverse(c.key, c.key + kept);
+        std::reverse(c.other, c.other + kept);
+        if (kImag)
+            std::reverse(c.imag, c.imag + kept);
+        return;
+    }
+    QuickSort(c, kept);
 }
 
 void SortPoints(double* key, double* other, double* imag, int n)

@@ -171,6 +171,21 @@ TEST(PlotDataArith, ResampleAtFindsEachTargetsOwnBracket)
         EXPECT_NEAR(r2.GetYValue(k), d.GetY(xo), 1e-12) << xo;
     }
 
+    // Irregular steps with repeated x, targets in both directions (exact
+    // hits among them): the interpolating look-up of the receiver.
+    std::vector<double> ix{0, 0.5, 0.5, 1, 3, 3, 3, 4.25, 6, 7}, iy;
+    for (size_t i = 0; i < ix.size(); ++i)
+        iy.push_back(double(i * i % 7));
+    const wxPlotData irregular = Make(ix, iy);
+    const wxPlotData targets = Make({6.5, 0.5, 3, 0.1, 6.9, 4, 0, 3.5, 5.99, 7, 1.5},
+                                    std::vector<double>(11, 0.0));
+    const wxPlotData r3 = irregular.ResampleAt(targets);
+    ASSERT_TRUE(r3.Ok());
+    for (int k = 0; k < r3.GetCount(); ++k) {
+        const double xo = r3.GetXValue(k);
+        EXPECT_EQ(r3.GetYValue(k), irregular.GetY(xo)) << xo;
+    }
+
     // No overlap (one point of the other in range) gives nothing.
     EXPECT_FALSE(d.ResampleAt(Make({10, 11}, {0, 0})).Ok());
     EXPECT_FALSE(d.ResampleAt(wxPlotData()).Ok());

@@ -74,6 +74,10 @@ std::vector<double> Keys(const char* shape, int n)
             k[size_t(i)] = std::min(i, n - 1 - i);
         else if (s == "sawtooth")
             k[size_t(i)] = i % 16;
+        else if (s == "nearly reversed")  // reversed, first two swapped
+            k[size_t(i)] = i < 2 ? n - 1 + i : n - i;
+        else if (s == "descending runs")  // equal pairs, descending
+            k[size_t(i)] = (n - i) / 2;
     }
     return k;
 }
@@ -114,7 +118,8 @@ TEST(PlotDataSort, ShortRunsKeepEqualKeysInOrder)
 // Whatever the shape, the result is ordered and holds the same triples.
 TEST(PlotDataSort, EveryTripleStaysTogether)
 {
-    for (const char* shape : {"random", "sorted", "reversed", "equal", "organ", "sawtooth"}) {
+    for (const char* shape : {"random", "sorted", "reversed", "equal", "organ", "sawtooth",
+                              "nearly reversed", "descending runs"}) {
         for (int n : {8, 9, 100, 5000}) {
             SCOPED_TRACE(std::string(shape) + " " + std::to_string(n));
             const std::vector<double> keys = Keys(shape, n);
