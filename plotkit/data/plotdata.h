@@ -15,6 +15,7 @@
 #include "plotkit/data/plotcurve.h"
 
 class wxIntRangeSelection;
+class wxPlotFunction;
 
 // How FindIndexOfX and FindIndexOfY choose a point (any other value means
 // the nearest point).
@@ -211,6 +212,10 @@ public:
     // Our values at the other's x inside both curves' common x range (the
     // other's point nearest the right edge excluded).
     wxPlotData ResampleAt(const wxPlotData& other) const;
+    // The function of x added to (even modes) or multiplied into (odd modes)
+    // x (modes 0, 2), y (1, 3) or the imaginary part (4, 5; data without one
+    // count as 0 there). Where the formula is undefined the value is NaN.
+    wxPlotData ApplyFunction(const wxPlotFunction& function, int mode) const;
     // a * y + b * (the other's y at the same x), strictly inside the other's
     // x range; 0 elsewhere.
     wxPlotData AddScaled(const wxPlotData& other, double a, double b) const;
@@ -255,6 +260,10 @@ public:
     wxPlotData LowPassFilter(double fc, int type = 0, double n = 1) const;
     wxPlotData BandStopFilter(double lo, double hi, int type = 0, double n = 1) const;
     wxPlotData BandPassFilter(double lo, double hi, int type = 0, double n = 1) const;
+
+    // The transform weighed by the function of the magnitude of each bin's
+    // frequency, transformed back.
+    wxPlotData FilterByFunction(const wxPlotFunction& function) const;
 
     // Reorder the points (y and imaginary part travel with x, and so on);
     // points whose key is not a number go to the end.

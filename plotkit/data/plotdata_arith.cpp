@@ -6,9 +6,11 @@
 // no range asked for by a caller reaches outside the arrays.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/plotfunction.h"
 
 namespace {
 
@@ -248,6 +250,48 @@ wxPlotData wxPlotData::ResampleAt(const wxPlotData& other) const
         for (int k = 0; k < m; ++k) {
             rx[k] = ox[i0 + k];
             ry[k] = BracketValue(*this, rx[k]);
+        }
+    }
+    result.UpdateBoundingRect();
+    return result;
+}
+
+wxPlotData wxPlotData::ApplyFunction(const wxPlotFunction& function, int mode) const
+{
+    if (!Ok() || !function.Ok() || mode < 0 || mode > 5)
+        return wxPlotData();
+    const int n = GetCount();
+    // The imaginary modes give data without an imaginary part one of zeros
+    // to work on, rather than nothing.
+    const bool imagMode = mode >= 4;
+    const double* imag = GetImagArray();
+    wxPlotData result;
+    if (!result.Create(n, true))
+        return wxPlotData();
+    double* ri = nullptr;
+    if (imag || imagMode) {
+        ri = static_cast<double*>(std::calloc(size_t(n), sizeof(double)));
+        if (!ri)
+            return wxPlotData();
+        result.SetImagArray(ri);
+    }
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    double* rx = result.GetXArray();
+    double* ry = result.GetYArray();
+    for (int i = 0; i < n; ++i) {
+        rx[i] = x[i];
+        ry[i] = y[i];
+        if (imag)
+            ri[i] = imag[i];
+        const double f = function.GetY(x[i]);
+        switch (mode) {
+        case 0: rx[i] += f; break;
+        case 1: ry[i] += f; break;
+        case 2: rx[i] *= f; break;
+        case 3: ry[i] *= f; break;
+        case 4: ri[i] += f; break;
+        default: ri[i] *= f; break;
         }
     }
     result.UpdateBoundingRect();

@@ -6,6 +6,7 @@
 
 #include "plotkit/data/fft.h"
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/plotfunction.h"
 
 namespace {
 
@@ -236,10 +237,30 @@ wxString wxPlotData::BandPassFilterText(double lo, double hi, int type, double n
 
 namespace {
 
-// The data filtered in the frequency domain. Each bin is weighed at the
-// magnitude of its signed frequency: the upper half of the transform holds
-// the negative frequencies, mirrors of the lower half, and must be weighed
-// like them or a real signal would come back halved and complex.
+// The data filtered in the frequency domain: weigh(f, y, imag) changes the
+// values of each bin, f being the magnitude of the bin's signed frequency.
+// The upper half of the transform holds the negative frequencies, mirrors of
+// the lower half, and must be weighed like them or a real signal would come
+// back halved and complex.
+template <class Weigh>
+wxPlotData FilterSpectrum(const wxPlotData& data, Weigh weigh)
+{
+    wxPlotData spectrum = data.FourierTransform(true);
+    if (!spectrum.Ok())
+        return wxPlotData();
+    const unsigned count = unsigned(spectrum.GetCount());
+    const double* fx = spectrum.GetXArray();
+    double* y = spectrum.GetYArray();
+    double* imag = spectrum.GetImagArray();
+    for (unsigned i = 0; i < count; ++i)
+        weigh(std::fabs(fx[FrequencyOfIndex(count, i) < 0 ? count - i : i]), y[i], imag[i]);
+    wxPlotData result = spectrum.FourierTransform(false);
+    if (!result.Ok())
+        return wxPlotData();
+    result.ShiftX(data.GetXValue(0), 0, -1);
+    return result;
+}
+
 wxPlotData Filter(const wxPlotData& data, FilterKind kind, double lo, double hi, int type,
                   double n)
 {
@@ -250,29 +271,16 @@ wxPlotData Filter(const wxPlotData& data, FilterKind kind, double lo, double hi,
     // An edge at 0 would weigh the constant part by 0/0.
     if (lo == 0 || ((kind == kBandStop || kind == kBandPass) && hi == 0))
         return wxPlotData();
-    wxPlotData spectrum = data.FourierTransform(true);
-    if (!spectrum.Ok())
-        return wxPlotData();
-    const unsigned count = unsigned(spectrum.GetCount());
-    const double* fx = spectrum.GetXArray();
-    double* y = spectrum.GetYArray();
-    double* imag = spectrum.GetImagArray();
-    for (unsigned i = 0; i < count; ++i) {
-        const double f = std::fabs(fx[FrequencyOfIndex(count, i) < 0 ? count - i : i]);
+    return FilterSpectrum(data, [&](double f, double& y, double& imag) {
         if (type == 0) {
             if (!StepKeeps(kind, lo, hi, f))
-                y[i] = imag[i] = 0.0;
+                y = imag = 0.0;
         } else {
             const double w = FilterFactor(kind, lo, hi, type, n, f);
-            y[i] *= w;
-            imag[i] *= w;
+            y *= w;
+            imag *= w;
         }
-    }
-    wxPlotData result = spectrum.FourierTransform(false);
-    if (!result.Ok())
-        return wxPlotData();
-    result.ShiftX(data.GetXValue(0), 0, -1);
-    return result;
+    });
 }
 
 }  // namespace
@@ -295,4 +303,15 @@ wxPlotData wxPlotData::BandStopFilter(double lo, double hi, int type, double n) 
 wxPlotData wxPlotData::BandPassFilter(double lo, double hi, int type, double n) const
 {
     return Filter(*this, kBandPass, lo, hi, type, n);
+}
+
+wxPlotData wxPlotData::FilterByFunction(const wxPlotFunction& function) const
+{
+    if (!Ok() || !function.Ok())
+        return wxPlotData();
+    return FilterSpectrum(*this, [&](double f, double& y, double& imag) {
+        const double w = function.GetY(f);
+        y *= w;
+        imag *= w;
+    });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/plotfunction.h"
 
 namespace {
 
@@ -201,6 +202,55 @@ TEST(PlotDataArith, AddScaledInsideTheOthersOpenRange)
     EXPECT_EQ(Ys(d.AddScaled(other, 2, -0.5)), (std::vector<double>{0, 0, -8, -13, 0}));
     EXPECT_EQ(Xs(d.AddScaled(other, 1, 1)), Xs(d));
     EXPECT_FALSE(d.AddScaled(wxPlotData(), 1, 1).Ok());
+}
+
+TEST(PlotDataArith, ApplyFunction)
+{
+    const wxPlotData d = Make({1, 2}, {1, 2});
+    const wxPlotFunction twice("2*x", "x");
+    ASSERT_TRUE(twice.Ok());
+    struct Case {
+        int mode;
+        std::vector<double> x, y, imag;
+    } cases[] = {
+        {0, {3, 6}, {1, 2}, {}},
+        {1, {1, 2}, {3, 6}, {}},
+        {2, {2, 8}, {1, 2}, {}},
+        {3, {1, 2}, {2, 8}, {}},
+        // Without an imaginary part the imaginary modes work on zeros.
+        {4, {1, 2}, {1, 2}, {2, 4}},
+        {5, {1, 2}, {1, 2}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const wxPlotData r = d.ApplyFunction(twice, c.mode);
+        ASSERT_TRUE(r.Ok()) << c.mode;
+        EXPECT_EQ(Xs(r), c.x) << c.mode;
+        EXPECT_EQ(Ys(r), c.y) << c.mode;
+        if (c.imag.empty())
+            EXPECT_EQ(r.GetImagArray(), nullptr) << c.mode;
+        else
+            EXPECT_EQ(std::vector<double>(r.GetImagArray(), r.GetImagArray() + 2), c.imag);
+    }
+    for (int mode : {-1, 6, 7})
+        EXPECT_FALSE(d.ApplyFunction(twice, mode).Ok()) << mode;
+    EXPECT_FALSE(d.ApplyFunction(wxPlotFunction(), 1).Ok());
+    EXPECT_FALSE(wxPlotData().ApplyFunction(twice, 1).Ok());
+
+    // With an imaginary part: copied, or changed by the imaginary modes.
+    wxPlotData c = Make({1, 2}, {1, 2});
+    c.SetImagArray(HeapArray({5, 7}));
+    const wxPlotData added = c.ApplyFunction(twice, 4);
+    EXPECT_EQ(std::vector<double>(added.GetImagArray(), added.GetImagArray() + 2),
+              (std::vector<double>{7, 11}));
+    const wxPlotData kept = c.ApplyFunction(twice, 1);
+    EXPECT_EQ(std::vector<double>(kept.GetImagArray(), kept.GetImagArray() + 2),
+              (std::vector<double>{5, 7}));
+
+    // Where the formula is undefined the value is NaN, not the value plus 0.
+    const wxPlotData r = Make({0, 1, 2}, {1, 1, 1}).ApplyFunction(wxPlotFunction("1/(x-1)", "x"), 1);
+    EXPECT_EQ(r.GetYValue(0), 0.0);
+    EXPECT_TRUE(std::isnan(r.GetYValue(1)));
+    EXPECT_EQ(r.GetYValue(2), 2.0);
 }
 
 // ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "plotkit/data/fft.h"
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/plotfunction.h"
 
 namespace {
 
@@ -251,4 +252,37 @@ TEST(PlotDataFft, StepEdgesOnABin)
     EXPECT_EQ(kept(d.HighPassFilter(1, 0, 1)), (std::vector<int>{2, 3, 4, 5, 6}));
     EXPECT_EQ(kept(d.BandStopFilter(0.5, 1, 0, 1)), (std::vector<int>{0, 3, 4, 5}));
     EXPECT_EQ(kept(d.BandPassFilter(0.5, 1.5, 0, 1)), (std::vector<int>{2, 6}));
+}
+
+// A filter's text as a formula curve filters like the filter itself.
+TEST(PlotDataFft, FilterByFunctionWeighsEachFrequencyMagnitude)
+{
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<double> value(-1, 1);
+    const wxPlotData d = Sampled(50, 2, 0.1, [&](double) { return value(rng); });
+    struct Case {
+        wxString text;
+        wxPlotData filtered;
+    } cases[] = {
+        {wxPlotData::LowPassFilterText(1.5, 0, 1), d.LowPassFilter(1.5, 0, 1)},
+        {wxPlotData::LowPassFilterText(1.5, 1, 2), d.LowPassFilter(1.5, 1, 2)},
+        {wxPlotData::HighPassFilterText(1.5, 3, 0.5), d.HighPassFilter(1.5, 3, 0.5)},
+        {wxPlotData::BandPassFilterText(1, 3, 1, 3), d.BandPassFilter(1, 3, 1, 3)},
+        {wxPlotData::BandStopFilterText(1, 3, 3, 0.25), d.BandStopFilter(1, 3, 3, 0.25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.ToStdString());
+        const wxPlotData f = d.FilterByFunction(wxPlotFunction(c.text, "x"));
+        ASSERT_EQ(f.GetCount(), 64);
+        EXPECT_EQ(Xs(f), Xs(c.filtered));
+        const std::vector<std::complex<double>> got = Values(f), want = Values(c.filtered);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_LT(std::abs(got[i] - want[i]), 1e-9) << i;
+    }
+    EXPECT_FALSE(d.FilterByFunction(wxPlotFunction()).Ok());
+    EXPECT_FALSE(wxPlotData().FilterByFunction(wxPlotFunction("x<1", "x")).Ok());
+    // A formula undefined at some frequency spreads NaN, never a silent 0.
+    const wxPlotData gauss = d.FilterByFunction(wxPlotFunction("exp(-1/(2*x*x))", "x"));
+    ASSERT_TRUE(gauss.Ok());
+    EXPECT_TRUE(std::isnan(gauss.GetYValue(0)));
 }
