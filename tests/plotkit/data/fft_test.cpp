@@ -67,9 +67,12 @@ double RelativeError(const Signal& ours, const Signal& ref)
 
 }  // namespace
 
-TEST(Fft, MatchesFftwBothWaysFromFourToAMillionPoints)
+// Up to 2^18 points: seven stages wider than the blocks done in cache, so
+// every path of the transform is held to the reference; the larger sizes'
+// accuracy is a counter of the transform benchmark.
+TEST(Fft, MatchesFftwBothWaysUpToTwoToTheEighteen)
 {
-    for (unsigned n = 4; n <= (1u << 20); n *= 2) {
+    for (unsigned n = 4; n <= (1u << 18); n *= 2) {
         SCOPED_TRACE(n);
         const Signal in = RandomSignal(n, n);
         Signal out{std::vector<double>(n), std::vector<double>(n)};
