@@ -140,6 +140,30 @@ int ClampEnd(int end, int n)
     return (end < 0 || end > n) ? n : end;
 }
 
+// Calls match(i, j0, j1) for every point i of start .. end - 1 (end < 0:
+// to the end) that lies within the other's x range, edges included, and has
+// a bracket j0, j1 there. False, calling nothing, for a refused range.
+template <class Match>
+bool ForEachMatch(const wxPlotData& data, const wxPlotData& other, int start, int end,
+                  Match match)
+{
+    if (!data.Ok() || !other.Ok())
+        return false;
+    const int n = data.GetCount();
+    end = ClampEnd(end, n);
+    if (start < 0 || start >= n || end <= start)
+        return false;
+    const wxRect2DDouble rect = other.GetBoundingRect();
+    const double lo = rect.m_x, hi = RightEdge(rect);
+    const double* x = data.GetXArray();
+    for (int i = start; i < end; ++i) {
+        int j0, j1;
+        if (lo <= x[i] && x[i] <= hi && Bracket(other, x[i], j0, j1))
+            match(i, j0, j1);
+    }
+    return true;
+}
+
 }  // namespace
 
 // ----------------------------------------------------------------------------
@@ -487,46 +511,29 @@ wxPlotData wxPlotData::MovingStdDev(int size) const
 
 double wxPlotData::GetDifference(const wxPlotData& other, int start, int end) const
 {
-    if (!Ok() || !other.Ok())
-        return 0.0;
-    const int n = GetCount();
-    end = ClampEnd(end, n);
-    if (start < 0 || start >= n || end <= start)
-        return 0.0;
-    const wxRect2DDouble rect = other.GetBoundingRect();
-    const double lo = rect.m_x, hi = RightEdge(rect);
     const double* x = GetXArray();
     const double* y = GetYArray();
+    const double* ox = other.GetXArray();
+    const double* oy = other.GetYArray();
     double sum = 0;
     int matched = 0;
-    for (int i = start; i < end; ++i) {
-        if (!(lo <= x[i] && x[i] <= hi))
-            continue;
-        int j0, j1;
-        if (!Bracket(other, x[i], j0, j1))
-            continue;
-        const double d = y[i] - ValueIn(other.GetXArray(), other.GetYArray(), j0, j1, x[i]);
+    const bool done = ForEachMatch(*this, other, start, end, [&](int i, int j0, int j1) {
+        const double d = y[i] - ValueIn(ox, oy, j0, j1, x[i]);
         sum += d * d;
         ++matched;
-    }
+    });
+    if (!done)
+        return 0.0;
     return matched > 0 ? std::sqrt(sum) / matched : -1.0;
 }
 
 double wxPlotData::GetSmoothedDifference(const wxPlotData& other, int size, int start,
                                          int end) const
 {
-    if (!Ok() || !other.Ok())
-        return 0.0;
-    const int n = GetCount();
-    end = ClampEnd(end, n);
-    if (start < 0 || start >= n || end <= start)
-        return 0.0;
     const wxPlotData mine = MovingAverage(size, 0, -1);
     const wxPlotData theirs = other.MovingAverage(size, 0, -1);
     if (!mine.Ok() || !theirs.Ok())
         return 0.0;
-    const wxRect2DDouble rect = other.GetBoundingRect();
-    const double lo = rect.m_x, hi = RightEdge(rect);
     const double* x = GetXArray();
     const double* y = GetYArray();
     const double* ay = mine.GetYArray();
@@ -534,14 +541,9 @@ double wxPlotData::GetSmoothedDifference(const wxPlotData& other, int size, int 
     const double* oy = other.GetYArray();
     const double* by = theirs.GetYArray();
     double sum = 0;
-    for (int i = start; i < end; ++i) {
-        if (!(lo <= x[i] && x[i] <= hi))
-            continue;
-        int j0, j1;
-        if (!Bracket(other, x[i], j0, j1))
-            continue;
+    ForEachMatch(*this, other, start, end, [&](int i, int j0, int j1) {
         sum += (y[i] - ay[i]) * (ValueIn(ox, oy, j0, j1, x[i]) - ValueIn(ox, by, j0, j1, x[i]));
-    }
+    });
     return sum;
 }
 

@@ -10,27 +10,15 @@
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
+#include "plotdatahelpers.h"
 #include "plotkit/data/plotfunction.h"
 
 namespace {
 
+using namespace plotdatatest;
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-double* HeapArray(const std::vector<double>& values)
-{
-    double* a = static_cast<double*>(std::malloc(values.size() * sizeof(double)));
-    for (size_t i = 0; i < values.size(); ++i)
-        a[i] = values[i];
-    return a;
-}
-
-wxPlotData Make(const std::vector<double>& x, const std::vector<double>& y)
-{
-    wxPlotData d;
-    EXPECT_TRUE(d.Create(HeapArray(x), HeapArray(y), int(x.size()), false));
-    return d;
-}
 
 // x = 0, 1, ..., n - 1.
 wxPlotData MakeY(const std::vector<double>& y)
@@ -39,16 +27,6 @@ wxPlotData MakeY(const std::vector<double>& y)
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = double(i);
     return Make(x, y);
-}
-
-std::vector<double> Xs(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetXArray(), d.GetXArray() + d.GetCount());
-}
-
-std::vector<double> Ys(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetYArray(), d.GetYArray() + d.GetCount());
 }
 
 void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-12)

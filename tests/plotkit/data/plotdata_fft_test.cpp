@@ -14,26 +14,14 @@
 
 #include "plotkit/data/fft.h"
 #include "plotkit/data/plotdata.h"
+#include "plotdatahelpers.h"
 #include "plotkit/data/plotfunction.h"
 
 namespace {
 
+using namespace plotdatatest;
+
 const double kPi = 3.14159265358979323846;
-
-double* HeapArray(const std::vector<double>& values)
-{
-    double* a = static_cast<double*>(std::malloc(values.size() * sizeof(double)));
-    for (size_t i = 0; i < values.size(); ++i)
-        a[i] = values[i];
-    return a;
-}
-
-wxPlotData Make(const std::vector<double>& x, const std::vector<double>& y)
-{
-    wxPlotData d;
-    EXPECT_TRUE(d.Create(HeapArray(x), HeapArray(y), int(x.size()), false));
-    return d;
-}
 
 // n points at x = x0 + i * dx with y = f(x).
 wxPlotData Sampled(int n, double x0, double dx, const std::function<double(double)>& f)
@@ -44,11 +32,6 @@ wxPlotData Sampled(int n, double x0, double dx, const std::function<double(doubl
         y[size_t(i)] = f(x[size_t(i)]);
     }
     return Make(x, y);
-}
-
-std::vector<double> Xs(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetXArray(), d.GetXArray() + d.GetCount());
 }
 
 std::vector<std::complex<double>> Values(const wxPlotData& d)

@@ -12,37 +12,20 @@
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
+#include "plotdatahelpers.h"
 
 namespace {
 
+using namespace plotdatatest;
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-double* HeapArray(const std::vector<double>& values)
-{
-    double* a = static_cast<double*>(std::malloc(values.size() * sizeof(double)));
-    for (size_t i = 0; i < values.size(); ++i)
-        a[i] = values[i];
-    return a;
-}
-
 wxPlotData Make(const std::vector<double>& x, const std::vector<double>& y,
-                const std::vector<double>& imag = {})
+                const std::vector<double>& imag)
 {
-    wxPlotData d;
-    EXPECT_TRUE(d.Create(HeapArray(x), HeapArray(y), int(x.size()), false));
-    if (!imag.empty())
-        d.SetImagArray(HeapArray(imag));
+    wxPlotData d = plotdatatest::Make(x, y);
+    d.SetImagArray(HeapArray(imag));
     return d;
-}
-
-std::vector<double> Xs(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetXArray(), d.GetXArray() + d.GetCount());
-}
-
-std::vector<double> Ys(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetYArray(), d.GetYArray() + d.GetCount());
 }
 
 using Triple = std::tuple<double, double, double>;
