@@ -395,11 +395,16 @@ wxPlotData wxPlotData::MovingAverage(int size, int start, int count) const
 wxPlotData wxPlotData::AbsY() const
 {
     wxPlotData result;
-    if (!Ok() || !result.Copy(*this))
+    if (!Ok() || !result.Create(GetCount(), false))
         return wxPlotData();
+    const double* x = GetXArray();
+    const double* y = GetYArray();
+    double* rx = result.GetXArray();
     double* ry = result.GetYArray();
-    for (int i = 0; i < result.GetCount(); ++i)
-        ry[i] = std::fabs(ry[i]);
+    for (int i = 0; i < result.GetCount(); ++i) {
+        rx[i] = x[i];
+        ry[i] = std::fabs(y[i]);
+    }
     result.UpdateBoundingRect();
     return result;
 }

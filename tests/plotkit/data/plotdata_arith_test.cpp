@@ -285,9 +285,13 @@ TEST(PlotDataArith, MovingAverageMatchesTheWindowSumOnLongData)
 
 TEST(PlotDataArith, AbsYAndLinearizeRange)
 {
-    const wxPlotData a = Make({1, 2}, {-2, 3}).AbsY();
+    wxPlotData signed_ = Make({1, 2}, {-2, 3});
+    signed_.SetImagArray(HeapArray({1, 1}));
+    const wxPlotData a = signed_.AbsY();
     EXPECT_EQ(Xs(a), (std::vector<double>{1, 2}));
     EXPECT_EQ(Ys(a), (std::vector<double>{2, 3}));
+    EXPECT_EQ(a.GetImagArray(), nullptr);  // the imaginary part is not carried
+    EXPECT_FALSE(wxPlotData().AbsY().Ok());
 
     wxPlotData d = Make({0, 1, 2, 3}, {0, 5, 5, 3});
     d.SetOption("name", "kept");
