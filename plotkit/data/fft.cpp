@@ -49,14 +49,25 @@ void Twiddles(double sign, size_t size, size_t k0, size_t count, const double* u
     }
 }
 
+// u[t] = e^(i sign 2 pi t / size) for t < count (at most kRun): sin/cos for
+// the powers of two, products of two of them for the rest, so every factor
+// is a handful of roundings from the true value.
 void FirstTwiddles(double sign, size_t size, size_t count, double* ur, double* ui)
 {
     ur[0] = 1.0;
     ui[0] = 0.0;
+    size_t power = 1;
     for (size_t t = 1; t < count; ++t) {
-        const double angle = sign * kTwoPi * double(t) / double(size);
-        ur[t] = std::cos(angle);
-        ui[t] = std::sin(angle);
+        if (t == 2 * power || t == 1) {
+            power = t;
+            const double angle = sign * kTwoPi * double(t) / double(size);
+            ur[t] = std::cos(angle);
+            ui[t] = std::sin(angle);
+            continue;
+        }
+        const size_t a = power, b = t - power;  // b < power: already made
+        ur[t] = ur[a] * ur[b] - ui[a] * ui[b];
+        ui[t] = ur[a] * ui[b] + ui[a] * ur[b];
     }
 }
 
@@ -257,12 +268,17 @@ unsigned BitsNeeded(unsigned n)
 
 unsigned ReverseBits(unsigned index, unsigned bits)
 {
-    unsigned reversed = 0;
-    for (unsigned i = 0; i < bits; ++i) {
-        reversed = (reversed << 1) | (index & 1);
-        index >>= 1;
-    }
-    return reversed;
+    if (bits == 0)
+        return 0;
+    // All 32 bits swapped in halves, quarters, ... in five steps; then the
+    // wanted low bits sit at the top.
+    std::uint32_t v = index;
+    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
+    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
+    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
+    v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
+    v = (v >> 16) | (v << 16);
+    return bits >= 32 ? unsigned(v) : unsigned(v >> (32 - bits));
 }
 
 double FrequencyOfIndex(unsigned n, unsigned index)
