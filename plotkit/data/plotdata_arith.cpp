@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "plotkit/data/plotdata.h"
@@ -127,6 +128,17 @@ private:
     int m_n;
     int m_hint = 0;
 };
+
+// Fresh data with the x values of data and every y 0 (the caller refreshes
+// the extent once its y are written); empty when they cannot be made.
+wxPlotData WithSameX(const wxPlotData& data)
+{
+    wxPlotData result;
+    if (!data.Ok() || !result.Create(data.GetCount(), true))
+        return wxPlotData();
+    std::memcpy(result.GetXArray(), data.GetXArray(), size_t(data.GetCount()) * sizeof(double));
+    return result;
+}
 
 double RightEdge(const wxRect2DDouble& rect)
 {
@@ -329,15 +341,13 @@ wxPlotData wxPlotData::AddScaled(const wxPlotData& other, double a, double b) co
     const wxRect2DDouble rect = other.GetBoundingRect();
     const double lo = rect.m_x, hi = RightEdge(rect);
     const int n = GetCount();
-    wxPlotData result;
-    if (!result.Create(n, true))
-        return wxPlotData();
+    wxPlotData result = WithSameX(*this);
+    if (!result.Ok())
+        return result;
     const double* x = GetXArray();
     const double* y = GetYArray();
-    double* rx = result.GetXArray();
     double* ry = result.GetYArray();
     for (int i = 0; i < n; ++i) {
-        rx[i] = x[i];
         int j0, j1;
         // Without a bracket (only when the other's x are out of order) the
         // point keeps 0, like the points outside the other's range.
@@ -394,17 +404,13 @@ wxPlotData wxPlotData::MovingAverage(int size, int start, int count) const
 
 wxPlotData wxPlotData::AbsY() const
 {
-    wxPlotData result;
-    if (!Ok() || !result.Create(GetCount(), false))
-        return wxPlotData();
-    const double* x = GetXArray();
+    wxPlotData result = WithSameX(*this);
+    if (!result.Ok())
+        return result;
     const double* y = GetYArray();
-    double* rx = result.GetXArray();
     double* ry = result.GetYArray();
-    for (int i = 0; i < result.GetCount(); ++i) {
-        rx[i] = x[i];
+    for (int i = 0; i < result.GetCount(); ++i)
         ry[i] = std::fabs(y[i]);
-    }
     result.UpdateBoundingRect();
     return result;
 }
@@ -456,16 +462,12 @@ wxPlotData wxPlotData::LinearizeRange(int start, int count) const
 
 wxPlotData wxPlotData::Differentiate() const
 {
-    wxPlotData result;
-    if (!Ok() || !result.Create(GetCount(), true))
-        return wxPlotData();
+    wxPlotData result = WithSameX(*this);
+    if (!result.Ok())
+        return result;
     const int n = GetCount();
-    const double* x = GetXArray();
     const double* y = GetYArray();
-    double* rx = result.GetXArray();
     double* ry = result.GetYArray();
-    for (int i = 0; i < n; ++i)
-        rx[i] = x[i];
     for (int i = 1; i < n - 1; ++i)
         ry[i] = (std::isfinite(y[i]) && std::isfinite(y[i - 1])) ? y[i] - y[i - 1] : 0.0;
     result.UpdateBoundingRect();
@@ -499,14 +501,12 @@ wxPlotData wxPlotData::MovingStdDev(int size) const
         return wxPlotData();
     const int n = GetCount();
     const int h = size / 2;
-    wxPlotData result;
-    if (n <= h || !result.Create(n, true))
+    if (n <= h)
         return wxPlotData();
-    const double* x = GetXArray();
-    double* rx = result.GetXArray();
+    wxPlotData result = WithSameX(*this);
+    if (!result.Ok())
+        return result;
     double* ry = result.GetYArray();
-    for (int i = 0; i < n; ++i)
-        rx[i] = x[i];
     // Points whose window does not fit keep 0.
     for (int i = h; i < n - h; ++i)
         ry[i] = GetStdDevY(i - h, 2 * h + 1);
