@@ -81,16 +81,50 @@ int ParseBytes(double* values, char* begin, char* end, int max)
     }
 }
 
+// Well-formed UTF-8 only: the toolkit's decoder also takes surrogates and
+// code points beyond U+10FFFF, which it then cannot encode again.
+bool IsStrictUtf8(const char* bytes, size_t length)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    while (p < end) {
+        const unsigned c = *p++;
+        if (c < 0x80)
+            continue;
+        int more;
+        unsigned lowest;
+        unsigned code;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, lowest = 0x80, code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, lowest = 0x800, code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, lowest = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < more)
+            return false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (*p & 0x3F);
+        }
+        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 // File bytes as text: UTF-8 when they are, else one character per byte, so
-// that no byte sequence turns into an empty text.
+// that no byte sequence is lost or turns into an empty text.
 wxString TextFromBytes(const char* bytes, size_t length)
 {
     if (length == 0)
         return wxString();
-    wxString text = wxString::FromUTF8(bytes, length);
-    if (text.empty())
-        text = wxString(bytes, wxConvISO8859_1, length);
-    return text;
+    if (IsStrictUtf8(bytes, length))
+        return wxString::FromUTF8(bytes, length);
+    return wxString(bytes, wxConvISO8859_1, length);
 }
 
 // At most the first count characters of a line of any length.
@@ -551,8 +585,16 @@ bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, in
 
 int wxPlotData::ParseNumbers(double* values, const wxString& line, int max)
 {
+    // Separators, line ends and everything strtod reads (in the C locale the
+    // program keeps) are ASCII; any other character only ever makes a token
+    // fail, so one non-ASCII byte stands for it. No encoding step can fail.
     // std::string keeps a writable terminator after its last byte.
-    std::string bytes = line.utf8_string();
+    std::string bytes;
+    bytes.reserve(line.length());
+    for (wxString::const_iterator it = line.begin(); it != line.end(); ++it) {
+        const wxUniChar c = *it;
+        bytes += c.IsAscii() ? char(c.GetValue()) : char(0x80);
+    }
     return ParseBytes(values, &bytes[0], &bytes[0] + bytes.size(), max);
 }
 
