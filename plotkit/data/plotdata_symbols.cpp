@@ -66,7 +66,10 @@ wxBitmap wxPlotData::MakeSymbolBitmap(int shape, int WXUNUSED(state), int width,
         dc.SetBrush(brush);
         switch (shape) {
         case wxPLOTSYMBOL_ELLIPSE:
-            dc.DrawEllipse(0, 0, width, height);
+            // The outlined ellipse covers one pixel more than its size in
+            // each direction; this one fills the bitmap, symmetric, like the
+            // other shapes.
+            dc.DrawEllipse(0, 0, width - 1, height - 1);
             break;
         case wxPLOTSYMBOL_RECTANGLE:
             dc.DrawRectangle(0, 0, width, height);
