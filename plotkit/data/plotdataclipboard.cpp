@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include <cstring>
+#include <string>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxPlotDataModule, wxModule);
 
@@ -92,15 +93,17 @@ size_t wxPlotDataClipboardObject::GetDataSize(const wxDataFormat& format) const
 {
     if (format != GetPlotDataFormat())
         return 0;
-    return std::strlen(GetText().utf8_str()) + 1;
+    return GetText().utf8_string().size() + 1;
 }
 
 bool wxPlotDataClipboardObject::GetDataHere(const wxDataFormat& format, void* buf) const
 {
     if (format != GetPlotDataFormat() || !buf)
         return false;
-    const wxScopedCharBuffer text = GetText().utf8_str();
-    std::memcpy(buf, text.data(), text.length() + 1);
+    // A std::string of our own: the toolkit's converted buffer of a
+    // temporary string may point into that string's cache.
+    const std::string text = GetText().utf8_string();
+    std::memcpy(buf, text.c_str(), text.size() + 1);
     return true;
 }
 
