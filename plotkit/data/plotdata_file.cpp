@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -445,7 +446,7 @@ const char* LineEndOf(int mode)
 
 // Every "\n" becomes the line end; as in the toolkit's text output, a "\n"
 // already preceded by "\r" gets no second "\r" in "\r\n" mode.
-std::string WithLineEnds(const std::string& text, const char* lineEnd)
+std::string WithLineEnds(std::string text, const char* lineEnd)
 {
     if (std::strcmp(lineEnd, "\n") == 0)
         return text;
@@ -481,9 +482,27 @@ bool SkipNumber(const std::string& f, size_t& i)
     return digits <= 3;
 }
 
+// The precision of a plain "%g" or "%.<digits>g" (the usual formats of a data
+// file), or -1 for any other format.
+int PlainGeneralPrecision(const std::string& f)
+{
+    if (f == "%g")
+        return 6;
+    if (f.size() < 4 || f.size() > 6 || f.compare(0, 2, "%.") != 0 || f.back() != 'g')
+        return -1;
+    int precision = 0;
+    for (size_t i = 2; i + 1 < f.size(); ++i) {
+        if (!IsDigit(f[i]))
+            return -1;
+        precision = 10 * precision + (f[i] - '0');
+    }
+    return precision;
+}
+
 // Appends one value; values that are not finite are written as strtod reads
-// them back.
-bool AppendValue(std::string& out, const char* format, double value)
+// them back. precision >= 0: the format is a plain "%.<precision>g", which
+// to_chars writes to the same characters as printf, several times faster.
+bool AppendValue(std::string& out, const char* format, int precision, double value)
 {
     if (std::isnan(value)) {
         out += "nan";
@@ -492,6 +511,15 @@ bool AppendValue(std::string& out, const char* format, double value)
     if (std::isinf(value)) {
         out += value > 0 ? "inf" : "-inf";
         return true;
+    }
+    if (precision >= 0) {
+        char buffer[1100];
+        const std::to_chars_result r =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+        if (r.ec == std::errc()) {
+            out.append(buffer, r.ptr);
+            return true;
+        }
     }
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, format, value);
@@ -624,15 +652,16 @@ bool wxPlotData::SaveFile(const wxString& filename, bool writeHeader, const wxSt
     }
     const double* x = GetXArray();
     const double* y = GetYArray();
+    const int precision = PlainGeneralPrecision(conversion);
     for (int i = 0; i < count; ++i) {
-        if (!AppendValue(text, conversion.c_str(), x[i]))
+        if (!AppendValue(text, conversion.c_str(), precision, x[i]))
             return false;
         text += separator;
-        if (!AppendValue(text, conversion.c_str(), y[i]))
+        if (!AppendValue(text, conversion.c_str(), precision, y[i]))
             return false;
         text += '\n';
     }
-    if (wxPlotReplaceFile(filename, WithLineEnds(text, LineEndOf(GetEOLMode())))
+    if (wxPlotReplaceFile(filename, WithLineEnds(std::move(text), LineEndOf(GetEOLMode())))
         != wxPlotWriteResult::Written)
         return false;
     SetFilename(filename);

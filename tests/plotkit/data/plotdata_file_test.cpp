@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -392,6 +393,31 @@ TEST_F(PlotDataFileTest, SaveUsesTheSeparatorTheFormatAndTheHeaderWhenAsked)
     data.SetEOLMode(3);
     ASSERT_TRUE(data.SaveFile(path, true, "%lg"));
     EXPECT_EQ(testsupport::ReadFileBytes(path), "# c\r\n\r\n0.5,-2\r\n");
+}
+
+TEST_F(PlotDataFileTest, GeneralFormatsWriteWhatPrintfWrites)
+{
+    const std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1.0 / 3, 123456.5, 1234567.0, 1e-5, 1e-4,
+                                        9.9999995e-5, 2.5, 1e308, 4.9e-324, -2.2250738585072014e-308,
+                                        1e21, 0.000123456789012345678, 99999.95, 0.5e-10};
+    std::vector<Point> points;
+    for (double v : values)
+        points.push_back({v, -v});
+    wxPlotData data = MakeData(points);
+    const wxString path = temp.File("out.txt");
+    for (const char* format : {"%g", "%.0g", "%.1g", "%.6g", "%.15g", "%.17g", "%.25g", "%.120g"}) {
+        SCOPED_TRACE(format);
+        std::string expected;
+        char buffer[512];
+        for (double v : values) {
+            std::snprintf(buffer, sizeof buffer, format, v);
+            expected += buffer;
+            std::snprintf(buffer, sizeof buffer, format, -v);
+            expected += std::string(" ") + buffer + "\n";
+        }
+        ASSERT_TRUE(data.SaveFile(path, false, format));
+        EXPECT_EQ(testsupport::ReadFileBytes(path), expected);
+    }
 }
 
 TEST_F(PlotDataFileTest, SaveRefusesFormatsThatDoNotTakeOneDouble)
