@@ -1,5 +1,6 @@
 #include "app/calculatorframe.h"
 
+#include "app/forcefile.h"
 #include "app/numberformat.h"
 
 #include "graph/displayframe.h"
@@ -10,7 +11,6 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
@@ -23,10 +23,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tokenzr.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,36 +32,19 @@
 #include <initializer_list>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const double MM_PER_INCH = 25.4;
 const double NEWTONS_PER_POUND = 4.44822162;
-const char FILE_HEADER[] = "DrawForceFile";
-const size_t FILE_HEADER_LENGTH = 13;
-
-// Every number of the table, the list and the file is written this way, so a
-// key, its list row and its file text always agree.
-wxString PointText(double value)
-{
-    return FormatFixed(value, 2);
-}
-
-// The double a value becomes in a table: the value of its two-decimal text.
-bool NormalizeValue(double value, double& normalized)
-{
-    return std::isfinite(value) && ParseNumber(PointText(value), normalized);
-}
 
 // A point in the other unit system, both values normalised as typed ones are;
 // false when a value has no finite counterpart there.
 bool ConvertPoint(const ForcePoint& point, bool towardEnglish, ForcePoint& converted)
 {
-    return NormalizeValue(CalculatorFrame::ConvertLength(point.displacement, towardEnglish),
+    return NormalizePointValue(CalculatorFrame::ConvertLength(point.displacement, towardEnglish),
                           converted.displacement)
-        && NormalizeValue(CalculatorFrame::ConvertForce(point.force, towardEnglish), converted.force);
+        && NormalizePointValue(CalculatorFrame::ConvertForce(point.force, towardEnglish), converted.force);
 }
 
 // The platform's natural size wins where it is larger than the fixed size the
@@ -103,38 +84,6 @@ void ReserveLabels(wxWindow* window, std::initializer_list<const char*> labels)
     window->SetLabel(current);
     window->InvalidateBestSize();
     window->SetMinSize(size);
-}
-
-// Reads a data file. The header is checked before anything else is read, so
-// a file of some other kind, however large (or endless, like a device), is
-// refused after its first bytes: only those are returned then.
-bool ReadDataFileBytes(const wxString& path, std::string& bytes)
-{
-    // The toolkit logs failed opens and reads, and its log would pop up a
-    // second dialog after ours.
-    wxLogNull noLog;
-    wxFFile file;
-    if (!file.Open(path, "rb"))
-        return false;
-    std::string content(FILE_HEADER_LENGTH, '\0');
-    content.resize(file.Read(&content[0], FILE_HEADER_LENGTH));
-    if (file.Error())
-        return false;
-    if (content != FILE_HEADER) {
-        bytes.swap(content);
-        return true;
-    }
-    char buffer[65536];
-    for (;;) {
-        const size_t n = file.Read(buffer, sizeof buffer);
-        content.append(buffer, n);
-        if (file.Error())
-            return false;
-        if (n < sizeof buffer)
-            break;
-    }
-    bytes.swap(content);
-    return true;
 }
 
 }  // namespace
@@ -715,37 +664,21 @@ void CalculatorFrame::OnConvert(wxCommandEvent&)
 
 void CalculatorFrame::OnCalculate(wxCommandEvent&)
 {
-    if (m_points->size() < 2)
+    StoredEnergy result;
+    if (!CalculateStoredEnergy(*m_points, IsMetric(), result))
         return;
-    double energy = 0;
-    auto previous = m_points->begin();
-    for (auto it = std::next(previous); it != m_points->end(); previous = it++) {
-        const ForcePoint& a = previous->second;
-        const ForcePoint& b = it->second;
-        energy += ((b.force + a.force) * 0.5) * (b.displacement - a.displacement);
-    }
-    // Newton-millimetres to joules, inch-pounds to foot-pounds.
-    energy = IsMetric() ? energy / 1000 : energy / 12;
-    const double perForce = energy / m_points->rbegin()->second.force;
-    m_energyField->ChangeValue(FormatFixed(energy, 3));
-    m_energyPerForceField->ChangeValue(FormatFixed(perForce, 4));
+    m_energyField->ChangeValue(FormatFixed(result.energy, 3));
+    m_energyPerForceField->ChangeValue(FormatFixed(result.perForce, 4));
 }
 
 // ---- Data file ----
 
 std::string CalculatorFrame::FileBytes() const
 {
-    std::string bytes(FILE_HEADER);
-    bytes += '\n';
-    bytes += IsMetric() ? "Metric" : "English";
-    bytes += '\n';
-    for (const auto& entry : *m_points) {
-        bytes += '\n';
-        bytes += PointText(entry.second.displacement).ToStdString();
-        bytes += '\t';
-        bytes += PointText(entry.second.force).ToStdString();
-    }
-    return bytes;
+    ForceTable table;
+    table.metric = IsMetric();
+    table.points = *m_points;
+    return WriteForceFile(table);
 }
 
 void CalculatorFrame::OnSave(wxCommandEvent&)
@@ -768,62 +701,19 @@ void CalculatorFrame::OnOpen(wxCommandEvent&)
 {
     if (m_openDialog->ShowModal() != wxID_OK)
         return;
-    std::string bytes;
-    if (!ReadDataFileBytes(ChosenPath(*m_openDialog), bytes)) {
-        ShowMessage("Error opening file");
+    ForceFileRead read = ReadForceFilePath(ChosenPath(*m_openDialog));
+    if (!read.Ok()) {
+        // A refused file changes nothing: not the table, its copy, the units
+        // or the results.
+        ShowMessage(wxString::FromUTF8(read.error));
         return;
     }
-    ReadDataFile(bytes);
-}
-
-// Every check runs before anything changes, so a refused file leaves the
-// table, its copy, the units and the results as they were.
-void CalculatorFrame::ReadDataFile(const std::string& bytes)
-{
-    if (bytes.size() < FILE_HEADER_LENGTH || bytes.compare(0, FILE_HEADER_LENGTH, FILE_HEADER) != 0) {
-        ShowMessage("File header not found.");
-        return;
-    }
-    wxStringTokenizer tokens(wxString::From8BitData(bytes.data(), bytes.size()), " \t\n\r",
-                             wxTOKEN_DEFAULT);
-    tokens.GetNextToken();  // the header and whatever runs into it
-    const wxString unitsWord = tokens.GetNextToken();
-    int units = 0;
-    if (unitsWord == "English" || unitsWord == "english") {
-        units = 0;
-    } else if (unitsWord == "Metric" || unitsWord == "metric") {
-        units = 1;
-    } else {
-        ShowMessage("Second token should be units");
-        return;
-    }
-    std::vector<wxString> values;
-    while (tokens.HasMoreTokens())
-        values.push_back(tokens.GetNextToken());
-    if (values.size() % 2 != 0) {
-        ShowMessage("Unequal number of displacements/forces");
-        return;
-    }
-    ForcePointMap table;
-    for (size_t i = 0; i < values.size(); i += 2) {
-        double x = 0;
-        double y = 0;
-        wxString text;
-        if (!NormalizeEntry(values[i], text, x) || !NormalizeEntry(values[i + 1], text, y)) {
-            ShowMessage("Unexpected token found in input file!");
-            return;
-        }
-        if (!table.emplace(x, ForcePoint{x, y}).second) {
-            ShowMessage("File has a duplicate displacement");
-            return;
-        }
-    }
-
+    const int units = read.table.metric ? 1 : 0;
     if (m_unitsRadio->GetSelection() != units) {
         m_unitsRadio->SetSelection(units);
         UpdateUnitLabels();
     }
-    m_points->swap(table);
+    m_points->swap(read.table.points);
     DropOtherUnitPoints();
     RefreshList();
     ClearResults();

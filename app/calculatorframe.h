@@ -155,10 +155,8 @@ private:
     void UpdateUnitLabels();
     void ClearResults();
 
-    // Builds the file's bytes from the table and the units shown.
+    // The file's bytes for the table and the units shown.
     std::string FileBytes() const;
-    // Reads a data file into the window; all or nothing.
-    void ReadDataFile(const std::string& bytes);
 
     // Opens a graph window of the given initial client size on a snapshot of
     // the table.

@@ -985,15 +985,17 @@ TEST_F(CalculatorFileTest, ARefusedFileChangesNothing)
     }
 }
 
-// A file of another kind is refused on its first bytes, before the rest is
-// read: a large file costs nothing, and a device that never ends (here
-// /dev/zero) cannot exhaust the memory.
-TEST_F(CalculatorFileTest, AFileWithoutTheHeaderIsRefusedBeforeTheRestIsRead)
+// Only plain files are read: a device that never ends (/dev/zero) or a pipe
+// with no writer (which would block the open for ever) is refused at once.
+TEST_F(CalculatorFileTest, AnythingButAPlainFileIsRefusedWithoutReadingIt)
 {
     SetUpState();
-    wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>("/dev/zero"),
-                  ExpectMessage("File header not found."));
-    ExpectStateKept();
+    const wxString pipe = temp.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+    for (const wxString& path : {wxString("/dev/zero"), pipe}) {
+        wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(path), ExpectMessage("Error opening file"));
+        ExpectStateKept();
+    }
 }
 
 // Counts what the toolkit logs; in the program every such message would end
