@@ -2,8 +2,6 @@
 // leak; reading in pieces gives what reading at once gives; and a file it
 // opens, saved and opened again, gives the same table, whose file is then
 // the same bytes again.
-#include <wx/debug.h>
-#include <wx/init.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,26 +9,19 @@
 #include <string>
 
 #include "app/forcefile.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+using fuzzsupport::SameValue;
 
 namespace {
-
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    std::abort();
-}
-
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 bool SameTable(const ForceTable& a, const ForceTable& b)
 {
     if (a.metric != b.metric || a.points.size() != b.points.size())
         return false;
     for (auto i = a.points.begin(), j = b.points.begin(); i != a.points.end(); ++i, ++j) {
-        if (!SameBits(i->first, j->first) || !SameBits(i->second.displacement, j->second.displacement)
-            || !SameBits(i->second.force, j->second.force))
+        if (!SameValue(i->first, j->first) || !SameValue(i->second.displacement, j->second.displacement)
+            || !SameValue(i->second.force, j->second.force))
             return false;
     }
     return true;
@@ -40,8 +31,7 @@ bool SameTable(const ForceTable& a, const ForceTable& b)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    wxInitialize();
-    wxSetAssertHandler(AbortOnAssert);
+    fuzzsupport::Start();
     return 0;
 }
 

@@ -1,8 +1,6 @@
 // LoadFile on any bytes: never a crash, hang or leak; and whatever it
 // accepts, saved with "%.17g" and loaded again, gives the same points bit
 // for bit (NaN as NaN), the same header and the same separator.
-#include <wx/debug.h>
-#include <wx/init.h>
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -15,6 +13,9 @@
 
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/plotdatafile.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+using fuzzsupport::SameValue;
 
 namespace {
 
@@ -42,24 +43,11 @@ const char* const kAnswers[4] = {"2 1", "3", "0 1", " 1  3 "};
 
 wxString g_input, g_output;
 
-bool Same(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    wxInitialize();
-    wxSetAssertHandler(AbortOnAssert);
+    fuzzsupport::Start();
     // A memory file system where there is one: the save syncs its file to
     // disk, which would otherwise cost milliseconds per execution.
     const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
@@ -108,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (again.GetCount() != loaded.GetCount())
         std::abort();
     for (int i = 0; i < loaded.GetCount(); ++i) {
-        if (!Same(again.GetXValue(i), loaded.GetXValue(i)) || !Same(again.GetYValue(i), loaded.GetYValue(i)))
+        if (!SameValue(again.GetXValue(i), loaded.GetXValue(i)) || !SameValue(again.GetYValue(i), loaded.GetYValue(i)))
             std::abort();
     }
     if (again.GetHeader() != loaded.GetHeader() || again.GetDataSeparator() != loaded.GetDataSeparator())

@@ -3,8 +3,6 @@
 // from its own copy, stopping at the first token strtod does not use whole.
 // The values must agree bit for bit (NaN as NaN), and the buffer of exactly
 // max + 1 values must never be overrun.
-#include <wx/debug.h>
-#include <wx/init.h>
 #include <wx/string.h>
 
 #include <cmath>
@@ -15,6 +13,9 @@
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+using fuzzsupport::SameValue;
 
 namespace {
 
@@ -46,24 +47,11 @@ std::vector<double> Reference(const std::string& line, int max)
     }
 }
 
-bool Same(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    wxInitialize();
-    wxSetAssertHandler(AbortOnAssert);
+    fuzzsupport::Start();
     return 0;
 }
 
@@ -83,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (n != int(expected.size()))
         std::abort();
     for (int i = 0; i < n; ++i) {
-        if (!Same(values[size_t(i)], expected[size_t(i)]))
+        if (!SameValue(values[size_t(i)], expected[size_t(i)]))
             std::abort();
     }
     return 0;

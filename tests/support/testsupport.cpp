@@ -7,7 +7,10 @@
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace testsupport {
 
@@ -89,6 +92,28 @@ bool WriteFileBytes(const wxString& path, const std::string& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    // The write then fails with an error instead of a signal ending the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_savedCurrent = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    EXPECT_TRUE(m_set) << "the file size limit could not be set";
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit;
+    if (!m_set || getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    limit.rlim_cur = m_savedCurrent;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 }
 
 }  // namespace testsupport

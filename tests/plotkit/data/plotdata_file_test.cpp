@@ -7,10 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -441,16 +438,10 @@ TEST_F(PlotDataFileTest, AFailedWriteReportsFalseAndKeepsTheFormerFile)
 {
     const wxString path = Write("former\n");
     wxPlotData data(5000);
-    // A file size limit makes the write fail part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = data.SaveFile(path, true, "%.17g");
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    EXPECT_FALSE(written);
+    {
+        const testsupport::FileSizeLimit fullDisk(1000);
+        EXPECT_FALSE(data.SaveFile(path, true, "%.17g"));
+    }
     EXPECT_EQ(testsupport::ReadFileBytes(path), "former\n");
     EXPECT_EQ(data.GetFilename(), "");
     wxArrayString files;
