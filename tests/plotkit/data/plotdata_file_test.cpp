@@ -236,6 +236,23 @@ TEST_F(PlotDataFileTest, AHeaderThatIsNotUtf8KeepsEveryByteAsACharacter)
     EXPECT_EQ(data.GetHeader(), wxString::FromUTF8("# caf\xc3\xa9\n"));
 }
 
+TEST_F(PlotDataFileTest, BytesTheToolkitCannotEncodeAgainAreKeptAsCharacters)
+{
+    // A code point beyond U+10FFFF, an encoded surrogate, an overlong NUL:
+    // the toolkit's lenient decoder takes them, and encoding the text again
+    // would assert.
+    const std::string header = "# \xf4\x90\x80\x80 \xed\xa0\x80 \xf0\x80\x80\x80\n";
+    const wxString path = Write(header + "1 2\n");
+    wxPlotData data;
+    ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
+    EXPECT_EQ(data.GetHeader(), wxString(header.c_str(), wxConvISO8859_1));
+    const wxString saved = temp.File("saved.txt");
+    ASSERT_TRUE(data.SaveFile(saved, true, "%g"));
+    wxPlotData again;
+    ASSERT_TRUE(again.LoadFile(saved, 0, 1, wxPLOTDATA_KEEP_HEADER));
+    EXPECT_EQ(again.GetHeader(), data.GetHeader());
+}
+
 TEST_F(PlotDataFileTest, FailuresLeaveTheReceiverAsItWas)
 {
     const wxString comments = Write("# only\n\n# comments\n", "comments.txt");
@@ -554,6 +571,14 @@ TEST(PlotDataParseNumbers, SplitsALineAndStopsWhereItShould)
             EXPECT_EQ(values[i], c.values[size_t(i)]);
     }
     EXPECT_EQ(wxPlotData::ParseNumbers(nullptr, "1 2", 5), 0);
+
+    // Characters no encoding holds end the numbers like any other text.
+    wxString odd = "1 2 ";
+    odd += wxUniChar(0x110000);
+    odd += " 3 ";
+    odd += wxUniChar(0xD800);
+    double values[8] = {};
+    EXPECT_EQ(wxPlotData::ParseNumbers(values, odd, 7), 2);
 }
 
 }  // namespace
