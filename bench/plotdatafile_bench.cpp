@@ -1,7 +1,7 @@
 // Point-data files of a million rows: LoadFile against the floor of reading
 // the same bytes and converting every number with strtod in one tight loop
 // (and with from_chars, the faster converter the reader uses where it agrees
-// with strtod), and SaveFile with "%.17g".
+// with strtod); one very long line; and SaveFile with "%.17g".
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -138,6 +138,28 @@ void BM_LoadFile(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.Size()));
 }
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
+
+// One line of 100 MB (blanks before two numbers): the line buffer grows
+// geometrically, so the time is linear in the line's length.
+void BM_LoadFileOneLongLine(benchmark::State& state)
+{
+    const wxString path = wxFileName::CreateTempFileName("kelvane-bench-line-");
+    {
+        std::string line(size_t(state.range(0)) << 20, ' ');
+        line += "1 2\n";
+        FILE* f = std::fopen(path.utf8_str(), "wb");
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        wxPlotData data;
+        if (!data.LoadFile(path, 0, 1, 0) || data.GetCount() != 1)
+            state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * (state.range(0) << 20));
+    wxRemoveFile(path);
+}
+BENCHMARK(BM_LoadFileOneLongLine)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_SaveFile(benchmark::State& state)
 {
