@@ -6,11 +6,15 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -92,6 +96,27 @@ bool WriteFileBytes(const wxString& path, const std::string& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+ClipboardLock::ClipboardLock()
+{
+    // One lock per display: test runs on other displays have clipboards of
+    // their own.
+    wxString display;
+    wxGetEnv("DISPLAY", &display);
+    display.Replace("/", "_");
+    const wxString path = wxFileName::GetTempDir() + "/kelvane-test-clipboard-" + display + ".lock";
+    m_fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    EXPECT_GE(m_fd, 0) << "the clipboard lock could not be opened";
+    if (m_fd >= 0) {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX), 0);
+    }
+}
+
+ClipboardLock::~ClipboardLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // releases the lock
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plotkit/data/plotdataclipboard.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -33,7 +34,12 @@ void PutText(const wxString& text)
     ASSERT_TRUE(wxTheClipboard->SetData(new wxTextDataObject(text)));
 }
 
-TEST(PlotDataClipboard, APasteIsADeepCopyOfTheDataAsCopied)
+class PlotDataClipboard : public ::testing::Test {
+protected:
+    testsupport::ClipboardLock lock;
+};
+
+TEST_F(PlotDataClipboard, APasteIsADeepCopyOfTheDataAsCopied)
 {
     wxPlotData source = MakeData({1, 2, 3});
     source.SetOption("Name", "force");
@@ -55,14 +61,14 @@ TEST(PlotDataClipboard, APasteIsADeepCopyOfTheDataAsCopied)
     EXPECT_EQ(Ys(wxPlotData::PasteFromClipboard()), (std::vector<double>{1, 2, 3}));
 }
 
-TEST(PlotDataClipboard, TheLastCopyPastesEvenWithinOneSecond)
+TEST_F(PlotDataClipboard, TheLastCopyPastesEvenWithinOneSecond)
 {
     ASSERT_TRUE(MakeData({1}).CopyToClipboard());
     ASSERT_TRUE(MakeData({2, 2}).CopyToClipboard());
     EXPECT_EQ(Ys(wxPlotData::PasteFromClipboard()), (std::vector<double>{2, 2}));
 }
 
-TEST(PlotDataClipboard, OtherDataOnTheClipboardNeverPasteOurs)
+TEST_F(PlotDataClipboard, OtherDataOnTheClipboardNeverPasteOurs)
 {
     ASSERT_TRUE(MakeData({4}).CopyToClipboard());
     PutText("something else");
@@ -74,7 +80,7 @@ TEST(PlotDataClipboard, OtherDataOnTheClipboardNeverPasteOurs)
     EXPECT_FALSE(wxPlotData::PasteFromClipboard().Ok());
 }
 
-TEST(PlotDataClipboard, TheClipboardOffersOnlyThePrivateFormat)
+TEST_F(PlotDataClipboard, TheClipboardOffersOnlyThePrivateFormat)
 {
     const wxPlotDataClipboardObject object;
     const wxDataFormat own = wxPlotDataClipboardObject::GetPlotDataFormat();
@@ -95,7 +101,7 @@ TEST(PlotDataClipboard, TheClipboardOffersOnlyThePrivateFormat)
     EXPECT_FALSE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT));
 }
 
-TEST(PlotDataClipboard, StampsAreUniqueAndNameTheProcess)
+TEST_F(PlotDataClipboard, StampsAreUniqueAndNameTheProcess)
 {
     const wxString first = wxPlotDataClipboardObject(MakeData({1})).GetText();
     const wxString second = wxPlotDataClipboardObject(MakeData({1})).GetText();
@@ -103,14 +109,14 @@ TEST(PlotDataClipboard, StampsAreUniqueAndNameTheProcess)
     EXPECT_TRUE(first.Contains(wxString::Format("%lu", wxGetProcessId())));
 }
 
-TEST(PlotDataClipboard, EmptyDataAreNotCopied)
+TEST_F(PlotDataClipboard, EmptyDataAreNotCopied)
 {
     ASSERT_TRUE(MakeData({7}).CopyToClipboard());
     EXPECT_FALSE(wxPlotData().CopyToClipboard());
     EXPECT_EQ(Ys(wxPlotData::PasteFromClipboard()), (std::vector<double>{7}));
 }
 
-TEST(PlotDataClipboard, AnOpenClipboardStaysOpen)
+TEST_F(PlotDataClipboard, AnOpenClipboardStaysOpen)
 {
     ASSERT_TRUE(wxTheClipboard->Open());
     EXPECT_TRUE(MakeData({8}).CopyToClipboard());
@@ -120,7 +126,7 @@ TEST(PlotDataClipboard, AnOpenClipboardStaysOpen)
     wxTheClipboard->Close();
 }
 
-TEST(PlotDataClipboard, TheModuleReleasesTheKeptCopy)
+TEST_F(PlotDataClipboard, TheModuleReleasesTheKeptCopy)
 {
     ASSERT_TRUE(MakeData({9}).CopyToClipboard());
     EXPECT_TRUE(wxPlotDataClipboardObject().GetPlotData().Ok());
