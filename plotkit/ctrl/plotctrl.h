@@ -86,6 +86,22 @@ inline int wxPlotYToPixel(double y, double viewY, double zoomY, double areaHeigh
     return wxPlotClampToPixel(areaHeight - (y - viewY) * zoomY + 0.5);
 }
 
+// A pixel rectangle with a negative width or height turned round, as a
+// rubber band dragged up or to the left has them.
+inline wxRect wxPlotNormalisedRect(const wxRect& rect)
+{
+    wxRect r = rect;
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    return r;
+}
+
 // The object as a T when its class record says it is one (derived classes
 // included), else NULL. Unlike wxDynamicCast it converts the pointer only
 // after the check.
@@ -737,6 +753,21 @@ protected:
     int m_yAxisTickCount;
     bool m_correctTicks;
 
+    // Tick snapping of one axis: the view asked for (origin and extent in
+    // plot units) and the view the snap made of it. While the
+    // view is still that snapped one, every snap starts again from the
+    // asked-for view, so redraws, colour changes and resizing never
+    // compound the snap into a drift; any other view is a new request.
+    struct TickSnap {
+        double askedOrigin = 0.0;
+        double askedExtent = 0.0;
+        double snappedOrigin = 0.0;
+        double snappedZoom = 0.0;
+        double snappedExtent = 0.0;
+        bool valid = false;
+    };
+    TickSnap m_tickSnap[2]; // x, y
+
     // --- Parts of the control ---
     wxPlotDrawerArea* m_areaDrawer;
     wxPlotDrawerXAxis* m_xAxisDrawer;
@@ -776,12 +807,47 @@ protected:
     friend class wxPlotCtrlArea;
     friend class wxPlotCtrlAxis;
 
+    // A lost capture reported by a child window: the drag it held ends.
+    void CaptureLost(wxWindow* win);
+
 private:
     // Rebuilds strip r of the area's cached bitmap and repaints it.
     void RedrawAreaStrip(const wxRect& r);
+    // Brings the cursor marker in line with its curve without any
+    // notification; *gone tells whether the cursor's curve or point is gone.
+    bool SyncCursorMarker(bool* gone);
+    // Rebuilds the pixels around the data cursor.
+    void RedrawCursorSpot();
+    // Stores a band shape, repainting the band.
+    void ChangeAreaMouseMarker(int type);
+    // Asks for a repaint of the pixels the band or the crosshair covers.
+    void RefreshMouseMarker();
+    void RefreshCrosshair(const wxPoint& pos);
+    // Replaces the band, repainting only the lines it had and has.
+    void SetMouseBand(const wxRect& band);
+    // Wheel rotation added up to whole wheel steps (signed).
+    int WheelSteps(wxWindow* win, const wxMouseEvent& event);
+    // One data-cursor step of the keyboard.
+    void StepCursor(bool right);
+    // End: the view fitted to the active curve.
+    void FitToActiveCurve();
+    // In-place editing: the text of item 1, 2 or 3, and the item under a
+    // point of the margin (0 for none).
+    const wxString& EditedText(int which) const;
+    int EditableItemAt(const wxPoint& pt) const;
+
+    // The band shape pan put aside (-1: none).
+    int m_markerBeforePan = -1;
+    int m_wheelRotation = 0;
+    wxWindow* m_wheelWindow = NULL;
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);
+    // Puts the asked-for view back on each axis still showing its snapped
+    // view, so that a new area size is fitted to what was asked for.
+    void RestoreAskedView();
+    // Whether an axis still shows the view its last snap made.
+    bool ShowsSnappedView(bool xAxis) const;
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -265,8 +265,16 @@ void wxPlotCtrl::DrawKey(wxDC* dc)
 
 void wxPlotCtrl::DrawDataCursor(wxDC* dc)
 {
-    if (!dc || !UpdateCursor() || !m_markerDrawer)
+    if (!dc || !m_markerDrawer)
         return;
+    bool gone = false;
+    if (!SyncCursorMarker(&gone)) {
+        // Listeners are told the cursor went once the drawing is over, not
+        // from inside a paint.
+        if (gone)
+            CallAfter([this]() { UpdateCursor(); });
+        return;
+    }
     m_markerDrawer->SetPlotViewRect(m_viewRect);
     m_markerDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
     m_markerDrawer->Draw(dc, m_cursorMarker);
@@ -286,19 +294,9 @@ void wxPlotCtrl::DrawMouseMarker(wxDC* dc, int type, const wxRect& rect)
     GetClientSize(&w, &h);
 
     switch (type) {
-    case wxPLOTCTRL_MARKER_RECT: {
-        wxRect r = rect;
-        if (r.width < 0) {
-            r.x += r.width;
-            r.width = -r.width;
-        }
-        if (r.height < 0) {
-            r.y += r.height;
-            r.height = -r.height;
-        }
-        dc->DrawRectangle(r);
+    case wxPLOTCTRL_MARKER_RECT:
+        dc->DrawRectangle(wxPlotNormalisedRect(rect));
         break;
-    }
     case wxPLOTCTRL_MARKER_XRANGE:
         dc->DrawLine(rect.x, 1, rect.x, h - 2);
         dc->DrawLine(rect.x + rect.width, 1, rect.x + rect.width, h - 2);

@@ -15,16 +15,6 @@ void NoAntialias(wxDC& dc)
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
-// A lost capture (another application grabbed the mouse, the window was
-// hidden) ends whatever drag the owner was following.
-void ForgetCapture(wxPlotCtrl* owner, wxWindow* win)
-{
-    if (owner && owner->GetCaptureWindow() == win) {
-        owner->StopMouseTimer();
-        owner->SetCaptureWindow(NULL);
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -106,7 +96,7 @@ void wxPlotCtrlArea::OnPaint(wxPaintEvent&)
         dc.DrawBitmap(m_bitmap, 0, 0, false);
 
     // Overlays live on top of the cached plot and never enter the bitmap.
-    if (m_owner->GetCrosshairCursor() && m_owner->GetAreaClientRect().Contains(m_lastMousePos))
+    if (m_owner->GetCrosshairCursor() && m_crosshairShown && m_owner->GetAreaClientRect().Contains(m_lastMousePos))
         m_owner->DrawCrosshairCursor(&dc, m_lastMousePos);
 
     m_owner->DrawMouseMarker(&dc, m_owner->GetAreaMouseMarker(), m_mouseRect);
@@ -138,9 +128,10 @@ void wxPlotCtrlArea::OnKeyUp(wxKeyEvent& event)
 
 void wxPlotCtrlArea::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    m_mouseRect = wxRect(0, 0, 0, 0);
-    ForgetCapture(m_owner, this);
-    Refresh(false);
+    // Another application grabbed the mouse or the window went away: the
+    // drag ends.
+    if (m_owner)
+        m_owner->CaptureLost(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -236,5 +227,6 @@ void wxPlotCtrlAxis::OnChar(wxKeyEvent& event)
 
 void wxPlotCtrlAxis::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    ForgetCapture(m_owner, this);
+    if (m_owner)
+        m_owner->CaptureLost(this);
 }

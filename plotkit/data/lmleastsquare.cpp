@@ -127,6 +127,10 @@ int LM_LeastSquare::Fit(const double* initialValues, int count)
 {
     if (!m_ok || m_fitting)
         return 0;
+    // The points are shared with the caller: data shrunk since Create would
+    // be read past their end.
+    if (m_data.GetCount() != m_m)
+        return 0;
     m_skippedCount = 0;
     m_resultCode = -1;
     m_norm = 0;

@@ -8,8 +8,9 @@
 // and callers (curve drawing gaps, the fit's skip rule, applying a formula to
 // point data) rely on such values being not finite.
 //
-// For formulas evaluated many times, calling Optimize once after a
-// successful Parse pays off (see bench/plotfunction_bench.cpp).
+// Nothing here calls Optimize: with the library as packaged it made a typical
+// model formula slower to evaluate, not faster (bench/plotfunction_bench.cpp
+// measures both).
 #pragma once
 
 #include <wx/string.h>

@@ -149,15 +149,42 @@ TEST_F(PlotFixture, DestroyingTheControlStopsTheTimerAndReleasesTheCapture)
     FlushEvents();
 }
 
-TEST_F(PlotFixture, LostCaptureIsHandled)
+namespace {
+
+// The toolkit's two reports of a capture taken away: with the grab already
+// dropped, and (a grab broken by another client) while the window is still
+// the capture window of the toolkit, which then clears its capture stack.
+struct CaptureBreaker : wxWindow {
+    static void ReportWhileHeld() { wxWindow::NotifyCaptureLost(); }
+};
+
+} // namespace
+
+TEST_F(PlotFixture, LostCaptureEndsTheDragWithoutReleasingAgain)
 {
-    plot->SetCaptureWindow(plot->GetAreaWindow());
-    ASSERT_TRUE(plot->GetAreaWindow()->HasCapture());
-    wxMouseCaptureLostEvent lost(plot->GetAreaWindow()->GetId());
-    lost.SetEventObject(plot->GetAreaWindow());
-    plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(lost);
-    EXPECT_EQ(plot->GetCaptureWindow(), nullptr);
-    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    for (bool held : {false, true}) {
+        for (wxWindow* win :
+             {static_cast<wxWindow*>(plot->GetAreaWindow()), static_cast<wxWindow*>(plot->GetXAxis())}) {
+            plot->SetCaptureWindow(win);
+            plot->StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
+            plot->GetAreaWindow()->SetMouseRect(wxRect(5, 5, 30, 30));
+            ASSERT_TRUE(win->HasCapture());
+            if (held)
+                CaptureBreaker::ReportWhileHeld();
+            // Drops the toolkit's own grab (and reports it, once more after
+            // the report while held: the control has nothing left to end).
+            win->GTKReleaseMouseAndNotify();
+            EXPECT_EQ(plot->GetCaptureWindow(), nullptr);
+            EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+            EXPECT_FALSE(plot->IsTimerRunning());
+            EXPECT_EQ(plot->GetAreaMouseRect(), wxRect(0, 0, 0, 0));
+            // The control can take the capture again.
+            plot->SetCaptureWindow(win);
+            EXPECT_TRUE(win->HasCapture());
+            plot->SetCaptureWindow(NULL);
+            EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        }
+    }
 }
 
 TEST_F(PlotFixture, StartMouseTimerWithAnotherIdReplacesTheTimer)
@@ -251,6 +278,33 @@ TEST_F(PlotFixture, AddCurveRefusesNullAndEmptyCurves)
     LineCurve other(1, 0, wxRect2DDouble(0, 0, 1, 1));
     EXPECT_FALSE(plot->AddCurve(other));
     EXPECT_EQ(plot->GetCurveCount(), 0);
+}
+
+TEST_F(PlotFixture, AddCurveRefusesACurveItAlreadyHolds)
+{
+    wxPlotData* first = MakeData({0, 1}, {0, 1});
+    wxPlotData* second = MakeData({0, 2}, {0, 2});
+    ASSERT_TRUE(plot->AddCurve(first));
+    ASSERT_TRUE(plot->AddCurve(second));
+    // Held already: refused and not deleted (the control deletes each once
+    // when it goes; a second owner would crash there).
+    EXPECT_FALSE(plot->AddCurve(first));
+    EXPECT_FALSE(plot->AddCurve(second, true, true));
+    EXPECT_EQ(plot->GetCurveCount(), 2);
+    EXPECT_EQ(plot->GetDataCurveSelections().GetCount(), 2u);
+    EXPECT_EQ(first->GetCount(), 2);
+    EXPECT_EQ(plot->GetCurve(0), first);
+}
+
+TEST_F(PlotFixture, RefusedFitOnANewCurveStillDrawsIt)
+{
+    ASSERT_TRUE(plot->GetFitOnNewCurve());
+    const wxRect2DDouble view = plot->GetViewRect();
+    Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+    plot->SetRedrawType(0);
+    ASSERT_TRUE(plot->AddCurve(MakeData({0, 100}, {0, 50}), false, false));
+    EXPECT_EQ(plot->GetViewRect(), view);
+    EXPECT_TRUE(plot->GetRedrawType() & wxPLOTCTRL_REDRAW_AREA);
 }
 
 TEST_F(PlotFixture, AddCurveByReferenceSharesTheData)

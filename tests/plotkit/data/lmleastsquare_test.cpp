@@ -99,6 +99,11 @@ double Noise(int i)
     return 2 * (s - std::floor(s)) - 1;
 }
 
+void PrintTo(const OracleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LMLeastSquareOracleTest : public testing::TestWithParam<OracleCase> {};
 
 TEST_P(LMLeastSquareOracleTest, AgreesWithReferenceMinpack)
@@ -208,6 +213,16 @@ TEST(LMLeastSquareTest, RefusedCreateDropsTheEarlierBinding)
     // A good Create clears the old text.
     ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x")));
     EXPECT_EQ(fit.GetResultMessage(), "");
+}
+
+TEST(LMLeastSquareTest, DataResizedSinceCreateAreNotFitted)
+{
+    wxPlotData data = MakeData({0, 1, 2, 3}, {1, 3, 5, 7});
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(data, wxPlotFunction("a*x+b", "a,b,x")));
+    data.Resize(2);
+    EXPECT_EQ(fit.Fit(), 0);
+    EXPECT_EQ(fit.GetResultCode(), -1);
 }
 
 TEST(LMLeastSquareTest, StartValues)
