@@ -163,7 +163,7 @@ void wxPlotCtrl::StartMouseTimer(int timerId)
     if (m_timer && m_timer->GetId() != timerId)
         StopMouseTimer();
     if (!m_timer)
-        m_timer = new wxTimer(this, timerId);
+        m_timer.reset(new wxTimer(this, timerId));
     if (!m_timer->IsRunning())
         m_timer->StartOnce(200);
 }
@@ -174,8 +174,7 @@ void wxPlotCtrl::StopMouseTimer()
         return;
     if (m_timer->IsRunning())
         m_timer->Stop();
-    delete m_timer;
-    m_timer = NULL;
+    m_timer.reset();
 }
 
 bool wxPlotCtrl::IsTimerRunning() const

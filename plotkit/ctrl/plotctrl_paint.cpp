@@ -5,11 +5,12 @@
 // paint handlers over the cached bitmaps.
 #include "plotkit/ctrl/plotctrl.h"
 
+#include "plotkit/ctrl/dcfastpath.h"
+
 #include <algorithm>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/scrolbar.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
@@ -100,7 +101,7 @@ void wxPlotCtrl::DrawFocusIndicator(wxDC* dc)
 
     const wxBitmap& light = m_focusedWin ? m_focusedBitmap : m_unfocusedBitmap;
     if (light.IsOk())
-        dc->DrawBitmap(light, x + (width - 15) / 2, y + (height - 15) / 2, true);
+        dc->DrawBitmap(light, x + (width - wxPLOTCTRL_FOCUS_LIGHT_SIZE) / 2, y + (height - wxPLOTCTRL_FOCUS_LIGHT_SIZE) / 2, true);
     dc->SetBrush(wxNullBrush);
     dc->SetPen(wxNullPen);
 }
@@ -372,8 +373,7 @@ void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
     }
 
     wxMemoryDC mdc(m_areaWin->GetBitmap());
-    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    wxDCFastPath::NoAntialias(mdc);
     DrawAreaWindow(&mdc, r);
     mdc.SelectObject(wxNullBitmap);
     m_areaWin->RefreshRect(r, false);

@@ -2,20 +2,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
-
-namespace {
-
-// The cached drawings are pixel-exact: shapes are drawn without smoothing.
-void NoAntialias(wxDC& dc)
-{
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // wxPlotCtrlArea
@@ -69,7 +58,7 @@ void wxPlotCtrlArea::CreateBitmap(const wxRect& rect)
     }
 
     wxMemoryDC mdc(m_bitmap);
-    NoAntialias(mdc);
+    wxDCFastPath::NoAntialias(mdc);
     m_owner->DrawAreaWindow(&mdc, refreshRect);
     mdc.SelectObject(wxNullBitmap);
 }
@@ -184,7 +173,7 @@ void wxPlotCtrlAxis::CreateBitmap()
         m_bitmap.Create(size.x, size.y, -1);
 
     wxMemoryDC mdc(m_bitmap);
-    NoAntialias(mdc);
+    wxDCFastPath::NoAntialias(mdc);
     if (IsXAxis())
         m_owner->DrawXAxis(&mdc, true);
     else
