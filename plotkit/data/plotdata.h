@@ -9,7 +9,9 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/dynarray.h>
+#include <wx/pen.h>
 #include <wx/geometry.h>
 
 #include "plotkit/data/plotcurve.h"
@@ -23,6 +25,18 @@ enum wxPlotDataFindMode {
     wxPLOTDATA_FIND_NEAREST = 0,
     wxPLOTDATA_FIND_BELOW = 1,  // at or below the value
     wxPLOTDATA_FIND_ABOVE = 2   // at or above the value
+};
+
+enum wxPlotDataLoadOptions {
+    wxPLOTDATA_KEEP_HEADER = 1,    // comment lines before the data become the header
+    wxPLOTDATA_STOP_AT_BLANK = 16  // an empty line after the first point ends the data
+};
+
+enum wxPlotSymbolShape {
+    wxPLOTSYMBOL_ELLIPSE = 0,
+    wxPLOTSYMBOL_RECTANGLE = 1,
+    wxPLOTSYMBOL_CROSS = 2,
+    wxPLOTSYMBOL_PLUS = 3
 };
 
 class wxPlotDataRefData : public wxPlotCurveRefData {
@@ -272,6 +286,55 @@ public:
     // points whose key is not a number go to the end.
     bool SortByX();
     bool SortByY();
+
+    // --- Text files, symbols and the clipboard --------------------------------
+
+    // Loads the file (see LoadFile).
+    wxPlotData(const wxString& filename, int xcol = -1, int ycol = -1, int options = 0)
+    {
+        LoadFile(filename, xcol, ycol, options);
+    }
+
+    // Reads columns of numbers, one point per line. Negative columns let the
+    // first data line decide, asking the user when it holds three or more
+    // numbers; xcol == ycol takes x as the point's index. options:
+    // wxPlotDataLoadOptions. False (receiver unchanged) when nothing was read.
+    bool LoadFile(const wxString& filename, int xcol = -1, int ycol = -1, int options = 0);
+    // Writes "x<separator>y" lines in the line-end mode of GetEOLMode; format
+    // is a printf format taking one double (for example "%g").
+    bool SaveFile(const wxString& filename, bool writeHeader = true,
+                  const wxString& format = "%g");
+    // Splits one line into numbers at commas, tabs and spaces; stops at a line
+    // end or at the first token that strtod does not read whole. Stores at
+    // most max + 1 values and returns how many it stored.
+    static int ParseNumbers(double* values, const wxString& line, int max);
+
+    wxString GetFilename() const;
+    void SetFilename(const wxString& filename);
+    wxString GetHeader() const;
+    void SetHeader(const wxString& header);
+    // The toolkit's text-output line-end modes: 0 native, 1 "\n", 2 "\r",
+    // 3 "\r\n".
+    int GetEOLMode() const;
+    void SetEOLMode(int mode);
+    wxString GetDataSeparator() const;
+    void SetDataSeparator(const wxString& separator);
+
+    // state: wxPlotPenType (anything else means normal).
+    wxBitmap GetSymbol(int state = wxPLOTPEN_NORMAL) const;
+    void SetSymbol(const wxBitmap& bitmap, int state = wxPLOTPEN_NORMAL);
+    void SetSymbol(int shape, int state, int width, int height, const wxPen& pen = *wxBLACK_PEN,
+                   const wxBrush& brush = *wxBLACK_BRUSH);
+    // A width x height bitmap with the shape (wxPlotSymbolShape) drawn on a
+    // white background that its mask makes transparent.
+    static wxBitmap MakeSymbolBitmap(int shape, int state, int width, int height,
+                                     const wxPen& pen = *wxBLACK_PEN,
+                                     const wxBrush& brush = *wxBLACK_BRUSH);
+
+    // The points stay in this process; the clipboard holds a stamp that
+    // tells whether it still holds our copy.
+    bool CopyToClipboard();
+    static wxPlotData PasteFromClipboard();
 
 protected:
     wxObjectRefData* CreateRefData() const override;

@@ -17,12 +17,10 @@
 #include <wx/weakref.h>
 
 #include <cmath>
-#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -880,16 +878,11 @@ TEST_F(CalculatorFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile)
     for (int i = 0; i < 20; ++i)
         Add(wxString::Format("%d", i), "1000");
 
-    // A file size limit makes the write fail part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
-                  ExpectMessage("Error writing file: the file was not saved"));
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    {
+        const testsupport::FileSizeLimit fullDisk(64);
+        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
+                      ExpectMessage("Error writing file: the file was not saved"));
+    }
 
     EXPECT_EQ(testsupport::ReadFileBytes(path), former);
     EXPECT_EQ(FilesIn(temp.Path()), std::vector<wxString>{"points.txt"});
