@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/forcepoint.h"
+#include "app/pointlist.h"
 #include "graph/displayframe.h"
 
 #include <wx/frame.h>
@@ -99,7 +100,7 @@ public:
     const ForcePointMap* GetOtherUnitPoints() const { return m_otherUnitPoints.get(); }
     bool IsMetric() const;
 
-    wxListCtrl* GetPointList() const { return m_pointList; }
+    PointList* GetPointList() const { return m_pointList; }
     wxTextCtrl* GetDisplacementEntry() const { return m_displacementEntry; }
     wxTextCtrl* GetForceEntry() const { return m_forceEntry; }
     wxFileDialog* GetSaveDialog() const { return m_saveDialog; }
@@ -194,7 +195,7 @@ private:
     wxTextCtrl* m_titleEntry = nullptr;
     wxTextCtrl* m_energyField = nullptr;
     wxTextCtrl* m_energyPerForceField = nullptr;
-    wxListCtrl* m_pointList = nullptr;
+    PointList* m_pointList = nullptr;
     wxRadioBox* m_unitsRadio = nullptr;
     wxStaticBox* m_dataBox = nullptr;
     wxStaticBox* m_dataFieldsBox = nullptr;

@@ -311,6 +311,20 @@ TEST_F(CalculatorFrameTest, OpensAtItsFittedMinimumSizeWithNoLabelClipped)
     expectUnclipped("Metric");
 }
 
+TEST_F(CalculatorFrameTest, TheListFillsItsColumn)
+{
+    wxWindow* list = frame->GetPointList();
+    wxFlexGridSizer* grid = dynamic_cast<wxFlexGridSizer*>(list->GetContainingSizer());
+    ASSERT_NE(grid, nullptr);
+    for (int wider : {0, 80}) {
+        frame->SetSize(frame->GetSize() + wxSize(wider, 0));
+        frame->Layout();
+        testsupport::FlushEvents();
+        // Its border of 5 on both sides, and no blank strip beside it.
+        EXPECT_EQ(list->GetSize().x + 10, grid->GetColWidths()[0]) << "wider by " << wider;
+    }
+}
+
 TEST_F(CalculatorFrameTest, GrowingTheWindowLengthensTheListAndKeepsExitAtTheBottom)
 {
     wxWindow* panel = frame->FindWindow(CF::ID_PANEL);
