@@ -7,17 +7,16 @@
 #include "graph/displayframe.h"
 #include "graph/motionpath.h"
 #include "graph/motionpathcurve.h"
+#include "graph/windowmessages.h"
 #include "plotkit/data/filereplace.h"
 #include "plotkit/data/plotdata.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -143,14 +142,6 @@ bool CalculatorFrame::NormalizeEntry(const wxString& text, wxString& outText, do
     outText = normalized;
     outValue = value;
     return true;
-}
-
-wxString CalculatorFrame::ChosenPath(const wxFileDialog& dialog)
-{
-    wxString path = dialog.GetPath();
-    if (path.empty() && !dialog.GetFilename().empty())
-        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-    return path;
 }
 
 bool CalculatorFrame::IsMetric() const
@@ -414,8 +405,7 @@ void CalculatorFrame::OnAbout(wxCommandEvent&)
 
 void CalculatorFrame::ShowMessage(const wxString& text)
 {
-    wxMessageDialog dialog(this, text, "Message", wxOK | wxCENTRE);
-    dialog.ShowModal();
+    ShowWindowMessage(this, text);
 }
 
 // ---- Point table and list ----
@@ -737,16 +727,14 @@ void CalculatorFrame::OnGenerate(wxCommandEvent&)
         ShowMessage("Y Resolution is not a number!");
         return;
     }
-    if (width < 300) {
-        ShowMessage("Minimum X Resolution is 300");
+    if (width < MIN_X_RESOLUTION) {
+        ShowMessage(wxString::Format("Minimum X Resolution is %ld", MIN_X_RESOLUTION));
         return;
     }
-    if (height < 200) {
-        ShowMessage("Minimum Y Resolution is 200");
+    if (height < MIN_Y_RESOLUTION) {
+        ShowMessage(wxString::Format("Minimum Y Resolution is %ld", MIN_Y_RESOLUTION));
         return;
     }
-    // Far beyond any screen, and small enough that no size computation of
-    // the graph window can overflow an int.
     if (width > MAX_RESOLUTION) {
         ShowMessage(wxString::Format("Maximum X Resolution is %ld", MAX_RESOLUTION));
         return;

@@ -72,7 +72,11 @@ public:
         ID_PANEL = 1701
     };
 
-    // Largest initial graph width and height "Generate" accepts.
+    // The initial graph widths and heights "Generate" accepts. The largest is
+    // far beyond any screen, and small enough that no size computation of the
+    // graph window can overflow an int.
+    static constexpr long MIN_X_RESOLUTION = 300;
+    static constexpr long MIN_Y_RESOLUTION = 200;
     static constexpr long MAX_RESOLUTION = 10000;
 
     CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -88,10 +92,6 @@ public:
     // two-decimal text and outValue the double read back from it. False, with
     // nothing changed, when the text is not a finite number.
     static bool NormalizeEntry(const wxString& text, wxString& outText, double& outValue);
-
-    // The path a file dialog returned. Under GTK a path set from outside the
-    // dialog can leave GetPath() empty while the folder and name are right.
-    static wxString ChosenPath(const wxFileDialog& dialog);
 
     // The table in the units shown, and its copy in the other units (NULL
     // until the first conversion, and again after a change of units, "New"

@@ -501,6 +501,44 @@ TEST_F(DisplayFrameTest, TheResolutionDialogOffersTheWindowSizeAndCanBeCancelled
                   wxExpectModal<wxFileDialog>("", wxID_CANCEL));
 }
 
+// The file dialog is built by the first export that asks for a name, on the
+// graph window, and reused after: built earlier, it stacked with the
+// calculator and brought it to the front.
+TEST_F(DisplayFrameTest, TheFileDialogIsBuiltOnFirstUseAndThenKept)
+{
+    EXPECT_EQ(frame->GetPngFileDialog(), nullptr);
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600", wxID_CANCEL));
+    EXPECT_EQ(frame->GetPngFileDialog(), nullptr);
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600"),
+                  wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    wxFileDialog* dialog = frame->GetPngFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetParent(), frame);
+    EXPECT_EQ(dialog->GetWildcard(), "*.png");
+    EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
+    EXPECT_FALSE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600"),
+                  wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_EQ(frame->GetPngFileDialog(), dialog);
+}
+
+// Typing a width, Tab and a height is all it takes.
+TEST_F(DisplayFrameTest, TheResolutionDialogOpensWithTheWidthSelected)
+{
+    wxDialog* dialog = frame->GetResolutionDialog();
+    frame->GetWidthEntry()->ChangeValue("1234");
+    dialog->Show();
+    testsupport::FlushEvents();
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetWidthEntry());
+    long from = 0;
+    long to = 0;
+    frame->GetWidthEntry()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 4);
+    dialog->Hide();
+    testsupport::FlushEvents();
+}
+
 TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
 {
     struct Case {
@@ -517,7 +555,7 @@ TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
         {"-5", "600", "Width must be at least 1!"},
         {"800", "0", "Height must be at least 1!"},
         {"100000", "600", nullptr},
-        {"20000", "20000", nullptr},
+        {"30000", "30000", nullptr},
         {"99999999999999999999", "600", "Width is not a number!"},
     };
     for (const Case& c : cases) {
@@ -525,9 +563,24 @@ TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
         wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", c.w, c.h),
                       testsupport::ExpectMessageBox(message));
     }
-    EXPECT_NE(DisplayFrame::CheckImageSize(20000, 20000), "");
-    EXPECT_EQ(DisplayFrame::CheckImageSize(1, 1), "");
-    EXPECT_EQ(DisplayFrame::CheckImageSize(DisplayFrame::MAX_IMAGE_SIDE, 1), "");
+    // Only what the toolkit cannot make is refused before trying: larger
+    // sizes are tried, and refused only when the memory is not there.
+    const struct {
+        long w, h;
+        bool accepted;
+    } sizes[] = {
+        {1, 1, true},
+        {8000, 7000, true},
+        {20000, 20000, true},
+        {DisplayFrame::MAX_IMAGE_SIDE, 1, true},
+        {1, DisplayFrame::MAX_IMAGE_SIDE, true},
+        {DisplayFrame::MAX_IMAGE_SIDE + 1, 1, false},
+        {1, DisplayFrame::MAX_IMAGE_SIDE + 1, false},
+        {30000, 30000, false},
+        {2147483647L, 2147483647L, false},
+    };
+    for (const auto& size : sizes)
+        EXPECT_EQ(DisplayFrame::CheckImageSize(size.w, size.h).empty(), size.accepted) << size.w << " x " << size.h;
 }
 
 TEST_F(DisplayFrameTest, AnImageThatCannotBeWrittenIsReported)
