@@ -10,10 +10,13 @@
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/rawbmp.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <cstring>
 
 #include "graph/motionpathcurve.h"
 #include "graph/windowmessages.h"
@@ -45,6 +48,15 @@ wxBEGIN_EVENT_TABLE(DisplayFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 DisplayFrame::ColourChooser DisplayFrame::s_colourChooser;
+
+namespace {
+
+// libpng's "up" row filter and zlib's run-length strategy.
+const int PNG_ROW_FILTER = 0x20;
+const int PNG_COMPRESSION_STRATEGY = 3;
+const int PNG_COMPRESSION_LEVEL = 1;
+
+}  // namespace
 
 DisplayFrame::DisplayFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style)
@@ -457,6 +469,37 @@ wxBitmap DisplayFrame::RenderImage(int width, int height) const
     return bitmap;
 }
 
+wxImage DisplayFrame::BitmapToImage(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return wxImage();
+    // The toolkit's conversion goes through a pixel at a time; the native
+    // rows of a 24-bit bitmap are already RGB.
+    wxBitmap source(bitmap);
+    wxNativePixelData pixels(source);
+    if (!pixels || pixels.GetWidth() != bitmap.GetWidth() || pixels.GetHeight() != bitmap.GetHeight()
+        || wxNativePixelFormat::BitsPerPixel != 24 || wxNativePixelFormat::RED != 0
+        || wxNativePixelFormat::GREEN != 1 || wxNativePixelFormat::BLUE != 2)
+        return bitmap.ConvertToImage();
+    const int width = pixels.GetWidth();
+    const int height = pixels.GetHeight();
+    wxImage image(width, height, false);
+    if (!image.IsOk())
+        return wxImage();
+    unsigned char* out = image.GetData();
+    const size_t rowBytes = size_t(width) * 3;
+    wxNativePixelData::Iterator row(pixels);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(out + rowBytes * size_t(y), row.m_ptr, rowBytes);
+        row.OffsetY(pixels, 1);
+    }
+    return image;
+}
+
+// Plot images are mostly flat colour: the "up" row filter with zlib's
+// run-length strategy at a low level writes them several times faster than
+// the handler's defaults, in files of about the same size (the benchmark
+// beside it has the figures).
 bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
 {
     if (!bitmap.IsOk() || path.empty())
@@ -464,13 +507,16 @@ bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
 
-    wxImage image = bitmap.ConvertToImage();
+    wxImage image = BitmapToImage(bitmap);
     if (!image.IsOk())
         return false;
     if (image.HasAlpha())
         image.ClearAlpha();
     image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
     image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, PNG_COMPRESSION_LEVEL);
+    image.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_ROW_FILTER);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, PNG_COMPRESSION_STRATEGY);
 
     const bool existed = wxFileName::Exists(path);
     // A failed open would otherwise pop up the toolkit's log dialog later;

@@ -8,6 +8,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/image.h>
 #include <wx/frame.h>
 
 class wxBoxSizer;
@@ -90,6 +91,9 @@ public:
     // what went wrong; true when the file was written.
     wxBitmap RenderImage(int width, int height) const;
     static bool SavePng(const wxBitmap& bitmap, const wxString& path);
+    // The bitmap's pixels as an RGB image without alpha: the same pixels as
+    // the toolkit's ConvertToImage, copied a row at a time.
+    static wxImage BitmapToImage(const wxBitmap& bitmap);
     bool ExportPng(const wxString& path, long width, long height);
     // Empty when the size can be exported, else the message that says why not.
     static wxString CheckImageSize(long width, long height);
