@@ -26,14 +26,9 @@
 
 namespace {
 
+using benchsupport::CurrentRssMB;
 using benchsupport::Flush;
-
-double PeakRssMB()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
+using benchsupport::PeakRssMB;
 
 // A file of n points, displacements 0.02 apart (so odd hundredths are free
 // for points added between them), forces rising with a little wobble.
@@ -55,18 +50,6 @@ std::string WriteTemp(const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return path;
-}
-
-double CurrentRssMB()
-{
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
 }
 
 void ReadPath(benchmark::State& state, const std::string& path, bool refused)
@@ -233,15 +216,5 @@ BENCHMARK(AddInWindow)->Args({2000, 1})->Args({16000, 1})->Args({100000, 1})
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!benchsupport::StartToolkit(argc, argv))
-        return 1;
-    {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        benchmark::RunSpecifiedBenchmarks();
-    }
-    benchmark::Shutdown();
-    benchsupport::StopToolkit();
-    return 0;
+    return benchsupport::RunInEventLoop(argc, argv);
 }
