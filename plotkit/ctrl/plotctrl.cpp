@@ -3,6 +3,8 @@
 // plotctrl_*.cpp files beside this one.
 #include "plotkit/ctrl/plotctrl.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include <wx/dcclient.h>
@@ -440,6 +442,10 @@ bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
 {
     if (!curve)
         return false;
+    // A curve the control already owns would get two owners, and be deleted
+    // twice: refused, and left to its one owner.
+    if (std::find(m_curves.begin(), m_curves.end(), curve) != m_curves.end())
+        return false;
     if (!curve->Ok()) {
         delete curve;
         return false;
@@ -461,10 +467,10 @@ bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
         m_batchCount--;
     }
 
-    if (!m_fitOnNewCurve)
+    // A fit that a handler refuses leaves the view, but the new curve must
+    // still be drawn.
+    if (!m_fitOnNewCurve || !SetZoom(-1.0, -1.0, 0.0, 0.0, true))
         Redraw(wxPLOTCTRL_REDRAW_AREA);
-    else
-        SetZoom(-1.0, -1.0, 0.0, 0.0, true);
 
     return true;
 }

@@ -737,6 +737,21 @@ protected:
     int m_yAxisTickCount;
     bool m_correctTicks;
 
+    // Tick snapping of one axis: the view asked for (origin and extent in
+    // plot units) and the view the snap made of it. While the
+    // view is still that snapped one, every snap starts again from the
+    // asked-for view, so redraws, colour changes and resizing never
+    // compound the snap into a drift; any other view is a new request.
+    struct TickSnap {
+        double askedOrigin = 0.0;
+        double askedExtent = 0.0;
+        double snappedOrigin = 0.0;
+        double snappedZoom = 0.0;
+        double snappedExtent = 0.0;
+        bool valid = false;
+    };
+    TickSnap m_tickSnap[2]; // x, y
+
     // --- Parts of the control ---
     wxPlotDrawerArea* m_areaDrawer;
     wxPlotDrawerXAxis* m_xAxisDrawer;
@@ -782,6 +797,11 @@ private:
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);
+    // Puts the asked-for view back on each axis still showing its snapped
+    // view, so that a new area size is fitted to what was asked for.
+    void RestoreAskedView();
+    // Whether an axis still shows the view its last snap made.
+    bool ShowsSnappedView(bool xAxis) const;
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotCtrl);
     wxDECLARE_EVENT_TABLE();

@@ -133,6 +133,10 @@ void wxPlotCtrl::LayoutPlot(const wxRect& rect, bool setWindows)
         m_areaClientRect = wxRect(0, 0, m_areaRect.width, m_areaRect.height);
     }
 
+    // The new area shows what was asked for, not the previous area's snap of
+    // it: resizing and resizing back gives the view back exactly.
+    RestoreAskedView();
+
     double zx = m_areaClientRect.width / m_viewRect.m_width;
     double zy = m_areaClientRect.height / m_viewRect.m_height;
     if (!IsFinite(zx, wxT("Plot zoom is NaN")) || !IsFinite(zy, wxT("Plot zoom is NaN")))
@@ -151,6 +155,9 @@ void wxPlotCtrl::LayoutPlot(const wxRect& rect, bool setWindows)
 
     m_redrawType &= ~wxPLOTCTRL_REDRAW_BLOCKED;
     Redraw(wxPLOTCTRL_REDRAW_PLOT);
+    // The zoom changed with the area, and with it the bars' ranges.
+    if (m_batchCount == 0)
+        AdjustScrollBars();
 }
 
 // ---------------------------------------------------------------------------

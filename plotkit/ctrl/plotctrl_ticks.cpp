@@ -24,6 +24,20 @@ double TickValue(double k, double step)
     return v;
 }
 
+// The decimal exponent of a positive value as printf's %e shows it: floor,
+// not truncation, for values below 1 (0.2 is 2e-01, not 2e+00). The small
+// allowance keeps a step built as 0.1 * 10^k that came out a hair below a
+// power of ten in its own decade; erring upward only ever adds a digit.
+int DecimalExponent(double v)
+{
+    return TruncToInt(std::floor(std::log10(v) + 1e-9));
+}
+
+// Digits after the point that exponent-notation labels need so that values
+// one step apart never print alike, up to the 17 significant digits a
+// double holds.
+const int s_maxExponentDigits = 16;
+
 } // namespace
 
 void wxPlotCtrl::AutoCalcTicks(bool xAxis)
@@ -96,7 +110,7 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
             step = base * multipliers[m];
 
             if (exponential)
-                digits = std::abs(TruncToInt(std::log10(maxAbs)) - TruncToInt(std::log10(step)));
+                digits = std::abs(DecimalExponent(maxAbs) - DecimalExponent(step));
             else
                 digits = step < 1.0 ? TruncToInt(std::ceil(-std::log10(step))) : 0;
 
@@ -112,7 +126,7 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
         }
     }
 
-    digits = std::min(digits, 9);
+    digits = std::min(digits, exponential ? s_maxExponentDigits : 9);
     format = wxString::Format(exponential ? wxT("%%.%dle") : wxT("%%.%dlf"), digits);
     count = TruncToInt(std::ceil(range / step)) + 1;
 }
@@ -155,44 +169,113 @@ void wxPlotCtrl::CalcYAxisTickPositions()
 
 void wxPlotCtrl::CorrectAxisTicks(bool xAxis)
 {
-    const double step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
-    const double lo = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
-    const wxString& format = xAxis ? m_xAxisTickFormat : m_yAxisTickFormat;
-    const double first = TickValue(std::ceil(lo / step), step);
+    TickSnap& snap = m_tickSnap[xAxis ? 0 : 1];
+    const double origin = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
+    const double extent = xAxis ? m_viewRect.m_width : m_viewRect.m_height;
+    const double zoom = xAxis ? m_zoomX : m_zoomY;
+    const int ext = xAxis ? m_areaClientRect.width : m_areaClientRect.height;
 
-    double v = 0.0;
-    if (!std::isfinite(first) || !wxString::Format(format, first).ToCDouble(&v) || !std::isfinite(v))
+    // A view asked for anew that the snap would put back where the last snap
+    // was is moved on by one pixel: a scroll step smaller than a pixel still
+    // moves the view.
+    const bool newRequest = !ShowsSnappedView(xAxis);
+    const bool moveOn = newRequest && snap.valid && origin != snap.askedOrigin && origin != snap.snappedOrigin;
+    const double lastOrigin = snap.snappedOrigin;
+    const double lastZoom = snap.snappedZoom;
+    if (newRequest) {
+        snap.askedOrigin = origin;
+        snap.askedExtent = extent;
+    }
+    snap.valid = false;
+
+    const double lo = snap.askedOrigin;
+    const double z = ext / snap.askedExtent;
+    if (!std::isfinite(lo) || !std::isfinite(z) || !(z > 0.0))
         return;
 
-    const int H = m_areaClientRect.height;
-    const int p0 = xAxis ? GetClientCoordFromPlotX(v) : GetClientCoordFromPlotY(v);
-    const int p1 = xAxis ? GetClientCoordFromPlotX(v + step) : GetClientCoordFromPlotY(v + step);
-    // Pixel rows grow downward, so on y the step spans p0 - p1.
-    const double zoom = xAxis ? double(p1) - double(p0) : double(p0) - double(p1);
+    // The step is the one chosen for the asked-for view, not for wherever
+    // an earlier snap left the view.
+    if (lo != origin || z != zoom) {
+        const wxRect2DDouble shown = m_viewRect;
+        (xAxis ? m_viewRect.m_x : m_viewRect.m_y) = lo;
+        (xAxis ? m_viewRect.m_width : m_viewRect.m_height) = snap.askedExtent;
+        (xAxis ? m_zoomX : m_zoomY) = z;
+        AutoCalcTicks(xAxis);
+        m_viewRect = shown;
+        (xAxis ? m_zoomX : m_zoomY) = zoom;
+    }
+
+    const double step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
+    int& count = xAxis ? m_xAxisTickCount : m_yAxisTickCount;
+    if (count <= 0 || !std::isfinite(step) || !(step > 0.0))
+        return;
+
+    // The first tick as an exact multiple of the step (never a label parsed
+    // back, which loses digits), on the pixel nearest to where the asked-for
+    // view puts it; each step spans the whole number of pixels nearest to
+    // its span there, the same wherever the view starts.
+    const double v = TickValue(std::ceil(lo / step), step);
+    const double span = std::floor(step * z + 0.5);
+    const double offset = (v - lo) * z;
     // A step narrower than a pixel gives no zoom to snap to (and a zoom of
     // zero would mean "fit to the curves" to SetZoom): leave the view.
-    if (p0 == INT_MAX || p1 == INT_MAX || !(zoom > 0.0))
+    if (!std::isfinite(v) || !std::isfinite(span) || !std::isfinite(offset) || !(span >= 1.0))
         return;
 
-    const double z = zoom / step;
-    const double origin = xAxis ? v - p0 / z : v - (H - p0) / z;
-    const double oldOrigin = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
-    const double oldZoom = xAxis ? m_zoomX : m_zoomY;
+    const double H = m_areaClientRect.height;
+    const double p0 = xAxis ? std::trunc(offset + 0.5) : std::trunc(H - offset + 0.5);
+    const double newZoom = span / step;
+    double newOrigin = xAxis ? v - p0 / newZoom : v - (H - p0) / newZoom;
+    if (moveOn && newZoom == lastZoom && std::fabs(newOrigin - lastOrigin) * newZoom < 0.5)
+        newOrigin = lastOrigin + (origin > lastOrigin ? 1.0 : -1.0) / newZoom;
 
     BeginBatch();
-    const bool ok = xAxis ? SetZoom(z, m_zoomY, origin, m_viewRect.m_y, true)
-                          : SetZoom(m_zoomX, z, m_viewRect.m_x, origin, true);
-    if (!ok)
-        (xAxis ? m_xAxisTickCount : m_yAxisTickCount) = 0;
+    const bool ok = xAxis ? SetZoom(newZoom, m_zoomY, newOrigin, m_viewRect.m_y, true)
+                          : SetZoom(m_zoomX, newZoom, m_viewRect.m_x, newOrigin, true);
     EndBatch(false);
+    if (!ok) {
+        count = 0;
+        return;
+    }
 
-    // The area shows the view too: a view moved by the snap is redrawn there.
-    const double newOrigin = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
-    const double newZoom = xAxis ? m_zoomX : m_zoomY;
-    if (newZoom != oldZoom || newOrigin != oldOrigin) {
+    const double shownOrigin = xAxis ? m_viewRect.m_x : m_viewRect.m_y;
+    const double shownExtent = xAxis ? m_viewRect.m_width : m_viewRect.m_height;
+    snap.snappedOrigin = shownOrigin;
+    snap.snappedZoom = xAxis ? m_zoomX : m_zoomY;
+    snap.snappedExtent = shownExtent;
+    snap.valid = true;
+
+    // Enough ticks for the snapped extent, which may be a little wider than
+    // the asked-for one the count was made for.
+    const double needed = std::ceil(shownExtent / step) + 1.0;
+    if (needed > count && needed < INT_MAX)
+        count = int(needed);
+
+    // The area shows the view too: a view moved by the snap is redrawn
+    // there. The scroll bars are left alone: they show where the user put
+    // them (a bar moved by one line must not be pushed back), and the
+    // operations that change the view set them afterwards.
+    if (shownOrigin != origin || snap.snappedZoom != zoom)
         Redraw(wxPLOTCTRL_REDRAW_AREA);
-        if (m_batchCount == 0)
-            AdjustScrollBars();
+}
+
+bool wxPlotCtrl::ShowsSnappedView(bool xAxis) const
+{
+    const TickSnap& snap = m_tickSnap[xAxis ? 0 : 1];
+    return snap.valid && (xAxis ? m_viewRect.m_x : m_viewRect.m_y) == snap.snappedOrigin &&
+           (xAxis ? m_zoomX : m_zoomY) == snap.snappedZoom &&
+           (xAxis ? m_viewRect.m_width : m_viewRect.m_height) == snap.snappedExtent;
+}
+
+void wxPlotCtrl::RestoreAskedView()
+{
+    for (int axis = 0; axis < 2; ++axis) {
+        const TickSnap& snap = m_tickSnap[axis];
+        const bool x = axis == 0;
+        if (!ShowsSnappedView(x))
+            continue;
+        (x ? m_viewRect.m_x : m_viewRect.m_y) = snap.askedOrigin;
+        (x ? m_viewRect.m_width : m_viewRect.m_height) = snap.askedExtent;
     }
 }
 

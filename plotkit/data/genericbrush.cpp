@@ -143,7 +143,13 @@ wxBrush wxGenericBrush::ToBrush() const
     if (Data()->m_stipple.IsOk())
         return wxBrush(Data()->m_stipple);
     const wxGenericColour& c = Data()->m_colour;
-    return wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), 255), wxBrushStyle(Data()->m_style));
+    int style = Data()->m_style;
+    // A stipple style with no stipple to draw asserts in the toolkit on every
+    // fill; the brush's colour is the nearest thing it can mean.
+    if (style == wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE || style == wxBRUSHSTYLE_STIPPLE_MASK ||
+        style == wxBRUSHSTYLE_STIPPLE)
+        style = wxBRUSHSTYLE_SOLID;
+    return wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), 255), wxBrushStyle(style));
 }
 
 bool wxGenericBrush::IsSameAs(const wxGenericBrush& brush) const

@@ -92,8 +92,13 @@ wxRect2DDouble wxPlotCurve::GetBoundingRect() const
 
 void wxPlotCurve::SetBoundingRect(const wxRect2DDouble& rect)
 {
-    if (Ok())
-        CurveData()->m_boundingRect = rect;
+    if (!Ok())
+        return;
+    // A recalculation still pending from an earlier edit is done first, so
+    // that it cannot overwrite the rectangle set here: it holds until the
+    // points change again.
+    CurveData()->RefreshBoundingRect();
+    CurveData()->m_boundingRect = rect;
 }
 
 wxGenericPen wxPlotCurve::GetPen(int state) const

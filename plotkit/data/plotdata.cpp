@@ -18,13 +18,36 @@ bool IsFinitePoint(double x, double y)
     return std::isfinite(x) && std::isfinite(y);
 }
 
-// Whether [a, a + n) and [b, b + n) share memory.
-bool Overlap(const double* a, const double* b, int n)
+// Whether [a, a + na) and [b, b + nb) share memory.
+bool Overlap(const double* a, int na, const double* b, int nb)
 {
     const std::uintptr_t pa = reinterpret_cast<std::uintptr_t>(a);
     const std::uintptr_t pb = reinterpret_cast<std::uintptr_t>(b);
-    const std::uintptr_t bytes = std::uintptr_t(n) * sizeof(double);
-    return pa < pb + bytes && pb < pa + bytes;
+    return pa < pb + std::uintptr_t(nb) * sizeof(double) && pb < pa + std::uintptr_t(na) * sizeof(double);
+}
+
+bool Overlap(const double* a, const double* b, int n)
+{
+    return Overlap(a, n, b, n);
+}
+
+// Whether count values from p lie in an array that d owns (and frees when it
+// goes): 1 inside one, -1 partly (reading them would leave the array), 0 not.
+int HeldBy(const wxPlotDataRefData* d, const double* p, int count)
+{
+    if (!d || d->m_count <= 0)
+        return 0;
+    const double* owned[3] = {d->m_static ? nullptr : d->m_x, d->m_static ? nullptr : d->m_y, d->m_imag};
+    for (const double* a : owned) {
+        if (!a || !Overlap(p, count, a, d->m_count))
+            continue;
+        const std::uintptr_t pp = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t pa = reinterpret_cast<std::uintptr_t>(a);
+        const bool inside = pp >= pa && count <= d->m_count &&
+                            (pp - pa) / sizeof(double) <= std::uintptr_t(d->m_count - count);
+        return inside ? 1 : -1;
+    }
+    return 0;
 }
 
 double* AllocCopy(const double* source, int count)
@@ -90,6 +113,7 @@ void wxPlotDataRefData::Destroy()
     m_hasFinite = false;
     m_extentStale = false;
     m_xDisorder = 0;
+    m_xUnchecked = false;
 }
 
 void wxPlotDataRefData::CopyArrays(const wxPlotDataRefData& source)
@@ -118,6 +142,7 @@ void wxPlotDataRefData::CopyArrays(const wxPlotDataRefData& source)
     m_hasFinite = source.m_hasFinite;
     m_extentStale = source.m_extentStale;
     m_xDisorder = source.m_xDisorder;
+    m_xUnchecked = source.m_xUnchecked;
 }
 
 void wxPlotDataRefData::CopyData(const wxPlotDataRefData& source)
@@ -135,6 +160,7 @@ void wxPlotDataRefData::Recalculate()
     m_hasFinite = false;
     m_extentStale = false;
     m_xDisorder = 0;
+    m_xUnchecked = false;
     m_minX = m_maxX = m_minY = m_maxY = 0;
     for (int i = 0; i < m_count; ++i) {
         const double x = m_x[i], y = m_y[i];
@@ -226,7 +252,7 @@ void EditPoints(wxPlotDataRefData* d, int first, int last, bool changesX, Assign
     }
     if (changesX) {
         d->m_xDisorder += d->DisorderAround(first, last) - before;
-        d->m_xOrdered = d->m_xDisorder == 0;
+        d->m_xOrdered = d->m_xDisorder == 0 && !d->m_xUnchecked;
     }
     if (!d->m_extentStale)
         d->StoreRect();
@@ -281,24 +307,43 @@ bool wxPlotData::Create(double* x, double* y, int count, bool staticData)
     if (count <= 0 || !x || !y)
         return false;
 
-    double* ownX = x;
-    double* ownY = y;
-    bool lent = staticData;
-    if (Overlap(x, y, count)) {
+    // Arrays the receiver's data already hold (GetXArray and friends) go when
+    // the receiver lets go of its data, or stay shared with another handle:
+    // adopting them as they are would mean a use after free or two owners.
+    wxPlotDataRefData* old = m_refData ? PlotData() : nullptr;
+    const int heldX = HeldBy(old, x, count), heldY = HeldBy(old, y, count);
+    if (heldX < 0 || heldY < 0)
+        return false;  // count reaches past the end of the held array
+    bool handOver = false, copyX = false, copyY = false, lent = staticData;
+    if (heldX || heldY) {
+        // The sole holder giving its own x and y back: they simply change
+        // hands. Anything else gets copies the new data own.
+        handOver = !staticData && old->GetRefCount() == 1 &&
+                   ((x == old->m_x && y == old->m_y) || (x == old->m_y && y == old->m_x));
+        copyX = copyY = !handOver;
+        lent = false;
+    } else if (Overlap(x, y, count)) {
         // One block cannot be two arrays: it would be freed twice, and an
         // edit of x would change y behind the cached extent's back.
         if (!staticData && x != y)
             return false;  // not two heap blocks: nothing could free them
-        if (staticData)
-            ownX = AllocCopy(x, count);
-        ownY = AllocCopy(y, count);
-        if (!ownX || !ownY) {
-            if (staticData)
-                std::free(ownX);
-            std::free(ownY);
-            return false;
-        }
+        copyX = staticData;
+        copyY = true;
         lent = false;
+    }
+
+    double* ownX = copyX ? AllocCopy(x, count) : x;
+    double* ownY = copyY ? AllocCopy(y, count) : y;
+    if (!ownX || !ownY) {
+        if (copyX)
+            std::free(ownX);
+        if (copyY)
+            std::free(ownY);
+        return false;
+    }
+    if (handOver) {
+        old->m_x = old->m_y = nullptr;
+        old->m_count = 0;
     }
 
     UnRef();
@@ -331,10 +376,13 @@ bool wxPlotData::Create(int count, bool WXUNUSED(zero))
     d->m_x = x;
     d->m_y = y;
     d->m_count = count;
-    // All points at (0, 0): ordered, extent the origin.
+    // All points at (0, 0), the extent the origin. The caller is about to
+    // write the values: bisecting them before UpdateBoundingRect has seen
+    // them could skip points, so they do not count as ordered yet.
     d->m_hasFinite = true;
     d->m_xDisorder = 0;
-    d->m_xOrdered = true;
+    d->m_xUnchecked = true;
+    d->m_xOrdered = false;
     d->StoreRect();
     return true;
 }

@@ -61,6 +61,9 @@ public:
     bool m_extentStale = false;
     // How many indices i break the order: x[i] is NaN or below x[i - 1].
     int m_xDisorder = 0;
+    // The points were made for the caller to fill: x counts as not ordered
+    // until a full recalculation has seen the values.
+    bool m_xUnchecked = false;
 
     // Recomputes everything from the points.
     void Recalculate();

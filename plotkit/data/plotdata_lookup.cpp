@@ -49,23 +49,35 @@ int FindIndexLinear(const double* values, int n, double v, int mode)
     return nearest;
 }
 
-// Bisection over x that never decreases (no NaN among them).
+// Bisection over x that never decreases (no NaN among them). Within a run of
+// equal x the search answers with the index where its halving first meets
+// the run, not the run's first or last index: the data cursor and point
+// picking rely on that exact index.
 int FindIndexOrdered(const double* x, int n, double v, int mode)
 {
     if (v <= x[0])
         return 0;
     if (v >= x[n - 1])
         return n - 1;
-    // The last index whose x is at or below v (x[0] < v < x[n-1]).
-    const int below = int(std::upper_bound(x, x + n, v) - x) - 1;
-    const bool equal = x[below] == v;
+    int lo = 0, hi = n, i = -1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (v < x[mid]) {
+            hi = mid;
+        } else if (v > x[mid]) {
+            lo = mid + 1;
+        } else {
+            i = mid;
+            break;
+        }
+    }
+    if (i < 0)
+        i = lo;  // the first x above v
     if (mode == wxPLOTDATA_FIND_BELOW)
-        return below;
+        return (i > 0 && x[i] > v) ? i - 1 : i;
     if (mode == wxPLOTDATA_FIND_ABOVE)
-        return equal ? below : below + 1;
-    // Nearest: from the point the search lands on (an equal x, else the first
-    // x above v), a neighbour wins only when strictly nearer.
-    int i = equal ? below : below + 1;
+        return (i < n - 1 && x[i] < v) ? i + 1 : i;
+    // Nearest: a neighbour wins only when strictly nearer.
     if (i > 0 && std::fabs(v - x[i - 1]) < std::fabs(v - x[i]))
         --i;
     if (i < n - 1 && std::fabs(v - x[i + 1]) < std::fabs(v - x[i]))
@@ -100,9 +112,19 @@ int wxPlotData::FindIndexOfX(double x, int mode) const
 {
     if (!Ok() || std::isnan(x))
         return 0;
-    const wxPlotDataRefData* d = PlotData();
-    if (d->m_xOrdered)
+    wxPlotDataRefData* d = PlotData();
+    if (d->m_xOrdered) {
+        // Beyond the finite points the answer is the end on that side, also
+        // when an infinite x lies further out (the curve continues flat there).
+        d->RefreshBoundingRect();
+        if (d->m_hasFinite) {
+            if (x < d->m_minX)
+                return 0;
+            if (x > d->m_maxX)
+                return d->m_count - 1;
+        }
         return FindIndexOrdered(d->m_x, d->m_count, x, mode);
+    }
     return FindIndexLinear(d->m_x, d->m_count, x, mode);
 }
 
@@ -153,15 +175,10 @@ double wxPlotData::GetY(double x) const
     const int i = FindIndexOfX(x, wxPLOTDATA_FIND_BELOW);
     if (d->m_x[i] == x)
         return d->m_y[i];
-    // One point answering both sides means x lies beyond the points (for
-    // ordered data: i is the last index), where the curve continues flat.
-    // Judging by the index alone would cut unordered data short.
-    const int n = d->m_count;
-    int j;
-    if (d->m_xOrdered)  // the point above is the next one: no second search
-        j = (x <= d->m_x[0] || x >= d->m_x[n - 1]) ? i : i + 1;
-    else
-        j = FindIndexOfX(x, wxPLOTDATA_FIND_ABOVE);
+    // One point answering both sides means x lies beyond the points, where
+    // the curve continues flat. Judging by the index alone would cut
+    // unordered data short.
+    const int j = FindIndexOfX(x, wxPLOTDATA_FIND_ABOVE);
     if (i == j || d->m_y[i] == d->m_y[j])
         return d->m_y[i];
     return InterpolateYAtX(d->m_x[i], d->m_y[i], d->m_x[j], d->m_y[j], x);

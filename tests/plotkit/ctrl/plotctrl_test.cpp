@@ -253,6 +253,33 @@ TEST_F(PlotFixture, AddCurveRefusesNullAndEmptyCurves)
     EXPECT_EQ(plot->GetCurveCount(), 0);
 }
 
+TEST_F(PlotFixture, AddCurveRefusesACurveItAlreadyHolds)
+{
+    wxPlotData* first = MakeData({0, 1}, {0, 1});
+    wxPlotData* second = MakeData({0, 2}, {0, 2});
+    ASSERT_TRUE(plot->AddCurve(first));
+    ASSERT_TRUE(plot->AddCurve(second));
+    // Held already: refused and not deleted (the control deletes each once
+    // when it goes; a second owner would crash there).
+    EXPECT_FALSE(plot->AddCurve(first));
+    EXPECT_FALSE(plot->AddCurve(second, true, true));
+    EXPECT_EQ(plot->GetCurveCount(), 2);
+    EXPECT_EQ(plot->GetDataCurveSelections().GetCount(), 2u);
+    EXPECT_EQ(first->GetCount(), 2);
+    EXPECT_EQ(plot->GetCurve(0), first);
+}
+
+TEST_F(PlotFixture, RefusedFitOnANewCurveStillDrawsIt)
+{
+    ASSERT_TRUE(plot->GetFitOnNewCurve());
+    const wxRect2DDouble view = plot->GetViewRect();
+    Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+    plot->SetRedrawType(0);
+    ASSERT_TRUE(plot->AddCurve(MakeData({0, 100}, {0, 50}), false, false));
+    EXPECT_EQ(plot->GetViewRect(), view);
+    EXPECT_TRUE(plot->GetRedrawType() & wxPLOTCTRL_REDRAW_AREA);
+}
+
 TEST_F(PlotFixture, AddCurveByReferenceSharesTheData)
 {
     std::unique_ptr<wxPlotData> data(MakeData({0, 1, 2}, {0, 1, 4}));

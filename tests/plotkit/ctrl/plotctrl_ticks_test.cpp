@@ -1,7 +1,11 @@
 // Tick choice, tick correction and tick positions of the plot control.
 #include "plotctrl_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+
+#include <wx/scrolbar.h>
 
 using namespace plotctrltest;
 
@@ -256,4 +260,178 @@ TEST_F(TickFixture, RedrawRechoosesTicksOnlyOutsideBatches)
     EXPECT_DOUBLE_EQ(plot->GetXAxisTickStep(), 99);
     plot->EndBatch(true);
     EXPECT_DOUBLE_EQ(plot->GetXAxisTickStep(), 1);
+}
+
+namespace {
+
+// The graph window's setting: tick snapping on, a data curve over
+// 0..100 x 0..50 in a 460 x 340 control.
+class SnapFixture : public PlotFixture {
+protected:
+    void SetUp() override
+    {
+        PlotFixture::SetUp();
+        plot->SetSize(460, 340);
+        testsupport::FlushEvents();
+        ASSERT_TRUE(plot->GetCorrectTicks());
+        plot->SetFitOnNewCurve(false);
+        plot->AddCurve(MakeData({0, 100}, {0, 50}), true, false);
+        plot->SetViewRect(wxRect2DDouble(3.3, 2.1, 17.7, 9.9));
+    }
+
+    // Moves a scroll bar's thumb as the toolkit does and sends the event.
+    void Scroll(bool horizontal, wxEventType type, int position)
+    {
+        wxScrollBar* bar = horizontal ? plot->GetXScrollBar() : plot->GetYScrollBar();
+        bar->SetThumbPosition(position);
+        wxScrollEvent event(type, horizontal ? wxPLOTCTRL_ID_XSCROLLBAR : wxPLOTCTRL_ID_YSCROLLBAR,
+                            bar->GetThumbPosition(), horizontal ? wxHORIZONTAL : wxVERTICAL);
+        event.SetEventObject(bar);
+        plot->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // The view differs from v by less than a pixel at every edge.
+    void ExpectWithinAPixel(const wxRect2DDouble& v, const char* what)
+    {
+        const wxRect2DDouble& now = plot->GetViewRect();
+        const wxPoint2DDouble zoom = plot->GetZoom();
+        EXPECT_LT(std::fabs(now.m_x - v.m_x) * zoom.m_x, 1.0) << what;
+        EXPECT_LT(std::fabs(now.m_y - v.m_y) * zoom.m_y, 1.0) << what;
+        EXPECT_LT(std::fabs(now.m_x + now.m_width - v.m_x - v.m_width) * zoom.m_x, 1.0) << what;
+        EXPECT_LT(std::fabs(now.m_y + now.m_height - v.m_y - v.m_height) * zoom.m_y, 1.0) << what;
+    }
+};
+
+} // namespace
+
+TEST_F(SnapFixture, EveryScrollStepMovesTheView)
+{
+    // Line, page and thumb steps of both bars, and the wheel's quarter-view
+    // step: each moves the view the bar's way, and the bar stays where it
+    // was put.
+    const struct {
+        bool horizontal;
+        wxEventType type;
+        int by;
+    } cases[] = {
+        {true, wxEVT_SCROLL_LINEDOWN, 1},   {true, wxEVT_SCROLL_PAGEDOWN, 0},
+        {true, wxEVT_SCROLL_THUMBTRACK, 3}, {true, wxEVT_SCROLL_LINEUP, -1},
+        {false, wxEVT_SCROLL_LINEDOWN, 1},  {false, wxEVT_SCROLL_PAGEDOWN, 0},
+        {false, wxEVT_SCROLL_THUMBTRACK, 2}, {false, wxEVT_SCROLL_LINEUP, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.horizontal ? "x " : "y ") << c.type << " by " << c.by);
+        plot->SetViewRect(wxRect2DDouble(c.by < 0 ? 60 : 3.3, c.by < 0 ? 30 : 2.1, 17.7, 9.9));
+        wxScrollBar* bar = c.horizontal ? plot->GetXScrollBar() : plot->GetYScrollBar();
+        for (int i = 0; i < 40; ++i) {
+            const int by = c.by ? c.by : bar->GetThumbSize();
+            const int pos = bar->GetThumbPosition() + by;
+            if (pos < 0 || pos > bar->GetRange() - bar->GetThumbSize())
+                break;
+            const wxRect2DDouble before = plot->GetViewRect();
+            Scroll(c.horizontal, c.type, pos);
+            const double moved = c.horizontal ? plot->GetViewRect().m_x - before.m_x
+                                              : before.m_y - plot->GetViewRect().m_y;
+            ASSERT_GT(moved * by, 0.0) << "step " << i;
+            ASSERT_EQ(bar->GetThumbPosition(), pos) << "step " << i;
+        }
+    }
+
+    for (int i = 0; i < 10; ++i) {
+        const wxRect2DDouble v = plot->GetViewRect();
+        plot->SetOrigin(v.m_x, v.m_y + v.m_height * 0.25, true);
+        EXPECT_NEAR((plot->GetViewRect().m_y - v.m_y) * plot->GetZoom().m_y, v.m_height * 0.25 * plot->GetZoom().m_y,
+                    1.0);
+    }
+}
+
+TEST_F(SnapFixture, RedrawingAndResizingNeverMoveTheView)
+{
+    const wxRect2DDouble views[] = {
+        wxRect2DDouble(1500.3, 2.1, 1.2, 9.9),
+        wxRect2DDouble(3.3, 2.1, 17.7, 9.9),
+        wxRect2DDouble(-0.0123, 1e6 + 0.5, 0.0771, 3.3),
+    };
+    for (const wxRect2DDouble& asked : views) {
+        SCOPED_TRACE(testing::Message() << asked.m_x << " " << asked.m_width);
+        plot->SetViewRect(asked);
+        const wxRect2DDouble snapped = plot->GetViewRect();
+        // The snap itself stays within a pixel of what was asked for at the
+        // origin (the far edge moves by the rounding of the step's pixels).
+        EXPECT_LT(std::fabs(snapped.m_x - asked.m_x) * plot->GetZoom().m_x, 1.0);
+        EXPECT_LT(std::fabs(snapped.m_y - asked.m_y) * plot->GetZoom().m_y, 1.0);
+
+        for (int i = 0; i < 30; ++i) {
+            plot->SetAxisColour(i % 2 ? *wxRED : *wxBLUE);
+            plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
+        }
+        EXPECT_EQ(plot->GetViewRect(), snapped);
+
+        const int areaWidth = plot->GetAreaClientRect().width;
+        for (int i = 0; i < 50; ++i) {
+            plot->SetSize(i % 2 ? 300 : 640, i % 3 ? 500 : 200);
+            testsupport::FlushEvents();
+            ASSERT_NE(plot->GetAreaClientRect().width, areaWidth);
+            plot->SetSize(460, 340);
+            testsupport::FlushEvents();
+        }
+        ExpectWithinAPixel(snapped, "after resizing out and back");
+        EXPECT_EQ(plot->GetViewRect(), snapped);
+    }
+}
+
+TEST_F(SnapFixture, SnappedTicksAreExactMultiplesOfTheStep)
+{
+    plot->SetViewRect(wxRect2DDouble(1500.3, 1500.3, 1.2, 1.2));
+    for (bool xAxis : {true, false}) {
+        const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
+        const double zoom = xAxis ? plot->GetZoom().m_x : plot->GetZoom().m_y;
+        const double lo = xAxis ? plot->GetViewRect().m_x : plot->GetViewRect().m_y;
+        const double first = std::ceil(lo / step) * step;
+        // On a whole pixel, and each step a whole number of pixels.
+        EXPECT_NEAR((first - lo) * zoom, std::round((first - lo) * zoom), 1e-6);
+        EXPECT_NEAR(step * zoom, std::round(step * zoom), 1e-6);
+        const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+        ASSERT_GE(labels.size(), 2u);
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_NE(labels[i], labels[i - 1]);
+    }
+}
+
+TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
+{
+    // The view from the report first: its y labels once read 1.500e+03
+    // twice in a row.
+    SetView(1500, 1500, 2, 2, 400, 300);
+    plot->AutoCalcTicks(false);
+    plot->CalcYAxisTickPositions();
+    ASSERT_GE(plot->GetYAxisTickLabels().size(), 2u);
+    EXPECT_EQ(Str(plot->GetYAxisTickLabels()[0]), "1.5000e+03");
+    EXPECT_EQ(Str(plot->GetYAxisTickLabels()[1]), "1.5002e+03");
+
+    // Random views: near and far from 0, wide and narrow down to tiny steps.
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 400; ++round) {
+        const double magnitude = std::pow(10.0, -6 + 14 * unit(rng));
+        const double lo = (rng() % 2 ? 1 : -1) * magnitude * unit(rng);
+        const double width = std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -9 * unit(rng));
+        SetView(lo, lo, width, width, 200 + int(rng() % 500), 100 + int(rng() % 400));
+        for (bool xAxis : {true, false}) {
+            plot->AutoCalcTicks(xAxis);
+            if (xAxis)
+                plot->CalcXAxisTickPositions();
+            else
+                plot->CalcYAxisTickPositions();
+            // Fixed notation stops at 9 decimals (see AtMostNineDigits).
+            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
+            const wxString& format = xAxis ? plot->GetXAxisTickFormat() : plot->GetYAxisTickFormat();
+            if (format.EndsWith("lf") && step < 1e-9)
+                continue;
+            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            for (size_t i = 1; i < labels.size(); ++i)
+                ASSERT_NE(labels[i], labels[i - 1])
+                    << "round " << round << (xAxis ? " x" : " y") << " view " << lo << " + " << width;
+        }
+    }
 }

@@ -59,10 +59,26 @@ private:
     int m_answer;
 };
 
-class PrintoutTest : public ::testing::Test {
+// The print and page-setup data are shared by the whole run: every test
+// starts and ends without them, so no test sees paper or margins that an
+// earlier one chose.
+class FreshPrintSettings : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        wxPlotPrintout::SetPrintData(nullptr, false);
+        wxPlotPrintout::SetPageSetupData(nullptr, false);
+    }
+};
+
+class PrintoutTest : public FreshPrintSettings {
 protected:
     void SetUp() override
     {
+        FreshPrintSettings::SetUp();
         m_guard.Register();
         frame = new wxFrame(nullptr, wxID_ANY, "plot", wxDefaultPosition, wxSize(500, 400));
         plot = new wxPlotCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 300));
@@ -83,6 +99,7 @@ protected:
     {
         testsupport::DestroyNow(frame);
         m_guard.Unregister();
+        FreshPrintSettings::TearDown();
     }
 
     wxFrame* frame = nullptr;
@@ -94,7 +111,9 @@ private:
 
 // ---- Shared settings ----
 
-TEST(PrintSettings, AreMadeOnFirstUseOnLetterPaperWithTwentyMillimetreMargins)
+class PrintSettings : public FreshPrintSettings {};
+
+TEST_F(PrintSettings, AreMadeOnFirstUseOnLetterPaperWithTwentyMillimetreMargins)
 {
     EXPECT_EQ(wxPlotPrintout::GetPrintData(false), nullptr);
     EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false), nullptr);
@@ -121,7 +140,7 @@ TEST(PrintSettings, AreMadeOnFirstUseOnLetterPaperWithTwentyMillimetreMargins)
     EXPECT_EQ(wxPlotPrintout::GetPageSetupData(false), nullptr);
 }
 
-TEST(PrintSettings, StaticDataIsNeverDeletedAndSettingTheSameDataKeepsIt)
+TEST_F(PrintSettings, StaticDataIsNeverDeletedAndSettingTheSameDataKeepsIt)
 {
     // Owned by the test: the sanitizer build catches a delete of it.
     static wxPrintData mine;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include "support/testsupport.h"
 
 namespace {
 
@@ -82,6 +85,33 @@ TEST(GenericBrush, ToBrushPrefersStippleElseColourAndStyle)
     const wxBrush h = hatch.ToBrush();
     EXPECT_EQ(h.GetStyle(), wxBRUSHSTYLE_CROSSDIAG_HATCH);
     EXPECT_EQ(h.GetColour(), wxColour(10, 20, 30, 255));
+}
+
+TEST(GenericBrush, StippleStyleWithoutAStippleFillsSolidInItsColour)
+{
+    wxGenericBrush cleared(*wxRED);
+    cleared.SetStipple(wxNullBitmap);  // style 110, nothing to draw with
+    const int styles[] = {wxBRUSHSTYLE_STIPPLE_MASK_OPAQUE, wxBRUSHSTYLE_STIPPLE_MASK, wxBRUSHSTYLE_STIPPLE};
+    for (int style : styles) {
+        SCOPED_TRACE(style);
+        wxGenericBrush brush(wxGenericColour(0, 0, 255), style);
+        const wxBrush made = brush.ToBrush();
+        EXPECT_EQ(made.GetStyle(), wxBRUSHSTYLE_SOLID);
+        EXPECT_EQ(made.GetColour(), wxColour(0, 0, 255));
+
+        // The fill draws (a toolkit assertion would fail the test here).
+        wxBitmap bitmap(4, 4, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(made);
+            dc.DrawRectangle(0, 0, 4, 4);
+        }
+        EXPECT_EQ(testsupport::PixelAt(bitmap, 1, 1), wxColour(0, 0, 255));
+    }
+    EXPECT_EQ(cleared.GetStyle(), wxBRUSHSTYLE_STIPPLE);
+    EXPECT_EQ(cleared.ToBrush().GetStyle(), wxBRUSHSTYLE_SOLID);
+    EXPECT_EQ(cleared.ToBrush().GetColour(), *wxRED);
 }
 
 TEST(GenericBrush, ToolkitBrushRoundTripKeepsStyleAndColour)

@@ -235,13 +235,67 @@ TEST(PlotDataTest, CreateByCountGivesPointsAtTheOrigin)
         EXPECT_EQ(Xs(d), (std::vector<double>{0, 0, 0, 0}));
         EXPECT_EQ(Ys(d), (std::vector<double>{0, 0, 0, 0}));
         ExpectRect(d, 0, 0, 0, 0);
-        EXPECT_TRUE(d.IsXOrdered());
-        // Filling point by point keeps the caches true.
+        // The values are the caller's to write: no bisection over them until
+        // UpdateBoundingRect has seen them.
+        EXPECT_FALSE(d.IsXOrdered());
+        for (int i = 0; i < 4; ++i)
+            d.GetXArray()[i] = 3 - i;
+        EXPECT_EQ(d.FindIndexOfX(3, wxPLOTDATA_FIND_NEAREST), 0);
+        d.SetYValue(1, 5);
+        EXPECT_FALSE(d.IsXOrdered());
+
+        // Filling point by point keeps the rectangle true.
         for (int i = 0; i < 4; ++i)
             d.SetPoint(i, i + 1, 10 - i);
         ExpectRect(d, 1, 7, 3, 3);
+        d.UpdateBoundingRect();
         EXPECT_TRUE(d.IsXOrdered());
     }
+}
+
+TEST(PlotDataTest, CreateFromTheReceiversOwnArraysKeepsThemAlive)
+{
+    // The sole holder hands its arrays back (fewer points): they change
+    // hands, no copy, and stay valid.
+    wxPlotData d = Make({0, 1, 2, 3}, {4, 5, 6, 7});
+    double* x = d.GetXArray();
+    double* y = d.GetYArray();
+    ASSERT_TRUE(d.Create(x, y, 3, false));
+    EXPECT_EQ(d.GetXArray(), x);
+    EXPECT_EQ(Xs(d), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(Ys(d), (std::vector<double>{4, 5, 6}));
+    ExpectTrueToData(d, "handed over");
+
+    // Shared with another handle, lent, or swapped into one array: the
+    // receiver gets copies it owns, the other handle keeps its own points.
+    const struct {
+        bool share, lend;
+    } cases[] = {{true, false}, {true, true}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "share " << c.share << " lend " << c.lend);
+        wxPlotData e = Make({0, 1, 2}, {4, 5, 6});
+        wxPlotData other;
+        if (c.share)
+            other = e;
+        ASSERT_TRUE(e.Create(e.GetYArray(), e.GetXArray(), 3, c.lend));
+        EXPECT_EQ(Xs(e), (std::vector<double>{4, 5, 6}));
+        EXPECT_EQ(Ys(e), (std::vector<double>{0, 1, 2}));
+        e.SetXValue(0, 99);
+        if (c.share) {
+            EXPECT_EQ(Xs(other), (std::vector<double>{0, 1, 2}));
+            EXPECT_EQ(Ys(other), (std::vector<double>{4, 5, 6}));
+        }
+    }
+
+    // Reaching past the end of a held array is refused, nothing changed.
+    wxPlotData f = Make({0, 1, 2}, {4, 5, 6});
+    EXPECT_FALSE(f.Create(f.GetXArray() + 1, f.GetYArray(), 3, false));
+    EXPECT_FALSE(f.Create(f.GetXArray(), f.GetYArray(), 4, true));
+    EXPECT_EQ(Xs(f), (std::vector<double>{0, 1, 2}));
+    // A part that fits is copied.
+    ASSERT_TRUE(f.Create(f.GetXArray() + 1, f.GetYArray() + 1, 2, false));
+    EXPECT_EQ(Xs(f), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Ys(f), (std::vector<double>{5, 6}));
 }
 
 TEST(PlotDataTest, CreateFromCurveSamplesEveryStep)
@@ -442,6 +496,25 @@ TEST(PlotDataTest, SingleEditsKeepExtentAndOrderTrue)
     d.SetXValue(-1, 100);
     d.SetYValue(3, 100);
     ExpectRect(d, 0, 0, 1, 1);
+}
+
+TEST(PlotDataTest, ASetRectangleHoldsUntilThePointsChange)
+{
+    wxPlotData d = Make({0, 1, 2}, {0, 1, 2});
+    const wxRect2DDouble set(-5, -5, 20, 20);
+    // After an edit that moved an edge inward (a recalculation pending) and
+    // without one.
+    for (bool pending : {true, false}) {
+        SCOPED_TRACE(pending);
+        if (pending)
+            d.SetXValue(2, 1.5);
+        d.SetBoundingRect(set);
+        EXPECT_EQ(d.GetBoundingRect(), set);
+        EXPECT_EQ(d.FindIndexOfX(1.2, wxPLOTDATA_FIND_NEAREST), 1);
+        EXPECT_EQ(d.GetBoundingRect(), set);
+        d.SetPoint(0, 0, 0.5);  // the points change: their own rectangle again
+        ExpectTrueToData(d, "after the points changed");
+    }
 }
 
 TEST(PlotDataTest, NonFiniteValuesNeverReachTheRectangle)
@@ -676,6 +749,45 @@ TEST(PlotDataTest, FindIndexOfXOnOrderedData)
     };
     for (const auto& c : cases)
         EXPECT_EQ(d.FindIndexOfX(c.x, c.mode), c.expected) << c.x << " mode " << c.mode;
+}
+
+TEST(PlotDataTest, EqualXAnswerWhereTheBisectionMeetsThem)
+{
+    const struct {
+        std::vector<double> x;
+        double q;
+        int expected;  // every mode
+    } cases[] = {
+        {{0, 1, 1, 1, 2}, 1, 2},
+        {{0, 1, 1, 1, 1, 1, 1, 1, 9}, 1, 4},
+        {{0, 1, 1, 2, 3, 4, 5, 6}, 1, 2},
+        {{0, 0, 0, 5}, 0, 0},
+        {{0, 5, 5, 5}, 5, 3},
+    };
+    for (const auto& c : cases) {
+        const wxPlotData d = Make(c.x, std::vector<double>(c.x.size(), 0));
+        ASSERT_TRUE(d.IsXOrdered());
+        for (int mode = 0; mode <= 2; ++mode)
+            EXPECT_EQ(d.FindIndexOfX(c.q, mode), c.expected) << c.x.size() << " points, mode " << mode;
+    }
+    const wxPlotData d = Make({0, 1, 1, 1, 2}, {0, 5, 6, 7, 0});
+    EXPECT_EQ(d.GetY(1), 6);
+    EXPECT_EQ(d.FindIndexOfXY(1, 6, 0.5), 2);
+}
+
+TEST(PlotDataTest, AnInfiniteFirstXContinuesFlat)
+{
+    const wxPlotData d = Make({-kInf, 0, 1}, {1, 2, 3});
+    ASSERT_TRUE(d.IsXOrdered());
+    const struct {
+        double x, y;
+    } cases[] = {{-5, 1}, {-kInf, 1}, {-1e300, 1}, {0, 2}, {0.5, 2.5}, {7, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(d.GetY(c.x), c.y) << c.x;
+    EXPECT_EQ(d.FindIndexOfX(-5, wxPLOTDATA_FIND_ABOVE), 0);
+    EXPECT_EQ(d.FindIndexOfX(-5, wxPLOTDATA_FIND_NEAREST), 0);
+    const wxPlotData high = Make({0, 1, kInf}, {1, 2, 3});
+    EXPECT_EQ(high.GetY(5), 3);
 }
 
 TEST(PlotDataTest, FindIndexOnUnorderedDataAnswersOnTheAskedSide)

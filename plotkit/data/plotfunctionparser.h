@@ -1,0 +1,73 @@
+// The plot kit's one gateway to the fparser library: a library parser next to
+// the formula text and variable list it was last given, and whether that parse
+// succeeded. Texts cross as wxString (UTF-8 to the library, so error positions
+// are byte offsets in the UTF-8 form of the formula).
+//
+// Eval gives NaN whenever the library reports an evaluation error: the library
+// itself answers 1/0, sqrt(-1), log(0) and acos(2) with 0 and an error code,
+// and callers (curve drawing gaps, the fit's skip rule, applying a formula to
+// point data) rely on such values being not finite.
+//
+// Nothing here calls Optimize: with the library as packaged it made a typical
+// model formula slower to evaluate, not faster (bench/plotfunction_bench.cpp
+// measures both).
+#pragma once
+
+#include <wx/string.h>
+
+class FunctionParser;
+
+class wxPlotFunctionParser {
+public:
+    wxPlotFunctionParser();
+    // Copies share the library's compiled formula; the library copies it
+    // before either side changes it, so copies stay independent.
+    wxPlotFunctionParser(const wxPlotFunctionParser& other);
+    wxPlotFunctionParser& operator=(const wxPlotFunctionParser& other);
+    virtual ~wxPlotFunctionParser();
+
+    // -1 on success, else the library's error position. Both texts are kept
+    // whatever the outcome.
+    int Parse(const wxString& function, const wxString& variables, bool useDegrees);
+
+    // The library's message when the last parse failed; empty otherwise
+    // (also before any parse).
+    wxString GetErrorMsg() const;
+    // The library's ParseErrorType code, unchanged.
+    int GetParseErrorType() const;
+    // The library's evaluation error code of the last Eval (0 for none).
+    int EvalError() const;
+    void Optimize();
+
+    // The number of names in the variable list the library accepted (0
+    // before a parse and after a rejected list).
+    int GetNumberVariables() const { return m_variableCount; }
+    bool GetUseDegrees() const { return m_useDegrees; }
+    // The n-th name of the variable list, exactly as it stands between the
+    // commas; empty when there is no such name.
+    wxString GetVariableName(int n) const;
+
+    // values[i] is the value of the i-th variable of the list. NaN on an
+    // evaluation error.
+    double Eval(const double* values);
+
+    // False when the library refuses the name.
+    bool AddConstant(const wxString& name, double value);
+    bool AddFunction(const wxString& name, double (*function)(const double*),
+                     unsigned parameterCount);
+    bool AddFunction(const wxString& name, wxPlotFunctionParser& other);
+
+    FunctionParser* GetFunctionParser() const { return m_functionParser; }
+    wxString GetFunctionString() const { return m_function; }
+    wxString GetVariableString() const { return m_variables; }
+    bool Ok() const { return m_ok; }
+
+private:
+    FunctionParser* m_functionParser;  // never null while the wrapper lives
+    wxString m_function;
+    wxString m_variables;
+    bool m_ok = false;
+    // The library keeps neither where we can read them.
+    bool m_useDegrees = false;
+    int m_variableCount = 0;
+};

@@ -1,0 +1,465 @@
+// Least-squares fitting: agreement with the reference MINPACK on clean and
+// noisy data, the known straight-line answer, start values, skipped values,
+// the progress and abort hooks, result texts and the refusals of bad input.
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "plotkit/data/lmleastsquare.h"
+#include "support/minpackoracle.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+wxPlotData MakeData(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const int n = int(x.size());
+    double* xs = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
+    double* ys = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
+    for (int i = 0; i < n; ++i) {
+        xs[i] = x[size_t(i)];
+        ys[i] = y[size_t(i)];
+    }
+    return wxPlotData(xs, ys, n);
+}
+
+// Collects warnings instead of letting them reach a dialog or the console.
+class WarningCapture : public wxLog {
+public:
+    WarningCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~WarningCapture() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<wxString> warnings;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Warning)
+            warnings.push_back(text);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// The hooks are shared by all fitters: every test that sets them puts them
+// back.
+class HookGuard {
+public:
+    ~HookGuard()
+    {
+        LM_LeastSquare::SetProgressCallback(nullptr);
+        LM_LeastSquare::SetPrintInterval(0);
+    }
+};
+
+TEST(LMLeastSquareTest, StraightLineThroughFourPoints)
+{
+    LM_LeastSquare fit;
+    EXPECT_EQ(fit.GetResultCode(), -1);
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x")));
+    EXPECT_TRUE(fit.Ok());
+    EXPECT_EQ(fit.GetParamCount(), 2);
+    const int evaluations = fit.Fit();
+    EXPECT_GT(evaluations, 0);
+    EXPECT_EQ(evaluations, fit.GetEvaluationCount());
+    EXPECT_NEAR(fit.GetParam(0), 2.0, 1e-9);
+    EXPECT_NEAR(fit.GetParam(1), 1.0, 1e-9);
+    EXPECT_LT(fit.GetEuclideanNorm(), 1e-10);
+    EXPECT_GE(fit.GetResultCode(), 1);
+    EXPECT_LE(fit.GetResultCode(), 4);
+    EXPECT_NE(fit.GetResultMessage(), "");
+    EXPECT_FALSE(fit.IsFitting());
+    // Outside the parameters.
+    EXPECT_EQ(fit.GetParam(-1), 0.0);
+    EXPECT_EQ(fit.GetParam(2), 0.0);
+}
+
+struct OracleCase {
+    const char* name;
+    const char* formula;
+    const char* variables;
+    std::vector<double> truth;
+    std::vector<double> start;
+    double noise;
+    double x0, dx;
+    int points;
+};
+
+// Deterministic noise, the same on every machine.
+double Noise(int i)
+{
+    const double s = std::sin(i * 12.9898) * 43758.5453;
+    return 2 * (s - std::floor(s)) - 1;
+}
+
+void PrintTo(const OracleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LMLeastSquareOracleTest : public testing::TestWithParam<OracleCase> {};
+
+TEST_P(LMLeastSquareOracleTest, AgreesWithReferenceMinpack)
+{
+    const OracleCase& c = GetParam();
+    wxPlotFunction model(c.formula, c.variables);
+    ASSERT_TRUE(model.Ok());
+    const int n = int(c.truth.size());
+
+    std::vector<double> x, y, values(c.truth);
+    values.push_back(0);
+    for (int i = 0; i < c.points; ++i) {
+        values[size_t(n)] = c.x0 + i * c.dx;
+        x.push_back(values[size_t(n)]);
+        y.push_back(model.Evaluate(values.data()) + c.noise * Noise(i));
+    }
+
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData(x, y), model));
+    const int evaluations = fit.Fit(c.start.data(), int(c.start.size()));
+    const testsupport::MinpackResult reference =
+        testsupport::MinpackFit(c.formula, c.variables, x, y, c.start);
+
+    ASSERT_GT(reference.info, 0);
+    EXPECT_EQ(fit.GetResultCode(), reference.info);
+    for (int j = 0; j < n; ++j) {
+        SCOPED_TRACE(j);
+        const double expected = reference.params[size_t(j)];
+        EXPECT_NEAR(fit.GetParam(j), expected, 1e-9 * std::max(1.0, std::fabs(expected)));
+        if (c.noise == 0) {
+            EXPECT_NEAR(fit.GetParam(j), c.truth[size_t(j)], 1e-6 * std::fabs(c.truth[size_t(j)]));
+        }
+    }
+    EXPECT_NEAR(fit.GetEuclideanNorm(), reference.norm, 1e-9 * std::max(1.0, reference.norm));
+    // The same route step for step takes the same steps: a count that is
+    // off by even one trial step shows a different step-bound or parameter
+    // rule, which the end values alone can hide.
+    EXPECT_EQ(evaluations, reference.evaluations);
+    EXPECT_EQ(fit.GetSkippedCount(), 0);
+}
+
+const OracleCase kOracleCases[] = {
+    {"LineClean", "a*x+b", "a,b,x", {2, 1}, {0.5, 0.5}, 0, 0, 0.25, 40},
+    {"LineNoisy", "a*x+b", "a,b,x", {-1.5, 3}, {1, 1}, 0.2, -5, 0.25, 40},
+    {"DecayClean", "a*exp(-b*x)+c", "a,b,c,x", {5, 0.7, 1}, {1, 1, 0}, 0, 0, 0.1, 60},
+    {"DecayNoisy", "a*exp(-b*x)+c", "a,b,c,x", {5, 0.7, 1}, {1, 1, 0}, 0.05, 0, 0.1, 60},
+    {"GaussiansClean", "a*exp(-((x-b)/0.5)^2)+c*exp(-((x-d)/0.8)^2)", "a,b,c,d,x",
+     {3, -1, 2, 1.5}, {2.5, -0.8, 1.5, 1.2}, 0, -4, 0.1, 80},
+    {"GaussiansNoisy", "a*exp(-((x-b)/0.5)^2)+c*exp(-((x-d)/0.8)^2)", "a,b,c,d,x",
+     {3, -1, 2, 1.5}, {2.5, -0.8, 1.5, 1.2}, 0.1, -4, 0.1, 80},
+    // Far starts keep the step bound and the Levenberg-Marquardt parameter
+    // busy, where the two implementations could part.
+    {"DecayFarStart", "a*exp(-b*x)+c", "a,b,c,x", {5, 0.7, 1}, {40, 0.01, -10}, 0.05, 0, 0.1, 60},
+    {"GaussiansFarStart", "a*exp(-((x-b)/0.5)^2)+c*exp(-((x-d)/0.8)^2)", "a,b,c,d,x",
+     {3, -1, 2, 1.5}, {0.5, -2, 0.5, 2.5}, 0.1, -4, 0.1, 80},
+    {"RationalFarStart", "a/(1+b*x*x)", "a,b,x", {2, 3}, {20, 0.01}, 0.01, -3, 0.1, 61},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, LMLeastSquareOracleTest, testing::ValuesIn(kOracleCases),
+                         [](const testing::TestParamInfo<OracleCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LMLeastSquareTest, CreateRefusesUnfittableInput)
+{
+    const wxPlotData four = MakeData({0, 1, 2, 3}, {1, 3, 5, 7});
+    struct Case {
+        const char* what;
+        wxPlotData data;
+        wxPlotFunction function;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no data", wxPlotData(), wxPlotFunction("a*x", "a,x"), ""},
+        {"no formula", four, wxPlotFunction(), ""},
+        {"formula not parsed", four, wxPlotFunction("a*", "a,x"), ""},
+        {"one point", MakeData({1}, {1}), wxPlotFunction("a*x", "a,x"), ""},
+        {"fewer points than parameters", MakeData({0, 1}, {0, 1}),
+         wxPlotFunction("a*x*x+b*x+c", "a,b,c,x"), ""},
+        {"only x", four, wxPlotFunction("2*x", "x"),
+         "Unable to fit since the formula has no parameter besides x"},
+        {"no variables", four, wxPlotFunction("2", ""),
+         "Unable to fit since the formula has no parameter besides x"},
+        {"NaN y", MakeData({0, 1, 2}, {1, kNaN, 3}), wxPlotFunction("a*x", "a,x"),
+         "Unable to fit data since some values are NaN"},
+        {"infinite x", MakeData({0, HUGE_VAL, 2}, {1, 2, 3}), wxPlotFunction("a*x", "a,x"),
+         "Unable to fit data since some values are NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LM_LeastSquare fit;
+        EXPECT_FALSE(fit.Create(c.data, c.function));
+        EXPECT_FALSE(fit.Ok());
+        EXPECT_EQ(fit.GetParamCount(), 0);
+        EXPECT_EQ(fit.GetResultMessage(), c.message);
+        EXPECT_EQ(fit.Fit(), 0);
+        EXPECT_EQ(fit.GetParams(), nullptr);
+    }
+}
+
+TEST(LMLeastSquareTest, RefusedCreateDropsTheEarlierBinding)
+{
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x")));
+    EXPECT_FALSE(fit.Create(MakeData({0, 1}, {kNaN, 1}), wxPlotFunction("a*x+b", "a,b,x")));
+    EXPECT_EQ(fit.Fit(), 0);
+    // A good Create clears the old text.
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x")));
+    EXPECT_EQ(fit.GetResultMessage(), "");
+}
+
+TEST(LMLeastSquareTest, DataResizedSinceCreateAreNotFitted)
+{
+    wxPlotData data = MakeData({0, 1, 2, 3}, {1, 3, 5, 7});
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(data, wxPlotFunction("a*x+b", "a,b,x")));
+    data.Resize(2);
+    EXPECT_EQ(fit.Fit(), 0);
+    EXPECT_EQ(fit.GetResultCode(), -1);
+}
+
+TEST(LMLeastSquareTest, StartValues)
+{
+    // y = 2x + 1: a lucky start is the answer at once, a start of the wrong
+    // length runs nothing, a NaN start falls back to the init value.
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x")));
+
+    const double tooMany[] = {1, 2, 3};
+    EXPECT_EQ(fit.Fit(tooMany, 3), 0);
+    EXPECT_EQ(fit.GetResultCode(), -1);
+
+    {
+        WarningCapture log;
+        const double start[] = {kNaN, HUGE_VAL};
+        EXPECT_GT(fit.Fit(start, 2), 0);
+        ASSERT_EQ(log.warnings.size(), 2u);
+        for (const wxString& warning : log.warnings)
+            EXPECT_EQ(warning, "Initial value is NaN in LM_LeastSquare::Fit");
+        EXPECT_NEAR(fit.GetParam(0), 2.0, 1e-9);
+    }
+
+    // One start value given: the other parameter starts at the init value,
+    // which the oracle confirms by reaching the same count from that start.
+    fit.SetInitValue(0.25);
+    EXPECT_EQ(fit.GetInitValue(), 0.25);
+    const double one[] = {3};
+    const int evaluations = fit.Fit(one, 1);
+    const testsupport::MinpackResult reference =
+        testsupport::MinpackFit("a*x+b", "a,b,x", {0, 1, 2, 3}, {1, 3, 5, 7}, {3, 0.25});
+    EXPECT_EQ(evaluations, reference.evaluations);
+    EXPECT_NEAR(fit.GetParam(1), 1.0, 1e-9);
+}
+
+TEST(LMLeastSquareTest, UndefinedValuesAreSkippedAndCounted)
+{
+    // sqrt(x) is undefined on the two negative points: fparser reports it as
+    // an evaluation error, which must not count as a value of 0.
+    const std::vector<double> x = {-2, -1, 0, 1, 2, 3, 4, 5};
+    std::vector<double> y;
+    for (double v : x)
+        y.push_back(v < 0 ? 100 : 3 * std::sqrt(v) + 0.5);
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData(x, y), wxPlotFunction("a*sqrt(x)+b", "a,b,x")));
+    const int evaluations = fit.Fit();
+    EXPECT_NEAR(fit.GetParam(0), 3.0, 1e-9);
+    EXPECT_NEAR(fit.GetParam(1), 0.5, 1e-9);
+    EXPECT_LT(fit.GetEuclideanNorm(), 1e-9);
+    // Two points in every evaluation.
+    EXPECT_EQ(fit.GetSkippedCount(), 2 * evaluations);
+    const wxString tail =
+        wxString::Format(" %d values were skipped since they were NaN", 2 * evaluations);
+    EXPECT_TRUE(fit.GetResultMessage().EndsWith(tail)) << fit.GetResultMessage();
+
+    const testsupport::MinpackResult reference =
+        testsupport::MinpackFit("a*sqrt(x)+b", "a,b,x", x, y, {0.1, 0.1});
+    EXPECT_EQ(fit.GetSkippedCount(), reference.skipped);
+
+    // A fresh fit counts afresh.
+    const double start[] = {3, 0.5};
+    const int again = fit.Fit(start, 2);
+    EXPECT_EQ(fit.GetSkippedCount(), 2 * again);
+}
+
+bool StopAtOnce(const wxString&, int, int)
+{
+    return false;
+}
+
+struct ProgressLog {
+    static std::vector<int> evaluations;
+    static wxString expression;
+    static int maximum;
+    static bool Record(const wxString& text, int count, int max)
+    {
+        expression = text;
+        maximum = max;
+        evaluations.push_back(count);
+        return true;
+    }
+};
+std::vector<int> ProgressLog::evaluations;
+wxString ProgressLog::expression;
+int ProgressLog::maximum = 0;
+
+TEST(LMLeastSquareTest, ProgressCallbackThatSaysStopEndsTheFit)
+{
+    HookGuard guard;
+    LM_LeastSquare::SetProgressCallback(StopAtOnce);
+    LM_LeastSquare::SetPrintInterval(2);
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x")));
+    // The first request comes after the first Jacobian: 1 + n evaluations.
+    EXPECT_EQ(fit.Fit(), 3);
+    EXPECT_EQ(fit.GetResultCode(), -1);
+    EXPECT_EQ(fit.GetResultMessage(), "");
+    EXPECT_FALSE(fit.IsFitting());
+}
+
+TEST(LMLeastSquareTest, ProgressCallbackSeesEveryIntervalAndTheEnd)
+{
+    HookGuard guard;
+    ProgressLog::evaluations.clear();
+    LM_LeastSquare::SetProgressCallback(ProgressLog::Record);
+    LM_LeastSquare::SetPrintInterval(1);
+    LM_LeastSquare::SetPrintInterval(-3);  // ignored
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3, 4}, {1, 0.5, 0.3, 0.2, 0.1}),
+                           wxPlotFunction("a*exp(-b*x)", "a,b,x")));
+    const int evaluations = fit.Fit();
+    EXPECT_GT(fit.GetResultCode(), 0);
+    ASSERT_GE(ProgressLog::evaluations.size(), 2u);
+    EXPECT_EQ(ProgressLog::expression, "a*exp(-b*x)");
+    EXPECT_EQ(ProgressLog::maximum, 600);
+    EXPECT_EQ(ProgressLog::evaluations.front(), 3);
+    EXPECT_EQ(ProgressLog::evaluations.back(), evaluations);
+
+    // With the interval back at 0 the callback is never asked.
+    LM_LeastSquare::SetPrintInterval(0);
+    ProgressLog::evaluations.clear();
+    fit.Fit();
+    EXPECT_TRUE(ProgressLog::evaluations.empty());
+}
+
+// A fitter whose residual function asks for the fit to stop, as a window's
+// Cancel button would while the fit runs.
+class AbortingFit : public LM_LeastSquare {
+public:
+    void ComputeResiduals(int m, int n, const double* params, double* residuals,
+                          int& flag) override
+    {
+        if (flag != 0 && ++calls == 5) {
+            EXPECT_TRUE(IsFitting());
+            EXPECT_FALSE(Create(m_data, m_function));  // nothing while fitting
+            Destroy();
+            EXPECT_TRUE(Ok());
+            AbortFitting();
+        }
+        LM_LeastSquare::ComputeResiduals(m, n, params, residuals, flag);
+    }
+    int calls = 0;
+};
+
+TEST(LMLeastSquareTest, AbortStopsAtTheNextProgressRequest)
+{
+    HookGuard guard;
+    LM_LeastSquare::SetPrintInterval(1);
+    AbortingFit fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3, 4}, {1, 0.5, 0.3, 0.2, 0.1}),
+                           wxPlotFunction("a*exp(-b*x)", "a,b,x")));
+    const int evaluations = fit.Fit();
+    EXPECT_EQ(fit.GetResultCode(), -1);
+    EXPECT_TRUE(fit.GetAbortFitting());
+    EXPECT_GE(evaluations, 5);
+    EXPECT_LT(evaluations, 10);
+
+    // Without progress requests an abort is never looked at.
+    LM_LeastSquare::SetPrintInterval(0);
+    fit.calls = 0;
+    fit.Fit();
+    EXPECT_GT(fit.GetResultCode(), 0);
+}
+
+TEST(LMLeastSquareTest, ResultTexts)
+{
+    class Coded : public LM_LeastSquare {
+    public:
+        void Set(int code, int skipped)
+        {
+            m_resultCode = code;
+            m_skippedCount = skipped;
+            m_maxEvaluations = 600;
+        }
+    };
+    const wxString ftol =
+        "Both actual and predicted relative reductions in the sum of squares are at most ftol (1e-14).";
+    const wxString xtol = "Relative error between two consecutive iterates is at most xtol (1e-14).";
+    struct Case {
+        int code;
+        wxString text;
+    };
+    const Case cases[] = {
+        {0, "Improper input parameters."},
+        {1, ftol},
+        {2, xtol},
+        {3, ftol + xtol},
+        {4, "The cosine of the angle between fvec and any column of the jacobian is at most gtol "
+            "(1e-14) in absolute value."},
+        {5, "Number of iterations has reached or exceeded 600, try adjusting initial values."},
+        {6, "ftol (1e-14) is too small. no further reduction in the sum of squares is possible"},
+        {7, "xtol (1e-14) too small. no further improvement in approximate solution x possible"},
+        {8, "gtol (1e-14) is too small. fvec is orthogonal to the columns of the jacobian to "
+            "machine precision."},
+        {9, ""},
+    };
+    Coded fit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        fit.Set(c.code, 0);
+        EXPECT_EQ(fit.GetResultMessage(), c.text);
+        fit.Set(c.code, 7);
+        EXPECT_EQ(fit.GetResultMessage(), c.text + " 7 values were skipped since they were NaN");
+    }
+    // Code -1 is the result text alone, whatever was skipped.
+    fit.Set(-1, 7);
+    EXPECT_EQ(fit.GetResultMessage(), "");
+}
+
+TEST(LMLeastSquareTest, EuclideanNormKeepsTinyAndHugeValues)
+{
+    LM_LeastSquare fit;
+    struct Case {
+        std::vector<double> values;
+        double norm;
+    };
+    const Case cases[] = {
+        {{3, 4}, 5},
+        {{}, 0},
+        {{0, 0}, 0},
+        {{3e-200, 4e-200}, 5e-200},
+        {{3e200, 4e200}, 5e200},
+        {{1e-25, 1}, 1},
+        {{1e20, 1}, 1e20},
+        {{1e-21, 1e-20, 1e-10}, std::sqrt(1e-42 + 1e-40 + 1e-20)},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(fit.EuclideanNorm(int(c.values.size()), c.values.data()), c.norm);
+}
+
+TEST(LMLeastSquareTest, PrintMatrixWritesRowByRow)
+{
+    testing::internal::CaptureStdout();
+    const double values[] = {1, -2.5, 1e-7, 12345.678};
+    LM_LeastSquare::PrintMatrix(2, 2, values);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "1.00000e+00 -2.50000e+00 \n1.00000e-07 1.23457e+04 \n");
+}
+
+}  // namespace
