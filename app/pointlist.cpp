@@ -12,6 +12,15 @@ PointList::PointList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     Bind(wxEVT_LIST_ITEM_FOCUSED, &PointList::OnSelectionWhileShifting, this);
 }
 
+// The toolkit's list still sends events while its own destructor deletes
+// the rows, when this part of the object is already gone.
+PointList::~PointList()
+{
+    Unbind(wxEVT_LIST_ITEM_SELECTED, &PointList::OnSelectionWhileShifting, this);
+    Unbind(wxEVT_LIST_ITEM_DESELECTED, &PointList::OnSelectionWhileShifting, this);
+    Unbind(wxEVT_LIST_ITEM_FOCUSED, &PointList::OnSelectionWhileShifting, this);
+}
+
 void PointList::OnSelectionWhileShifting(wxListEvent& event)
 {
     if (m_shifting)

@@ -20,6 +20,7 @@ public:
 
     // The style gets wxLC_VIRTUAL added; it must hold wxLC_REPORT.
     PointList(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~PointList() override;
 
     // Inserts a row at an index (clamped to the row count) whose first column
     // holds the text; returns the index of the new row.
