@@ -51,10 +51,10 @@ DisplayFrame::ColourChooser DisplayFrame::s_colourChooser;
 
 namespace {
 
-// libpng's "up" row filter and zlib's run-length strategy.
+// libpng's "up" row filter, zlib's default strategy and level.
 const int PNG_ROW_FILTER = 0x20;
-const int PNG_COMPRESSION_STRATEGY = 3;
-const int PNG_COMPRESSION_LEVEL = 1;
+const int PNG_COMPRESSION_STRATEGY = 0;
+const int PNG_COMPRESSION_LEVEL = 6;
 
 }  // namespace
 
@@ -475,8 +475,9 @@ wxImage DisplayFrame::BitmapToImage(const wxBitmap& bitmap)
         return wxImage();
     // The toolkit's conversion goes through a pixel at a time; the native
     // rows of a 24-bit bitmap are already RGB.
-    wxBitmap source(bitmap);
-    wxNativePixelData pixels(source);
+    // Read only: a handle of its own would make the toolkit copy the whole
+    // bitmap before handing out its rows.
+    wxNativePixelData pixels(const_cast<wxBitmap&>(bitmap));
     if (!pixels || pixels.GetWidth() != bitmap.GetWidth() || pixels.GetHeight() != bitmap.GetHeight()
         || wxNativePixelFormat::BitsPerPixel != 24 || wxNativePixelFormat::RED != 0
         || wxNativePixelFormat::GREEN != 1 || wxNativePixelFormat::BLUE != 2)
@@ -496,10 +497,10 @@ wxImage DisplayFrame::BitmapToImage(const wxBitmap& bitmap)
     return image;
 }
 
-// Plot images are mostly flat colour: the "up" row filter with zlib's
-// run-length strategy at a low level writes them several times faster than
-// the handler's defaults, in files of about the same size (the benchmark
-// beside it has the figures).
+// Plot images are mostly flat colour, whose rows mostly repeat the row above:
+// the "up" row filter alone, rather than trying every filter on every row,
+// writes them about twice as fast as the handler's defaults in files of the
+// same size (the graph window's benchmark has the figures).
 bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
 {
     if (!bitmap.IsOk() || path.empty())
