@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/benchsupport.h"
@@ -167,6 +168,39 @@ void BM_FullRepaint(benchmark::State& state)
 }
 // Without a curve: the control's own share (grid, border, key, axes).
 BENCHMARK(BM_FullRepaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A plot resized far beyond the screen: the resize lays the control out and
+// the area's cached bitmap is rebuilt; the paint copies only what is exposed.
+void BM_ResizeBeyondTheScreen(benchmark::State& state)
+{
+    Window win(800, 600);
+    BenchPlotCtrl* plot = win.plot;
+    const int n = 100000;
+    double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
+    double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
+    for (int i = 0; i < n; ++i) {
+        x[i] = i * 0.01;
+        y[i] = std::sin(i * 0.01) * 10 + std::cos(i * 0.37);
+    }
+    plot->AddCurve(new wxPlotData(x, y, n), true);
+    Flush();
+    const int side = int(state.range(0));
+    bool big = false;
+    int areaWidth = 0;
+    for (auto _ : state) {
+        big = !big;
+        plot->SetSize(big ? wxSize(side, side) : wxSize(800, 600));
+        // GTK allocates the new size in its own layout pass, then paints.
+        Flush();
+        // What the area's next paint does with its stale cache.
+        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
+        if (big)
+            areaWidth = plot->GetAreaClientRect().width;
+    }
+    state.counters["area_width"] = areaWidth;
+    state.SetLabel("resize to " + std::to_string(side) + " and back, each step painted");
+}
+BENCHMARK(BM_ResizeBeyondTheScreen)->Arg(10000)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

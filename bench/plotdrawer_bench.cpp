@@ -1,4 +1,8 @@
-// Frame times of the curve drawers on a 1920 x 1080 memory bitmap.
+// Frame times of the curve drawers on a 1920 x 1080 memory bitmap: the rows
+// of the drawing table (ordered lines, ordered lines with dots, a dense
+// unordered walk, the whole plot as PNG export draws it), each beside the
+// plain segment-by-segment drawing, closed by a table of the times and of the
+// pixels in which the two differ. Further cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
@@ -9,7 +13,16 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/panel.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/benchsupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -101,11 +114,67 @@ struct Frame {
     }
 };
 
-void DrawData(benchmark::State& state, int n, bool ordered, double viewFraction,
-              bool lines, bool symbols, bool spline, bool reduce)
+// A walk in both x and y of up to two pixels a step, turned back at the
+// view's edges: unordered, dense, crossing itself again and again.
+wxPlotData* MakeWalk(int n)
+{
+    double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
+    double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
+    Lcg rng;
+    double px = n * 0.5, py = 0.0;
+    const double sx = 2.0 * n / kWidth, sy = 2.0 * 2.5 / kHeight;  // two pixels
+    for (int i = 0; i < n; ++i) {
+        px += (rng.Next() - 0.5) * 2.0 * sx;
+        py += (rng.Next() - 0.5) * 2.0 * sy;
+        if (px < 0 || px > n)
+            px = std::max(0.0, std::min(double(n), px));
+        if (py < -1.2 || py > 1.2)
+            py = std::max(-1.2, std::min(1.2, py));
+        x[i] = px;
+        y[i] = py;
+    }
+    return new wxPlotData(x, y, n);
+}
+
+// The rows of the table: each drawn by the pipeline and plainly (segment by
+// segment, every dot), and the last drawing of each kept for the closing
+// comparison.
+struct Row {
+    const char* name;
+    double goalMs;
+    double ms[2] = { -1, -1 };  // pipeline, plain
+    wxImage image[2];
+};
+Row g_rows[] = {
+    { "ordered, lines", 12, { -1, -1 }, {} },
+    { "ordered, lines + dots", 60, { -1, -1 }, {} },
+    { "dense unordered random walk, lines", 200, { -1, -1 }, {} },
+    { "whole-plot render, ordered lines", 25, { -1, -1 }, {} },
+};
+
+void Record(int row, bool plain, const wxBitmap& bitmap)
+{
+    g_rows[row].image[plain ? 1 : 0] = bitmap.ConvertToImage();
+}
+
+long DifferingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return -1;
+    long n = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    const size_t count = size_t(a.GetWidth()) * a.GetHeight();
+    for (size_t i = 0; i < count; ++i, p += 3, q += 3)
+        n += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+    return n;
+}
+
+void DrawData(benchmark::State& state, wxPlotData* data, double viewFraction, bool lines, bool symbols,
+              bool spline, bool reduce, int row = -1)
 {
     BenchOwner owner;
-    wxPlotData* data = MakeData(n, ordered);
+    const int n = data->GetCount();
     const int index = owner.Add(data);
     owner.Options(lines, symbols, spline);
     const double width = n * viewFraction;
@@ -118,20 +187,75 @@ void DrawData(benchmark::State& state, int n, bool ordered, double viewFraction,
     wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
 
     Frame frame;
-    for (auto _ : state)
+    for (auto _ : state) {
+        frame.dc.Clear();
         drawer.Draw(&frame.dc, data, index);
+    }
     wxPlotDrawerDataCurve::EnableColumnReduction(wasReducing);
     state.counters["points"] = n * viewFraction;
+    if (row >= 0) {
+        frame.dc.SelectObject(wxNullBitmap);
+        Record(row, !reduce, frame.bitmap);
+    }
 }
 
-void BM_Ordered1e6Lines(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, true); }
-void BM_Ordered1e6LinesDots(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, true); }
+void DrawData(benchmark::State& state, int n, bool ordered, double viewFraction,
+              bool lines, bool symbols, bool spline, bool reduce, int row = -1)
+{
+    DrawData(state, MakeData(n, ordered), viewFraction, lines, symbols, spline, reduce, row);
+}
+
+// The table's rows, pipeline then plain.
+void BM_Ordered1e6Lines(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, true, 0); }
+void BM_Ordered1e6LinesPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, false, 0); }
+void BM_Ordered1e6LinesDots(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, true, 1); }
+void BM_Ordered1e6LinesDotsPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, false, 1); }
+void BM_Walk1e6Lines(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, true, 2); }
+void BM_Walk1e6LinesPlain(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, false, 2); }
+
+// Further cases.
 void BM_Ordered1e6LinesZoom1pct(benchmark::State& s) { DrawData(s, 1000000, true, 0.01, true, false, false, true); }
 void BM_Ordered1e6LinesDotsZoom1pct(benchmark::State& s) { DrawData(s, 1000000, true, 0.01, true, true, false, true); }
-void BM_Unordered1e6Lines(benchmark::State& s) { DrawData(s, 1000000, false, 1.0, true, false, false, true); }
+void BM_Lissajous1e6Lines(benchmark::State& s) { DrawData(s, 1000000, false, 1.0, true, false, false, true); }
 void BM_Spline1e5(benchmark::State& s) { DrawData(s, 100000, true, 1.0, false, false, true, true); }
-// The same lines drawn segment by segment, for comparison.
-void BM_Ordered1e6LinesUnmerged(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, false); }
+
+// The whole plot (axes, area, title and labels) drawn on one memory bitmap
+// of the screen's size, as PNG export does.
+void WholePlot(benchmark::State& state, bool reduce, int width = kWidth, int height = kHeight)
+{
+    wxFrame* frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 700));
+    wxPanel* panel = new wxPanel(frame);
+    wxPlotCtrl* plot = new wxPlotCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(800, 600));
+    frame->Show();
+    benchsupport::Flush();
+    plot->AddCurve(MakeData(1000000, true), true);
+    plot->SetDrawSymbols(false);
+    plot->SetPlotTitle("Whole plot");
+    plot->SetShowPlotTitle(true);
+    benchsupport::Flush();
+
+    const bool wasReducing = wxPlotDrawerDataCurve::IsColumnReductionEnabled();
+    wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    for (auto _ : state) {
+        dc.SetDeviceOrigin(0, 0);
+        dc.Clear();
+        plot->DrawWholePlot(&dc, wxRect(0, 0, width, height), 72.0);
+    }
+    wxPlotDrawerDataCurve::EnableColumnReduction(wasReducing);
+    dc.SelectObject(wxNullBitmap);
+    if (width == kWidth && height == kHeight)
+        Record(3, !reduce, bitmap);
+    frame->Destroy();
+    benchsupport::Flush();
+}
+void BM_WholePlot1e6Lines(benchmark::State& s) { WholePlot(s, true); }
+void BM_WholePlot1e6LinesPlain(benchmark::State& s) { WholePlot(s, false); }
+// The drawing side of a PNG export of 4000 x 3000 pixels (the bitmap is
+// allocated once; its encoding is measured elsewhere).
+void BM_WholePlot1e6Lines4000x3000(benchmark::State& s) { WholePlot(s, true, 4000, 3000); }
 
 void BM_ThreeFunctionCurves1920(benchmark::State& state)
 {
@@ -156,24 +280,66 @@ void BM_ThreeFunctionCurves1920(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Ordered1e6Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ordered1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Ordered1e6LinesDots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ordered1e6LinesDotsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Walk1e6Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholePlot1e6Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePlot1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholePlot1e6Lines4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unordered1e6Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lissajous1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spline1e5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ordered1e6LinesUnmerged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+
+// Keeps each run's time per iteration for the closing table.
+class TableReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const double ms = run.GetAdjustedRealTime();  // in the run's unit (ms)
+            const struct { const char* bench; int row; int plain; } map[] = {
+                { "BM_Ordered1e6Lines", 0, 0 }, { "BM_Ordered1e6LinesPlain", 0, 1 },
+                { "BM_Ordered1e6LinesDots", 1, 0 }, { "BM_Ordered1e6LinesDotsPlain", 1, 1 },
+                { "BM_Walk1e6Lines", 2, 0 }, { "BM_Walk1e6LinesPlain", 2, 1 },
+                { "BM_WholePlot1e6Lines", 3, 0 }, { "BM_WholePlot1e6LinesPlain", 3, 1 },
+            };
+            for (const auto& m : map)
+                if (name == m.bench || name.rfind(std::string(m.bench) + "/", 0) == 0)
+                    g_rows[m.row].ms[m.plain] = ms;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void PrintTable()
+{
+    std::printf("\n%-40s %12s %12s %8s %18s\n", "case (10^6 points, 1920 x 1080)", "pipeline ms", "plain ms",
+                "goal ms", "pixels differing");
+    for (const Row& r : g_rows) {
+        const long diff = DifferingPixels(r.image[0], r.image[1]);
+        std::printf("%-40s %12.1f %12.1f %8.0f %18ld\n", r.name, r.ms[0], r.ms[1], r.goalMs, diff);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char* wxArgv[] = { argv[0], nullptr };
-    if (!wxEntryStart(wxArgc, wxArgv))
+    if (!benchsupport::StartToolkit(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable();
     benchmark::Shutdown();
-    wxEntryCleanup();
+    benchsupport::StopToolkit();
     return 0;
 }

@@ -5,6 +5,10 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -35,8 +39,7 @@ wxImage RenderEllipse(const wxPen& pen, const wxBrush& brush, int size, int marg
         wxMemoryDC dc(bitmap);
         dc.SetBackground(wxBrush(background));
         dc.Clear();
-        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        wxDCFastPath::NoAntialias(dc);
         dc.SetPen(pen.IsOk() ? pen : *wxTRANSPARENT_PEN);
         dc.SetBrush(brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH);
         dc.DrawEllipse(margin, margin, bw - 1, bh - 1);
@@ -55,10 +58,24 @@ bool wxDCFastPath::CanUseFastPath(const wxDC* dc)
 {
     if (!dc)
         return false;
-    double sx = 0.0, sy = 0.0;
+    double sx = 0.0, sy = 0.0, lx = 0.0, ly = 0.0;
     dc->GetUserScale(&sx, &sy);
-    const wxPoint origin = dc->GetDeviceOrigin();
-    return sx == 1.0 && sy == 1.0 && origin.x == 0 && origin.y == 0;
+    dc->GetLogicalScale(&lx, &ly);
+    if (sx != 1.0 || sy != 1.0 || lx != 1.0 || ly != 1.0)
+        return false;
+    // A mirrored axis would turn the exclusive box edges round.
+    if (dc->LogicalToDeviceX(1) - dc->LogicalToDeviceX(0) != 1 ||
+        dc->LogicalToDeviceY(1) - dc->LogicalToDeviceY(0) != 1)
+        return false;
+    // Only a context with pixels of its own (a bitmap, a window) has the
+    // pixel geometry the fast forms rely on.
+    return dc->GetGraphicsContext() != nullptr;
+}
+
+void wxDCFastPath::NoAntialias(wxDC& dc)
+{
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
 wxDCFastPath::wxDCFastPath(wxDC* dc)
@@ -109,7 +126,8 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
     if (!m_dc)
         return;
     if (!m_fast) {
-        m_dc->DrawEllipse(x, y, w, h);
+        // Centred on the point, as the fast form is.
+        m_dc->DrawEllipse(x - w / 2, y - h / 2, w, h);
         return;
     }
     if (s_markImages && w > 0 && h > 0 && w <= 32 && h <= 32) {
@@ -121,6 +139,15 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
         }
     }
     Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
+}
+
+const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(int w, int h, int* reach)
+{
+    if (!MarkCoversItsPixels(w, h))
+        return nullptr;
+    const MarkImage& image = GetMarkImage(w, h);
+    *reach = image.reach;
+    return &image.pixels;
 }
 
 bool wxDCFastPath::MarkCoversItsPixels(int w, int h)
@@ -141,7 +168,7 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
         if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
             return image;
 
-    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint() };
+    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint(), {}, 0 };
     if (IsPositionIndependent(pen, brush)) {
         // The box of the mark: (x - w, y - h) to (x + 2w, y + 2h), exclusive.
         const int bw = 3 * w, bh = 3 * h;
@@ -185,9 +212,15 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
                         sprite.SetRGB(px, py, pa[0], pa[1], pa[2]);
                         const bool covered = pa[0] == pb[0] && pa[1] == pb[1] && pa[2] == pb[2];
                         sprite.SetAlpha(px, py, covered ? 255 : 0);
+                        if (covered)
+                            image.pixels.push_back(wxDCMarkPixel{
+                                px + x0 - margin - w, py + y0 - margin - h,
+                                (unsigned(pa[0]) << 16) | (unsigned(pa[1]) << 8) | pa[2] });
                     }
                 image.bitmap = wxBitmap(sprite, 32);
                 image.offset = wxPoint(x0 - margin - w, y0 - margin - h);
+                for (const wxDCMarkPixel& p : image.pixels)
+                    image.reach = std::max(image.reach, std::max(std::abs(p.dx), std::abs(p.dy)));
             }
         }
     }
@@ -313,4 +346,426 @@ void wxDCColumnRunMarks::Flush()
         }
     }
     m_steps.clear();
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+
+// Steps of up to this many columns and rows have learnt pixels; a longer
+// vertical line is laid as pieces of kMaxStepDy rows, whose union is the line.
+const int kMaxStepDx = 2;
+const int kMaxStepDy = 128;
+const int kStepCount = 2 * kMaxStepDy + 1;
+
+// The pixels the toolkit lights for every step (dx, dy) of one dx, relative
+// to the step's start.
+struct StepPixels {
+    bool learnt = false;
+    bool usable = false;
+    std::vector<int> first;      // into xy, per dy + kMaxStepDy, one more at the end
+    std::vector<short> xy;       // offsets, x then y
+};
+
+// What decides a line's pixels besides its ends: the colour does not.
+struct PenShape {
+    int width;
+    wxPenCap cap;
+    wxPenJoin join;
+    StepPixels steps[2 * kMaxStepDx + 1];
+};
+
+std::vector<std::unique_ptr<PenShape>>& Shapes()
+{
+    static std::vector<std::unique_ptr<PenShape>> shapes;
+    return shapes;
+}
+
+PenShape* FindShape(const wxPen& pen)
+{
+    const int width = pen.GetWidth();
+    if (width < 0 || width > 64)
+        return nullptr;
+    for (const auto& shape : Shapes())
+        if (shape->width == width && shape->cap == pen.GetCap() && shape->join == pen.GetJoin())
+            return shape.get();
+    Shapes().push_back(std::unique_ptr<PenShape>(new PenShape{ width, pen.GetCap(), pen.GetJoin(), {} }));
+    return Shapes().back().get();
+}
+
+// Draws every step of one dx side by side on a scratch bitmap, in black on
+// white without antialiasing, and reads their pixels back.
+void Learn(const PenShape& shape, int dx, StepPixels& steps)
+{
+    steps.learnt = true;
+    const int margin = shape.width + 3;
+    const int cellW = std::abs(dx) + 2 * margin + 1;
+    const int w = kStepCount * cellW, h = 2 * kMaxStepDy + 2 * margin + 1;
+    auto start = [&](int i) { return wxPoint(i * cellW + margin + std::max(0, -dx), margin + kMaxStepDy); };
+
+    wxBitmap bitmap(w, h, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxDCFastPath::NoAntialias(dc);
+        wxPen pen(*wxBLACK, shape.width, wxPENSTYLE_SOLID);
+        pen.SetCap(shape.cap);
+        pen.SetJoin(shape.join);
+        dc.SetPen(pen);
+        for (int i = 0; i < kStepCount; ++i) {
+            const wxPoint p = start(i);
+            dc.DrawLine(p.x, p.y, p.x + dx, p.y + i - kMaxStepDy);
+        }
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char* data = image.GetData();
+    if (!data)
+        return;
+    steps.first.assign(kStepCount + 1, 0);
+    steps.xy.clear();
+    for (int i = 0; i < kStepCount; ++i) {
+        steps.first[size_t(i)] = int(steps.xy.size() / 2);
+        const wxPoint p = start(i);
+        for (int y = 0; y < h; ++y)
+            for (int x = i * cellW; x < (i + 1) * cellW; ++x) {
+                const unsigned char* px = data + 3 * (size_t(y) * w + x);
+                if (px[0] == 0 && px[1] == 0 && px[2] == 0) {
+                    steps.xy.push_back(short(x - p.x));
+                    steps.xy.push_back(short(y - p.y));
+                } else if (!(px[0] == 255 && px[1] == 255 && px[2] == 255)) {
+                    return;  // blended: not a set of pixels
+                }
+            }
+    }
+    steps.first[kStepCount] = int(steps.xy.size() / 2);
+    steps.usable = true;
+}
+
+// One pixel array serves every canvas of a normal size in turn; a canvas
+// that finds it in use (or needs more) takes one of its own.
+const size_t kSharedPixels = size_t(2048) * 1280;
+unsigned* s_sharedPixels = nullptr;
+bool s_sharedInUse = false;
+
+// A handful of pieces cost less drawn one by one than copied as an image.
+const long kDirectPieces = 16;
+
+} // namespace
+
+wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
+    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1)
+{
+}
+
+wxDCPixelCanvas::~wxDCPixelCanvas()
+{
+    Flush();
+    if (m_ownPixels)
+        std::free(m_pixels);
+    else if (m_pixels)
+        s_sharedInUse = false;
+}
+
+bool wxDCPixelCanvas::SetPen(const wxPen& pen)
+{
+    Flush();
+    m_shape = nullptr;
+    m_markPixels = nullptr;
+    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
+        return false;
+    const wxColour colour = pen.GetColour();
+    if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+        return false;
+    if (!m_pixels) {
+        const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
+        if (need <= kSharedPixels && !s_sharedInUse) {
+            if (!s_sharedPixels)
+                s_sharedPixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+            if (s_sharedPixels) {
+                m_pixels = s_sharedPixels;
+                s_sharedInUse = true;
+            }
+        }
+        if (!m_pixels && need <= size_t(1) << 24) {  // larger areas draw directly
+            m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
+            m_ownPixels = m_pixels != nullptr;
+        }
+        if (!m_pixels)
+            return false;
+    }
+    m_shape = FindShape(pen);
+    m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    return m_shape != nullptr;
+}
+
+inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
+{
+    const int rx = x - m_bounds.x, ry = y - m_bounds.y;
+    if (unsigned(rx) >= unsigned(m_bounds.width) || unsigned(ry) >= unsigned(m_bounds.height))
+        return;  // clipped away in any case
+    m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
+}
+
+bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
+{
+    // The covered box grows by a box round the piece (the copy may hold
+    // uncovered pixels; they stay as they are). False when the piece lies
+    // wholly outside.
+    const long long bx = m_bounds.x, by = m_bounds.y;
+    left = std::max(left - bx, 0LL);
+    top = std::max(top - by, 0LL);
+    right = std::min(right - bx, (long long)m_bounds.width - 1);
+    bottom = std::min(bottom - by, (long long)m_bounds.height - 1);
+    if (left > right || top > bottom)
+        return false;
+    if (m_x1 < m_x0) {
+        m_x0 = int(left);
+        m_y0 = int(top);
+        m_x1 = int(right);
+        m_y1 = int(bottom);
+    } else {
+        m_x0 = std::min(m_x0, int(left));
+        m_y0 = std::min(m_y0, int(top));
+        m_x1 = std::max(m_x1, int(right));
+        m_y1 = std::max(m_y1, int(bottom));
+    }
+    return true;
+}
+
+bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
+{
+    PenShape* shape = static_cast<PenShape*>(const_cast<void*>(m_shape));
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    if (!shape || dx < -kMaxStepDx || dx > kMaxStepDx)
+        return false;
+    if (dy < -kMaxStepDy || dy > kMaxStepDy) {
+        if (dx != 0 || y0 < m_bounds.y - kMaxStepDy * 4 || y0 > m_bounds.GetBottom() + kMaxStepDy * 4 ||
+            y1 < m_bounds.y - kMaxStepDy * 4 || y1 > m_bounds.GetBottom() + kMaxStepDy * 4)
+            return false;
+        const int step = dy > 0 ? kMaxStepDy : -kMaxStepDy;
+        int y = y0;
+        while ((dy > 0 && y1 - y > kMaxStepDy) || (dy < 0 && y - y1 > kMaxStepDy)) {
+            if (!AddSegment(x0, y, x0, y + step))
+                return false;  // nothing laid, or the whole line is drawn twice: same pixels
+            y += step;
+        }
+        return AddSegment(x0, y, x1, y1);
+    }
+    StepPixels& steps = shape->steps[dx + kMaxStepDx];
+    if (!steps.learnt)
+        Learn(*shape, int(dx), steps);
+    if (!steps.usable)
+        return false;
+    const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
+    const long long reach = shape->width / 2 + 3;
+    if (Touch((long long)std::min(x0, x1) - reach, (long long)std::min(y0, y1) - reach,
+              (long long)std::max(x0, x1) + reach, (long long)std::max(y0, y1) + reach)) {
+        const short* xy = steps.xy.data();
+        for (int k = from; k < to; ++k)
+            Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
+    }
+    if (++m_pieces <= kDirectPieces)
+        m_ops.push_back(Op{ false, x0, y0, x1, y1 });
+    return true;
+}
+
+bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
+{
+    if (!m_shape)
+        return false;
+    // The sink keeps its brush while a pen lasts: the mark's pixels are
+    // looked up once per pen and size.
+    if (!m_markPixels || w != m_markW || h != m_markH) {
+        m_markPixels = m_path.GetMarkPixels(w, h, &m_markReach);
+        m_markW = w;
+        m_markH = h;
+    }
+    const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
+    if (!pixels)
+        return false;
+    const int markReach = m_markReach;
+    const long long reach = markReach;
+    if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
+        for (const wxDCMarkPixel& p : *pixels)
+            Set(x + p.dx, y + p.dy, p.rgb);
+    }
+    if (++m_pieces <= kDirectPieces)
+        m_ops.push_back(Op{ true, x, y, w, h });
+    return true;
+}
+
+void wxDCPixelCanvas::Flush()
+{
+    if (m_x1 < m_x0) {
+        m_ops.clear();
+        m_pieces = 0;
+        return;
+    }
+    const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
+    const size_t stride = size_t(m_bounds.width);
+    unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
+    if (m_pieces <= kDirectPieces) {
+        // Cheaper to draw again than to copy: the same pixels either way.
+        for (int y = 0; y < bh; ++y)
+            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        for (const Op& op : m_ops) {
+            if (op.mark)
+                m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+            else
+                m_path.Line(op.x0, op.y0, op.x1, op.y1);
+        }
+    } else {
+        // One image, kept between flushes of the same size: a new one of
+        // screen size costs more in first-touch page faults than filling it.
+        static wxImage s_image;
+        if (!s_image.IsOk() || s_image.GetWidth() != bw || s_image.GetHeight() != bh) {
+            s_image = wxImage(bw, bh, false);
+            s_image.InitAlpha();
+        }
+        unsigned char* c = s_image.GetData();
+        unsigned char* a = s_image.GetAlpha();
+        if (!c || !a) {
+            // No memory for the copy: what was laid is lost rather than the
+            // program.
+            s_image = wxImage();
+            for (int y = 0; y < bh; ++y)
+                std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+            m_x0 = m_y0 = 0;
+            m_x1 = m_y1 = -1;
+            m_ops.clear();
+            m_pieces = 0;
+            return;
+        }
+        for (int y = 0; y < bh; ++y) {
+            unsigned* row = row0 + size_t(y) * stride;
+            for (int x = 0; x < bw; ++x) {
+                const unsigned v = row[x];
+                c[0] = (unsigned char)(v >> 16);
+                c[1] = (unsigned char)(v >> 8);
+                c[2] = (unsigned char)v;
+                *a++ = v ? 255 : 0;
+                c += 3;
+            }
+            std::memset(row, 0, sizeof(unsigned) * size_t(bw));
+        }
+        wxDC* dc = m_path.GetDC();
+        if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+            // Straight to the context: no toolkit bitmap in between.
+            const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(s_image);
+            gc->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, bw, bh);
+        } else {
+            dc->DrawBitmap(wxBitmap(s_image, 32), m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+        }
+        ++m_imagesDrawn;
+    }
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    m_ops.clear();
+    m_pieces = 0;
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+
+// Segments looked at before the sink judges how dense the drawing is.
+const long kDensityWindow = 512;
+
+bool IsOpaqueSolid(const wxPen& pen)
+{
+    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetColour().IsOk() &&
+           pen.GetColour().Alpha() == wxALPHA_OPAQUE;
+}
+
+} // namespace
+
+wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
+    : m_path(path), m_markW(markW), m_markH(markH), m_boundsWidth(std::max(bounds.width, 0)),
+      m_allowReduce(reduce && path.IsFast()),
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
+{
+}
+
+wxDCPlotSink::~wxDCPlotSink()
+{
+    Flush();
+}
+
+void wxDCPlotSink::SetPen(const wxPen& pen)
+{
+    Flush();
+    m_onCanvas = false;
+    m_holdMarks = false;
+    wxDC* dc = m_path.GetDC();
+    if (!dc)
+        return;
+    dc->SetPen(pen);
+    m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
+    m_canvasOk = m_reduce && m_canvas.SetPen(pen);
+    m_segments = 0;
+    m_nextCheck = kDensityWindow;
+    m_linesAtPen = m_runs.GetLinesDrawn();
+}
+
+void wxDCPlotSink::AddMark(int x, int y)
+{
+    if (!m_reduce) {
+        m_path.MarkEllipse(x, y, m_markW, m_markH);
+        return;
+    }
+    if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
+        if (!m_holdMarks) {
+            // From here on each column's marks wait for the ones that cover them.
+            m_holdMarks = true;
+            UseCanvas();
+        }
+        m_marks.AddMark(x, y);
+        return;
+    }
+    m_runs.Flush();  // the mark lies over the lines drawn so far
+    MarkEllipse(x, y, m_markW, m_markH);
+}
+
+void wxDCPlotSink::Flush()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    m_canvas.Flush();
+}
+
+void wxDCPlotSink::CheckDensity()
+{
+    // Merged runs cost a line or two per pixel column; far more lines than
+    // that mean the drawing keeps coming back over its pixels (unordered or
+    // wandering data), where the canvas draws each pixel once.
+    m_nextCheck = m_segments + kDensityWindow;
+    if (m_runs.GetLinesDrawn() - m_linesAtPen > 4L * m_boundsWidth + 1024)
+        UseCanvas();
+}
+
+void wxDCPlotSink::UseCanvas()
+{
+    if (m_canvasOk)
+        m_onCanvas = true;
+}
+
+void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
+{
+    if (m_onCanvas) {
+        if (m_canvas.AddSegment(x0, y0, x1, y1))
+            return;
+        m_canvas.Flush();
+    }
+    m_path.Line(x0, y0, x1, y1);
+}
+
+void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
+{
+    if (m_onCanvas) {
+        if (m_canvas.AddMark(x, y, w, h))
+            return;
+        m_canvas.Flush();
+    }
+    m_path.MarkEllipse(x, y, w, h);
 }

@@ -1,12 +1,14 @@
 // The fast drawing path of the curve, data-curve and marker drawers.
 //
-// On a device context whose user scale is exactly (1, 1) and whose device
-// origin is exactly (0, 0), logical and device pixels coincide, so lines and
-// ellipses can be drawn on integer pixel geometry: antialiasing is turned off
-// for as long as the path object lives (GTK 3 device contexts draw through
-// cairo and antialias by default) and ellipses are given as a bounding box
-// whose right and bottom edges are exclusive. Any other device context
-// (printing, whole-plot rendering with a shifted origin) takes the toolkit
+// On a raster device context whose user scale is exactly (1, 1), logical
+// pixels are device pixels moved by a whole number of pixels (the device
+// origin), so lines and ellipses can be drawn on integer pixel geometry:
+// antialiasing is turned off for as long as the path object lives (GTK 3
+// device contexts draw through cairo and antialias by default) and ellipses
+// are given as a bounding box whose right and bottom edges are exclusive.
+// Whole-plot rendering moves the origin for each part of the plot and gets
+// the screen's pixels that way. Scaled device contexts (print preview) and
+// those without pixels of their own (printers, PostScript) take the toolkit
 // path: plain device-context calls with the context's own settings.
 //
 // The drawers never test scales themselves; they ask this layer.
@@ -23,7 +25,24 @@
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
 
-class wxDCFastPath
+// What the merging stages below hand their lines and marks to: the path
+// itself, or the plot sink that decides where they go.
+class wxDCPixelTarget
+{
+public:
+    virtual ~wxDCPixelTarget() {}
+    virtual void Line(int x0, int y0, int x1, int y1) = 0;
+    virtual void MarkEllipse(int x, int y, int w, int h) = 0;
+};
+
+// One covered pixel of a mark, relative to the mark's point, with the colour
+// it gets (0xRRGGBB).
+struct wxDCMarkPixel {
+    int dx, dy;
+    unsigned rgb;
+};
+
+class wxDCFastPath : public wxDCPixelTarget
 {
 public:
     explicit wxDCFastPath(wxDC* dc);
@@ -32,14 +51,18 @@ public:
     wxDCFastPath(const wxDCFastPath&) = delete;
     wxDCFastPath& operator=(const wxDCFastPath&) = delete;
 
-    // Whether dc is unscaled and unshifted (the geometry below is exact).
+    // Whether dc is an unscaled raster context (the geometry below is exact).
     static bool CanUseFastPath(const wxDC* dc);
+
+    // Turns antialiasing off on dc for good: the control's cached bitmaps are
+    // pixel-exact.
+    static void NoAntialias(wxDC& dc);
 
     bool IsFast() const { return m_fast; }
     wxDC* GetDC() const { return m_dc; }
 
     // A line between two pixels, both lit.
-    void Line(int x0, int y0, int x1, int y1);
+    void Line(int x0, int y0, int x1, int y1) override;
 
     // The ellipse inside the box [left, right) x [top, bottom). Only the fast
     // path has this geometry; on the toolkit path it is the toolkit's ellipse
@@ -48,15 +71,20 @@ public:
 
     // The point mark of a curve or an ellipse marker of pixel size (w, h) at
     // pixel (x, y): on the fast path the ellipse in the box from (x - w, y - h)
-    // to (x + 2w, y + 2h), otherwise the toolkit's ellipse of size (w, h) with
-    // its corner at (x, y).
+    // to (x + 2w, y + 2h), otherwise the toolkit's ellipse of size (w, h)
+    // centred on the point, its corner at (x - w / 2, y - h / 2).
     //
     // On the fast path the ellipse is drawn once per pen, brush and size into
     // a small image whose uncovered pixels are transparent, and each mark is a
     // copy of that image: the same pixels at a fraction of the cost of an
     // ellipse. Brushes whose pattern depends on the position (hatches,
     // stipples) are drawn as ellipses every time.
-    void MarkEllipse(int x, int y, int w, int h);
+    void MarkEllipse(int x, int y, int w, int h) override;
+
+    // The pixels MarkEllipse(x, y, w, h) covers with the current pen and
+    // brush, with their colours, and the farthest of them from the point in
+    // x or y; null where MarkCoversItsPixels is false.
+    const std::vector<wxDCMarkPixel>* GetMarkPixels(int w, int h, int* reach);
 
     // Whether MarkEllipse(x, y, w, h) with the current pen and brush lays the
     // same opaque pixels round (x, y) whatever lies beneath, so that a later
@@ -75,6 +103,8 @@ private:
         bool usable;     // false: draw the ellipse
         wxBitmap bitmap;
         wxPoint offset;  // of the image's corner from the mark's point
+        std::vector<wxDCMarkPixel> pixels;
+        int reach;
     };
     const MarkImage& GetMarkImage(int w, int h);
 
@@ -115,7 +145,7 @@ private:
 class wxDCColumnRunLines
 {
 public:
-    explicit wxDCColumnRunLines(wxDCFastPath& path) : m_path(path) {}
+    explicit wxDCColumnRunLines(wxDCPixelTarget& path) : m_path(path) {}
     ~wxDCColumnRunLines() { Flush(); }
 
     wxDCColumnRunLines(const wxDCColumnRunLines&) = delete;
@@ -166,7 +196,7 @@ public:
 private:
     void StartSegment(int x0, int y0, int x1, int y1);
 
-    wxDCFastPath& m_path;
+    wxDCPixelTarget& m_path;
     bool m_open = false;  // a run is pending
     int m_x = 0;          // its column
     int m_last = 0;       // row where the polyline stands now
@@ -188,7 +218,7 @@ private:
 class wxDCColumnRunMarks
 {
 public:
-    wxDCColumnRunMarks(wxDCColumnRunLines& lines, wxDCFastPath& path, int w, int h)
+    wxDCColumnRunMarks(wxDCColumnRunLines& lines, wxDCPixelTarget& path, int w, int h)
         : m_lines(lines), m_path(path), m_w(w), m_h(h) {}
     ~wxDCColumnRunMarks() { Flush(); }
 
@@ -219,7 +249,7 @@ private:
     };
 
     wxDCColumnRunLines& m_lines;
-    wxDCFastPath& m_path;
+    wxDCPixelTarget& m_path;
     int m_w, m_h;
     std::vector<Step> m_steps;  // from the first held-back mark on
     int m_x = 0;                // the column of the held-back marks
@@ -227,4 +257,130 @@ private:
     std::vector<unsigned> m_rowStamps;  // rows with a later mark in this flush
     unsigned m_stamp = 0;
     long m_marksDrawn = 0, m_marksSkipped = 0;
+};
+
+// A software picture of one pen's lines and marks, for dense drawings whose
+// pieces overlap again and again: each line and mark is laid into an array of
+// pixels (the last one on a pixel wins, as on the device context) and the
+// whole is copied to the device context as one image. The pixels of a line
+// are those the toolkit lights for it: learnt once per pen shape and step by
+// drawing every short step on a scratch bitmap, so they are exact by
+// construction. Lines too long for that are handed back (false), and so is
+// everything when the pen cannot be learnt (dashes, blending, patterns).
+class wxDCPixelCanvas
+{
+public:
+    // bounds: the pixels the drawing may reach; the caller clips to them.
+    wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds);
+    ~wxDCPixelCanvas();
+
+    wxDCPixelCanvas(const wxDCPixelCanvas&) = delete;
+    wxDCPixelCanvas& operator=(const wxDCPixelCanvas&) = delete;
+
+    // Flushes and takes pen as the pen of what follows; false when its
+    // pixels cannot be learnt.
+    bool SetPen(const wxPen& pen);
+    bool AddSegment(int x0, int y0, int x1, int y1);
+    // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
+    // (the brush must stay while the pen does).
+    bool AddMark(int x, int y, int w, int h);
+    // Puts what was laid so far on the device context.
+    void Flush();
+    bool IsEmpty() const { return m_x1 < m_x0; }
+
+    long GetImagesDrawn() const { return m_imagesDrawn; }
+
+private:
+    void Set(int x, int y, unsigned rgb);
+    bool Touch(long long left, long long top, long long right, long long bottom);
+    struct Op {
+        bool mark;
+        int x0, y0, x1, y1;  // a mark: point and size
+    };
+
+    wxDCFastPath& m_path;
+    wxRect m_bounds;
+    unsigned* m_pixels = nullptr;  // m_bounds' pixels, 0 = not covered
+    bool m_ownPixels = false;
+    int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
+    const void* m_shape = nullptr;  // the learnt pixels of the pen's steps
+    unsigned m_rgb = 0;
+    const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
+    int m_markW = 0, m_markH = 0, m_markReach = 0;
+    std::vector<Op> m_ops;  // the first few pieces, drawn directly when few
+    long m_pieces = 0;
+    long m_imagesDrawn = 0;
+};
+
+// The one sink the curve drawers feed: segments and marks in pixels, in
+// drawing order, with pen changes in between. It decides how they reach the
+// device context without changing a pixel: on the fast path with a solid
+// opaque pen, runs of segments inside one pixel column are merged, marks that
+// a later mark of the same pixel covers are left out, and dense or unordered
+// drawings are laid into a software picture copied in one go; otherwise (the
+// toolkit path, dashes, patterns, blending) every segment and mark is drawn
+// as it comes, the plain drawing that the others are compared against.
+class wxDCPlotSink : public wxDCPixelTarget
+{
+public:
+    // markW, markH: the size of the marks; bounds: the pixels the drawing may
+    // reach (the caller clips to them); reduce false draws plainly.
+    wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce);
+    ~wxDCPlotSink() override;
+
+    wxDCPlotSink(const wxDCPlotSink&) = delete;
+    wxDCPlotSink& operator=(const wxDCPlotSink&) = delete;
+
+    // Draws what is held back and selects pen for what follows.
+    void SetPen(const wxPen& pen);
+    void AddSegment(int x0, int y0, int x1, int y1)
+    {
+        if (!m_reduce)
+            m_path.Line(x0, y0, x1, y1);
+        else if (m_holdMarks)
+            m_marks.AddSegment(x0, y0, x1, y1);
+        else
+            m_runs.AddSegment(x0, y0, x1, y1);
+        if (m_reduce && ++m_segments == m_nextCheck)
+            CheckDensity();
+    }
+    // Segments inside column x from row `from` visiting rows lo..hi and ending
+    // at row `last`; only while MergesColumns().
+    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    {
+        m_runs.AddColumnSpan(x, from, lo, hi, last);
+    }
+    void AddMark(int x, int y);
+    // Draws what is held back.
+    void Flush();
+
+    // Whether consecutive segments in one column may be given as spans.
+    bool MergesColumns() const { return m_reduce && !m_holdMarks; }
+    wxDCFastPath& GetPath() { return m_path; }
+
+    // How the drawing went, for tests and benchmarks.
+    long GetLinesDrawn() const { return m_runs.GetLinesDrawn(); }
+    long GetMarksSkipped() const { return m_marks.GetMarksSkipped(); }
+    long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
+
+    void Line(int x0, int y0, int x1, int y1) override;
+    void MarkEllipse(int x, int y, int w, int h) override;
+
+private:
+    void CheckDensity();
+    void UseCanvas();
+
+    wxDCFastPath& m_path;
+    int m_markW, m_markH;
+    int m_boundsWidth;
+    bool m_allowReduce;
+    bool m_reduce = false;     // merging of any kind for the current pen
+    bool m_holdMarks = false;  // marks are held back per column
+    bool m_canvasOk = false;   // the canvas knows the current pen
+    bool m_onCanvas = false;   // lines and marks go to the canvas
+    long m_segments = 0, m_nextCheck = 0;
+    long m_linesAtPen = 0;
+    wxDCColumnRunLines m_runs;
+    wxDCColumnRunMarks m_marks;
+    wxDCPixelCanvas m_canvas;
 };

@@ -121,10 +121,10 @@ private:
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxPlotCtrlCursorModule, wxModule);
 
-// A round light of 15 x 15 pixels with transparent corners.
+// A round light with transparent corners.
 wxBitmap MakeFocusLight(bool focused)
 {
-    const int size = 15;
+    const int size = wxPLOTCTRL_FOCUS_LIGHT_SIZE;
     wxImage image(size, size);
     image.InitAlpha();
     const double c = (size - 1) / 2.0;
@@ -220,13 +220,7 @@ void wxPlotCtrl::Init()
     m_yAxisTickCount = 4;
     m_correctTicks = true;
 
-    m_areaDrawer = NULL;
-    m_xAxisDrawer = NULL;
-    m_yAxisDrawer = NULL;
-    m_keyDrawer = NULL;
-    m_curveDrawer = NULL;
-    m_dataCurveDrawer = NULL;
-    m_markerDrawer = NULL;
+    // The drawers are made by Create and start empty.
     m_areaWin = NULL;
     m_xAxisWin = NULL;
     m_yAxisWin = NULL;
@@ -247,7 +241,7 @@ void wxPlotCtrl::Init()
     m_border = 4;
     m_exponentThreshold = 1000;
     m_printPenWidth = 0.4;
-    m_timer = NULL;
+    m_timer.reset();
     m_captureWindow = NULL;
     m_areaMouseFunction = wxPLOTCTRL_MOUSE_ZOOM;
     m_areaMouseMarker = wxPLOTCTRL_MARKER_RECT;
@@ -277,13 +271,13 @@ bool wxPlotCtrl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
         s_handClosedCursor = MakeHandCursor(s_handClosedXpm);
     }
 
-    m_areaDrawer = new wxPlotDrawerArea(this);
-    m_xAxisDrawer = new wxPlotDrawerXAxis(this);
-    m_yAxisDrawer = new wxPlotDrawerYAxis(this);
-    m_keyDrawer = new wxPlotDrawerKey(this);
-    m_curveDrawer = new wxPlotDrawerCurve(this);
-    m_dataCurveDrawer = new wxPlotDrawerDataCurve(this);
-    m_markerDrawer = new wxPlotDrawerMarker(this);
+    m_areaDrawer.reset(new wxPlotDrawerArea(this));
+    m_xAxisDrawer.reset(new wxPlotDrawerXAxis(this));
+    m_yAxisDrawer.reset(new wxPlotDrawerYAxis(this));
+    m_keyDrawer.reset(new wxPlotDrawerKey(this));
+    m_curveDrawer.reset(new wxPlotDrawerCurve(this));
+    m_dataCurveDrawer.reset(new wxPlotDrawerDataCurve(this));
+    m_markerDrawer.reset(new wxPlotDrawerMarker(this));
 
     int w = 0, h = 0;
     GetTextExtent(wxT("5"), &w, &h);
@@ -348,20 +342,13 @@ wxPlotCtrl::~wxPlotCtrl()
     m_yScrollbar = NULL;
     m_textCtrl = NULL;
 
-    delete m_areaDrawer;
-    delete m_xAxisDrawer;
-    delete m_yAxisDrawer;
-    delete m_keyDrawer;
-    delete m_curveDrawer;
-    delete m_dataCurveDrawer;
-    delete m_markerDrawer;
-    m_areaDrawer = NULL;
-    m_xAxisDrawer = NULL;
-    m_yAxisDrawer = NULL;
-    m_keyDrawer = NULL;
-    m_curveDrawer = NULL;
-    m_dataCurveDrawer = NULL;
-    m_markerDrawer = NULL;
+    m_areaDrawer.reset();
+    m_xAxisDrawer.reset();
+    m_yAxisDrawer.reset();
+    m_keyDrawer.reset();
+    m_curveDrawer.reset();
+    m_dataCurveDrawer.reset();
+    m_markerDrawer.reset();
 
     m_plotMarkers.Clear();
     m_dataSelections.Clear();
@@ -385,9 +372,7 @@ wxRect wxPlotCtrl::GetClientRectFromPlotRect(const wxRect2DDouble& rect) const
 
 wxRect2DDouble wxPlotCtrl::GetPlotRectFromClientRect(const wxRect& rect) const
 {
-    return wxRect2DDouble(rect.x / m_zoomX + m_viewRect.m_x,
-                          (double(m_areaClientRect.height) - rect.y - rect.height + 1) / m_zoomY + m_viewRect.m_y,
-                          rect.width / m_zoomX, rect.height / m_zoomY);
+    return GetTransform().PixelRectToPlot(rect);
 }
 
 wxPoint2DDouble wxPlotCtrl::GetAreaMousePlotPoint() const
@@ -723,12 +708,13 @@ void wxPlotCtrl::InvalidateCursor(bool sendEvent)
     }
 }
 
-bool wxPlotCtrl::UpdateCursor()
+bool wxPlotCtrl::SyncCursorMarker(bool* gone)
 {
+    *gone = false;
     if (m_cursorCurveIndex < 0)
         return false;
     if (m_cursorCurveIndex >= GetCurveCount()) {
-        InvalidateCursor(true);
+        *gone = true;
         return false;
     }
 
@@ -739,13 +725,23 @@ bool wxPlotCtrl::UpdateCursor()
                 wxPoint2DDouble(data->GetXValue(m_cursorDataIndex), data->GetYValue(m_cursorDataIndex)));
             return true;
         }
-        InvalidateCursor(true);
+        *gone = true;
         return false;
     }
 
     wxRect2DDouble& rect = m_cursorMarker.GetPlotRect();
     rect.m_y = curve->GetY(rect.m_x);
     return true;
+}
+
+bool wxPlotCtrl::UpdateCursor()
+{
+    bool gone = false;
+    if (SyncCursorMarker(&gone))
+        return true;
+    if (gone)
+        InvalidateCursor(true);
+    return false;
 }
 
 wxPoint2DDouble wxPlotCtrl::GetCursorPoint()

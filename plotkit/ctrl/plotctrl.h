@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -15,9 +16,12 @@
 #include <wx/dynarray.h>
 #include <wx/font.h>
 #include <wx/geometry.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
+#include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotevent.h"
+#include "plotkit/ctrl/plottransform.h"
 #include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotmarker.h"
 #include "plotkit/data/range.h"
@@ -42,48 +46,20 @@ class wxPlotDrawerCurve;
 class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
 
-// ---------------------------------------------------------------------------
-// Plot <-> pixel conversion. The one rule every user of plot pixels shares:
-// the control, its drawers, mouse handling and whole-plot rendering.
-// A pixel value t becomes an int by truncation toward zero; t at or above
-// 2147483647, or not a number, gives 2147483647; t at or below -2147483648
-// gives -2147483648. No double->int conversion out of range ever happens.
-// ---------------------------------------------------------------------------
-inline int wxPlotClampToPixel(double t)
+// A pixel rectangle with a negative width or height turned round, as a
+// rubber band dragged up or to the left has them.
+inline wxRect wxPlotNormalisedRect(const wxRect& rect)
 {
-    if (!(t < 2147483647.0)) // also catches NaN
-        return INT_MAX;
-    if (t <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(t);
-}
-
-// Rounds half away from zero to an int, clamped as above: the rule for sizes
-// scaled for another resolution (fonts, pens, key lines, centred bitmaps).
-inline int wxPlotRoundHalfAway(double v)
-{
-    return wxPlotClampToPixel(v >= 0.0 ? v + 0.5 : v - 0.5);
-}
-
-// A font point size scaled for another resolution: rounded half away from
-// zero, at least 2 points.
-inline int wxPlotScaledPointSize(int pointSize, double scale)
-{
-    const int n = wxPlotRoundHalfAway(pointSize * scale);
-    return n < 2 ? 2 : n;
-}
-
-// Plot x to the pixel column of the area: (x - viewX) * zoomX + 0.5, clamped.
-inline int wxPlotXToPixel(double x, double viewX, double zoomX)
-{
-    return wxPlotClampToPixel((x - viewX) * zoomX + 0.5);
-}
-
-// Plot y to the pixel row of an area areaHeight pixels high (rows grow
-// downward): areaHeight - (y - viewY) * zoomY + 0.5, clamped.
-inline int wxPlotYToPixel(double y, double viewY, double zoomY, double areaHeight)
-{
-    return wxPlotClampToPixel(areaHeight - (y - viewY) * zoomY + 0.5);
+    wxRect r = rect;
+    if (r.width < 0) {
+        r.x += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.y += r.height;
+        r.height = -r.height;
+    }
+    return r;
 }
 
 // The object as a T when its class record says it is one (derived classes
@@ -95,6 +71,9 @@ inline T* wxPlotClassCast(U* obj)
     typedef typename std::remove_const<T>::type Plain;
     return (obj && obj->IsKindOf(wxCLASSINFO(Plain))) ? static_cast<T*>(obj) : NULL;
 }
+
+// Side of the square focus light in the corner between the scroll bars.
+inline constexpr int wxPLOTCTRL_FOCUS_LIGHT_SIZE = 15;
 
 // Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and
 // extend over wxPLOTCTRL_BAND_EXTENT (a tenth and a fifth of DBL_MAX).
@@ -490,13 +469,13 @@ public:
     double GetAspectRatio() const { return m_aspectRatio; }
 
     // The drawers (NULL before Create).
-    wxPlotDrawerArea* GetAreaDrawer() const { return m_areaDrawer; }
-    wxPlotDrawerXAxis* GetXAxisDrawer() const { return m_xAxisDrawer; }
-    wxPlotDrawerYAxis* GetYAxisDrawer() const { return m_yAxisDrawer; }
-    wxPlotDrawerKey* GetKeyDrawer() const { return m_keyDrawer; }
-    wxPlotDrawerCurve* GetCurveDrawer() const { return m_curveDrawer; }
-    wxPlotDrawerDataCurve* GetDataCurveDrawer() const { return m_dataCurveDrawer; }
-    wxPlotDrawerMarker* GetMarkerDrawer() const { return m_markerDrawer; }
+    wxPlotDrawerArea* GetAreaDrawer() const { return m_areaDrawer.get(); }
+    wxPlotDrawerXAxis* GetXAxisDrawer() const { return m_xAxisDrawer.get(); }
+    wxPlotDrawerYAxis* GetYAxisDrawer() const { return m_yAxisDrawer.get(); }
+    wxPlotDrawerKey* GetKeyDrawer() const { return m_keyDrawer.get(); }
+    wxPlotDrawerCurve* GetCurveDrawer() const { return m_curveDrawer.get(); }
+    wxPlotDrawerDataCurve* GetDataCurveDrawer() const { return m_dataCurveDrawer.get(); }
+    wxPlotDrawerMarker* GetMarkerDrawer() const { return m_markerDrawer.get(); }
 
     wxWindow* GetFocusedWindow() const { return m_focusedWin; }
     const wxPlotMarker& GetCursorMarker() const { return m_cursorMarker; }
@@ -504,16 +483,15 @@ public:
     // ----------------------------------------------------------------------
     // Coordinate conversions (pixels are client pixels of the area window)
     // ----------------------------------------------------------------------
-    int GetClientCoordFromPlotX(double x) const { return wxPlotXToPixel(x, m_viewRect.m_x, m_zoomX); }
-    int GetClientCoordFromPlotY(double y) const
+    wxPlotTransform GetTransform() const
     {
-        return wxPlotYToPixel(y, m_viewRect.m_y, m_zoomY, m_areaClientRect.height);
+        return wxPlotTransform{ m_viewRect.m_x, m_viewRect.m_y, m_zoomX, m_zoomY,
+                                double(m_areaClientRect.height) };
     }
-    double GetPlotCoordFromClientX(int x) const { return x / m_zoomX + m_viewRect.m_x; }
-    double GetPlotCoordFromClientY(int y) const
-    {
-        return (m_areaClientRect.height - y) / m_zoomY + m_viewRect.m_y;
-    }
+    int GetClientCoordFromPlotX(double x) const { return GetTransform().XToPixel(x); }
+    int GetClientCoordFromPlotY(double y) const { return GetTransform().YToPixel(y); }
+    double GetPlotCoordFromClientX(int x) const { return GetTransform().PixelToX(x); }
+    double GetPlotCoordFromClientY(int y) const { return GetTransform().PixelToY(y); }
     wxRect GetClientRectFromPlotRect(const wxRect2DDouble& rect) const;
     wxRect2DDouble GetPlotRectFromClientRect(const wxRect& rect) const;
     wxPoint2DDouble GetAreaMousePlotPoint() const;
@@ -753,13 +731,13 @@ protected:
     TickSnap m_tickSnap[2]; // x, y
 
     // --- Parts of the control ---
-    wxPlotDrawerArea* m_areaDrawer;
-    wxPlotDrawerXAxis* m_xAxisDrawer;
-    wxPlotDrawerYAxis* m_yAxisDrawer;
-    wxPlotDrawerKey* m_keyDrawer;
-    wxPlotDrawerCurve* m_curveDrawer;
-    wxPlotDrawerDataCurve* m_dataCurveDrawer;
-    wxPlotDrawerMarker* m_markerDrawer;
+    std::unique_ptr<wxPlotDrawerArea> m_areaDrawer;
+    std::unique_ptr<wxPlotDrawerXAxis> m_xAxisDrawer;
+    std::unique_ptr<wxPlotDrawerYAxis> m_yAxisDrawer;
+    std::unique_ptr<wxPlotDrawerKey> m_keyDrawer;
+    std::unique_ptr<wxPlotDrawerCurve> m_curveDrawer;
+    std::unique_ptr<wxPlotDrawerDataCurve> m_dataCurveDrawer;
+    std::unique_ptr<wxPlotDrawerMarker> m_markerDrawer;
     wxPlotCtrlArea* m_areaWin;
     wxPlotCtrlAxis* m_xAxisWin;
     wxPlotCtrlAxis* m_yAxisWin;
@@ -781,7 +759,7 @@ protected:
     int m_border;
     int m_exponentThreshold;
     double m_printPenWidth;
-    wxTimer* m_timer;
+    std::unique_ptr<wxTimer> m_timer;
     wxWindow* m_captureWindow;
     int m_areaMouseFunction;
     int m_areaMouseMarker;
@@ -791,9 +769,43 @@ protected:
     friend class wxPlotCtrlArea;
     friend class wxPlotCtrlAxis;
 
+    // A lost capture reported by a child window: the drag it held ends.
+    void CaptureLost(wxWindow* win);
+
 private:
     // Rebuilds strip r of the area's cached bitmap and repaints it.
     void RedrawAreaStrip(const wxRect& r);
+    // Brings the cursor marker in line with its curve without any
+    // notification; *gone tells whether the cursor's curve or point is gone.
+    bool SyncCursorMarker(bool* gone);
+    // Rebuilds the pixels around the data cursor.
+    void RedrawCursorSpot();
+    // Stores a band shape, repainting the band.
+    void ChangeAreaMouseMarker(int type);
+    // Asks for a repaint of the pixels the band or the crosshair covers.
+    void RefreshMouseMarker();
+    void RefreshCrosshair(const wxPoint& pos);
+    // Replaces the band, repainting only the lines it had and has.
+    void SetMouseBand(const wxRect& band);
+    // Wheel rotation added up to whole wheel steps (signed).
+    int WheelSteps(wxWindow* win, const wxMouseEvent& event);
+    // One data-cursor step of the keyboard.
+    void StepCursor(bool right);
+    // End: the view fitted to the active curve.
+    void FitToActiveCurve();
+    // In-place editing: the text of item 1, 2 or 3, and the item under a
+    // point of the margin (0 for none).
+    const wxString& EditedText(int which) const;
+    int EditableItemAt(const wxPoint& pt) const;
+
+    // The band shape pan put aside (-1: none).
+    int m_markerBeforePan = -1;
+    int m_wheelRotation = 0;
+    wxWindow* m_wheelWindow = NULL;
+    // Sets the axis font's character size and the y-axis text width from
+    // font as dc (or the window, when null) draws it; false, with default
+    // sizes, when the font measures too small to be drawn.
+    bool MeasureAxisFont(const wxFont& font, const wxDC* dc);
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);

@@ -1,22 +1,23 @@
-// wxPlotCtrl: user interaction -- mouse function, capture and auto-scroll
-// timer, focus light, selection, data cursor moves, keyboard and in-place
-// editing of the title and labels.
+// wxPlotCtrl: the mouse -- mouse function and band shape, the area and axis
+// windows' mouse handling, capture, the auto-scroll timer, finding the curve
+// under the mouse -- and the focus light.
 //
-// The control is complete without user input: selection and cursor moves
-// report "nothing changed", the mouse and the keyboard are ignored, and the
-// in-place editor never opens. The capture, timer and focus bookkeeping the
-// rest of the control depends on is real.
+// Overlays (the band, the crosshair) are state of the area window that its
+// paint handler draws over the cached plot; a change refreshes only the
+// pixels the overlay covered and covers now, so dragging a band never
+// renders the curves again.
 #include "plotkit/ctrl/plotctrl.h"
 
-#include <wx/dcclient.h>
-#include <wx/textctrl.h>
+#include <cmath>
+#include <cstdlib>
+
 #include <wx/timer.h>
 
-#include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotcurve.h"
+#include "plotkit/data/plotdata.h"
 
 // ---------------------------------------------------------------------------
-// Mouse function, band shape, cursors
+// Mouse function and band shape
 // ---------------------------------------------------------------------------
 
 void wxPlotCtrl::SetAreaMouseFunction(int func, bool sendEvent)
@@ -31,23 +32,30 @@ void wxPlotCtrl::SetAreaMouseFunction(int func, bool sendEvent)
             return;
     }
 
+    const int old = m_areaMouseFunction;
     m_areaMouseFunction = func;
 
     switch (func) {
     case wxPLOTCTRL_MOUSE_ZOOM:
-        SetAreaMouseCursor(wxCURSOR_MAGNIFIER);
-        break;
     case wxPLOTCTRL_MOUSE_SELECT:
     case wxPLOTCTRL_MOUSE_DESELECT:
-        SetAreaMouseCursor(wxCURSOR_ARROW);
+        SetAreaMouseCursor(func == wxPLOTCTRL_MOUSE_ZOOM ? wxCURSOR_MAGNIFIER : wxCURSOR_ARROW);
+        // Pan draws no band; the shape it put aside comes back once a mode
+        // that drags a band is chosen again.
+        if (m_markerBeforePan >= 0) {
+            ChangeAreaMouseMarker(m_markerBeforePan);
+            m_markerBeforePan = -1;
+        }
         break;
     case wxPLOTCTRL_MOUSE_PAN:
         SetAreaMouseCursor(wxCURSOR_HAND);
-        SetAreaMouseMarker(wxPLOTCTRL_MARKER_NONE);
+        if (m_markerBeforePan < 0 && old != wxPLOTCTRL_MOUSE_NONE)
+            m_markerBeforePan = m_areaMouseMarker;
+        ChangeAreaMouseMarker(wxPLOTCTRL_MARKER_NONE);
         break;
     default:
         SetAreaMouseCursor(wxCURSOR_CROSS);
-        SetAreaMouseMarker(wxPLOTCTRL_MARKER_NONE);
+        ChangeAreaMouseMarker(wxPLOTCTRL_MARKER_NONE);
         break;
     }
 
@@ -60,12 +68,68 @@ void wxPlotCtrl::SetAreaMouseFunction(int func, bool sendEvent)
 
 void wxPlotCtrl::SetAreaMouseMarker(int type)
 {
+    // A shape chosen by the program wins over the one pan put aside.
+    m_markerBeforePan = -1;
+    ChangeAreaMouseMarker(type);
+}
+
+void wxPlotCtrl::ChangeAreaMouseMarker(int type)
+{
     if (type == m_areaMouseMarker)
         return;
+    RefreshMouseMarker();
     m_areaMouseMarker = type;
-    // The band is drawn in the area's paint: a repaint shows the new shape.
-    if (m_areaWin)
-        m_areaWin->Refresh(false);
+    RefreshMouseMarker();
+}
+
+void wxPlotCtrl::RefreshMouseMarker()
+{
+    if (!m_areaWin)
+        return;
+    const wxRect band = m_areaWin->m_mouseRect;
+    if (band.width == 0 || band.height == 0)
+        return;
+
+    // The lines of the band with a pixel to spare on each side.
+    const int big = 1 << 20;
+    switch (m_areaMouseMarker) {
+    case wxPLOTCTRL_MARKER_RECT: {
+        const wxRect r = wxPlotNormalisedRect(band);
+        m_areaWin->RefreshRect(wxRect(r.x - 1, r.y - 1, r.width + 3, 3), false);
+        m_areaWin->RefreshRect(wxRect(r.x - 1, r.y + r.height - 1, r.width + 3, 3), false);
+        m_areaWin->RefreshRect(wxRect(r.x - 1, r.y - 1, 3, r.height + 3), false);
+        m_areaWin->RefreshRect(wxRect(r.x + r.width - 1, r.y - 1, 3, r.height + 3), false);
+        break;
+    }
+    case wxPLOTCTRL_MARKER_XRANGE:
+        m_areaWin->RefreshRect(wxRect(band.x - 1, 0, 3, big), false);
+        m_areaWin->RefreshRect(wxRect(band.x + band.width - 1, 0, 3, big), false);
+        break;
+    case wxPLOTCTRL_MARKER_YRANGE:
+        m_areaWin->RefreshRect(wxRect(0, band.y - 1, big, 3), false);
+        m_areaWin->RefreshRect(wxRect(0, band.y + band.height - 1, big, 3), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void wxPlotCtrl::RefreshCrosshair(const wxPoint& pos)
+{
+    if (!m_areaWin)
+        return;
+    const int big = 1 << 20;
+    m_areaWin->RefreshRect(wxRect(pos.x - 1, 0, 3, big), false);
+    m_areaWin->RefreshRect(wxRect(0, pos.y - 1, big, 3), false);
+}
+
+void wxPlotCtrl::SetMouseBand(const wxRect& band)
+{
+    if (!m_areaWin || m_areaWin->m_mouseRect == band)
+        return;
+    RefreshMouseMarker();
+    m_areaWin->m_mouseRect = band;
+    RefreshMouseMarker();
 }
 
 // ---------------------------------------------------------------------------
@@ -81,12 +145,25 @@ void wxPlotCtrl::SetCaptureWindow(wxWindow* win)
         win->CaptureMouse();
 }
 
+void wxPlotCtrl::CaptureLost(wxWindow* win)
+{
+    if (!win || m_captureWindow != win)
+        return;
+    // The toolkit has already taken the capture away while it reports the
+    // loss; releasing it here again would act on a grab that is gone.
+    m_captureWindow = NULL;
+    StopMouseTimer();
+    if (m_areaMouseCursor == wxPLOTCTRL_CURSOR_CLOSED_HAND)
+        SetAreaMouseCursor(wxCURSOR_HAND);
+    SetMouseBand(wxRect(0, 0, 0, 0));
+}
+
 void wxPlotCtrl::StartMouseTimer(int timerId)
 {
     if (m_timer && m_timer->GetId() != timerId)
         StopMouseTimer();
     if (!m_timer)
-        m_timer = new wxTimer(this, timerId);
+        m_timer.reset(new wxTimer(this, timerId));
     if (!m_timer->IsRunning())
         m_timer->StartOnce(200);
 }
@@ -97,8 +174,7 @@ void wxPlotCtrl::StopMouseTimer()
         return;
     if (m_timer->IsRunning())
         m_timer->Stop();
-    delete m_timer;
-    m_timer = NULL;
+    m_timer.reset();
 }
 
 bool wxPlotCtrl::IsTimerRunning() const
@@ -109,12 +185,54 @@ bool wxPlotCtrl::IsTimerRunning() const
 void wxPlotCtrl::OnTimer(wxTimerEvent& event)
 {
     const int id = event.GetId();
-    if (id != wxPLOTCTRL_TIMER_AREA && id != wxPLOTCTRL_TIMER_XAXIS && id != wxPLOTCTRL_TIMER_YAXIS) {
+    wxWindow* win = NULL;
+    wxPoint pos;
+    if (id == wxPLOTCTRL_TIMER_AREA && m_areaWin) {
+        win = m_areaWin;
+        pos = m_areaWin->m_lastMousePos;
+    } else if (id == wxPLOTCTRL_TIMER_XAXIS && m_xAxisWin) {
+        win = m_xAxisWin;
+        pos = m_xAxisWin->m_lastMousePos;
+    } else if (id == wxPLOTCTRL_TIMER_YAXIS && m_yAxisWin) {
+        win = m_yAxisWin;
+        pos = m_yAxisWin->m_lastMousePos;
+    } else {
         event.Skip();
         return;
     }
-    // No drag is followed, so there is nothing to scroll.
-    StopMouseTimer();
+
+    // Scrolling follows a drag: with no window holding the capture there is
+    // none, and a timer that went on restarting itself would scroll for ever.
+    if (m_captureWindow != win) {
+        StopMouseTimer();
+        return;
+    }
+
+    // Each window measures "outside" against its own size, and an axis
+    // window scrolls only its own axis.
+    int w = 0, h = 0;
+    if (id == wxPLOTCTRL_TIMER_AREA) {
+        w = m_areaClientRect.width;
+        h = m_areaClientRect.height;
+    } else {
+        win->GetClientSize(&w, &h);
+    }
+    double dx = 0, dy = 0;
+    if (id != wxPLOTCTRL_TIMER_YAXIS)
+        dx = pos.x < 0 ? -20 : (pos.x > w ? 20 : 0);
+    if (id != wxPLOTCTRL_TIMER_XAXIS)
+        dy = pos.y < 0 ? 20 : (pos.y > h ? -20 : 0);
+    dx /= m_zoomX;
+    dy /= m_zoomY;
+
+    if (dx == 0 && dy == 0) {
+        StopMouseTimer();
+        return;
+    }
+    if (SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x + dx, m_viewRect.m_y + dy, true))
+        StartMouseTimer(id);
+    else
+        StopMouseTimer();
 }
 
 // ---------------------------------------------------------------------------
@@ -149,128 +267,299 @@ void wxPlotCtrl::OnIdle(wxIdleEvent& event)
 }
 
 // ---------------------------------------------------------------------------
-// Mouse and keyboard: ignored
+// Finding the curve under the mouse
 // ---------------------------------------------------------------------------
 
-void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent&)
-{
-}
-
-void wxPlotCtrl::ProcessAxisMouseEvent(wxMouseEvent&)
-{
-}
-
-void wxPlotCtrl::ProcessAreaKeyDown(wxKeyEvent& event)
-{
-    event.Skip();
-}
-
-void wxPlotCtrl::ProcessAreaKeyUp(wxKeyEvent& event)
-{
-    event.Skip();
-}
-
-void wxPlotCtrl::OnChar(wxKeyEvent& event)
-{
-    event.Skip();
-}
-
-void wxPlotCtrl::OnMouse(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-bool wxPlotCtrl::FindCurve(const wxPoint2DDouble&, const wxPoint2DDouble&, int& curveIndex, int& dataIndex,
-                           wxPoint2DDouble*)
+bool wxPlotCtrl::FindCurve(const wxPoint2DDouble& pt, const wxPoint2DDouble& dpt, int& curveIndex, int& dataIndex,
+                           wxPoint2DDouble* curvePt)
 {
     curveIndex = -1;
     dataIndex = -1;
+    const wxString msg = wxT("point is not finite");
+    if (!IsFinite(pt.m_x, msg) || !IsFinite(pt.m_y, msg) || !IsFinite(dpt.m_x, msg) || !IsFinite(dpt.m_y, msg))
+        return false;
+
+    const int count = GetCurveCount();
+    if (count == 0)
+        return false;
+
+    const int first = m_activeIndex >= 0 ? m_activeIndex : 0;
+    for (int n = -1; n < count; ++n) {
+        const int i = n < 0 ? first : n;
+        if (n >= 0 && n == first)
+            continue;
+        wxPlotCurve* curve = m_curves[size_t(i)];
+        const wxRect2DDouble b = curve->GetBoundingRect();
+        if (b.m_width > 0 && (b.m_x > pt.m_x + dpt.m_x || pt.m_x - dpt.m_x > b.m_x + b.m_width))
+            continue;
+        if (b.m_height > 0 && (b.m_y > pt.m_y + dpt.m_y || pt.m_y - dpt.m_y > b.m_y + b.m_height))
+            continue;
+
+        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve)) {
+            if (!data->Ok())
+                continue;
+            const int k = data->FindIndexOfXY(pt.m_x, pt.m_y, dpt.m_x);
+            if (k < 0 || k >= data->GetCount())
+                continue;
+            const wxPoint2DDouble p = data->GetPoint(k);
+            if (std::fabs(p.m_x - pt.m_x) <= dpt.m_x && std::fabs(p.m_y - pt.m_y) <= dpt.m_y) {
+                curveIndex = i;
+                dataIndex = k;
+                if (curvePt)
+                    *curvePt = p;
+                return true;
+            }
+        } else {
+            const double y = curve->GetY(pt.m_x);
+            if (std::fabs(y - pt.m_y) <= dpt.m_y) {
+                curveIndex = i;
+                if (curvePt)
+                    *curvePt = wxPoint2DDouble(pt.m_x, y);
+                return true;
+            }
+        }
+    }
     return false;
 }
 
 // ---------------------------------------------------------------------------
-// Selection changes: none are made
+// Area and axis mouse handling
 // ---------------------------------------------------------------------------
 
-bool wxPlotCtrl::SelectRectangle(int, const wxRect2DDouble&, bool, bool)
+namespace {
+
+bool IsButtonPress(const wxMouseEvent& event)
 {
-    return false;
+    return event.ButtonDown() || event.ButtonDClick();
 }
 
-bool wxPlotCtrl::DoSelectDataRange(int, const wxIntRange&, bool, bool)
+} // namespace
+
+int wxPlotCtrl::WheelSteps(wxWindow* win, const wxMouseEvent& event)
 {
-    return false;
+    const int rotation = event.GetWheelRotation();
+    if (rotation == 0 || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+        return 0;
+    // Fine-grained devices send many small rotations: they add up to one
+    // step per wheel delta, and a turn the other way starts afresh.
+    if (win != m_wheelWindow || (rotation > 0) != (m_wheelRotation > 0)) {
+        m_wheelWindow = win;
+        m_wheelRotation = 0;
+    }
+    m_wheelRotation += rotation;
+    const int delta = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+    const int steps = m_wheelRotation / delta;
+    m_wheelRotation -= steps * delta;
+    return steps;
 }
 
-bool wxPlotCtrl::UpdateSelectionState(int, bool)
+void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
 {
-    return false;
-}
-
-// ---------------------------------------------------------------------------
-// Data cursor moves: none are made
-// ---------------------------------------------------------------------------
-
-bool wxPlotCtrl::SetCursorDataIndex(int, int, bool)
-{
-    return false;
-}
-
-bool wxPlotCtrl::SetCursorXPoint(int, double, bool)
-{
-    return false;
-}
-
-void wxPlotCtrl::MakeCursorVisible(bool, bool)
-{
-}
-
-void wxPlotCtrl::SetCursorColour(const wxColour& colour)
-{
-    if (!colour.IsOk())
+    if (!m_areaWin)
         return;
-    wxGenericPen pen = m_cursorMarker.GetPen();
-    pen.SetColour(colour);
-    Redraw(wxPLOTCTRL_REDRAW_AREA);
-}
+    const wxPoint pos = event.GetPosition();
+    const wxPoint prev = m_areaWin->m_lastMousePos;
+    m_areaWin->m_lastMousePos = pos;
 
-// ---------------------------------------------------------------------------
-// In-place editing: the editor never opens
-// ---------------------------------------------------------------------------
-
-void wxPlotCtrl::ShowTextCtrl(int, bool)
-{
-}
-
-void wxPlotCtrl::HideTextCtrl(bool, bool)
-{
-    if (!m_textCtrl)
-        return;
-    m_textCtrl->Destroy();
-    m_textCtrl = NULL;
-}
-
-bool wxPlotCtrl::IsTextCtrlShown() const
-{
-    return m_textCtrl && m_textCtrl->IsShown();
-}
-
-void wxPlotCtrl::SetMarginCursor(int cursorId)
-{
-    if (cursorId == m_marginCursor)
-        return;
-    m_marginCursor = cursorId;
-    SetCursor(wxCursor(wxStockCursor(cursorId)));
-}
-
-void wxPlotCtrl::OnTextEnter(wxCommandEvent& event)
-{
-    if (event.GetId() == 1) {
+    if (IsButtonPress(event) && IsTextCtrlShown()) {
         HideTextCtrl(true, true);
         return;
     }
-    // Closed on a later pass of the event loop, not inside the editor's own
-    // event.
-    wxCommandEvent close(wxEVT_TEXT_ENTER, 1);
-    AddPendingEvent(close);
+
+    if (m_greedyFocus && FindFocus() != m_areaWin)
+        m_areaWin->SetFocus();
+
+    const double areaH = m_areaClientRect.height;
+    const wxPoint2DDouble p(pos.x / m_zoomX + m_viewRect.m_x, (areaH - pos.y) / m_zoomY + m_viewRect.m_y);
+
+    if (pos != prev) {
+        wxPlotCtrlEvent motion(wxEVT_PLOTCTRL_MOUSE_MOTION, GetId(), this);
+        motion.SetPosition(p.m_x, p.m_y);
+        DoSendEvent(motion);
+    }
+    if (m_crosshairCursor && (pos != prev || event.Leaving())) {
+        const bool captured = m_areaWin->HasCapture();
+        if (m_areaWin->m_crosshairShown && !(event.Entering() && !captured))
+            RefreshCrosshair(prev);
+        m_areaWin->m_crosshairShown = !(event.Leaving() && !captured);
+        if (m_areaWin->m_crosshairShown)
+            RefreshCrosshair(pos);
+    }
+
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        const int steps = WheelSteps(m_areaWin, event);
+        if (steps != 0)
+            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x, m_viewRect.m_y + m_viewRect.m_height * 0.25 * steps, true);
+    }
+
+    if (event.LeftDown() || event.LeftDClick()) {
+        if (FindFocus() != m_areaWin)
+            m_areaWin->SetFocus();
+        if (m_areaMouseCursor == wxCURSOR_HAND)
+            SetAreaMouseCursor(wxPLOTCTRL_CURSOR_CLOSED_HAND);
+
+        const bool dclick = event.LeftDClick();
+        wxPlotCtrlEvent click(dclick ? wxEVT_PLOTCTRL_DOUBLECLICKED : wxEVT_PLOTCTRL_CLICKED, GetId(), this);
+        click.SetPosition(p.m_x, p.m_y);
+        DoSendEvent(click);
+
+        if (!dclick)
+            SetMouseBand(wxRect(pos.x, pos.y, 0, 0));
+
+        int curveIndex = -1, dataIndex = -1;
+        wxPoint2DDouble curvePt;
+        if (FindCurve(p, wxPoint2DDouble(2.0 / m_zoomX, 2.0 / m_zoomY), curveIndex, dataIndex, &curvePt)) {
+            wxPlotCurve* curve = m_curves[size_t(curveIndex)];
+            wxPlotCtrlEvent hit(dclick ? wxEVT_PLOTCTRL_POINT_DOUBLECLICKED : wxEVT_PLOTCTRL_POINT_CLICKED, GetId(),
+                                this);
+            hit.SetCurve(curve, curveIndex);
+            hit.SetCurveDataIndex(dataIndex);
+            hit.SetPosition(curvePt.m_x, curvePt.m_y);
+            DoSendEvent(hit);
+
+            // A handler may have deleted curves.
+            if (curveIndex >= GetCurveCount() || m_curves[size_t(curveIndex)] != curve)
+                return;
+            if (curveIndex != m_activeIndex)
+                SetActiveIndex(curveIndex, true);
+
+            const bool isData = wxPlotClassCast<wxPlotData>(curve) != NULL;
+            const bool selecting = m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT;
+            if (!dclick && (selecting || m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT)) {
+                if (isData)
+                    DoSelectDataRange(curveIndex, wxIntRange(dataIndex, dataIndex), selecting, true);
+                else
+                    SelectRectangle(curveIndex,
+                                    wxRect2DDouble(curvePt.m_x, wxPLOTCTRL_BAND_START, 0, wxPLOTCTRL_BAND_EXTENT),
+                                    selecting, true);
+            } else if (isData) {
+                SetCursorDataIndex(curveIndex, dataIndex, true);
+            } else {
+                SetCursorXPoint(curveIndex, curvePt.m_x, true);
+            }
+        }
+        return;
+    }
+
+    if (event.LeftUp()) {
+        SetCaptureWindow(NULL);
+        if (m_areaMouseCursor == wxPLOTCTRL_CURSOR_CLOSED_HAND)
+            SetAreaMouseCursor(wxCURSOR_HAND);
+        StopMouseTimer();
+
+        const wxRect band = m_areaWin->m_mouseRect;
+        if (band == wxRect(0, 0, 0, 0))
+            return;
+        const wxRect r = wxPlotNormalisedRect(band);
+
+        if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_ZOOM) {
+            // A zoom box needs more than 10 pixels in each direction it uses.
+            SetMouseBand(wxRect(0, 0, 0, 0));
+            if (m_areaMouseMarker == wxPLOTCTRL_MARKER_RECT && r.width > 10 && r.height > 10)
+                SetZoom(r, true);
+            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE && r.width > 10)
+                SetZoom(wxRect(r.x, 0, r.width, m_areaClientRect.height), true);
+            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE && r.height > 10)
+                SetZoom(wxRect(0, r.y, m_areaClientRect.width, r.height), true);
+        } else if ((m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT ||
+                    m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT) &&
+                   m_activeIndex >= 0) {
+            BeginBatch();
+            const wxRect2DDouble q = GetPlotRectFromClientRect(r);
+            const bool select = m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT;
+            if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE) {
+                if (q.m_width > 0)
+                    SelectRectangle(m_activeIndex,
+                                    wxRect2DDouble(q.m_x, wxPLOTCTRL_BAND_START, q.m_width, wxPLOTCTRL_BAND_EXTENT),
+                                    select, true);
+            } else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE) {
+                if (q.m_height > 0)
+                    SelectRectangle(m_activeIndex,
+                                    wxRect2DDouble(wxPLOTCTRL_BAND_START, q.m_y, wxPLOTCTRL_BAND_EXTENT, q.m_height),
+                                    select, true);
+            } else if (q.m_width > 0 || q.m_height > 0) {
+                SelectRectangle(m_activeIndex, q, select, true);
+            }
+            m_areaWin->m_mouseRect = wxRect(0, 0, 0, 0);
+            EndBatch(true);
+        }
+        SetMouseBand(wxRect(0, 0, 0, 0));
+        return;
+    }
+
+    if (event.Dragging() && event.LeftIsDown()) {
+        SetCaptureWindow(m_areaWin);
+        if (m_areaMouseCursor == wxCURSOR_HAND)
+            SetAreaMouseCursor(wxPLOTCTRL_CURSOR_CLOSED_HAND);
+
+        if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_PAN) {
+            if (!m_areaClientRect.Contains(pos))
+                StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
+            SetMouseBand(wxRect(0, 0, 0, 0));
+            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x - (pos.x - prev.x) / m_zoomX,
+                    m_viewRect.m_y + (pos.y - prev.y) / m_zoomY, true);
+        } else {
+            wxRect band = m_areaWin->m_mouseRect;
+            if (band == wxRect(0, 0, 0, 0))
+                band = wxRect(pos.x, pos.y, 1, 1);
+            band.width = pos.x - band.x;
+            band.height = pos.y - band.y;
+            SetMouseBand(band);
+        }
+    }
+}
+
+void wxPlotCtrl::ProcessAxisMouseEvent(wxMouseEvent& event)
+{
+    if (IsButtonPress(event) && IsTextCtrlShown()) {
+        HideTextCtrl(true, true);
+        return;
+    }
+    wxPlotCtrlAxis* axis = wxPlotClassCast<wxPlotCtrlAxis>(event.GetEventObject());
+    if (!axis)
+        return;
+
+    const bool xAxis = axis->IsXAxis();
+    const wxPoint pos = event.GetPosition();
+
+    if (event.LeftIsDown() && m_captureWindow != axis) {
+        SetCaptureWindow(axis);
+        axis->m_lastMousePos = pos;
+        return;
+    }
+    if (!event.LeftIsDown()) {
+        SetCaptureWindow(NULL);
+        StopMouseTimer();
+    } else {
+        int w = 0, h = 0;
+        axis->GetClientSize(&w, &h);
+        const bool outside = xAxis ? (pos.x < 0 || pos.x > w) : (pos.y < 0 || pos.y > h);
+        if (outside) {
+            axis->m_lastMousePos = pos;
+            StartMouseTimer(xAxis ? wxPLOTCTRL_TIMER_XAXIS : wxPLOTCTRL_TIMER_YAXIS);
+        } else if (IsTimerRunning()) {
+            axis->m_lastMousePos = pos;
+        }
+    }
+
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        const int steps = WheelSteps(axis, event);
+        if (steps != 0) {
+            if (xAxis)
+                SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x + m_viewRect.m_width * 0.25 * steps, m_viewRect.m_y, true);
+            else
+                SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x, m_viewRect.m_y + m_viewRect.m_height * 0.25 * steps, true);
+        }
+    }
+
+    const wxPoint last = axis->m_lastMousePos;
+    const bool scroll = m_scrollOnThumbRelease ? event.LeftUp() : (event.Dragging() && event.LeftIsDown());
+    if (scroll) {
+        if (xAxis)
+            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x + (pos.x - last.x) / m_zoomX, m_viewRect.m_y, true);
+        else
+            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x, m_viewRect.m_y + (last.y - pos.y) / m_zoomY, true);
+    }
+    if (!m_scrollOnThumbRelease)
+        axis->m_lastMousePos = pos;
 }

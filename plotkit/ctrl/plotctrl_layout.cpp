@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <wx/dc.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 
@@ -268,17 +269,7 @@ void wxPlotCtrl::SetAxisFont(const wxFont& font)
     if (m_yAxisDrawer)
         m_yAxisDrawer->SetTickFont(font);
 
-    int w = 0, h = 0, descent = 0, leading = 0;
-    GetTextExtent(wxT("5"), &w, &h, &descent, &leading, &font);
-    m_axisFontCharWidth = w + leading;
-    m_axisFontCharHeight = h + descent;
-
-    GetTextExtent(wxT("-5.5e+555"), &w, &h, &descent, &leading, &font);
-    m_yAxisTextWidth = w + leading;
-
-    if (m_axisFontCharWidth < 2 || m_axisFontCharHeight < 2) {
-        m_axisFontCharWidth = 6;
-        m_axisFontCharHeight = 12;
+    if (!MeasureAxisFont(font, NULL)) {
         wxMessageBox(wxT("Can't determine the font size for the axis.\nReverting to a default font."),
                      wxT("Font error"), wxOK | wxICON_ERROR, this);
         if (!s_axisFontFallback) {
@@ -422,4 +413,28 @@ void wxPlotCtrl::SetCrosshairCursor(bool useCrosshair)
     if (m_areaWin)
         m_areaWin->m_lastMousePos = wxPoint(-1, -1);
     Redraw(wxPLOTCTRL_REDRAW_AREA);
+}
+
+bool wxPlotCtrl::MeasureAxisFont(const wxFont& font, const wxDC* dc)
+{
+    // Measured as the target draws it: the window, or the page or image of a
+    // whole-plot rendering.
+    auto extent = [&](const wxString& text, wxCoord* w, wxCoord* h, wxCoord* descent, wxCoord* leading) {
+        if (dc)
+            dc->GetTextExtent(text, w, h, descent, leading, &font);
+        else
+            GetTextExtent(text, w, h, descent, leading, &font);
+    };
+    wxCoord w = 0, h = 0, descent = 0, leading = 0;
+    extent(wxT("5"), &w, &h, &descent, &leading);
+    m_axisFontCharWidth = w + leading;
+    m_axisFontCharHeight = h + descent;
+    extent(wxT("-5.5e+555"), &w, &h, &descent, &leading);
+    m_yAxisTextWidth = w + leading;
+    if (m_axisFontCharWidth < 2 || m_axisFontCharHeight < 2) {
+        m_axisFontCharWidth = 6;
+        m_axisFontCharHeight = 12;
+        return false;
+    }
+    return true;
 }

@@ -5,11 +5,12 @@
 // paint handlers over the cached bitmaps.
 #include "plotkit/ctrl/plotctrl.h"
 
+#include "plotkit/ctrl/dcfastpath.h"
+
 #include <algorithm>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 #include <wx/scrolbar.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
@@ -100,7 +101,7 @@ void wxPlotCtrl::DrawFocusIndicator(wxDC* dc)
 
     const wxBitmap& light = m_focusedWin ? m_focusedBitmap : m_unfocusedBitmap;
     if (light.IsOk())
-        dc->DrawBitmap(light, x + (width - 15) / 2, y + (height - 15) / 2, true);
+        dc->DrawBitmap(light, x + (width - wxPLOTCTRL_FOCUS_LIGHT_SIZE) / 2, y + (height - wxPLOTCTRL_FOCUS_LIGHT_SIZE) / 2, true);
     dc->SetBrush(wxNullBrush);
     dc->SetPen(wxNullPen);
 }
@@ -265,8 +266,16 @@ void wxPlotCtrl::DrawKey(wxDC* dc)
 
 void wxPlotCtrl::DrawDataCursor(wxDC* dc)
 {
-    if (!dc || !UpdateCursor() || !m_markerDrawer)
+    if (!dc || !m_markerDrawer)
         return;
+    bool gone = false;
+    if (!SyncCursorMarker(&gone)) {
+        // Listeners are told the cursor went once the drawing is over, not
+        // from inside a paint.
+        if (gone)
+            CallAfter([this]() { UpdateCursor(); });
+        return;
+    }
     m_markerDrawer->SetPlotViewRect(m_viewRect);
     m_markerDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
     m_markerDrawer->Draw(dc, m_cursorMarker);
@@ -286,19 +295,9 @@ void wxPlotCtrl::DrawMouseMarker(wxDC* dc, int type, const wxRect& rect)
     GetClientSize(&w, &h);
 
     switch (type) {
-    case wxPLOTCTRL_MARKER_RECT: {
-        wxRect r = rect;
-        if (r.width < 0) {
-            r.x += r.width;
-            r.width = -r.width;
-        }
-        if (r.height < 0) {
-            r.y += r.height;
-            r.height = -r.height;
-        }
-        dc->DrawRectangle(r);
+    case wxPLOTCTRL_MARKER_RECT:
+        dc->DrawRectangle(wxPlotNormalisedRect(rect));
         break;
-    }
     case wxPLOTCTRL_MARKER_XRANGE:
         dc->DrawLine(rect.x, 1, rect.x, h - 2);
         dc->DrawLine(rect.x + rect.width, 1, rect.x + rect.width, h - 2);
@@ -374,8 +373,7 @@ void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
     }
 
     wxMemoryDC mdc(m_areaWin->GetBitmap());
-    if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    wxDCFastPath::NoAntialias(mdc);
     DrawAreaWindow(&mdc, r);
     mdc.SelectObject(wxNullBitmap);
     m_areaWin->RefreshRect(r, false);

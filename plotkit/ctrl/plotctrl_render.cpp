@@ -10,15 +10,10 @@
 #include <wx/dc.h>
 #include <wx/scrolbar.h>
 
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 namespace {
-
-// Half away from zero, then truncated toward zero.
-int RoundHalfAway(double value)
-{
-    return wxPlotClampToPixel(value >= 0.0 ? value + 0.5 : value - 0.5);
-}
 
 // A copy of font at scale times its point size, never below 2 points.
 wxFont ScaledFont(const wxFont& font, double scale)
@@ -26,10 +21,7 @@ wxFont ScaledFont(const wxFont& font, double scale)
     if (!font.IsOk())
         return font;
     wxFont scaled(font);
-    int size = RoundHalfAway(font.GetPointSize() * scale);
-    if (size <= 1)
-        size = 2;
-    scaled.SetPointSize(size);
+    scaled.SetPointSize(wxPlotScaledPointSize(font.GetPointSize(), scale));
     return scaled;
 }
 
@@ -73,7 +65,6 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     const wxFont axisFont = GetAxisFont();
     const wxFont axisLabelFont = GetAxisLabelFont();
     const wxFont titleFont = m_titleFont;
-    const wxFont keyFont = GetKeyFont();
     const int areaBorderWidth = m_areaBorderWidth;
     const int border = m_border;
     const wxSize cursorSize = GetCursorSize();
@@ -99,15 +90,15 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     const wxPoint origin = dc->GetDeviceOrigin();
 
     DrawerScales drawers[] = {
-        {m_curveDrawer, 0.0}, {m_dataCurveDrawer, 0.0}, {m_markerDrawer, 0.0}, {m_keyDrawer, 0.0}};
+        {m_curveDrawer.get(), 0.0}, {m_dataCurveDrawer.get(), 0.0}, {m_markerDrawer.get(), 0.0}, {m_keyDrawer.get(), 0.0}};
     for (DrawerScales& d : drawers) {
         if (d.drawer)
             d.penScale = d.drawer->GetPenScale();
     }
 
     // --- Scale the pixel sizes ---
-    m_areaBorderWidth = RoundHalfAway(areaBorderWidth * penScale);
-    m_border = RoundHalfAway(border * penScale);
+    m_areaBorderWidth = wxPlotRoundHalfAway(areaBorderWidth * penScale);
+    m_border = wxPlotRoundHalfAway(border * penScale);
     // The cursor marker is square; only its width counts.
     const int cursor = wxPlotClampToPixel(cursorSize.x * penScale);
     SetCursorSize(cursor);
@@ -123,18 +114,7 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     const wxFont scaledAxisFont = ScaledFont(axisFont, fontScale);
     m_xAxisDrawer->SetTickFont(scaledAxisFont);
     m_yAxisDrawer->SetTickFont(scaledAxisFont);
-    {
-        wxCoord w = 0, h = 0, descent = 0, leading = 0;
-        dc->GetTextExtent("5", &w, &h, &descent, &leading, &scaledAxisFont);
-        m_axisFontCharWidth = w + leading;
-        m_axisFontCharHeight = h + descent;
-        dc->GetTextExtent("-5.5e+555", &w, &h, &descent, &leading, &scaledAxisFont);
-        m_yAxisTextWidth = w + leading;
-        if (m_axisFontCharWidth < 2 || m_axisFontCharHeight < 2) {
-            m_axisFontCharWidth = 6;
-            m_axisFontCharHeight = 12;
-        }
-    }
+    MeasureAxisFont(scaledAxisFont, dc);
 
     const wxFont scaledLabelFont = ScaledFont(axisLabelFont, fontScale);
     m_xAxisDrawer->SetLabelFont(scaledLabelFont);
@@ -156,8 +136,9 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
         m_titleRect.height = ts.y;
     }
 
-    if (m_keyDrawer)
-        m_keyDrawer->SetFont(ScaledFont(keyFont, fontScale));
+    // The key scales its own font and the layout round its sample lines.
+    const double keyFontScale = m_keyDrawer->GetFontScale();
+    m_keyDrawer->SetFontScale(fontScale);
 
     // --- Lay out inside the target, moving no window ---
     const int scrollbarThickness = m_yScrollbar->GetSize().x;
@@ -191,7 +172,12 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
             DrawYAxis(dc, false);
 
         dc->SetDeviceOrigin(origin.x + rect.x + m_areaRect.x, origin.y + rect.y + m_areaRect.y);
-        DrawAreaWindow(dc, m_areaClientRect);
+        {
+            // On a bitmap the area gets the screen's pixel-exact drawing
+            // (border corners included); a printer keeps its smoothing.
+            const wxDCFastPath pixelExact(dc);
+            DrawAreaWindow(dc, m_areaClientRect);
+        }
 
         dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
         dc->DestroyClippingRegion();
@@ -214,7 +200,7 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     m_xAxisDrawer->SetLabelFont(axisLabelFont);
     m_yAxisDrawer->SetLabelFont(axisLabelFont);
     m_titleFont = titleFont;
-    m_keyDrawer->SetFont(keyFont);
+    m_keyDrawer->SetFontScale(keyFontScale);
     m_axisFontCharWidth = axisFontCharWidth;
     m_axisFontCharHeight = axisFontCharHeight;
     m_yAxisTextWidth = yAxisTextWidth;

@@ -11,20 +11,13 @@ bool wxPlotDrawerBase::GetOwnerView(OwnerView& view) const
 {
     if (!m_owner)
         return false;
-    const wxPoint2DDouble zoom = m_owner->GetZoom();
-    view.zx = zoom.m_x;
-    view.zy = zoom.m_y;
-    if (!(view.zx != 0.0 && view.zy != 0.0 && std::isfinite(view.zx) && std::isfinite(view.zy)))
+    view.xf = m_owner->GetTransform();
+    if (!(view.xf.zoomX != 0.0 && view.xf.zoomY != 0.0 && std::isfinite(view.xf.zoomX) &&
+          std::isfinite(view.xf.zoomY)))
         return false;
-    view.vx = m_owner->GetViewRect().m_x;
-    view.vy = m_owner->GetViewRect().m_y;
-    view.areaHeight = m_owner->GetAreaClientRect().height;
-
-    const wxRect& r = m_dcRect;
-    view.clip = wxRect2DDouble(r.x / view.zx + view.vx, (view.areaHeight - (r.y + r.height - 1)) / view.zy + view.vy,
-                               r.width / view.zx, r.height / view.zy);
+    view.clip = view.xf.PixelRectToPlot(m_dcRect);
     // Thick pens and dots stay inside the area's own pixels.
-    view.paintRect = r.Intersect(m_owner->GetAreaClientRect());
+    view.paintRect = m_dcRect.Intersect(m_owner->GetAreaClientRect());
     return !view.paintRect.IsEmpty();
 }
 
@@ -32,8 +25,8 @@ void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wx
                                     wxPen& selectedPen) const
 {
     const bool active = m_owner && curveIndex == m_owner->GetActiveIndex();
-    curvePen = curve->GetPen(active ? 1 : 0).ToPen();
-    selectedPen = curve->GetPen(2).ToPen();
+    curvePen = curve->GetPen(active ? wxPLOTPEN_ACTIVE : wxPLOTPEN_NORMAL).ToPen();
+    selectedPen = curve->GetPen(wxPLOTPEN_SELECTED).ToPen();
     if (m_penScale != 1.0) {
         if (curvePen.IsOk())
             curvePen.SetWidth(wxPlotClampToPixel(curvePen.GetWidth() * m_penScale));

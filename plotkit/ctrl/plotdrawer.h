@@ -16,6 +16,7 @@
 #include "plotkit/data/genericcolour.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/genericbrush.h"
+#include "plotkit/ctrl/plottransform.h"
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
 class wxPlotCtrl;
@@ -24,7 +25,7 @@ class wxPlotData;
 class wxDoubleRangeSelection;
 class wxPlotMarker;
 class wxArrayPlotMarker;  // plotkit/data/plotmarker.h
-class wxDCColumnRunLines;
+class wxDCPlotSink;
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -84,9 +85,7 @@ protected:
     // (the rectangle segments are clipped to) and in the area's own pixels
     // (the most a draw may paint).
     struct OwnerView {
-        double zx, zy;       // pixels per plot unit
-        double vx, vy;       // view origin
-        double areaHeight;   // pixels
+        wxPlotTransform xf;  // plot to the area's pixels
         wxRect2DDouble clip; // m_dcRect in plot units
         wxRect paintRect;    // m_dcRect within the area's pixels
     };
@@ -270,7 +269,7 @@ struct SplineDrawState
     wxPen selectedPen;
     wxPen curvePen;
     const wxDoubleRangeSelection* pixelSelection;  // selected pixel columns, may be null
-    wxDCColumnRunLines* lines;  // merges the lines on the fast path; null: draw each
+    wxDCPlotSink* sink;       // where the lines go; null: straight to dc
 };
 
 // Feeds the next point (pixels) to the spline and draws the piece it completes.

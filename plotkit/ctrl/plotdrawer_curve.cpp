@@ -20,12 +20,12 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     OwnerView ov;
     if (!dc || !curve || !curve->Ok() || !GetOwnerView(ov))
         return;
-    const double zx = ov.zx, zy = ov.zy, vx = ov.vx, vy = ov.vy;
+    const wxPlotTransform& xf = ov.xf;
     const wxRect& r = m_dcRect;
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
 
-    double x0 = 0.0 / zx + vx;  // the plot x of pixel column 0
+    double x0 = xf.PixelToX(0.0);  // the plot x of pixel column 0
     double y0 = curve->GetY(x0);
 
     wxPen curvePen, selectedPen;
@@ -36,7 +36,7 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     bool selected = false;
 
     for (int i = r.x; i < r.x + r.width - 1; ++i) {
-        const double x1 = i / zx + vx;
+        const double x1 = xf.PixelToX(i);
         const double y1 = curve->GetY(x1);
 
         double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
@@ -49,8 +49,8 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
         }
 
         if (c != wxCLIPLINE_REJECT) {
-            const int r0 = wxPlotYToPixel(cy0, vy, zy, ov.areaHeight);
-            const int r1 = wxPlotYToPixel(cy1, vy, zy, ov.areaHeight);
+            const int r0 = xf.YToPixel(cy0);
+            const int r1 = xf.YToPixel(cy1);
             path.Line(i - 1, r0, i, r1);
             if (selected && (c & wxCLIPLINE_END) == 0)
                 path.MarkEllipse(i, r1, 2, 2);

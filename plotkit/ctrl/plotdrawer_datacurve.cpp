@@ -18,10 +18,16 @@ namespace {
 
 bool s_columnReduction = true;
 
-// A pen whose segments can be merged without changing a pixel.
-bool IsSolid(const wxPen& pen)
+// The data curve's dots: ellipses of this size round each point.
+const int kDotSize = 2;
+
+// Selects pen for what the spline draws next.
+void SelectSplinePen(SplineDrawState& st, const wxPen& pen)
 {
-    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID;
+    if (st.sink)
+        st.sink->SetPen(pen);
+    else
+        st.dc->SetPen(pen);
 }
 
 // One straight piece of the spline, clipped to the drawing rectangle. The pen
@@ -36,26 +42,88 @@ void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double
         const bool inSelection = st.pixelSelection->FindRange((ax + bx) / 2.0) != -1;
         if (inSelection != selected) {
             selected = inSelection;
-            if (st.lines)
-                st.lines->Flush();
-            st.dc->SetPen(selected ? st.selectedPen : st.curvePen);
+            SelectSplinePen(st, selected ? st.selectedPen : st.curvePen);
             penChanged = true;
         }
     }
     const int px0 = wxPlotClampToPixel(x0), py0 = wxPlotClampToPixel(y0);
     const int px1 = wxPlotClampToPixel(x1), py1 = wxPlotClampToPixel(y1);
-    if (st.lines)
-        st.lines->AddSegment(px0, py0, px1, py1);
+    if (st.sink)
+        st.sink->AddSegment(px0, py0, px1, py1);
     else
         st.dc->DrawLine(px0, py0, px1, py1);
 }
+
+// Which points: the index range [first, last) that can reach clip, both
+// neighbours outside it included; false when none can.
+bool VisibleRange(wxPlotData& data, const wxRect2DDouble& clip, int& first, int& last)
+{
+    // Nothing of the data can reach the rectangle (touching edges overlap).
+    const wxRect2DDouble bounds = data.GetBoundingRect();
+    if (std::max(bounds.m_x, clip.m_x) > std::min(bounds.m_x + bounds.m_width, clip.m_x + clip.m_width) ||
+        std::max(bounds.m_y, clip.m_y) > std::min(bounds.m_y + bounds.m_height, clip.m_y + clip.m_height))
+        return false;
+    const int count = data.GetCount();
+    first = 0;
+    last = count;
+    if (data.IsXOrdered()) {
+        first = std::max(data.FindIndexOfX(clip.m_x, wxPLOTDATA_FIND_BELOW), 0);
+        last = std::min(data.FindIndexOfX(clip.m_x + clip.m_width, wxPLOTDATA_FIND_ABOVE) + 1, count);
+    }
+    return first < last;
+}
+
+// Which pen: the selected index ranges, walked alongside the points. The
+// current range is [Min(), Max()], or none (-1, -1).
+class SelectionRuns
+{
+public:
+    SelectionRuns(const wxIntRangeSelection* selection, int first)
+        : m_sel(selection), m_count(selection ? selection->GetCount() : 0)
+    {
+        while (m_idx < m_count && m_sel->RangeAt(m_idx).m_max < first)
+            ++m_idx;
+        Take();
+    }
+    int Min() const { return m_min; }
+    int Max() const { return m_max; }
+    int Index() const { return m_idx; }
+    bool Contains(int j) const { return j >= m_min && j <= m_max; }
+    // After the point Max(): on to the next range (the last one stays).
+    void Advance()
+    {
+        if (m_idx < m_count - 1) {
+            ++m_idx;
+            Take();
+        }
+    }
+    // The next point after j where the pen changes, or last.
+    int NextChange(int j, int last) const
+    {
+        const int boundary = j <= m_min ? m_min : (j <= m_max ? m_max : last);
+        return std::min(last, boundary < j ? last : boundary);
+    }
+
+private:
+    void Take()
+    {
+        if (m_idx < m_count) {
+            m_min = m_sel->RangeAt(m_idx).m_min;
+            m_max = m_sel->RangeAt(m_idx).m_max;
+        }
+    }
+    const wxIntRangeSelection* m_sel;
+    int m_count;
+    int m_idx = 0;
+    int m_min = -1, m_max = -1;
+};
 
 } // namespace
 
 SplineDrawState::SplineDrawState()
     : dc(nullptr), clipRect(0, 0, 0, 0), stackCount(0),
       cx1(0), cy1(0), cx2(0), cy2(0), cx3(0), cy3(0), cx4(0), cy4(0),
-      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr), lines(nullptr)
+      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr), sink(nullptr)
 {
     std::memset(stack, 0, sizeof stack);
 }
@@ -127,11 +195,8 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
     st.cy1 = st.cy4;
     st.cx2 = (st.cx1 + st.x2) / 2.0;
     st.cy2 = (st.cy1 + st.y2) / 2.0;
-    if (penChanged) {
-        if (st.lines)
-            st.lines->Flush();
-        st.dc->SetPen(pen);
-    }
+    if (penChanged)
+        SelectSplinePen(st, pen);
 }
 
 void wxPlotDrawerDataCurve::EnableColumnReduction(bool enable)
@@ -153,84 +218,43 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     OwnerView ov;
     if (!dc || !data || !data->Ok() || !GetOwnerView(ov))
         return;
-    const double zx = ov.zx, zy = ov.zy, vx = ov.vx, vy = ov.vy;
-    const double areaHeight = ov.areaHeight;
-    const wxRect r = m_dcRect;
-    const wxRect2DDouble& clip = ov.clip;
-    const wxRect& paintRect = ov.paintRect;
-    const wxRect2DDouble view = m_plotViewRect;
 
-    // Nothing of the data can reach the rectangle (touching edges overlap).
-    const wxRect2DDouble bounds = data->GetBoundingRect();
-    if (std::max(bounds.m_x, clip.m_x) > std::min(bounds.m_x + bounds.m_width, clip.m_x + clip.m_width) ||
-        std::max(bounds.m_y, clip.m_y) > std::min(bounds.m_y + bounds.m_height, clip.m_y + clip.m_height))
+    // Which points.
+    int first = 0, last = 0;
+    if (!VisibleRange(*data, ov.clip, first, last))
         return;
-
     const int count = data->GetCount();
-    int first = 0, last = count;
-    if (data->IsXOrdered()) {
-        first = data->FindIndexOfX(clip.m_x, wxPLOTDATA_FIND_BELOW);
-        last = data->FindIndexOfX(clip.m_x + clip.m_width, wxPLOTDATA_FIND_ABOVE) + 1;
-        first = std::max(first, 0);
-        last = std::min(last, count);
-    }
-    if (first >= last)
-        return;
-
     const double* xs = data->GetXArray();
     const double* ys = data->GetYArray();
-    auto column = [&](double x) { return wxPlotXToPixel(x, vx, zx); };
-    auto row = [&](double y) { return wxPlotYToPixel(y, vy, zy, areaHeight); };
+    const wxRect r = m_dcRect;
+    const wxRect2DDouble view = m_plotViewRect;
+    SelectionRuns sel(m_owner->GetDataCurveSelection(curveIndex), first);
 
+    // Where.
+    const wxPlotTransform& xf = ov.xf;
+    auto column = [&](double x) { return xf.XToPixel(x); };
+    auto row = [&](double y) { return xf.YToPixel(y); };
+
+    // How.
     wxPen curvePen, selectedPen;
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
-
-    const wxDCClipToRect paintClip(dc, paintRect);
+    const wxDCClipToRect paintClip(dc, ov.paintRect);
+    wxDCFastPath path(dc);
+    wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, s_columnReduction);
+    sink.SetPen(sel.Contains(first) ? selectedPen : curvePen);
 
     const bool drawLines = m_owner->GetDrawLines();
     const bool drawSymbols = m_owner->GetDrawSymbols();
     const bool drawSpline = m_owner->GetDrawSpline() && count >= 2;
 
-    wxDCFastPath path(dc);
-    const bool reduce = s_columnReduction && path.IsFast() &&
-                        IsSolid(curvePen) && IsSolid(selectedPen);
-    wxDCColumnRunLines runs(path);
-    // Dense x-ordered data put many dots on one pixel: only the last dot of a
-    // pixel and pen shows where dots cover their pixels whole, so the others
-    // are left out and the lines between them stay merged.
-    const bool dropCoveredDots = reduce && drawSymbols && !drawSpline && data->IsXOrdered();
-    wxDCColumnRunMarks dots(runs, path, 2, 2);
-    bool holdDots = false;
-
-    auto selectPen = [&](const wxPen& pen) {
-        dots.Flush();
-        runs.Flush();
-        dc->SetPen(pen);
-        holdDots = dropCoveredDots && path.MarkCoversItsPixels(2, 2);
-    };
-
-    selectPen(curvePen);
-
-    // Selection cursor: the first range that reaches index first.
-    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
-    const int rangeCount = selection ? selection->GetCount() : 0;
-    int selIdx = 0;
-    while (selIdx < rangeCount && selection->RangeAt(selIdx).m_max < first)
-        ++selIdx;
-    int selMin = -1, selMax = -1;
-    if (selIdx < rangeCount) {
-        selMin = selection->RangeAt(selIdx).m_min;
-        selMax = selection->RangeAt(selIdx).m_max;
-    }
-    if (first >= selMin && first <= selMax)
-        selectPen(selectedPen);
-
     SplineDrawState spline;
     wxDoubleRangeSelection pixelSelection;
     int splineStart = 0;
     if (drawSpline) {
+        const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+        const int rangeCount = selection ? selection->GetCount() : 0;
         const double viewLeft = view.m_x, viewRight = view.m_x + view.m_width;
-        for (int k = selIdx; k < rangeCount; ++k) {
+        for (int k = sel.Index(); k < rangeCount; ++k) {
             const wxIntRange& range = selection->RangeAt(k);
             const int a = std::max(0, std::min(range.m_min, count - 1));
             const int b = std::max(0, std::min(range.m_max, count - 1));
@@ -260,7 +284,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         spline.selectedPen = selectedPen;
         spline.curvePen = curvePen;
         spline.pixelSelection = &pixelSelection;
-        spline.lines = reduce ? &runs : nullptr;
+        spline.sink = &sink;
     }
 
     // Segments whose ends both lie in the view need no clipping, and the
@@ -277,11 +301,10 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     // Lines only: points that stay in the current pixel column are folded
     // into its vertical span without segment work (up to the next point
     // where the pen changes).
-    const bool foldColumns = reduce && drawLines && !drawSymbols && !drawSpline;
+    const bool linesOnly = drawLines && !drawSymbols && !drawSpline;
     for (int j = first; j < last; ++j) {
-        if (foldColumns && prevInView && j > first) {
-            const int boundary = j <= selMin ? selMin : (j <= selMax ? selMax : last);
-            const int stop = std::min(last, boundary < j ? last : boundary);
+        if (linesOnly && prevInView && j > first && sink.MergesColumns()) {
+            const int stop = sel.NextChange(j, last);
             int k = j, lo = prevY, hi = prevY, end = prevY;
             while (k < stop) {
                 const double fx = xs[k], fy = ys[k];
@@ -294,7 +317,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
                 ++k;
             }
             if (k > j) {
-                runs.AddColumnSpan(prevX, prevY, lo, hi, end);
+                sink.AddColumnSpan(prevX, prevY, lo, hi, end);
                 prevY = end;
                 x0 = xs[k - 1];
                 y0 = ys[k - 1];
@@ -333,61 +356,34 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 
         if (c != wxCLIPLINE_REJECT) {
             const bool moved = p0x != p1x || p0y != p1y;
-
-            if (drawLines && moved) {
-                if (holdDots)
-                    dots.AddSegment(p0x, p0y, p1x, p1y);
-                else if (reduce)
-                    runs.AddSegment(p0x, p0y, p1x, p1y);
-                else
-                    path.Line(p0x, p0y, p1x, p1y);
-            }
-            if (j == selMin)
-                selectPen(selectedPen);
-            if (drawSymbols && (c & wxCLIPLINE_END) == 0 && (moved || j == selMin || j == first)) {
-                // A dot on a pixel that had one lies over the lines drawn
-                // since the earlier dot; held dots leave out only the earlier
-                // one, which the later covers whole.
-                if (holdDots) {
-                    dots.AddMark(p1x, p1y);
-                } else {
-                    runs.Flush();
-                    path.MarkEllipse(p1x, p1y, 2, 2);
-                }
-            }
-        } else if (j == selMin) {
-            selectPen(selectedPen);
+            if (drawLines && moved)
+                sink.AddSegment(p0x, p0y, p1x, p1y);
+            if (j == sel.Min())
+                sink.SetPen(selectedPen);
+            if (drawSymbols && (c & wxCLIPLINE_END) == 0 && (moved || j == sel.Min() || j == first))
+                sink.AddMark(p1x, p1y);
+        } else if (j == sel.Min()) {
+            sink.SetPen(selectedPen);
         }
 
-        if (j == selMax) {
-            selectPen(curvePen);
-            if (selIdx < rangeCount - 1) {
-                ++selIdx;
-                selMin = selection->RangeAt(selIdx).m_min;
-                selMax = selection->RangeAt(selIdx).m_max;
-            }
+        if (j == sel.Max()) {
+            sink.SetPen(curvePen);
+            sel.Advance();
         }
 
         x0 = x;
         y0 = y;
     }
-    dots.Flush();
-    runs.Flush();
 
     if (drawSpline) {
         if (last < count - 1 && last >= splineStart + 2)
             AddSplinePoint(spline, column(xs[last]), row(ys[last]));
         double ax = spline.cx1, ay = spline.cy1, bx = spline.x2, by = spline.y2;
-        if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT) {
-            const int px0 = wxPlotClampToPixel(ax), py0 = wxPlotClampToPixel(ay);
-            const int px1 = wxPlotClampToPixel(bx), py1 = wxPlotClampToPixel(by);
-            if (reduce)
-                runs.AddSegment(px0, py0, px1, py1);
-            else
-                dc->DrawLine(px0, py0, px1, py1);
-        }
-        runs.Flush();
+        if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT)
+            sink.AddSegment(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay), wxPlotClampToPixel(bx),
+                            wxPlotClampToPixel(by));
     }
+    sink.Flush();
 
     dc->SetPen(wxNullPen);
 }

@@ -9,6 +9,14 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerKey, wxPlotDrawerBase);
 
+namespace {
+
+// Room left of the text for the sample line, its gap and a border, at the
+// screen's scale.
+const int kSampleRoom = 30;
+
+} // namespace
+
 wxPlotDrawerKey::wxPlotDrawerKey(wxPlotCtrl* owner)
     : wxPlotDrawerBase(owner),
       m_font(*wxNORMAL_FONT),
@@ -37,8 +45,13 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
         dc->SetFont(font);
     }
 
-    const int lineLength = wxPlotRoundHalfAway(m_keyLineWidth * m_penScale);
-    const int lineGap = wxPlotRoundHalfAway(m_keyLineMargin * m_penScale);
+    // The sample line's length and gap, and the room kept for them at the
+    // left, belong to the text layout and follow the font scale, so that at a
+    // printer's resolution they keep their proportion to the text; only the
+    // line's width follows the pen scale.
+    const int lineLength = wxPlotRoundHalfAway(m_keyLineWidth * m_fontScale);
+    const int lineGap = wxPlotRoundHalfAway(m_keyLineMargin * m_fontScale);
+    const int leftRoom = wxPlotRoundHalfAway(kSampleRoom * m_fontScale);
 
     dc->SetTextForeground(wxColour(m_fontColour.Red(), m_fontColour.Green(), m_fontColour.Blue()));
 
@@ -46,14 +59,14 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
     dc->GetMultiLineTextExtent(keyString, &w, &h, &lineHeight);
 
     const wxRect& r = m_dcRect;
-    int x = wxPlotClampToPixel(r.width * (m_keyPosition.x * 0.01)) + 30;
+    int x = wxPlotClampToPixel(r.width * (m_keyPosition.x * 0.01)) + kSampleRoom;
     int y = r.height - wxPlotClampToPixel(r.height * (m_keyPosition.y * 0.01));
 
     if (m_keyInside) {
         // The same margin on the right as at the top and bottom; the left
         // limit leaves room for the sample lines.
         x = std::min(x, r.width - w - m_border);
-        x = std::max(x, 30);
+        x = std::max(x, leftRoom);
         y = std::max(y, m_border);
         y = std::min(y, r.height - h - m_border);
     }
@@ -69,10 +82,10 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
             break;
 
         if (const wxPlotCurve* curve = m_owner->GetCurve(i)) {
-            wxPen pen = curve->GetPen(0).ToPen();
+            wxPen pen = curve->GetPen(wxPLOTPEN_NORMAL).ToPen();
             // A curve without a usable pen still gets a visible sample.
             if (!pen.IsOk())
-                pen = wxPlotCurve::GetDefaultPen(0).ToPen();
+                pen = wxPlotCurve::GetDefaultPen(wxPLOTPEN_NORMAL).ToPen();
             if (!pen.IsOk())
                 pen = *wxBLACK_PEN;
             if (m_penScale != 1.0)

@@ -36,8 +36,8 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
     const wxRect r = m_dcRect;
     const wxRect2DDouble& clip = ov.clip;
 
-    auto column = [&](double x) { return wxPlotXToPixel(x, ov.vx, ov.zx); };
-    auto row = [&](double y) { return wxPlotYToPixel(y, ov.vy, ov.zy, ov.areaHeight); };
+    auto column = [&](double x) { return ov.xf.XToPixel(x); };
+    auto row = [&](double y) { return ov.xf.YToPixel(y); };
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
@@ -69,7 +69,11 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
             const int left = wxPlotRoundHalfAway(column(x0) - bw * 0.5);
             const int top = wxPlotRoundHalfAway(row(y0) - bh * 0.5);
             // Far outside the area the toolkit would still work through it.
-            if (!wxRect(left, top, bw, bh).Intersects(r))
+            // In 64 bits: a point clamped near the int limits would overflow
+            // its right or bottom edge.
+            const long long l = left, t = top;
+            if (l + bw <= r.x || l >= (long long)r.x + r.width || t + bh <= r.y ||
+                t >= (long long)r.y + r.height)
                 continue;
             dc->DrawBitmap(bitmap, left, top, true);
             continue;

@@ -2,30 +2,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/graphics.h>
 
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
-
-namespace {
-
-// The cached drawings are pixel-exact: shapes are drawn without smoothing.
-void NoAntialias(wxDC& dc)
-{
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
-}
-
-// A lost capture (another application grabbed the mouse, the window was
-// hidden) ends whatever drag the owner was following.
-void ForgetCapture(wxPlotCtrl* owner, wxWindow* win)
-{
-    if (owner && owner->GetCaptureWindow() == win) {
-        owner->StopMouseTimer();
-        owner->SetCaptureWindow(NULL);
-    }
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // wxPlotCtrlArea
@@ -79,7 +58,7 @@ void wxPlotCtrlArea::CreateBitmap(const wxRect& rect)
     }
 
     wxMemoryDC mdc(m_bitmap);
-    NoAntialias(mdc);
+    wxDCFastPath::NoAntialias(mdc);
     m_owner->DrawAreaWindow(&mdc, refreshRect);
     mdc.SelectObject(wxNullBitmap);
 }
@@ -106,7 +85,7 @@ void wxPlotCtrlArea::OnPaint(wxPaintEvent&)
         dc.DrawBitmap(m_bitmap, 0, 0, false);
 
     // Overlays live on top of the cached plot and never enter the bitmap.
-    if (m_owner->GetCrosshairCursor() && m_owner->GetAreaClientRect().Contains(m_lastMousePos))
+    if (m_owner->GetCrosshairCursor() && m_crosshairShown && m_owner->GetAreaClientRect().Contains(m_lastMousePos))
         m_owner->DrawCrosshairCursor(&dc, m_lastMousePos);
 
     m_owner->DrawMouseMarker(&dc, m_owner->GetAreaMouseMarker(), m_mouseRect);
@@ -138,9 +117,10 @@ void wxPlotCtrlArea::OnKeyUp(wxKeyEvent& event)
 
 void wxPlotCtrlArea::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    m_mouseRect = wxRect(0, 0, 0, 0);
-    ForgetCapture(m_owner, this);
-    Refresh(false);
+    // Another application grabbed the mouse or the window went away: the
+    // drag ends.
+    if (m_owner)
+        m_owner->CaptureLost(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -193,7 +173,7 @@ void wxPlotCtrlAxis::CreateBitmap()
         m_bitmap.Create(size.x, size.y, -1);
 
     wxMemoryDC mdc(m_bitmap);
-    NoAntialias(mdc);
+    wxDCFastPath::NoAntialias(mdc);
     if (IsXAxis())
         m_owner->DrawXAxis(&mdc, true);
     else
@@ -236,5 +216,6 @@ void wxPlotCtrlAxis::OnChar(wxKeyEvent& event)
 
 void wxPlotCtrlAxis::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    ForgetCapture(m_owner, this);
+    if (m_owner)
+        m_owner->CaptureLost(this);
 }

@@ -63,6 +63,8 @@ protected:
 
     wxRect m_mouseRect;
     wxPoint m_lastMousePos;
+    // False after the mouse left the window: no crosshair is shown then.
+    bool m_crosshairShown = true;
     wxBitmap m_bitmap;
     wxPlotCtrl* m_owner;
 

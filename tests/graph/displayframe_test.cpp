@@ -227,6 +227,34 @@ TEST_F(DisplayFrameTest, ShowsTheLinearCurveThenThePointsWithThePointsActive)
     EXPECT_TRUE(plot->GetDrawSymbols());
 }
 
+TEST_F(DisplayFrameTest, ThePlotAnswersKeysAndRetypesItsTitle)
+{
+    // '.' puts the cursor on the first point of the active curve in view.
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = '.';
+    key.SetEventObject(plot->GetAreaWindow());
+    plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(plot->GetCursorCurveIndex(), plot->GetActiveIndex());
+    EXPECT_GE(plot->GetCursorDataIndex(), 0);
+
+    const wxPoint2DDouble zoom = plot->GetZoom();
+    key.m_keyCode = 'e';
+    plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(key);
+    EXPECT_GT(plot->GetZoom().m_x, zoom.m_x);
+
+    plot->ShowTextCtrl(1, true);
+    ASSERT_TRUE(plot->IsTextCtrlShown());
+    wxTextCtrl* editor = nullptr;
+    for (wxWindow* child : plot->GetChildren()) {
+        if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(child))
+            editor = text;
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->ChangeValue("Pull test");
+    plot->HideTextCtrl(true, true);
+    EXPECT_EQ(plot->GetPlotTitle(), "Pull test");
+}
+
 TEST_F(DisplayFrameTest, OpensAtTheRequestedClientSize)
 {
     const wxSize client = frame->GetClientSize();

@@ -5,9 +5,11 @@
 #include "support/testsupport.h"
 
 #include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -45,20 +47,29 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 
 } // namespace
 
-TEST(DCFastPath, TakenOnlyOnUnscaledUnshiftedContexts)
+// Whole-plot rendering moves the device origin for each part of the plot:
+// the fast path follows it, and only scales or a context without pixels of
+// its own turn it off.
+TEST(DCFastPath, TakenOnUnscaledRasterContextsAtAnyOrigin)
 {
     Canvas c(20, 20);
     EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
     c.dc.SetUserScale(2.0, 1.0);
     EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
     c.dc.SetUserScale(1.0, 1.0);
-    c.dc.SetDeviceOrigin(10, 0);
+    c.dc.SetLogicalScale(1.0, 0.5);
     EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
-    c.dc.SetDeviceOrigin(0, 0);
-    // The logical origin does not matter.
+    c.dc.SetLogicalScale(1.0, 1.0);
+    c.dc.SetAxisOrientation(true, true);  // y grows upward
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&c.dc));
+    c.dc.SetAxisOrientation(true, false);
+    c.dc.SetDeviceOrigin(10, -7);
+    EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
     c.dc.SetLogicalOrigin(5, 5);
     EXPECT_TRUE(wxDCFastPath::CanUseFastPath(&c.dc));
     EXPECT_FALSE(wxDCFastPath::CanUseFastPath(nullptr));
+    wxPostScriptDC printer;  // no pixels to be exact about
+    EXPECT_FALSE(wxDCFastPath::CanUseFastPath(&printer));
 }
 
 TEST(DCFastPath, TurnsAntialiasingOffForItsLifetimeOnly)
@@ -92,7 +103,7 @@ TEST(DCFastPath, EllipseFillsItsBoxWithRightAndBottomEdgesExcluded)
     EXPECT_EQ(InkBox(c.Take()), wxRect(10, 12, 6, 6));
 }
 
-TEST(DCFastPath, MarkEllipseDependsOnThePath)
+TEST(DCFastPath, MarkEllipseIsCentredOnThePointOnEveryPath)
 {
     {
         Canvas c(40, 40);
@@ -105,16 +116,28 @@ TEST(DCFastPath, MarkEllipseDependsOnThePath)
     }
     {
         Canvas c(40, 40);
-        c.dc.SetDeviceOrigin(10, 0);
+        c.dc.SetDeviceOrigin(10, 3);
+        {
+            wxDCFastPath path(&c.dc);
+            ASSERT_TRUE(path.IsFast());
+            path.MarkEllipse(20, 20, 2, 2);
+        }
+        EXPECT_EQ(InkBox(c.Take()), wxRect(28, 21, 6, 6));  // moved with the origin
+    }
+    {
+        // Scaled: the toolkit's ellipse of size (w, h) round the point, not
+        // beside it.
+        Canvas c(80, 80);
+        c.dc.SetUserScale(2.0, 2.0);
         {
             wxDCFastPath path(&c.dc);
             ASSERT_FALSE(path.IsFast());
-            if (wxGraphicsContext* gc = c.dc.GetGraphicsContext())
-                gc->SetAntialiasMode(wxANTIALIAS_NONE);
+            wxDCFastPath::NoAntialias(c.dc);
             path.MarkEllipse(20, 20, 2, 2);
         }
-        // the toolkit's 2 x 2 ellipse at (x, y), shifted by the origin
-        EXPECT_EQ(InkBox(c.Take()), wxRect(30, 20, 3, 3));
+        const wxRect box = InkBox(c.Take());
+        EXPECT_LE(std::abs(box.x + box.width / 2 - 40), 1) << box.x << " " << box.width;
+        EXPECT_LE(std::abs(box.y + box.height / 2 - 40), 1) << box.y << " " << box.height;
     }
 }
 
@@ -301,4 +324,127 @@ TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)
         EXPECT_TRUE(memcmp(images[0].GetData(), images[1].GetData(), 120 * 80 * 3) == 0);
     }
     wxDCFastPath::EnableMarkImages(true);
+}
+
+// The sink's canvas gives the pixels of drawing every segment and mark in
+// order: a walk in the plane with steps of every short size, vertical lines
+// longer than a learnt step, pieces half outside the bounds, and marks the
+// later lines cross.
+TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
+{
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> step(-2, 2), jump(0, 40);
+    std::vector<wxPoint> pts;
+    int x = 100, y = 60;
+    for (int k = 0; k < 4000; ++k) {
+        x = std::max(-10, std::min(210, x + step(rng)));
+        y = std::max(-10, std::min(130, y + step(rng)));
+        if (jump(rng) == 0)
+            y = y > 60 ? -200 : 400;  // a long vertical line across the whole height
+        pts.emplace_back(x, y);
+    }
+    const wxRect bounds(0, 0, 200, 120);
+    for (int width : { 1, 2, 4 }) {
+        for (bool marks : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (marks ? " with marks" : ""));
+            const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
+            Canvas plain(200, 120), sunk(200, 120);
+            for (Canvas* c : { &plain, &sunk }) {
+                c->dc.SetPen(pen);
+                c->dc.SetClippingRegion(bounds);
+            }
+            {
+                wxDCFastPath path(&plain.dc);
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+                    if (marks && i % 3 == 0)
+                        path.MarkEllipse(pts[i].x, pts[i].y, 2, 2);
+                }
+            }
+            long images = 0;
+            {
+                wxDCFastPath path(&sunk.dc);
+                wxDCPlotSink sink(path, bounds, 2, 2, true);
+                sink.SetPen(pen);
+                for (size_t i = 1; i < pts.size(); ++i) {
+                    sink.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+                    if (marks && i % 3 == 0)
+                        sink.AddMark(pts[i].x, pts[i].y);
+                }
+                sink.Flush();
+                images = sink.GetImagesDrawn();
+            }
+            EXPECT_GT(images, 0);
+            EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+        }
+    }
+}
+
+// A few pieces are drawn as they are, not copied as an image; a plain sink
+// never merges anything.
+TEST(DCPlotSink, FewPiecesAndPlainSinksDrawDirectly)
+{
+    for (bool reduce : { true, false }) {
+        Canvas c(60, 60);
+        {
+            wxDCFastPath path(&c.dc);
+            wxDCPlotSink sink(path, wxRect(0, 0, 60, 60), 2, 2, reduce);
+            sink.SetPen(*wxBLACK_PEN);
+            sink.AddMark(30, 30);
+            sink.AddSegment(10, 10, 11, 12);
+            sink.Flush();
+            EXPECT_EQ(sink.GetImagesDrawn(), 0);
+            EXPECT_EQ(sink.GetMarksSkipped(), 0);
+        }
+        const wxBitmap b = c.Take();
+        EXPECT_EQ(testsupport::PixelAt(b, 10, 10), *wxBLACK);
+        EXPECT_EQ(testsupport::PixelAt(b, 31, 31), *wxRED);  // the mark's inside, in the brush
+    }
+}
+
+// A mark cut by the clipping is the unclipped mark cropped to the clipping:
+// the copied image is, where a clipped ellipse outline is rasterised
+// differently at the cut.
+TEST(DCPlotSink, MarksCutByTheClippingAreTheUnclippedOnesCropped)
+{
+    const wxRect clip(20, 15, 41, 33);
+    std::vector<wxPoint> pts;
+    for (int k = -3; k <= 3; ++k) {
+        pts.emplace_back(clip.x + k, clip.y + 5 + 3 * k);             // across the left edge
+        pts.emplace_back(clip.GetRight() + k, clip.y + 18 + k);       // the right edge
+        pts.emplace_back(clip.x + 12 + 4 * k, clip.y + k);            // the top
+        pts.emplace_back(clip.x + 20 + 3 * k, clip.GetBottom() + k);  // the bottom
+    }
+    for (int size : { 2, 3 }) {
+        SCOPED_TRACE(size);
+        Canvas unclipped(80, 64), cut(80, 64);
+        wxDCFastPath::EnableMarkImages(false);
+        {
+            wxDCFastPath path(&unclipped.dc);
+            for (const wxPoint& p : pts)
+                path.MarkEllipse(p.x, p.y, size, size);
+        }
+        wxDCFastPath::EnableMarkImages(true);
+        {
+            const wxDCClipToRect clipping(&cut.dc, clip);
+            wxDCFastPath path(&cut.dc);
+            wxDCPlotSink sink(path, clip, size, size, true);
+            sink.SetPen(*wxBLACK_PEN);
+            for (const wxPoint& p : pts)
+                sink.AddMark(p.x, p.y);
+        }
+        const wxImage a = unclipped.Take().ConvertToImage(), b = cut.Take().ConvertToImage();
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool same = a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y) &&
+                                  a.GetBlue(x, y) == b.GetBlue(x, y);
+                if (clip.Contains(x, y))
+                    differing += !same;
+                else
+                    outside += !(b.GetRed(x, y) == 255 && b.GetGreen(x, y) == 255 && b.GetBlue(x, y) == 255);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }

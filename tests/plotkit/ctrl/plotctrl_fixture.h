@@ -38,6 +38,7 @@ public:
     using wxPlotCtrl::m_dataSelections;
     using wxPlotCtrl::m_curveSelections;
     using wxPlotCtrl::m_focusedBitmap;
+    using wxPlotCtrl::m_marginCursor;
     using wxPlotCtrl::m_unfocusedBitmap;
     using wxPlotCtrl::m_timer;
     using wxPlotCtrl::m_viewRect;
@@ -108,7 +109,10 @@ class EventLog {
             wxEVT_PLOTCTRL_VIEW_CHANGING,      wxEVT_PLOTCTRL_VIEW_CHANGED,
             wxEVT_PLOTCTRL_CURSOR_CHANGING,    wxEVT_PLOTCTRL_CURSOR_CHANGED,
             wxEVT_PLOTCTRL_ERROR,              wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGING,
-            wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGED,
+            wxEVT_PLOTCTRL_MOUSE_FUNC_CHANGED, wxEVT_PLOTCTRL_BEGIN_TITLE_EDIT,
+            wxEVT_PLOTCTRL_END_TITLE_EDIT,     wxEVT_PLOTCTRL_BEGIN_X_LABEL_EDIT,
+            wxEVT_PLOTCTRL_END_X_LABEL_EDIT,   wxEVT_PLOTCTRL_BEGIN_Y_LABEL_EDIT,
+            wxEVT_PLOTCTRL_END_Y_LABEL_EDIT,
         };
     }
 
@@ -179,7 +183,7 @@ protected:
     {
         frame = new wxFrame(NULL, wxID_ANY, "plot", wxDefaultPosition, wxSize(700, 600));
         panel = new wxPanel(frame);
-        plot = new TestPlotCtrl(panel, 55, wxPoint(0, 0), wxSize(420, 320));
+        plot = NewPlot(panel);
         frame->Show();
         testsupport::FlushEvents();
         plot->SetSize(420, 320);
@@ -189,6 +193,12 @@ protected:
     {
         log.reset();
         testsupport::DestroyNow(frame);
+    }
+
+    // The control under test; a fixture may make a derived one.
+    virtual TestPlotCtrl* NewPlot(wxWindow* parent)
+    {
+        return new TestPlotCtrl(parent, 55, wxPoint(0, 0), wxSize(420, 320));
     }
 
     EventLog& Log()

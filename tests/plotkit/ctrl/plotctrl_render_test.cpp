@@ -1,4 +1,5 @@
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotdrawer.h"
 
 #include "support/testsupport.h"
 
@@ -7,8 +8,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
+#include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {
@@ -41,7 +44,10 @@ public:
         seen.axisFont = GetAxisFont().GetPointSize();
         seen.labelFont = GetAxisLabelFont().GetPointSize();
         seen.titleFont = GetPlotTitleFont().GetPointSize();
-        seen.keyFont = GetKeyFont().GetPointSize();
+        // The key scales its font itself, with the layout round its samples.
+        const double keyScale = GetKeyDrawer()->GetFontScale();
+        seen.keyFont = keyScale == 1.0 ? GetKeyFont().GetPointSize()
+                                       : wxPlotScaledPointSize(GetKeyFont().GetPointSize(), keyScale);
         seen.zoom = GetZoom();
         seen.view = GetViewRect();
         seen.areaClient = GetAreaClientRect();
@@ -310,3 +316,88 @@ TEST_F(WholePlotTest, ATinyTargetDrawsNothingOrStaysInside)
 }
 
 }  // namespace
+
+namespace {
+
+// Dense data with dots and a selected range: the drawing that takes every
+// way of the drawing pipeline.
+void AddDenseCurve(wxPlotCtrl* plot)
+{
+    const int n = 20000;
+    double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
+    double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
+    unsigned long long s = 77;
+    double v = 0;
+    for (int i = 0; i < n; ++i) {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        v += (double(s >> 11) / double(1ULL << 53) - 0.5);
+        x[i] = i * 0.01;
+        y[i] = v;
+    }
+    plot->AddCurve(new wxPlotData(x, y, n), true, false);
+    plot->SetDrawSymbols(true);
+    plot->SetDrawLines(true);
+    plot->GetDataCurveSelection(plot->GetActiveIndex())->AddRange(wxIntRange(5000, 9000));
+}
+
+wxImage RenderWhole(wxPlotCtrl* plot, const wxSize& size, const wxRect& rect)
+{
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        plot->DrawWholePlot(&dc, rect, 72.0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+} // namespace
+
+// Export draws the area through a shifted device origin; the drawing is the
+// same wherever the plot lands, and the same as the plain drawing.
+TEST_F(WholePlotTest, DenseDataGetTheSamePixelsAtAnyOriginAndAsThePlainDrawing)
+{
+    AddDenseCurve(plot);
+    const wxSize size(400, 300);
+    const wxImage atZero = RenderWhole(plot, size, wxRect(wxPoint(0, 0), size));
+    const wxImage shifted = RenderWhole(plot, wxSize(460, 340), wxRect(wxPoint(31, 17), size));
+    wxPlotDrawerDataCurve::EnableColumnReduction(false);
+    const wxImage plain = RenderWhole(plot, wxSize(460, 340), wxRect(wxPoint(31, 17), size));
+    wxPlotDrawerDataCurve::EnableColumnReduction(true);
+
+    int differing = 0, plainDiffering = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const unsigned char* p = atZero.GetData() + 3 * (y * size.x + x);
+            const unsigned char* q = shifted.GetData() + 3 * ((y + 17) * 460 + x + 31);
+            const unsigned char* r = plain.GetData() + 3 * ((y + 17) * 460 + x + 31);
+            differing += memcmp(p, q, 3) != 0;
+            plainDiffering += memcmp(q, r, 3) != 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(plainDiffering, 0);
+}
+
+// With fonts and pens at the screen's scale, the exported area is the
+// screen's area: the same fast drawing, no smoothing.
+TEST_F(WholePlotTest, AtTheScreensScaleTheAreaIsTheScreensArea)
+{
+    AddDenseCurve(plot);
+    plot->SetPrintPenWidth(25.4 / 72.0);
+    testsupport::FlushEvents();
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    area->CreateBitmap(plot->GetAreaClientRect());
+    const wxImage screen = area->GetBitmap().ConvertToImage();
+
+    const wxSize client = plot->GetClientSize();
+    const wxImage whole = RenderWhole(plot, client, wxRect(wxPoint(0, 0), client));
+    const wxRect a = plot->GetPlotAreaRect();
+    ASSERT_EQ(screen.GetWidth(), plot->GetAreaClientRect().width);
+    int differing = 0;
+    for (int y = 0; y < screen.GetHeight(); ++y)
+        for (int x = 0; x < screen.GetWidth(); ++x)
+            differing += memcmp(screen.GetData() + 3 * (y * screen.GetWidth() + x),
+                                whole.GetData() + 3 * ((y + a.y) * client.x + x + a.x), 3) != 0;
+    EXPECT_EQ(differing, 0);
+}

@@ -149,15 +149,42 @@ TEST_F(PlotFixture, DestroyingTheControlStopsTheTimerAndReleasesTheCapture)
     FlushEvents();
 }
 
-TEST_F(PlotFixture, LostCaptureIsHandled)
+namespace {
+
+// The toolkit's two reports of a capture taken away: with the grab already
+// dropped, and (a grab broken by another client) while the window is still
+// the capture window of the toolkit, which then clears its capture stack.
+struct CaptureBreaker : wxWindow {
+    static void ReportWhileHeld() { wxWindow::NotifyCaptureLost(); }
+};
+
+} // namespace
+
+TEST_F(PlotFixture, LostCaptureEndsTheDragWithoutReleasingAgain)
 {
-    plot->SetCaptureWindow(plot->GetAreaWindow());
-    ASSERT_TRUE(plot->GetAreaWindow()->HasCapture());
-    wxMouseCaptureLostEvent lost(plot->GetAreaWindow()->GetId());
-    lost.SetEventObject(plot->GetAreaWindow());
-    plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(lost);
-    EXPECT_EQ(plot->GetCaptureWindow(), nullptr);
-    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    for (bool held : {false, true}) {
+        for (wxWindow* win :
+             {static_cast<wxWindow*>(plot->GetAreaWindow()), static_cast<wxWindow*>(plot->GetXAxis())}) {
+            plot->SetCaptureWindow(win);
+            plot->StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
+            plot->GetAreaWindow()->SetMouseRect(wxRect(5, 5, 30, 30));
+            ASSERT_TRUE(win->HasCapture());
+            if (held)
+                CaptureBreaker::ReportWhileHeld();
+            // Drops the toolkit's own grab (and reports it, once more after
+            // the report while held: the control has nothing left to end).
+            win->GTKReleaseMouseAndNotify();
+            EXPECT_EQ(plot->GetCaptureWindow(), nullptr);
+            EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+            EXPECT_FALSE(plot->IsTimerRunning());
+            EXPECT_EQ(plot->GetAreaMouseRect(), wxRect(0, 0, 0, 0));
+            // The control can take the capture again.
+            plot->SetCaptureWindow(win);
+            EXPECT_TRUE(win->HasCapture());
+            plot->SetCaptureWindow(NULL);
+            EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        }
+    }
 }
 
 TEST_F(PlotFixture, StartMouseTimerWithAnotherIdReplacesTheTimer)

@@ -1,6 +1,8 @@
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotdrawer_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using namespace drawertest;
@@ -114,24 +116,30 @@ TEST_F(CurveDrawing, NotANumberLeavesAGapUpToTheSecondFiniteColumn)
     EXPECT_EQ(InkBox(image), wxRect(50, 50, 149, 1));
 }
 
-TEST_F(CurveDrawing, ShiftedDeviceContextTakesTheToolkitPath)
+// Whole-plot rendering draws the area at a shifted origin: the pixels are
+// the screen's, moved. A scaled context takes the toolkit path, with its dots
+// centred on the points.
+TEST_F(CurveDrawing, ShiftedContextGetsTheScreenPixelsAndAScaledOneCentredDots)
 {
     owner.CurveSelection(index).AddRange(wxDoubleRange(50, 100));
-    Canvas c(220, 100);
-    c.dc.SetDeviceOrigin(10, 0);
-    if (wxGraphicsContext* gc = c.dc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    drawer.Draw(&c.dc, curve, index);
-    const wxImage image = c.Take();
-    // the same lines, shifted with the origin
-    EXPECT_EQ(At(image, 10, 50), *wxBLACK);
-    EXPECT_EQ(At(image, 208, 50), *wxBLACK);
-    EXPECT_TRUE(IsWhite(image, 209, 50));
-    EXPECT_EQ(At(image, 85, 50), *wxRED);
-    // dots are the toolkit's 2 x 2 ellipses at (i, r1): rows 50..52 only
-    const wxRect box = InkBox(image, wxRect(70, 0, 30, 100));
-    EXPECT_EQ(box.y, 50);
-    EXPECT_EQ(box.GetBottom(), 52);
+    Canvas screen(220, 110), shifted(220, 110);
+    drawer.Draw(&screen.dc, curve, index);
+    shifted.dc.SetDeviceOrigin(10, 7);
+    drawer.Draw(&shifted.dc, curve, index);
+    const wxImage a = screen.Take(), b = shifted.Take();
+    EXPECT_EQ(At(a, 85, 48), *wxRED);  // a dot's top row
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(At(a, x, y), At(b, x + 10, y + 7)) << x << "," << y;
+
+    Canvas scaled(440, 220);
+    scaled.dc.SetUserScale(2.0, 2.0);
+    wxDCFastPath::NoAntialias(scaled.dc);
+    drawer.Draw(&scaled.dc, curve, index);
+    const wxImage image = scaled.Take();
+    // dots round row 50 (device row 100), lines on it
+    const wxRect box = InkBox(image, wxRect(150, 0, 40, 220));
+    EXPECT_LE(std::abs(box.y + box.height / 2 - 100), 1) << box.y << " " << box.height;
 }
 
 TEST_F(CurveDrawing, PenScaleMultipliesAndTruncatesTheWidth)

@@ -338,3 +338,90 @@ TEST_F(DataDrawing, DenseReducedDotsMatchThePlainOnesPixelForPixel)
         EXPECT_TRUE(SamePixels(plain, reduced));
     }
 }
+
+namespace {
+
+// n points walking in both x and y by up to step/2 plot units (pixels here)
+// a step, turned back at the view's edges: unordered and crossing itself.
+wxPlotData* PlaneWalk(unsigned seed, int n, double step)
+{
+    Lcg rng{ seed };
+    std::vector<double> xs, ys;
+    double x = 100.3, y = 50.3;
+    for (int k = 0; k < n; ++k) {
+        x = std::max(-5.0, std::min(205.0, x + (rng.Next() - 0.5) * step));
+        y = std::max(-5.0, std::min(105.0, y + (rng.Next() - 0.5) * step));
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    return MakeData(xs, ys);
+}
+
+} // namespace
+
+// The pipeline against the plain drawing (every segment and dot drawn as it
+// comes): each case takes another of the sink's ways (merged columns, the
+// pixel canvas, held-back dots, pens it must not touch).
+TEST_F(DataDrawing, PipelineMatchesThePlainDrawingPixelForPixel)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        const char* name;
+        bool ordered;      // else a walk in the plane
+        bool lines, dots, spline;
+        wxGenericPen pen, selectedPen;
+        bool nanGaps;
+    } cases[] = {
+        { "unordered lines", false, true, false, false, Pen(*wxBLACK), Pen(*wxRED), false },
+        { "unordered wide lines", false, true, false, false, Pen(*wxBLACK, 3), Pen(*wxRED, 2), false },
+        { "unordered lines and dots", false, true, true, false, Pen(*wxBLACK), Pen(*wxRED, 2), false },
+        { "unordered dots only", false, false, true, false, Pen(*wxBLUE), Pen(*wxRED), false },
+        { "NaN gaps", false, true, true, false, Pen(*wxBLACK), Pen(*wxRED), true },
+        { "dashed pen", true, true, true, false, Pen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH), Pen(*wxRED), false },
+        { "dashed wide pen, unordered", false, true, false, false, Pen(*wxBLACK, 3, wxPENSTYLE_DOT),
+          Pen(*wxRED, 2, wxPENSTYLE_LONG_DASH), false },
+        { "see-through pen", false, true, true, false,
+          wxGenericPen(wxGenericColour(0, 0, 255, 120), 2), Pen(*wxRED), false },
+        { "spline and dots", true, false, true, true, Pen(*wxBLACK), Pen(*wxRED), false },
+        { "spline over an unordered walk", false, true, false, true, Pen(*wxBLACK), Pen(*wxRED, 3), false },
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        owner.Options(t.lines, t.dots, t.spline);
+        wxPlotData* data = t.ordered ? RandomWalk(11u, 6000, 8) : PlaneWalk(5u, 6000, 4);
+        if (t.nanGaps)
+            for (int k = 100; k < 6000; k += 377)
+                data->GetYArray()[k] = nan;
+        const int i = owner.Add(data);
+        data->SetPen(0, t.pen);
+        data->SetPen(2, t.selectedPen);
+        owner.DataSelection(i).AddRange(wxIntRange(1500, 2200));
+        owner.DataSelection(i).AddRange(wxIntRange(4000, 4001));
+
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage pipeline = DrawWith(true, data, i);
+        EXPECT_GT(Count(plain, *wxRED), 0);
+        EXPECT_TRUE(SamePixels(plain, pipeline));
+    }
+}
+
+// A strip redraw (selection changes redraw the strip of the points
+// concerned) paints only its strip, and the pipeline's strip is the plain
+// drawing's strip.
+TEST_F(DataDrawing, StripRedrawMatchesThePlainStripAndStaysInIt)
+{
+    owner.Options(true, true, false);
+    wxPlotData* data = RandomWalk(3u, 4000, 10);
+    const int i = owner.Add(data);
+    owner.DataSelection(i).AddRange(wxIntRange(900, 1300));
+    for (const wxRect strip : { wxRect(37, 0, 46, 100), wxRect(0, 0, 9, 100), wxRect(150, 0, 50, 100) }) {
+        SCOPED_TRACE(testing::Message() << strip.x << "+" << strip.width);
+        drawer.SetDCRect(strip);
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage pipeline = DrawWith(true, data, i);
+        EXPECT_TRUE(SamePixels(plain, pipeline));
+        EXPECT_EQ(InkBox(plain, *wxWHITE).Intersect(strip), InkBox(plain, *wxWHITE));
+        EXPECT_FALSE(InkBox(plain).IsEmpty());
+    }
+    drawer.SetDCRect(wxRect(0, 0, 200, 100));
+}

@@ -131,29 +131,53 @@ TEST_F(KeyDrawing, CurveWithoutAPenGetsTheDefaultSample)
 {
     wxPlotCurve* c = AddCurve(Pen(*wxBLUE, 1));
     c->SetPen(0, wxGenericPen());  // an empty pen
-    drawer.SetPenScale(2.0);
+    drawer.SetFontScale(2.0);
     const wxImage image = Draw("a\n");
     const wxRect line = ColourBox(image, *wxBLACK);
     EXPECT_EQ(line.height, 3);
-    EXPECT_GE(line.width, 40);  // 20 pixels at pen scale 2
+    EXPECT_GE(line.width, 40);  // 20 pixels at font scale 2
 }
 
+// The sample line's length and gap follow the font scale like the text
+// beside them; only its width follows the pen scale.
 TEST_F(KeyDrawing, PenAndFontScales)
 {
     AddCurve(Pen(*wxBLUE, 1));
     drawer.SetKeyInside(false);
     drawer.SetKeyPosition(wxPoint(50, 100));  // text left edge at 100 + 30
-    drawer.SetPenScale(2.0);
-    drawer.SetFontScale(0.1);
+    drawer.SetPenScale(4.0);
+    drawer.SetFontScale(2.0);
     Canvas c(300, 100);
     drawer.Draw(&c.dc, wxString("a"));
     const wxImage image = c.Take();
     const wxRect line = ColourBox(image, *wxBLUE);
-    // 40 pixels long, ending 10 pixels before the text
-    EXPECT_GE(line.x, 130 - 50 - 1);
+    // 40 pixels long, ending 10 pixels before the text, 4 wide
+    EXPECT_GE(line.x, 130 - 50 - 2);
     EXPECT_LE(line.x, 130 - 50);
     EXPECT_GE(line.GetRight(), 130 - 10);
-    EXPECT_LE(line.GetRight(), 130 - 9);
+    EXPECT_LE(line.GetRight(), 130 - 8);
+    EXPECT_GE(line.height, 4);
+    EXPECT_LE(line.height, 5);
+}
+
+// At a printer's resolution (fonts at 300 / 72, pens at 0.4 mm) the key's
+// sample lines stay beside the text, inside the area, in proportion.
+TEST_F(KeyDrawing, AtPrintResolutionSampleLinesKeepTheirProportion)
+{
+    AddCurve(Pen(*wxBLUE, 1));
+    drawer.SetDCRect(wxRect(0, 0, 600, 300));
+    drawer.SetKeyPosition(wxPoint(0, 100));  // at the left edge: the room for the line holds it
+    drawer.SetFontScale(300 / 72.0);
+    drawer.SetPenScale(300 * 0.4 / 25.4);
+    Canvas c(600, 300);
+    drawer.Draw(&c.dc, wxString("a"));
+    const wxImage image = c.Take();
+    const wxRect line = ColourBox(image, *wxBLUE);
+    // 20 x 4.17 = 83 pixels long, 21 before the text at 125 (30 x 4.17)
+    EXPECT_GE(line.x, 125 - 21 - 83 - 2);
+    EXPECT_LE(line.x, 125 - 21 - 83 + 1);
+    EXPECT_GE(line.width, 83);
+    EXPECT_LE(line.width, 86);
 }
 
 TEST_F(KeyDrawing, NothingWithoutTextContextOrOwner)

@@ -1,4 +1,7 @@
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotdrawer_fixture.h"
+
+#include <cstdlib>
 
 using namespace drawertest;
 
@@ -113,13 +116,23 @@ TEST_F(MarkerDrawing, EllipseBoxDependsOnThePath)
     // fast path: (cx - 2, cy - 2) to (cx + 4, cy + 4), right and bottom excluded
     EXPECT_EQ(InkBox(DrawOne(m)), wxRect(48, 48, 6, 6));
 
-    // another device origin: the toolkit's 2 x 2 ellipse at (cx, cy)
-    Canvas c(220, 100);
-    c.dc.SetDeviceOrigin(10, 0);
-    if (wxGraphicsContext* gc = c.dc.GetGraphicsContext())
-        gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    drawer.Draw(&c.dc, m);
-    EXPECT_EQ(InkBox(c.Take()), wxRect(60, 50, 3, 3));
+    // another device origin: the same box, moved with it
+    {
+        Canvas c(220, 100);
+        c.dc.SetDeviceOrigin(10, 0);
+        drawer.Draw(&c.dc, m);
+        EXPECT_EQ(InkBox(c.Take()), wxRect(58, 48, 6, 6));
+    }
+    // a scaled context: the toolkit's 2 x 2 ellipse centred on the point
+    {
+        Canvas c(240, 240);
+        c.dc.SetUserScale(2.0, 2.0);
+        wxDCFastPath::NoAntialias(c.dc);
+        drawer.Draw(&c.dc, m);
+        const wxRect box = InkBox(c.Take());
+        EXPECT_LE(std::abs(box.x + box.width / 2 - 100), 1) << box.x << " " << box.width;
+        EXPECT_LE(std::abs(box.y + box.height / 2 - 100), 1) << box.y << " " << box.height;
+    }
 
     wxPlotMarker none;
     none.MakeDotMarker(wxPoint2DDouble(50, 50), wxSize(0, 2), Pen(*wxBLUE), wxGenericBrush(wxGenericColour(*wxRED)));
@@ -142,9 +155,15 @@ TEST_F(MarkerDrawing, BitmapIsCentredRoundingAwayFromZero)
     near.MakeImageMarker(wxPoint2DDouble(203, 50), bitmap);
     EXPECT_EQ(InkBox(DrawOne(near)), wxRect(196, 43, 4, 15));
 
-    // wholly outside: skipped
-    far.MakeImageMarker(wxPoint2DDouble(1e12, 50), bitmap);
-    EXPECT_EQ(InkBox(DrawOne(far)), wxRect());
+    // wholly outside: skipped, also where the pixel is clamped to the int
+    // limits and the bitmap's far edge lies beyond them
+    for (const wxPoint2DDouble p : { wxPoint2DDouble(1e12, 50), wxPoint2DDouble(1e300, 50),
+                                     wxPoint2DDouble(100, -1e300), wxPoint2DDouble(-1e300, 1e300),
+                                     wxPoint2DDouble(2147483600.0, 50) }) {
+        SCOPED_TRACE(testing::Message() << p.m_x << "," << p.m_y);
+        far.MakeImageMarker(p, bitmap);
+        EXPECT_EQ(InkBox(DrawOne(far)), wxRect());
+    }
 }
 
 TEST_F(MarkerDrawing, EmptyMarkerEndsTheListAndPensCarryOver)

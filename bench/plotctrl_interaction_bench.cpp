@@ -1,0 +1,229 @@
+// The plot control under the mouse and the keyboard, on a 10^6-point data
+// curve in a 1920 x 1080 control: one pan motion with its repaint, one
+// rubber-band motion (with the count of full area renders, which must stay
+// 0), one cursor step with ',' / '.', and selecting a rectangle over
+// unordered points with half of them inside.
+//
+// Runs under a display (xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "bench/benchsupport.h"
+#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/plotdata.h"
+
+namespace {
+
+using benchsupport::Flush;
+
+const int kPoints = 1000000;
+
+// Counts the renders of the whole area bitmap.
+class BenchPlotCtrl : public wxPlotCtrl {
+public:
+    using wxPlotCtrl::wxPlotCtrl;
+    void DrawAreaWindow(wxDC* dc, const wxRect& rect) override
+    {
+        if (rect == GetAreaClientRect())
+            ++fullRenders;
+        wxPlotCtrl::DrawAreaWindow(dc, rect);
+    }
+    int fullRenders = 0;
+};
+
+struct Window {
+    wxFrame* frame = nullptr;
+    BenchPlotCtrl* plot = nullptr;
+
+    Window(int width = 1920, int height = 1080)
+    {
+        frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(width + 50, height + 50));
+        wxPanel* panel = new wxPanel(frame);
+        plot = new BenchPlotCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(width, height));
+        frame->Show();
+        Flush();
+    }
+    ~Window()
+    {
+        frame->Destroy();
+        Flush();
+    }
+};
+
+// A noisy x-ordered curve, or points scattered over the unit square.
+wxPlotData* MakeCurve(bool ordered)
+{
+    double* x = static_cast<double*>(std::malloc(kPoints * sizeof(double)));
+    double* y = static_cast<double*>(std::malloc(kPoints * sizeof(double)));
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int i = 0; i < kPoints; ++i) {
+        x[i] = ordered ? i * 0.001 : u(rng);
+        y[i] = ordered ? std::sin(i * 0.0007) * 10 + u(rng) : u(rng);
+    }
+    return new wxPlotData(x, y, kPoints);
+}
+
+// What the paint handlers do with stale bitmaps.
+void Repaint(BenchPlotCtrl* plot)
+{
+    const int stale = plot->GetRedrawType();
+    plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
+    if (stale & wxPLOTCTRL_REDRAW_AREA)
+        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
+    if (stale & wxPLOTCTRL_REDRAW_XAXIS)
+        plot->GetXAxis()->CreateBitmap();
+    if (stale & wxPLOTCTRL_REDRAW_YAXIS)
+        plot->GetYAxis()->CreateBitmap();
+}
+
+void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetLeftDown(left);
+    e.SetEventObject(win);
+    win->GetEventHandler()->ProcessEvent(e);
+}
+
+void BM_PanMotion(benchmark::State& state)
+{
+    Window win;
+    BenchPlotCtrl* plot = win.plot;
+    plot->AddCurve(MakeCurve(true), true);
+    Flush();
+    Repaint(plot);
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    SendMouse(area, wxEVT_LEFT_DOWN, 500, 500, true);
+
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth, so that the view stays over the curve.
+        const int x = 500 + ((step++ & 1) ? 0 : -10);
+        SendMouse(area, wxEVT_MOTION, x, 500, true);
+        Repaint(plot);
+    }
+    SendMouse(area, wxEVT_LEFT_UP, 500, 500, false);
+    state.SetLabel("1920 x 1080, 10^6 points: motion + area and axis redraw");
+}
+BENCHMARK(BM_PanMotion)->Unit(benchmark::kMillisecond);
+
+// The area's paint of the refreshed band lines: the cached plot under the
+// old and the new band's edges is copied to the window and the band drawn
+// over it (the toolkit clips the paint to those strips). GTK paints on its
+// frame clock, so the copy is made here into a window-sized bitmap.
+void PaintBandStrips(BenchPlotCtrl* plot, wxMemoryDC& screen, const wxRect& oldBand, const wxRect& band)
+{
+    wxMemoryDC cached(plot->GetAreaWindow()->GetBitmap());
+    for (const wxRect& b : {oldBand, band}) {
+        const wxRect r = wxPlotNormalisedRect(b);
+        const wxRect strips[] = {wxRect(r.x - 1, r.y - 1, r.width + 3, 3),
+                                 wxRect(r.x - 1, r.y + r.height - 1, r.width + 3, 3),
+                                 wxRect(r.x - 1, r.y - 1, 3, r.height + 3),
+                                 wxRect(r.x + r.width - 1, r.y - 1, 3, r.height + 3)};
+        for (const wxRect& s : strips)
+            screen.Blit(s.x, s.y, s.width, s.height, &cached, s.x, s.y);
+    }
+    cached.SelectObject(wxNullBitmap);
+    plot->DrawMouseMarker(&screen, plot->GetAreaMouseMarker(), band);
+}
+
+void BM_BandMotion(benchmark::State& state)
+{
+    Window win;
+    BenchPlotCtrl* plot = win.plot;
+    plot->AddCurve(MakeCurve(true), true);
+    Flush();
+    Repaint(plot);
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    const wxRect client = plot->GetAreaClientRect();
+    wxBitmap window(client.width, client.height);
+    wxMemoryDC screen(window);
+    SendMouse(area, wxEVT_LEFT_DOWN, 100, 100, true);
+    plot->fullRenders = 0;
+
+    int step = 0;
+    for (auto _ : state) {
+        const wxRect oldBand = plot->GetAreaMouseRect();
+        const int d = 200 + (step++ % 400);
+        SendMouse(area, wxEVT_MOTION, 100 + d, 100 + d / 2, true);
+        Repaint(plot);
+        PaintBandStrips(plot, screen, oldBand, plot->GetAreaMouseRect());
+    }
+    state.counters["full_renders"] = plot->fullRenders;
+    plot->SetCaptureWindow(NULL);
+    state.SetLabel("per motion event, incl. the paint of the band's strips");
+}
+BENCHMARK(BM_BandMotion)->Unit(benchmark::kMicrosecond);
+
+void BM_CursorStep(benchmark::State& state)
+{
+    Window win;
+    BenchPlotCtrl* plot = win.plot;
+    plot->AddCurve(MakeCurve(true), true);
+    Flush();
+    Repaint(plot);
+    // Zoomed in so that the cursor's neighbours are whole pixels apart.
+    plot->SetViewRect(wxRect2DDouble(400, -12, 1.5, 24));
+    Repaint(plot);
+    plot->SetCursorDataIndex(0, 400500);
+    Repaint(plot);
+    plot->fullRenders = 0;
+
+    int step = 0;
+    for (auto _ : state) {
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = (step++ & 1) ? ',' : '.';
+        plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(key);
+        Repaint(plot);
+    }
+    state.counters["full_renders"] = plot->fullRenders;
+    state.SetLabel("strips of the old and new cursor only");
+}
+BENCHMARK(BM_CursorStep)->Unit(benchmark::kMicrosecond);
+
+void BM_SelectRectangleUnordered(benchmark::State& state)
+{
+    Window win;
+    BenchPlotCtrl* plot = win.plot;
+    plot->AddCurve(MakeCurve(false), true);
+    Flush();
+    Repaint(plot);
+    // Half of the points: x in [0, 0.5], every y.
+    const wxRect2DDouble rect(0.0, -1.0, 0.5, 3.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        plot->ClearSelectedRanges(0);
+        plot->BeginBatch(); // the selection alone, not the redraw
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plot->SelectRectangle(0, rect, true, true));
+        state.PauseTiming();
+        plot->EndBatch(false);
+        state.ResumeTiming();
+    }
+    state.counters["ranges"] = plot->GetSelectionCount(0);
+    state.SetLabel("10^6 unordered points, half inside");
+}
+BENCHMARK(BM_SelectRectangleUnordered)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!benchsupport::StartToolkit(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchsupport::StopToolkit();
+    return 0;
+}

@@ -1,0 +1,398 @@
+// wxPlotCtrl: moving the data cursor and changing the selections.
+#include "plotkit/ctrl/plotctrl.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "plotkit/data/genericpen.h"
+#include "plotkit/data/plotcurve.h"
+#include "plotkit/data/plotdata.h"
+
+// ---------------------------------------------------------------------------
+// Data cursor
+// ---------------------------------------------------------------------------
+
+bool wxPlotCtrl::SetCursorDataIndex(int curveIndex, int dataIndex, bool sendEvent)
+{
+    wxPlotData* data = GetDataCurve(curveIndex);
+    if (!data || !data->Ok() || dataIndex < 0 || dataIndex >= data->GetCount())
+        return false;
+    if (curveIndex == m_cursorCurveIndex && dataIndex == m_cursorDataIndex)
+        return false;
+
+    const wxPoint2DDouble p = data->GetPoint(dataIndex);
+    if (sendEvent) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_CURSOR_CHANGING, GetId(), this);
+        event.SetCurve(data, curveIndex);
+        event.SetCurveDataIndex(dataIndex);
+        event.SetPosition(p.m_x, p.m_y);
+        if (!DoSendEvent(event))
+            return false;
+    }
+
+    const int oldCurveIndex = m_cursorCurveIndex;
+    const int oldDataIndex = m_cursorDataIndex;
+    m_cursorMarker.SetPlotPosition(p);
+    m_cursorCurveIndex = curveIndex;
+    m_cursorDataIndex = dataIndex;
+
+    if (sendEvent) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_CURSOR_CHANGED, GetId(), this);
+        event.SetCurve(data, curveIndex);
+        event.SetCurveDataIndex(dataIndex);
+        event.SetPosition(p.m_x, p.m_y);
+        DoSendEvent(event);
+    }
+
+    // A step along the active curve touches only the strips of the two
+    // cursor positions.
+    if (m_activeIndex == oldCurveIndex && oldCurveIndex == curveIndex && oldDataIndex >= 0) {
+        RedrawDataCurve(curveIndex, oldDataIndex, oldDataIndex);
+        RedrawDataCurve(curveIndex, dataIndex, dataIndex);
+    } else {
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+    }
+    return true;
+}
+
+bool wxPlotCtrl::SetCursorXPoint(int curveIndex, double x, bool sendEvent)
+{
+    wxPlotCurve* curve = GetCurve(curveIndex);
+    if (!curve)
+        return false;
+    if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
+        return SetCursorDataIndex(curveIndex, data->FindIndexOfX(x, wxPLOTDATA_FIND_NEAREST), sendEvent);
+
+    if (curveIndex == m_cursorCurveIndex && x == m_cursorMarker.GetPlotRect().m_x)
+        return false;
+
+    const double y = curve->GetY(x);
+    if (sendEvent) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_CURSOR_CHANGING, GetId(), this);
+        event.SetCurve(curve, curveIndex);
+        event.SetPosition(x, y);
+        if (!DoSendEvent(event))
+            return false;
+    }
+
+    m_cursorMarker.SetPlotPosition(wxPoint2DDouble(x, y));
+    m_cursorDataIndex = -1;
+    m_cursorCurveIndex = curveIndex;
+
+    if (sendEvent) {
+        wxPlotCtrlEvent event(wxEVT_PLOTCTRL_CURSOR_CHANGED, GetId(), this);
+        event.SetCurve(curve, curveIndex);
+        event.SetPosition(x, y);
+        DoSendEvent(event);
+    }
+
+    Redraw(wxPLOTCTRL_REDRAW_AREA);
+    return true;
+}
+
+void wxPlotCtrl::MakeCursorVisible(bool centre, bool sendEvent)
+{
+    if (!UpdateCursor())
+        return;
+
+    const wxPoint2DDouble c = m_cursorMarker.GetPlotPosition();
+    const double vx = m_viewRect.m_x, vy = m_viewRect.m_y;
+    const double vw = m_viewRect.m_width, vh = m_viewRect.m_height;
+
+    if (centre) {
+        SetZoom(m_zoomX, m_zoomY, c.m_x - vw / 2, c.m_y - vh / 2, sendEvent);
+        return;
+    }
+
+    if (vx <= c.m_x && c.m_x <= vx + vw && vy <= c.m_y && c.m_y <= vy + vh)
+        return;
+
+    // Scrolled just far enough to show the cursor four pixels inside the edge.
+    const double mx = 4.0 / m_zoomX;
+    const double my = 4.0 / m_zoomY;
+    double x = vx;
+    if (c.m_x < vx)
+        x = c.m_x - mx;
+    else if (c.m_x > vx + vw)
+        x = vx + (c.m_x - (vx + vw)) + mx;
+    double y = vy;
+    if (c.m_y < vy)
+        y = c.m_y - my;
+    else if (c.m_y > vy + vh)
+        y = vy + (c.m_y - (vy + vh)) + my;
+    SetZoom(m_zoomX, m_zoomY, x, y, sendEvent);
+}
+
+void wxPlotCtrl::SetCursorColour(const wxColour& colour)
+{
+    if (!colour.IsOk())
+        return;
+    wxGenericPen pen = m_cursorMarker.GetPen();
+    pen.SetColour(colour);
+    // The cursor lives in the area's cached bitmap: rebuild the few pixels
+    // around it so the new colour shows on the next frame.
+    RedrawCursorSpot();
+}
+
+void wxPlotCtrl::RedrawCursorSpot()
+{
+    if (m_cursorCurveIndex < 0 || m_batchCount != 0)
+        return;
+    const wxPoint2DDouble c = m_cursorMarker.GetPlotPosition();
+    const int px = GetClientCoordFromPlotX(c.m_x);
+    const int py = GetClientCoordFromPlotY(c.m_y);
+    const wxSize size = m_cursorMarker.GetSize();
+    const int rx = std::max(size.x, 1) / 2 + 3;
+    const int ry = std::max(size.y, 1) / 2 + 3;
+    if (px == INT_MAX || px == INT_MIN || py == INT_MAX || py == INT_MIN)
+        return;
+    const wxRect spot = wxRect(px - rx, py - ry, 2 * rx + 1, 2 * ry + 1).Intersect(m_areaClientRect);
+    if (spot.width > 0 && spot.height > 0)
+        RedrawAreaStrip(spot);
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+// ---------------------------------------------------------------------------
+
+bool wxPlotCtrl::UpdateSelectionState(int curveIndex, bool sendEvent)
+{
+    if (!CurveIndexOk(curveIndex))
+        return false;
+
+    switch (m_selectionMode) {
+    case wxPLOTCTRL_SELECT_ONE_RANGE:
+        if (HasSelection(-1))
+            return ClearSelectedRanges(-1, sendEvent);
+        return false;
+    case wxPLOTCTRL_SELECT_ONE_RANGE_PER_CURVE:
+        if (HasSelection(curveIndex))
+            return ClearSelectedRanges(curveIndex, sendEvent);
+        return false;
+    case wxPLOTCTRL_SELECT_ONE_CURVE: {
+        bool changed = false;
+        for (int j = 0; j < GetCurveCount(); ++j) {
+            if (j != curveIndex && HasSelection(j) && ClearSelectedRanges(j, sendEvent))
+                changed = true;
+        }
+        return changed;
+    }
+    default:
+        return false;
+    }
+}
+
+bool wxPlotCtrl::DoSelectDataRange(int curveIndex, const wxIntRange& range, bool select, bool sendEvent)
+{
+    if (!CurveIndexOk(curveIndex) || range.m_max < range.m_min || m_selectionMode == wxPLOTCTRL_SELECT_NONE)
+        return false;
+    wxPlotData* data = GetDataCurve(curveIndex);
+    if (!data || range.m_min < 0 || range.m_max >= data->GetCount())
+        return false;
+
+    if (select)
+        UpdateSelectionState(curveIndex, sendEvent);
+
+    wxIntRangeSelection& sel = m_dataSelections[size_t(curveIndex)];
+    const bool changed = select ? sel.AddRange(range) : sel.RemoveRange(range);
+
+    if (sendEvent) {
+        if (!changed)
+            return false;
+        wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
+        event.SetCurve(data, curveIndex);
+        event.SetDataRange(range, select);
+        event.SetDataSelection(wxIntRangeSelection(range));
+        DoSendEvent(event);
+    }
+
+    if (changed)
+        RedrawDataCurve(curveIndex, range.m_min, range.m_max);
+    return changed;
+}
+
+namespace {
+
+// The ranges of a in ascending order, with b's runs added (unite) or cut
+// out (b's runs then lie inside a's ranges). Built by appending at the end,
+// which keeps a selection over a million points linear in its size.
+wxIntRangeSelection MergeRuns(const wxIntRangeSelection& a, const wxIntRangeSelection& b, bool unite)
+{
+    wxIntRangeSelection out;
+    const int na = a.GetCount();
+    const int nb = b.GetCount();
+    if (unite) {
+        int i = 0, j = 0;
+        while (i < na || j < nb) {
+            if (j >= nb || (i < na && a[i].m_min <= b[j].m_min))
+                out.AddRange(a[i++]);
+            else
+                out.AddRange(b[j++]);
+        }
+        return out;
+    }
+    int j = 0;
+    for (int i = 0; i < na; ++i) {
+        int lo = a[i].m_min;
+        const int hi = a[i].m_max;
+        while (j < nb && b[j].m_max < lo)
+            ++j;
+        while (j < nb && b[j].m_min <= hi) {
+            if (b[j].m_min > lo)
+                out.AddRange(wxIntRange(lo, b[j].m_min - 1));
+            // b[j].m_max < INT_MAX: it is a point index.
+            lo = b[j].m_max + 1;
+            if (b[j].m_max > hi)
+                break;
+            ++j;
+        }
+        if (lo <= hi)
+            out.AddRange(wxIntRange(lo, hi));
+    }
+    return out;
+}
+
+} // namespace
+
+bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, bool select, bool sendEvent)
+{
+    if (curveIndex < -1 || curveIndex >= GetCurveCount())
+        return false;
+    if (rect.m_width <= 0 && rect.m_height <= 0)
+        return false;
+    if (m_selectionMode == wxPLOTCTRL_SELECT_NONE)
+        return false;
+    if (!IsFinite(rect.m_x, wxT("Selection x is NaN")) || !IsFinite(rect.m_y, wxT("Selection y is NaN")) ||
+        !IsFinite(rect.m_width, wxT("Selection width is NaN")) ||
+        !IsFinite(rect.m_height, wxT("Selection height is NaN")))
+        return false;
+
+    if (curveIndex == -1) {
+        bool changed = false;
+        const int count = GetCurveCount();
+        for (int i = 0; i < count; ++i) {
+            if (SelectRectangle(i, rect, select, sendEvent))
+                changed = true;
+        }
+        return changed;
+    }
+
+    if (select)
+        UpdateSelectionState(curveIndex, sendEvent);
+
+    const double xmin = rect.m_x, xmax = rect.m_x + rect.m_width;
+    const double ymin = rect.m_y, ymax = rect.m_y + rect.m_height;
+    const bool xOnly = rect.m_height <= 0;
+    const bool yOnly = rect.m_width <= 0;
+    const wxDoubleRange xRange(xmin, xmax);
+    wxDoubleRangeSelection& xSel = m_curveSelections[size_t(curveIndex)];
+    wxPlotCurve* curve = m_curves[size_t(curveIndex)];
+
+    wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
+    if (!data) {
+        const bool changed = select ? xSel.AddRange(xRange) : xSel.RemoveRange(xRange);
+        if (sendEvent) {
+            if (!changed)
+                return false;
+            wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
+            event.SetCurve(curve, curveIndex);
+            event.SetCurveRange(xRange, select);
+            DoSendEvent(event);
+        }
+        if (changed)
+            RedrawSampledCurve(curveIndex, xmin, xmax);
+        return changed;
+    }
+
+    if (!data->Ok())
+        return false;
+    const wxRect2DDouble b = data->GetBoundingRect();
+    if (b.m_x > xmax || xmin > b.m_x + b.m_width)
+        return false;
+
+    const int n = data->GetCount();
+    if (xOnly && data->IsXOrdered()) {
+        int i0 = data->FindIndexOfX(xmin, wxPLOTDATA_FIND_NEAREST);
+        int i1 = data->FindIndexOfX(xmax, wxPLOTDATA_FIND_NEAREST);
+        if (data->GetXValue(i0) > xmin && i0 > 0 && data->GetXValue(i0 - 1) > xmin)
+            --i0;
+        if (data->GetXValue(i0) < xmin && i0 < n - 1)
+            ++i0;
+        if (data->GetXValue(i1) > xmax && i1 > 0)
+            --i1;
+        if (data->GetXValue(i1) < xmax && i1 < n - 1 && data->GetXValue(i1 + 1) < xmax)
+            ++i1;
+        if (i1 < i0)
+            return false;
+        if (select)
+            xSel.AddRange(xRange);
+        else
+            xSel.RemoveRange(xRange);
+        return DoSelectDataRange(curveIndex, wxIntRange(i0, i1), select, sendEvent);
+    }
+
+    // One pass over the points: the points whose state changes are gathered
+    // as runs of consecutive indexes, and the stored selection is rebuilt
+    // once from them.
+    wxIntRangeSelection& sel = m_dataSelections[size_t(curveIndex)];
+    const wxIntRangeSelection old = sel;
+    const int oldCount = old.GetCount();
+    wxIntRangeSelection changedPoints;
+    int runStart = -1, runEnd = -1;
+    int firstChanged = -1, lowInside = -1, highInside = -1;
+    int held = 0; // the first old range not wholly below k
+    const double* xs = data->GetXArray();
+    const double* ys = data->GetYArray();
+    for (int k = 0; k < n; ++k) {
+        const double x = xs[k];
+        const double y = ys[k];
+        bool inside;
+        if (xOnly)
+            inside = xmin <= x && x <= xmax;
+        else if (yOnly)
+            inside = ymin <= y && y <= ymax;
+        else
+            inside = xmin <= x && x <= xmax && ymin <= y && y <= ymax;
+        if (!inside)
+            continue;
+        if (lowInside < 0)
+            lowInside = k;
+        highInside = k;
+
+        while (held < oldCount && old[held].m_max < k)
+            ++held;
+        const bool wasSelected = held < oldCount && old[held].m_min <= k;
+        if (wasSelected == select)
+            continue;
+        if (firstChanged < 0)
+            firstChanged = k;
+        if (runEnd >= 0 && k == runEnd + 1) {
+            runEnd = k;
+        } else {
+            if (runEnd >= 0)
+                changedPoints.AddRange(wxIntRange(runStart, runEnd));
+            runStart = runEnd = k;
+        }
+    }
+    if (runEnd >= 0)
+        changedPoints.AddRange(wxIntRange(runStart, runEnd));
+
+    const bool changed = changedPoints.GetCount() > 0;
+    if (changed) {
+        sel = MergeRuns(old, changedPoints, select);
+        RedrawDataCurve(curveIndex, lowInside, highInside);
+        if (select)
+            xSel.AddRange(xRange);
+        else
+            xSel.RemoveRange(xRange);
+    }
+
+    if (sendEvent && changed) {
+        wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
+        event.SetCurve(data, curveIndex);
+        event.SetDataRange(wxIntRange(firstChanged, firstChanged), select);
+        event.SetDataSelection(changedPoints);
+        DoSendEvent(event);
+    }
+    return changed;
+}

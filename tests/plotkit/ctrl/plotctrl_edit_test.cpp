@@ -1,0 +1,208 @@
+// Retyping the title and the axis labels in place.
+#include "plotctrl_input.h"
+
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+using namespace plotctrltest;
+using testsupport::FlushEvents;
+
+namespace {
+
+class EditFixture : public PlotFixture {
+protected:
+    void SetUp() override
+    {
+        PlotFixture::SetUp();
+        plot->SetPlotTitle("Force");
+        plot->SetXAxisLabel("Draw");
+        plot->SetYAxisLabel("Load");
+        plot->SetShowPlotTitle(true);
+        plot->SetShowXAxisLabel(true);
+        plot->SetShowYAxisLabel(true);
+        FlushEvents();
+    }
+
+    static wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
+
+    void DoubleClick(const wxRect& r)
+    {
+        const wxPoint p = Centre(r);
+        Mouse(plot, wxEVT_LEFT_DCLICK, p.x, p.y, true);
+    }
+
+    wxTextCtrl* Editor() const
+    {
+        for (wxWindow* child : plot->GetChildren()) {
+            if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(child))
+                return text;
+        }
+        return nullptr;
+    }
+
+    // Enter in the editor, as the editor reports it.
+    void PressEnter()
+    {
+        wxTextCtrl* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, editor->GetId());
+        enter.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(enter);
+    }
+};
+
+} // namespace
+
+TEST_F(EditFixture, DoubleClickOpensTheEditorAndEnterAppliesOnTheNextPass)
+{
+    Log().Clear();
+    DoubleClick(plot->GetPlotTitleRect());
+    ASSERT_TRUE(plot->IsTextCtrlShown());
+    ASSERT_EQ(Log().Names(), (std::vector<std::string>{"wxEVT_PLOTCTRL_BEGIN_TITLE_EDIT"}));
+    EXPECT_EQ(Log().events[0].text, "Force");
+    wxTextCtrl* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), "Force");
+    EXPECT_EQ(editor->GetId(), int(wxEVT_PLOTCTRL_END_TITLE_EDIT));
+    EXPECT_EQ(editor->GetPosition().y, 0);
+    EXPECT_EQ(editor->GetSize().x, plot->GetPlotAreaRect().width);
+
+    editor->ChangeValue("Pull");
+    PressEnter();
+    EXPECT_TRUE(plot->IsTextCtrlShown()) << "not closed inside the editor's own event";
+    EXPECT_EQ(plot->GetPlotTitle(), "Force");
+    FlushEvents();
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(plot->GetPlotTitle(), "Pull");
+    ASSERT_EQ(Log().Count("wxEVT_PLOTCTRL_END_TITLE_EDIT"), 1);
+    for (const Seen& e : Log().events) {
+        if (e.name == "wxEVT_PLOTCTRL_END_TITLE_EDIT") {
+            EXPECT_EQ(e.text, "Pull");
+        }
+    }
+
+    // Unchanged text closes without a notification.
+    Log().Clear();
+    DoubleClick(plot->GetYAxisLabelRect());
+    ASSERT_TRUE(plot->IsTextCtrlShown());
+    EXPECT_EQ(Editor()->GetValue(), "Load");
+    PressEnter();
+    FlushEvents();
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    EXPECT_EQ(Log().Names(), (std::vector<std::string>{"wxEVT_PLOTCTRL_BEGIN_Y_LABEL_EDIT"}));
+}
+
+TEST_F(EditFixture, VetoesKeepTheEditorClosedOrTheOldText)
+{
+    Log().Veto(wxEVT_PLOTCTRL_BEGIN_X_LABEL_EDIT);
+    DoubleClick(plot->GetXAxisLabelRect());
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    EXPECT_EQ(Editor(), nullptr);
+
+    Log().AllowAll();
+    Log().Veto(wxEVT_PLOTCTRL_END_X_LABEL_EDIT);
+    DoubleClick(plot->GetXAxisLabelRect());
+    ASSERT_TRUE(plot->IsTextCtrlShown());
+    Editor()->ChangeValue("Stroke");
+    PressEnter();
+    FlushEvents();
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    EXPECT_EQ(plot->GetXAxisLabel(), "Draw");
+}
+
+TEST_F(EditFixture, APressAnywhereAppliesTheTextAndDoesNothingElse)
+{
+    DoubleClick(plot->GetPlotTitleRect());
+    ASSERT_TRUE(plot->IsTextCtrlShown());
+    Editor()->ChangeValue("Pull");
+    Log().Clear();
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    Mouse(area, wxEVT_LEFT_DOWN, 30, 30, true);
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    EXPECT_EQ(plot->GetPlotTitle(), "Pull");
+    EXPECT_EQ(Log().Count("wxEVT_PLOTCTRL_CLICKED"), 0);
+    EXPECT_EQ(plot->GetAreaMouseRect(), wxRect(0, 0, 0, 0)) << "no band started";
+    Mouse(area, wxEVT_LEFT_UP, 30, 30);
+
+    // In an axis window and in the margin too.
+    DoubleClick(plot->GetPlotTitleRect());
+    Editor()->ChangeValue("Tension");
+    Mouse(plot->GetXAxis(), wxEVT_RIGHT_DOWN, 5, 5);
+    EXPECT_EQ(plot->GetPlotTitle(), "Tension");
+    EXPECT_EQ(plot->GetCaptureWindow(), nullptr);
+    DoubleClick(plot->GetPlotTitleRect());
+    Editor()->ChangeValue("Stretch");
+    Mouse(plot, wxEVT_MIDDLE_DOWN, 1, 1);
+    EXPECT_EQ(plot->GetPlotTitle(), "Stretch");
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+}
+
+TEST_F(EditFixture, DoubleClickOnAnotherTextSavesTheFirstEdit)
+{
+    DoubleClick(plot->GetPlotTitleRect());
+    wxTextCtrl* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->ChangeValue("Pull");
+
+    // The same item: left open, unchanged.
+    plot->ShowTextCtrl(1, true);
+    EXPECT_EQ(Editor(), editor);
+    EXPECT_EQ(editor->GetValue(), "Pull");
+
+    Log().Clear();
+    plot->ShowTextCtrl(2, true);
+    std::vector<std::string> edits;
+    for (const std::string& name : Log().Names()) {
+        if (name.find("EDIT") != std::string::npos)
+            edits.push_back(name);
+    }
+    EXPECT_EQ(edits, (std::vector<std::string>{"wxEVT_PLOTCTRL_END_TITLE_EDIT", "wxEVT_PLOTCTRL_BEGIN_X_LABEL_EDIT"}));
+    EXPECT_EQ(plot->GetPlotTitle(), "Pull");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->GetValue(), "Draw");
+    plot->HideTextCtrl(true, true);
+}
+
+TEST_F(EditFixture, OnlyShownTextsOpenAnEditor)
+{
+    DoubleClick(wxRect(plot->GetClientSize().x - 3, 0, 1, 1));
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    const wxRect title = plot->GetPlotTitleRect();
+    plot->SetShowPlotTitle(false);
+    DoubleClick(title);
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+    plot->ShowTextCtrl(4, true);
+    EXPECT_FALSE(plot->IsTextCtrlShown());
+}
+
+TEST_F(EditFixture, TextCursorOverTheLabels)
+{
+    const wxPoint y = Centre(plot->GetYAxisLabelRect());
+    Mouse(plot, wxEVT_MOTION, y.x, y.y);
+    EXPECT_EQ(plot->m_marginCursor, int(wxCURSOR_IBEAM));
+    Mouse(plot, wxEVT_MOTION, plot->GetYAxisLabelRect().GetRight() + 1, y.y);
+    EXPECT_EQ(plot->m_marginCursor, int(wxCURSOR_ARROW));
+}
+
+TEST_F(EditFixture, RealDoubleClickOpensTheTitleEditor)
+{
+    Log();
+    frame->Raise();
+    PaintAndWait(plot);
+    wxUIActionSimulator sim;
+    sim.MouseMove(plot->ClientToScreen(Centre(plot->GetPlotTitleRect())));
+    FlushEvents();
+    sim.MouseDblClick();
+    for (int i = 0; i < 50 && !plot->IsTextCtrlShown(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+        FlushEvents();
+    }
+    if (!plot->IsTextCtrlShown() && Log().Count("wxEVT_PLOTCTRL_BEGIN_TITLE_EDIT") == 0 &&
+        plot->m_marginCursor != int(wxCURSOR_IBEAM))
+        GTEST_SKIP() << "the display delivers no pointer input";
+    EXPECT_TRUE(plot->IsTextCtrlShown());
+    EXPECT_EQ(Log().Count("wxEVT_PLOTCTRL_BEGIN_TITLE_EDIT"), 1);
+    plot->HideTextCtrl(true, true);
+}
