@@ -15,6 +15,7 @@
 #include "plotkit/data/plotcurve.h"
 
 class wxIntRangeSelection;
+class wxPlotFunction;
 
 // How FindIndexOfX and FindIndexOfY choose a point (any other value means
 // the nearest point).
@@ -191,6 +192,86 @@ public:
     wxArrayInt FindCrossings(double y) const;
     int IndexOfMinY(int start = 0, int end = -1) const;
     int IndexOfMaxY(int start = 0, int end = -1) const;
+
+    // --- Numerics -------------------------------------------------------------
+
+    // In place over the points start .. end (end < 0: the last point); a
+    // range of fewer than two points changes nothing. Scales work about the
+    // offset: v = offset + scale * (v - offset).
+    void ShiftX(double shift, int start = 0, int end = -1);
+    void ShiftY(double shift, int start = 0, int end = -1);
+    void ShiftXY(double shiftX, double shiftY, int start = 0, int end = -1);
+    void ScaleX(double scale, double offset = 0, int start = 0, int end = -1);
+    void ScaleY(double scale, double offset = 0, int start = 0, int end = -1);
+    void ScaleXY(double scaleX, double scaleY, double offsetX = 0, double offsetY = 0,
+                 int start = 0, int end = -1);
+    void PowX(double power, int start = 0, int end = -1);
+    void PowY(double power, int start = 0, int end = -1);
+    void PowXY(double powerX, double powerY, int start = 0, int end = -1);
+
+    // New data (empty on refusal); the receiver is not changed.
+    // count points from x0 in steps of dx, y interpolated.
+    wxPlotData Resample(double x0, double dx, int count) const;
+    // Our values at the other's x inside both curves' common x range (the
+    // other's point nearest the right edge excluded).
+    wxPlotData ResampleAt(const wxPlotData& other) const;
+    // The function of x added to (even modes) or multiplied into (odd modes)
+    // x (modes 0, 2), y (1, 3) or the imaginary part (4, 5; data without one
+    // count as 0 there). Where the formula is undefined the value is NaN.
+    wxPlotData ApplyFunction(const wxPlotFunction& function, int mode) const;
+    // a * y + b * (the other's y at the same x), strictly inside the other's
+    // x range; 0 elsewhere.
+    wxPlotData AddScaled(const wxPlotData& other, double a, double b) const;
+    // Running mean over an odd window of 2 * (size / 2) + 1 points over the
+    // points start .. start + count - 1 (count <= 0: to the end).
+    wxPlotData MovingAverage(int size, int start = 0, int count = 0) const;
+    wxPlotData AbsY() const;
+    // The inner points of the slice moved onto the line between its ends.
+    wxPlotData LinearizeRange(int start, int count = 0) const;
+
+    // y[i] - y[i - 1] (not divided by the step), 0 at both ends.
+    wxPlotData Differentiate() const;
+    // Population standard deviation of y over a slice (count < 1: to the end).
+    double GetStdDevY(int start = 0, int count = 0) const;
+    // Standard deviation over a centred window of 2 * (size / 2) + 1 points;
+    // 0 where the window does not fit.
+    wxPlotData MovingStdDev(int size) const;
+    // sqrt(sum of squared y differences) / (points matched) over start ..
+    // end - 1 (end < 0: to the end); -1 when no point matched.
+    double GetDifference(const wxPlotData& other, int start = 0, int end = -1) const;
+    // Sum of the products of both curves' deviations from their moving
+    // averages.
+    double GetSmoothedDifference(const wxPlotData& other, int size, int start = 0,
+                                 int end = -1) const;
+    // The x shift of the other curve that gives the smallest GetDifference,
+    // in steps of our first x spacing.
+    double FindBestXOffset(const wxPlotData& other) const;
+
+    // Transform of y (and the imaginary part) padded to a power of two by
+    // repeating the last y; x of the result is i / (N * dx).
+    wxPlotData FourierTransform(bool forward = true) const;
+    // Magnitude of the forward transform divided by N.
+    wxPlotData GetPowerSpectrum() const;
+    // The filter factors as formulas of the frequency x; type: 0 step,
+    // 1 Butterworth of order n, 2 Gaussian, 3 Fermi of width n.
+    static wxString HighPassFilterText(double fc, int type, double n);
+    static wxString LowPassFilterText(double fc, int type, double n);
+    static wxString BandStopFilterText(double lo, double hi, int type, double n);
+    static wxString BandPassFilterText(double lo, double hi, int type, double n);
+    // The data with the factor applied to the magnitude of each frequency.
+    wxPlotData HighPassFilter(double fc, int type = 0, double n = 1) const;
+    wxPlotData LowPassFilter(double fc, int type = 0, double n = 1) const;
+    wxPlotData BandStopFilter(double lo, double hi, int type = 0, double n = 1) const;
+    wxPlotData BandPassFilter(double lo, double hi, int type = 0, double n = 1) const;
+
+    // The transform weighed by the function of the magnitude of each bin's
+    // frequency, transformed back.
+    wxPlotData FilterByFunction(const wxPlotFunction& function) const;
+
+    // Reorder the points (y and imaginary part travel with x, and so on);
+    // points whose key is not a number go to the end.
+    bool SortByX();
+    bool SortByY();
 
 protected:
     wxObjectRefData* CreateRefData() const override;

@@ -185,7 +185,7 @@ TEST_F(EditFixture, TextCursorOverTheLabels)
     EXPECT_EQ(plot->m_marginCursor, int(wxCURSOR_ARROW));
 }
 
-TEST_F(EditFixture, RealDoubleClickOpensTheTitleEditor)
+TEST_F(EditFixture, RealPointerDoubleClickOpensTheTitleEditor)
 {
     Log();
     frame->Raise();

@@ -377,7 +377,7 @@ TEST_F(MouseFixture, ModifierKeysChooseTheMouseFunction)
     EXPECT_EQ(plot->GetAreaMouseFunction(), wxPLOTCTRL_MOUSE_ZOOM);
 }
 
-TEST_F(MouseFixture, RealMouseDragZoomsThroughTheToolkit)
+TEST_F(MouseFixture, RealPointerDragZoomsThroughTheToolkit)
 {
     ASSERT_TRUE(plot->SetZoom(1, 1, 0, 0));
     const int history = plot->GetHistoryViewCount();
