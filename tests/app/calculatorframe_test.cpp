@@ -309,6 +309,20 @@ TEST_F(CalculatorFrameTest, OpensAtItsFittedMinimumSizeWithNoLabelClipped)
     expectUnclipped("Metric");
 }
 
+TEST_F(CalculatorFrameTest, TheListFillsItsColumn)
+{
+    wxWindow* list = frame->GetPointList();
+    wxFlexGridSizer* grid = dynamic_cast<wxFlexGridSizer*>(list->GetContainingSizer());
+    ASSERT_NE(grid, nullptr);
+    for (int wider : {0, 80}) {
+        frame->SetSize(frame->GetSize() + wxSize(wider, 0));
+        frame->Layout();
+        testsupport::FlushEvents();
+        // Its border of 5 on both sides, and no blank strip beside it.
+        EXPECT_EQ(list->GetSize().x + 10, grid->GetColWidths()[0]) << "wider by " << wider;
+    }
+}
+
 TEST_F(CalculatorFrameTest, GrowingTheWindowLengthensTheListAndKeepsExitAtTheBottom)
 {
     wxWindow* panel = frame->FindWindow(CF::ID_PANEL);
@@ -735,6 +749,9 @@ TEST_F(CalculatorFrameTest, CalculateShowsStoredEnergyAndEnergyPerDrawForce)
         {0, {{"0", "0"}, {"1", "12"}, {"2", "0"}}, "1.000", "inf"},
         {0, {{"0", "0"}, {"1", "0"}}, "0.000", "nan"},
         {1, {{"-2", "-10"}, {"0", "10"}}, "0.000", "0.0000"},
+        // A tiny negative energy shows no "-0.000"; a quotient that keeps a
+        // digit keeps its sign.
+        {0, {{"0", "-0.02"}, {"0.01", "0.01"}}, "0.000", "-0.0004"},
     };
     for (const auto& c : cases) {
         Click(CF::ID_NEW);
