@@ -90,6 +90,19 @@ inline double FileKB(const std::string& path)
     return kb;
 }
 
+// The whole main() of a benchmark program that draws with the toolkit but
+// needs no event loop. Returns the program's exit code.
+inline int RunWithToolkit(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!StartToolkit(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    StopToolkit();
+    return 0;
+}
+
 // The whole main() of a benchmark program that opens windows: the toolkit,
 // then every benchmark inside a running event loop (without one the windows
 // would never be painted). Returns the program's exit code.

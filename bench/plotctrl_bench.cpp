@@ -206,11 +206,5 @@ BENCHMARK(BM_ResizeBeyondTheScreen)->Arg(10000)->Iterations(4)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!benchsupport::StartToolkit(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchsupport::StopToolkit();
-    return 0;
+    return benchsupport::RunWithToolkit(argc, argv);
 }

@@ -219,11 +219,5 @@ BENCHMARK(BM_SelectRectangleUnordered)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!benchsupport::StartToolkit(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchsupport::StopToolkit();
-    return 0;
+    return benchsupport::RunWithToolkit(argc, argv);
 }

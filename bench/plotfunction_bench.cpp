@@ -152,11 +152,5 @@ BENCHMARK(BM_DataCurve1920Points)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!benchsupport::StartToolkit(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchsupport::StopToolkit();
-    return 0;
+    return benchsupport::RunWithToolkit(argc, argv);
 }
