@@ -376,6 +376,7 @@ void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
     wxDCFastPath::NoAntialias(mdc);
     DrawAreaWindow(&mdc, r);
     mdc.SelectObject(wxNullBitmap);
+    m_areaWin->m_validRegion.Union(r);
     m_areaWin->RefreshRect(r, false);
 }
 
