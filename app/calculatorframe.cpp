@@ -2,21 +2,21 @@
 
 #include "app/forcefile.h"
 #include "app/numberformat.h"
+#include "app/pointlist.h"
 
 #include "graph/displayframe.h"
 #include "graph/motionpath.h"
 #include "graph/motionpathcurve.h"
+#include "graph/windowmessages.h"
 #include "plotkit/data/filereplace.h"
 #include "plotkit/data/plotdata.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -144,14 +144,6 @@ bool CalculatorFrame::NormalizeEntry(const wxString& text, wxString& outText, do
     return true;
 }
 
-wxString CalculatorFrame::ChosenPath(const wxFileDialog& dialog)
-{
-    wxString path = dialog.GetPath();
-    if (path.empty() && !dialog.GetFilename().empty())
-        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-    return path;
-}
-
 bool CalculatorFrame::IsMetric() const
 {
     return m_unitsRadio->GetSelection() != 0;
@@ -196,7 +188,7 @@ void CalculatorFrame::CreateControls()
     m_newButton = new wxButton(m_panel, ID_NEW, "New");
     m_openButton = new wxButton(m_panel, ID_OPEN, "Open");
     m_saveButton = new wxButton(m_panel, ID_SAVE, "Save");
-    m_pointList = new wxListCtrl(m_panel, ID_POINT_LIST, wxDefaultPosition, wxSize(210, 200),
+    m_pointList = new PointList(m_panel, ID_POINT_LIST, wxDefaultPosition, wxSize(210, 200),
                                  wxLC_REPORT | wxLC_SINGLE_SEL);
     m_displacementEntry = new wxTextCtrl(m_panel, ID_POINT_ENTRY, wxEmptyString,
                                          wxDefaultPosition, wxSize(80, 20), wxTE_RIGHT | wxTE_PROCESS_ENTER);
@@ -325,7 +317,9 @@ void CalculatorFrame::BuildLayout()
     fileRow->Add(m_saveButton, 1, wxALIGN_CENTER | wxALL, 5);
     dataGrid->Add(fileRow, 1, wxALIGN_CENTER, 0);
     dataGrid->Add(0, 0, 0, 0, 0);
-    dataGrid->Add(m_pointList, 0, wxEXPAND | wxALIGN_RIGHT | wxALL, 5);
+    // In a grid cell an alignment would win over wxEXPAND and leave a blank
+    // strip beside the list: the list fills its column.
+    dataGrid->Add(m_pointList, 0, wxEXPAND | wxALL, 5);
     wxBoxSizer* editColumn = new wxBoxSizer(wxVERTICAL);
     editColumn->Add(m_addButton, 0, wxALIGN_RIGHT | wxALL, 5);
     editColumn->Add(m_updateButton, 0, wxALIGN_RIGHT | wxALL, 5);
@@ -411,8 +405,7 @@ void CalculatorFrame::OnAbout(wxCommandEvent&)
 
 void CalculatorFrame::ShowMessage(const wxString& text)
 {
-    wxMessageDialog dialog(this, text, "Message", wxOK | wxCENTRE);
-    dialog.ShowModal();
+    ShowWindowMessage(this, text);
 }
 
 // ---- Point table and list ----
@@ -457,31 +450,32 @@ void CalculatorFrame::AddPointAndRow(double x, double y)
 
 long CalculatorFrame::InsertListRow(long row, const wxString& text)
 {
-    wxListItem item;
-    item.SetId(row);
-    item.SetText(text);
-    return m_pointList->InsertItem(item);
+    return m_pointList->InsertRow(row, text);
 }
 
 void CalculatorFrame::SetListCell(long row, int column, const wxString& text)
 {
-    m_pointList->SetItem(row, column, text);
+    m_pointList->SetCell(row, column, text);
 }
 
 double CalculatorFrame::GetListValue(long row, int column) const
 {
     double value = 0;
-    ParseNumber(m_pointList->GetItemText(row, column), value);
+    ParseNumber(m_pointList->GetCell(row, column), value);
     return value;
 }
 
 void CalculatorFrame::RefreshList()
 {
-    m_pointList->DeleteAllItems();
-    for (auto it = m_points->rbegin(); it != m_points->rend(); ++it) {
-        InsertListRow(0, PointText(it->second.displacement));
-        SetListCell(0, 1, PointText(it->second.force));
+    std::vector<PointList::Row> rows;
+    rows.reserve(m_points->size());
+    for (const auto& entry : *m_points) {
+        PointList::Row row;
+        row.cells[0] = FormatFixedString(entry.second.displacement, 2);
+        row.cells[1] = FormatFixedString(entry.second.force, 2);
+        rows.push_back(std::move(row));
     }
+    m_pointList->SetRows(std::move(rows));
 }
 
 int CalculatorFrame::InsertPoint(double x, double y)
@@ -567,7 +561,7 @@ void CalculatorFrame::OnUpdate(wxCommandEvent&)
         return;
     }
     ErasePoint(old);
-    m_pointList->DeleteItem(row);
+    m_pointList->DeleteRow(row);
     AddPointAndRow(x, y);
 }
 
@@ -577,7 +571,7 @@ void CalculatorFrame::OnRemove(wxCommandEvent&)
     if (row < 0)
         return;
     ErasePoint(GetListValue(row, 0));
-    m_pointList->DeleteItem(row);
+    m_pointList->DeleteRow(row);
     // The row that moved into the removed place, or the new last row; its
     // selection event copies it into the entries for the next edit.
     const long count = m_pointList->GetItemCount();
@@ -590,7 +584,7 @@ void CalculatorFrame::OnRemove(wxCommandEvent&)
 
 void CalculatorFrame::OnNew(wxCommandEvent&)
 {
-    m_pointList->DeleteAllItems();
+    m_pointList->SetRows({});
     m_points->clear();
     DropOtherUnitPoints();
 }
@@ -598,8 +592,8 @@ void CalculatorFrame::OnNew(wxCommandEvent&)
 void CalculatorFrame::OnListItemSelected(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    m_displacementEntry->ChangeValue(m_pointList->GetItemText(row, 0));
-    m_forceEntry->ChangeValue(m_pointList->GetItemText(row, 1));
+    m_displacementEntry->ChangeValue(m_pointList->GetCell(row, 0));
+    m_forceEntry->ChangeValue(m_pointList->GetCell(row, 1));
 }
 
 // ---- Units ----
@@ -733,16 +727,14 @@ void CalculatorFrame::OnGenerate(wxCommandEvent&)
         ShowMessage("Y Resolution is not a number!");
         return;
     }
-    if (width < 300) {
-        ShowMessage("Minimum X Resolution is 300");
+    if (width < MIN_X_RESOLUTION) {
+        ShowMessage(wxString::Format("Minimum X Resolution is %ld", MIN_X_RESOLUTION));
         return;
     }
-    if (height < 200) {
-        ShowMessage("Minimum Y Resolution is 200");
+    if (height < MIN_Y_RESOLUTION) {
+        ShowMessage(wxString::Format("Minimum Y Resolution is %ld", MIN_Y_RESOLUTION));
         return;
     }
-    // Far beyond any screen, and small enough that no size computation of
-    // the graph window can overflow an int.
     if (width > MAX_RESOLUTION) {
         ShowMessage(wxString::Format("Maximum X Resolution is %ld", MAX_RESOLUTION));
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/forcepoint.h"
+#include "app/pointlist.h"
 #include "graph/displayframe.h"
 
 #include <wx/frame.h>
@@ -71,7 +72,11 @@ public:
         ID_PANEL = 1701
     };
 
-    // Largest initial graph width and height "Generate" accepts.
+    // The initial graph widths and heights "Generate" accepts. The largest is
+    // far beyond any screen, and small enough that no size computation of the
+    // graph window can overflow an int.
+    static constexpr long MIN_X_RESOLUTION = 300;
+    static constexpr long MIN_Y_RESOLUTION = 200;
     static constexpr long MAX_RESOLUTION = 10000;
 
     CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -88,10 +93,6 @@ public:
     // nothing changed, when the text is not a finite number.
     static bool NormalizeEntry(const wxString& text, wxString& outText, double& outValue);
 
-    // The path a file dialog returned. Under GTK a path set from outside the
-    // dialog can leave GetPath() empty while the folder and name are right.
-    static wxString ChosenPath(const wxFileDialog& dialog);
-
     // The table in the units shown, and its copy in the other units (NULL
     // until the first conversion, and again after a change of units, "New"
     // or reading a file).
@@ -99,7 +100,7 @@ public:
     const ForcePointMap* GetOtherUnitPoints() const { return m_otherUnitPoints.get(); }
     bool IsMetric() const;
 
-    wxListCtrl* GetPointList() const { return m_pointList; }
+    PointList* GetPointList() const { return m_pointList; }
     wxTextCtrl* GetDisplacementEntry() const { return m_displacementEntry; }
     wxTextCtrl* GetForceEntry() const { return m_forceEntry; }
     wxFileDialog* GetSaveDialog() const { return m_saveDialog; }
@@ -194,7 +195,7 @@ private:
     wxTextCtrl* m_titleEntry = nullptr;
     wxTextCtrl* m_energyField = nullptr;
     wxTextCtrl* m_energyPerForceField = nullptr;
-    wxListCtrl* m_pointList = nullptr;
+    PointList* m_pointList = nullptr;
     wxRadioBox* m_unitsRadio = nullptr;
     wxStaticBox* m_dataBox = nullptr;
     wxStaticBox* m_dataFieldsBox = nullptr;

@@ -52,7 +52,15 @@ wxString PointText(double value)
 
 bool NormalizePointValue(double value, double& normalized)
 {
-    return std::isfinite(value) && ParseNumber(PointText(value), normalized);
+    if (!std::isfinite(value))
+        return false;
+    const std::string text = FormatFixedString(value, 2);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(parsed))
+        return false;
+    normalized = parsed;
+    return true;
 }
 
 // ---- Reading ----
@@ -222,9 +230,9 @@ std::string WriteForceFile(const ForceTable& table)
     bytes += '\n';
     for (const auto& entry : table.points) {
         bytes += '\n';
-        bytes += PointText(entry.second.displacement).ToStdString();
+        bytes += FormatFixedString(entry.second.displacement, 2);
         bytes += '\t';
-        bytes += PointText(entry.second.force).ToStdString();
+        bytes += FormatFixedString(entry.second.force, 2);
     }
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "app/numberformat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,13 @@ namespace {
 
 std::string PrintFixed(double value, int decimals)
 {
+    // The exact shortest-path conversion of the standard library rounds as
+    // printf does and is several times faster; very long results go to printf.
+    char small[64];
+    const std::to_chars_result fits =
+        std::to_chars(small, small + sizeof small, value, std::chars_format::fixed, decimals);
+    if (fits.ec == std::errc())
+        return std::string(small, fits.ptr);
     const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
     if (length <= 0)
         return std::string();
@@ -65,21 +73,36 @@ std::string RoundedExactHalf(double value, int decimals)
     return text;
 }
 
+// Only a value that is an odd number of 2^-(decimals+1) lies exactly halfway
+// between two results: v * 10^d * 2 = m * 2^(e+1+d) * 5^d is an odd integer
+// for an odd m only when e = -(d+1). Scaling by a power of two is exact, so
+// this is decided without printing the exact expansion.
+bool IsExactHalf(double value, int decimals)
+{
+    const double scaled = std::ldexp(value, decimals + 1);
+    return std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0;
+}
+
 }  // namespace
 
-wxString FormatFixed(double value, int decimals)
+std::string FormatFixedString(double value, int decimals)
 {
     if (decimals < 0)
         decimals = 0;
     std::string text;
-    if (std::isfinite(value) && value != 0)
+    if (std::isfinite(value) && value != 0 && IsExactHalf(value, decimals))
         text = RoundedExactHalf(value, decimals);
     if (text.empty())
         text = PrintFixed(value, decimals);
     if (!text.empty() && text[0] == '-' && std::isfinite(value)
         && text.find_first_not_of("0.", 1) == std::string::npos)
         text.erase(0, 1);
-    return wxString::FromAscii(text.c_str());
+    return text;
+}
+
+wxString FormatFixed(double value, int decimals)
+{
+    return wxString::FromAscii(FormatFixedString(value, decimals).c_str());
 }
 
 bool ParseNumber(const wxString& text, double& value)

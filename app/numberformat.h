@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 // Writes a value with a fixed number of decimals, as printf's "%.Nf" does,
 // except that a value lying exactly halfway between two results goes away
 // from zero (0.125 gives "0.13", -0.125 gives "-0.13").
@@ -20,6 +22,7 @@
 // "-0.00"): -0 and 0 are the same table key and must show the same text.
 // Values that are not finite are written as printf writes them ("inf", "nan").
 wxString FormatFixed(double value, int decimals);
+std::string FormatFixedString(double value, int decimals);
 
 // Reads a number with the C library's decimal conversion. The whole text must
 // be used: leading white space is accepted, anything after the number

@@ -5,12 +5,18 @@
 // Runs under a display (xvfb-run).
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstdio>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace benchsupport {
 
@@ -50,6 +56,56 @@ inline void StopToolkit()
 {
     wxTheApp->OnExit();
     wxEntryCleanup();
+}
+
+// The process's largest resident size so far, and its resident size now.
+inline double PeakRssMB()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+inline double CurrentRssMB()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
+}
+
+// The size of a file in kilobytes; 0 when it cannot be read.
+inline double FileKB(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const double kb = std::ftell(f) / 1024.0;
+    std::fclose(f);
+    return kb;
+}
+
+// The whole main() of a benchmark program that opens windows: the toolkit,
+// then every benchmark inside a running event loop (without one the windows
+// would never be painted). Returns the program's exit code.
+inline int RunInEventLoop(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!StartToolkit(argc, argv))
+        return 1;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    StopToolkit();
+    return 0;
 }
 
 }  // namespace benchsupport

@@ -1,6 +1,7 @@
 // The graph window's hot paths: PNG export at two sizes (drawing and encoding
-// timed apart, with the process's peak memory), and "Generate" on a 10,000
-// point table up to the new window's first paint.
+// timed apart, with the process's peak memory), "Generate" on a 10,000
+// point table up to the new window's first paint, and the parts of encoding
+// a 4000 x 3000 export (image conversion, PNG levels, filters, strategies).
 //
 // Runs under a display (xvfb-run). Peak memory is the process's maximum
 // resident size, which only grows: the benchmarks are ordered from the
@@ -11,6 +12,7 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
@@ -31,26 +33,10 @@
 
 namespace {
 
+using benchsupport::CurrentRssMB;
+using benchsupport::FileKB;
 using benchsupport::Flush;
-
-double PeakRssMB()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-double CurrentRssMB()
-{
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
-}
+using benchsupport::PeakRssMB;
 
 // A table like a real draw-force curve: rising, with a little wobble.
 std::vector<std::pair<double, double>> Table(int n)
@@ -127,12 +113,7 @@ void ExportEncode(benchmark::State& state)
     }
     state.counters["rss_before_MB"] = before;
     state.counters["peak_rss_MB"] = PeakRssMB();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) {
-        std::fseek(f, 0, SEEK_END);
-        state.counters["png_KB"] = std::ftell(f) / 1024.0;
-        std::fclose(f);
-    }
+    state.counters["png_KB"] = FileKB(path);
     std::remove(path.c_str());
     frame->Destroy();
     Flush();
@@ -197,6 +178,74 @@ void GenerateToFirstPaint(benchmark::State& state)
     Flush();
 }
 
+// ---- The encoding side of a 4000 x 3000 export: the image conversion
+// (the toolkit's against our row copy) and the PNG writing with several
+// compression levels, row filters and zlib strategies. ----
+
+const int WIDTH = 4000;
+const int HEIGHT = 3000;
+
+// libpng's row filters and zlib's strategies, as the PNG handler takes them.
+const int FILTER_NONE = 0x08;
+const int FILTER_SUB = 0x10;
+const int FILTER_UP = 0x20;
+const int FILTER_ALL = 0xf8;
+const int STRATEGY_DEFAULT = 0;
+const int STRATEGY_RLE = 3;
+
+// The bitmap of a 100-point graph at 4000 x 3000, drawn once.
+const wxBitmap& Drawn()
+{
+    static wxBitmap bitmap;
+    if (!bitmap.IsOk()) {
+        DisplayFrame* frame = NewGraph(100);
+        bitmap = frame->RenderImage(WIDTH, HEIGHT);
+        frame->Destroy();
+        Flush();
+    }
+    return bitmap;
+}
+
+void ConvertToImage(benchmark::State& state)
+{
+    const wxBitmap& bitmap = Drawn();
+    for (auto _ : state) {
+        wxImage image = bitmap.ConvertToImage();
+        benchmark::DoNotOptimize(image.GetData());
+    }
+}
+
+void CopyRowsToImage(benchmark::State& state)
+{
+    const wxBitmap& bitmap = Drawn();
+    for (auto _ : state) {
+        wxImage image = DisplayFrame::BitmapToImage(bitmap);
+        benchmark::DoNotOptimize(image.GetData());
+    }
+}
+
+// Arguments: compression level, row filter, zlib strategy.
+void EncodePng(benchmark::State& state)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image = DisplayFrame::BitmapToImage(Drawn());
+    image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
+    image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, int(state.range(0)));
+    image.SetOption(wxIMAGE_OPTION_PNG_FILTER, int(state.range(1)));
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, int(state.range(2)));
+    const std::string path = "/tmp/kelvane-bench-" + std::to_string(getpid()) + ".png";
+    for (auto _ : state) {
+        if (!image.SaveFile(path, wxBITMAP_TYPE_PNG)) {
+            state.SkipWithError("the PNG could not be written");
+            break;
+        }
+    }
+    state.counters["png_KB"] = FileKB(path);
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
 BENCHMARK(ExportDraw)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -205,18 +254,26 @@ BENCHMARK(ExportDraw)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(ExportEncode)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateToFirstPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+BENCHMARK(ConvertToImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CopyRowsToImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncodePng)
+    ->ArgNames({"level", "filter", "strategy"})
+    ->Args({6, FILTER_ALL, STRATEGY_DEFAULT})  // the PNG handler's defaults
+    ->Args({9, FILTER_ALL, STRATEGY_DEFAULT})
+    ->Args({1, FILTER_ALL, STRATEGY_DEFAULT})
+    ->Args({1, FILTER_NONE, STRATEGY_DEFAULT})
+    ->Args({1, FILTER_SUB, STRATEGY_DEFAULT})
+    ->Args({1, FILTER_UP, STRATEGY_DEFAULT})
+    ->Args({1, FILTER_UP, STRATEGY_RLE})
+    ->Args({1, FILTER_SUB, STRATEGY_RLE})
+    ->Args({6, FILTER_UP, STRATEGY_RLE})
+    ->Args({9, FILTER_UP, STRATEGY_RLE})
+    ->Args({6, FILTER_SUB, STRATEGY_DEFAULT})
+    ->Args({6, FILTER_UP, STRATEGY_DEFAULT})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!benchsupport::StartToolkit(argc, argv))
-        return 1;
-    {
-        // Without a running loop the windows would never be painted.
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        benchmark::RunSpecifiedBenchmarks();
-    }
-    benchmark::Shutdown();
-    benchsupport::StopToolkit();
-    return 0;
+    return benchsupport::RunInEventLoop(argc, argv);
 }

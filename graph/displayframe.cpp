@@ -10,13 +10,16 @@
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
+#include <wx/rawbmp.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cstring>
+
 #include "graph/motionpathcurve.h"
+#include "graph/windowmessages.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotprintout.h"
 #include "plotkit/data/genericpen.h"
@@ -46,6 +49,15 @@ wxEND_EVENT_TABLE()
 
 DisplayFrame::ColourChooser DisplayFrame::s_colourChooser;
 
+namespace {
+
+// libpng's "up" row filter, zlib's default strategy and level.
+const int PNG_ROW_FILTER = 0x20;
+const int PNG_COMPRESSION_STRATEGY = 0;
+const int PNG_COMPRESSION_LEVEL = 6;
+
+}  // namespace
+
 DisplayFrame::DisplayFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style)
 {
@@ -53,13 +65,7 @@ DisplayFrame::DisplayFrame(wxWindow* parent, wxWindowID id, const wxString& titl
     CreateControls();
 }
 
-DisplayFrame::~DisplayFrame()
-{
-    delete m_linearCurve;
-    delete m_smoothCurve;
-    delete m_pointData;
-    delete m_printout;
-}
+DisplayFrame::~DisplayFrame() = default;
 
 void DisplayFrame::CreateControls()
 {
@@ -68,8 +74,6 @@ void DisplayFrame::CreateControls()
 
     m_menuBar = new wxMenuBar;
 
-    m_pngFileDialog = new wxFileDialog(this, "Choose a file", wxEmptyString, wxEmptyString, "*.png",
-                                       wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
     CreateResolutionDialog();
     CreateMenus();
 
@@ -88,9 +92,9 @@ void DisplayFrame::CreateControls()
 
     m_panel->SetBackgroundColour(m_plotCtrl->GetAreaWindow()->GetBackgroundColour());
 
-    m_linearCurve = new MotionPathCurve;
-    m_smoothCurve = new MotionPathCurve;
-    m_pointData = new wxPlotData;
+    m_linearCurve.reset(new MotionPathCurve);
+    m_smoothCurve.reset(new MotionPathCurve);
+    m_pointData.reset(new wxPlotData);
 
     wxFont titleFont = m_plotCtrl->GetPlotTitleFont();
     titleFont.SetPointSize(titleFont.GetPointSize() + 4);
@@ -99,7 +103,7 @@ void DisplayFrame::CreateControls()
     labelFont.SetPointSize(labelFont.GetPointSize() + 2);
     m_plotCtrl->SetAxisLabelFont(labelFont);
 
-    m_printout = new wxPlotPrintout(m_plotCtrl, wxEmptyString);
+    m_printout.reset(new wxPlotPrintout(m_plotCtrl, wxEmptyString));
 
     m_panelSizer = new wxBoxSizer(wxHORIZONTAL);
     m_panelSizer->Add(m_plotCtrl, 1, wxEXPAND, 0);
@@ -122,13 +126,13 @@ void DisplayFrame::CreateResolutionDialog()
     row->Add(new wxStaticText(m_resolutionDialog, wxID_ANY, "Resolution:", wxDefaultPosition, wxDefaultSize, 0,
                               "staticText"),
              1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_widthEntry = new wxTextCtrl(m_resolutionDialog, wxID_ANY, "400", wxDefaultPosition, wxSize(50, 22), 0,
+    m_widthEntry = new wxTextCtrl(m_resolutionDialog, wxID_ANY, INITIAL_IMAGE_WIDTH, wxDefaultPosition, wxSize(50, 22), 0,
                                   wxDefaultValidator, "text");
     row->Add(m_widthEntry, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticText(m_resolutionDialog, wxID_ANY, "x", wxDefaultPosition, wxDefaultSize, 0,
                               "staticText"),
              0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 5);
-    m_heightEntry = new wxTextCtrl(m_resolutionDialog, wxID_ANY, "300", wxDefaultPosition, wxSize(50, 22), 0,
+    m_heightEntry = new wxTextCtrl(m_resolutionDialog, wxID_ANY, INITIAL_IMAGE_HEIGHT, wxDefaultPosition, wxSize(50, 22), 0,
                                    wxDefaultValidator, "text");
     row->Add(m_heightEntry, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
@@ -136,6 +140,24 @@ void DisplayFrame::CreateResolutionDialog()
     column->Add(m_resolutionDialog->CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxALL, 5);
     m_resolutionDialog->SetSizer(column);
     column->SetSizeHints(m_resolutionDialog);
+    m_resolutionDialog->Bind(wxEVT_INIT_DIALOG, &DisplayFrame::OnResolutionDialogShown, this);
+}
+
+// Typing "1000", Tab, "750" sets a new size: the width field takes the focus
+// with its text selected, rather than the OK button.
+void DisplayFrame::OnResolutionDialogShown(wxInitDialogEvent& event)
+{
+    event.Skip();
+    m_widthEntry->SetFocus();
+    m_widthEntry->SelectAll();
+}
+
+wxFileDialog& DisplayFrame::PngFileDialog()
+{
+    if (!m_pngFileDialog)
+        m_pngFileDialog = new wxFileDialog(this, "Choose a file", wxEmptyString, wxEmptyString, "*.png",
+                                           wxFD_SAVE, wxDefaultPosition, wxDefaultSize, "filedlg");
+    return *m_pngFileDialog;
 }
 
 void DisplayFrame::CreateMenus()
@@ -221,8 +243,7 @@ bool DisplayFrame::SetPointData(const wxPlotData& data, bool select, bool sendEv
 
 int DisplayFrame::ShowMessage(const wxString& text)
 {
-    wxMessageDialog dialog(this, text, "Message", wxOK | wxCENTRE);
-    return dialog.ShowModal();
+    return ShowWindowMessage(this, text);
 }
 
 // The plot owns what it is given and deletes a curve it refuses, so each
@@ -328,7 +349,7 @@ void DisplayFrame::ApplyCurveColour(const wxColour& colour)
     // Both path curves change, shown or not: the plot's handles share the
     // members' data. The points keep their own pens.
     const wxPen pen(colour, 1, wxPENSTYLE_SOLID);
-    for (MotionPathCurve* curve : {m_linearCurve, m_smoothCurve}) {
+    for (MotionPathCurve* curve : {m_linearCurve.get(), m_smoothCurve.get()}) {
         for (int state = 0; state < 3; ++state)
             curve->SetPen(state, wxGenericPen(pen));
     }
@@ -420,7 +441,7 @@ wxString DisplayFrame::CheckImageSize(long width, long height)
         return "Width must be at least 1!";
     if (height < 1)
         return "Height must be at least 1!";
-    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE || width * height > MAX_IMAGE_PIXELS)
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE || width > MAX_IMAGE_PIXELS / height)
         return wxString::Format("The image is too large! It can be at most %d pixels wide or high "
                                 "and %ld pixels in all.",
                                 MAX_IMAGE_SIDE, MAX_IMAGE_PIXELS);
@@ -448,6 +469,38 @@ wxBitmap DisplayFrame::RenderImage(int width, int height) const
     return bitmap;
 }
 
+wxImage DisplayFrame::BitmapToImage(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return wxImage();
+    // The toolkit's conversion goes through a pixel at a time; the native
+    // rows of a 24-bit bitmap are already RGB.
+    // Read only: a handle of its own would make the toolkit copy the whole
+    // bitmap before handing out its rows.
+    wxNativePixelData pixels(const_cast<wxBitmap&>(bitmap));
+    if (!pixels || pixels.GetWidth() != bitmap.GetWidth() || pixels.GetHeight() != bitmap.GetHeight()
+        || wxNativePixelFormat::BitsPerPixel != 24 || wxNativePixelFormat::RED != 0
+        || wxNativePixelFormat::GREEN != 1 || wxNativePixelFormat::BLUE != 2)
+        return bitmap.ConvertToImage();
+    const int width = pixels.GetWidth();
+    const int height = pixels.GetHeight();
+    wxImage image(width, height, false);
+    if (!image.IsOk())
+        return wxImage();
+    unsigned char* out = image.GetData();
+    const size_t rowBytes = size_t(width) * 3;
+    wxNativePixelData::Iterator row(pixels);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(out + rowBytes * size_t(y), row.m_ptr, rowBytes);
+        row.OffsetY(pixels, 1);
+    }
+    return image;
+}
+
+// Plot images are mostly flat colour, whose rows mostly repeat the row above:
+// the "up" row filter alone, rather than trying every filter on every row,
+// writes them about twice as fast as the handler's defaults in files of the
+// same size (the graph window's benchmark has the figures).
 bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
 {
     if (!bitmap.IsOk() || path.empty())
@@ -455,13 +508,16 @@ bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
 
-    wxImage image = bitmap.ConvertToImage();
+    wxImage image = BitmapToImage(bitmap);
     if (!image.IsOk())
         return false;
     if (image.HasAlpha())
         image.ClearAlpha();
     image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
     image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, PNG_COMPRESSION_LEVEL);
+    image.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_ROW_FILTER);
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, PNG_COMPRESSION_STRATEGY);
 
     const bool existed = wxFileName::Exists(path);
     // A failed open would otherwise pop up the toolkit's log dialog later;
@@ -521,13 +577,8 @@ void DisplayFrame::OnSavePng(wxCommandEvent&)
         return;
     }
 
-    if (m_pngFileDialog->ShowModal() != wxID_OK)
+    wxFileDialog& fileDialog = PngFileDialog();
+    if (fileDialog.ShowModal() != wxID_OK)
         return;
-    // Under GTK a path chosen from outside the dialog can leave GetPath()
-    // empty while the folder and the name are right.
-    wxString path = m_pngFileDialog->GetPath();
-    if (path.empty() && !m_pngFileDialog->GetFilename().empty())
-        path = wxFileName(m_pngFileDialog->GetDirectory(), m_pngFileDialog->GetFilename()).GetFullPath();
-
-    ExportPng(path, width, height);
+    ExportPng(ChosenPath(fileDialog), width, height);
 }

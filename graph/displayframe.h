@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/image.h>
 #include <wx/frame.h>
 
 class wxBoxSizer;
@@ -45,10 +47,15 @@ public:
         ID_PLOT = 3200
     };
 
-    // The largest image the export makes: each side, and in all. Beyond
-    // these the bitmap and its PNG copy would not fit in memory.
+    // The toolkit's limits on an image: a side of the drawing surface, and a
+    // size whose four bytes a pixel still fit the int the toolkit counts
+    // them in. Anything below these is made when the memory allows.
     static const int MAX_IMAGE_SIDE = 32767;
-    static const long MAX_IMAGE_PIXELS = 50000000L;
+    static const long MAX_IMAGE_PIXELS = 536870911L;
+    // The resolution dialog's fields at first, before an export writes the
+    // window's size into them.
+    static constexpr const char* INITIAL_IMAGE_WIDTH = "400";
+    static constexpr const char* INITIAL_IMAGE_HEIGHT = "300";
 
     DisplayFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -84,25 +91,34 @@ public:
     // what went wrong; true when the file was written.
     wxBitmap RenderImage(int width, int height) const;
     static bool SavePng(const wxBitmap& bitmap, const wxString& path);
+    // The bitmap's pixels as an RGB image without alpha: the same pixels as
+    // the toolkit's ConvertToImage, copied a row at a time.
+    static wxImage BitmapToImage(const wxBitmap& bitmap);
     bool ExportPng(const wxString& path, long width, long height);
     // Empty when the size can be exported, else the message that says why not.
     static wxString CheckImageSize(long width, long height);
 
     wxPlotCtrl* GetPlotCtrl() const { return m_plotCtrl; }
-    wxPlotPrintout* GetPrintout() const { return m_printout; }
+    wxPlotPrintout* GetPrintout() const { return m_printout.get(); }
     wxMenu* GetPlotMenu() const { return m_plotMenu; }
     wxDialog* GetResolutionDialog() const { return m_resolutionDialog; }
     wxTextCtrl* GetWidthEntry() const { return m_widthEntry; }
     wxTextCtrl* GetHeightEntry() const { return m_heightEntry; }
+    // Null until the first export asks for a file name.
     wxFileDialog* GetPngFileDialog() const { return m_pngFileDialog; }
-    MotionPathCurve* GetLinearCurve() const { return m_linearCurve; }
-    MotionPathCurve* GetSmoothCurve() const { return m_smoothCurve; }
-    wxPlotData* GetPointData() const { return m_pointData; }
+    MotionPathCurve* GetLinearCurve() const { return m_linearCurve.get(); }
+    MotionPathCurve* GetSmoothCurve() const { return m_smoothCurve.get(); }
+    wxPlotData* GetPointData() const { return m_pointData.get(); }
 
 private:
     void CreateControls();
     void CreateResolutionDialog();
     void CreateMenus();
+    // The export's file dialog, built on first use on this window (a dialog
+    // built before the window is shown stacks with the wrong window) and
+    // reused after, so it keeps what it remembers.
+    wxFileDialog& PngFileDialog();
+    void OnResolutionDialogShown(wxInitDialogEvent& event);
 
     // New heap handles sharing the members' data, for the plot to own.
     bool AddLinearCurve(bool select, bool sendEvent);
@@ -132,7 +148,7 @@ private:
     void OnSmoothPlot(wxCommandEvent& event);
     void OnShowPoints(wxCommandEvent& event);
 
-    wxPlotPrintout* m_printout = nullptr;
+    std::unique_ptr<wxPlotPrintout> m_printout;
     wxMenuBar* m_menuBar = nullptr;
     wxMenu* m_plotMenu = nullptr;
     wxFileDialog* m_pngFileDialog = nullptr;
@@ -143,9 +159,9 @@ private:
     wxBoxSizer* m_panelSizer = nullptr;
     wxBoxSizer* m_frameSizer = nullptr;
     wxPlotCtrl* m_plotCtrl = nullptr;
-    MotionPathCurve* m_smoothCurve = nullptr;
-    MotionPathCurve* m_linearCurve = nullptr;
-    wxPlotData* m_pointData = nullptr;
+    std::unique_ptr<MotionPathCurve> m_smoothCurve;
+    std::unique_ptr<MotionPathCurve> m_linearCurve;
+    std::unique_ptr<wxPlotData> m_pointData;
 
     static ColourChooser s_colourChooser;
 

@@ -9,10 +9,7 @@ MotionPathCurveRefData::MotionPathCurveRefData(const MotionPathCurveRefData& dat
 {
 }
 
-MotionPathCurveRefData::~MotionPathCurveRefData()
-{
-    delete m_path;
-}
+MotionPathCurveRefData::~MotionPathCurveRefData() = default;
 
 MotionPathCurve::MotionPathCurve()
 {
@@ -62,10 +59,8 @@ void MotionPathCurve::SetMotionPath(ArrayBasedMotionPath* path)
     if (!d) {
         m_refData = d = new MotionPathCurveRefData;
     }
-    if (d->m_path != path) {
-        delete d->m_path;
-        d->m_path = path;
-    }
+    if (d->m_path.get() != path)
+        d->m_path.reset(path);
     if (!path || path->pair_count() < 2)
         return;
 

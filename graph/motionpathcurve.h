@@ -7,6 +7,8 @@
 #include "graph/motionpath.h"
 #include "plotkit/data/plotcurve.h"
 
+#include <memory>
+
 class MotionPathCurveRefData : public wxPlotCurveRefData {
 public:
     MotionPathCurveRefData() {}
@@ -15,7 +17,7 @@ public:
     ~MotionPathCurveRefData() override;
     MotionPathCurveRefData& operator=(const MotionPathCurveRefData&) = delete;
 
-    ArrayBasedMotionPath* m_path = nullptr;  // owned
+    std::unique_ptr<ArrayBasedMotionPath> m_path;
 };
 
 class MotionPathCurve : public wxPlotCurve {

@@ -15,4 +15,4 @@ kelvane_install_deps() {
 }
 
 KELVANE_BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libfparser-dev fonts-dejavu-core)
-KELVANE_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xvfb xauth libcminpack-dev)
+KELVANE_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xvfb xauth libcminpack-dev libfftw3-dev clang libclang-rt-dev)

@@ -180,9 +180,14 @@ bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
     const wxSize size(wxMin(display.width, 600), wxMin(display.height, 650));
     wxPreviewFrame* frame = new wxPreviewFrame(preview, m_plotWin, frameTitle, wxDefaultPosition,
                                                size, wxDEFAULT_FRAME_STYLE, "frame");
-    frame->Centre(wxBOTH);
-    // Initialize() alone would make the preview app-modal.
+    // Initialize() alone would make the preview app-modal. Initialising lays
+    // the frame out afresh (on GTK down to its control bar), so the size and
+    // the centring are applied after it.
+    // The width does not go below what the control bar needs, so none of its
+    // buttons is cut off.
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
+    frame->SetSize(size);
+    frame->Centre(wxBOTH);
     frame->Show(true);
     return true;
 }

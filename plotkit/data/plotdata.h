@@ -9,12 +9,15 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/dynarray.h>
+#include <wx/pen.h>
 #include <wx/geometry.h>
 
 #include "plotkit/data/plotcurve.h"
 
 class wxIntRangeSelection;
+class wxPlotFunction;
 
 // How FindIndexOfX and FindIndexOfY choose a point (any other value means
 // the nearest point).
@@ -22,6 +25,18 @@ enum wxPlotDataFindMode {
     wxPLOTDATA_FIND_NEAREST = 0,
     wxPLOTDATA_FIND_BELOW = 1,  // at or below the value
     wxPLOTDATA_FIND_ABOVE = 2   // at or above the value
+};
+
+enum wxPlotDataLoadOptions {
+    wxPLOTDATA_KEEP_HEADER = 1,    // comment lines before the data become the header
+    wxPLOTDATA_STOP_AT_BLANK = 16  // an empty line after the first point ends the data
+};
+
+enum wxPlotSymbolShape {
+    wxPLOTSYMBOL_ELLIPSE = 0,
+    wxPLOTSYMBOL_RECTANGLE = 1,
+    wxPLOTSYMBOL_CROSS = 2,
+    wxPLOTSYMBOL_PLUS = 3
 };
 
 class wxPlotDataRefData : public wxPlotCurveRefData {
@@ -191,6 +206,135 @@ public:
     wxArrayInt FindCrossings(double y) const;
     int IndexOfMinY(int start = 0, int end = -1) const;
     int IndexOfMaxY(int start = 0, int end = -1) const;
+
+    // --- Numerics -------------------------------------------------------------
+
+    // In place over the points start .. end (end < 0: the last point); a
+    // range of fewer than two points changes nothing. Scales work about the
+    // offset: v = offset + scale * (v - offset).
+    void ShiftX(double shift, int start = 0, int end = -1);
+    void ShiftY(double shift, int start = 0, int end = -1);
+    void ShiftXY(double shiftX, double shiftY, int start = 0, int end = -1);
+    void ScaleX(double scale, double offset = 0, int start = 0, int end = -1);
+    void ScaleY(double scale, double offset = 0, int start = 0, int end = -1);
+    void ScaleXY(double scaleX, double scaleY, double offsetX = 0, double offsetY = 0,
+                 int start = 0, int end = -1);
+    void PowX(double power, int start = 0, int end = -1);
+    void PowY(double power, int start = 0, int end = -1);
+    void PowXY(double powerX, double powerY, int start = 0, int end = -1);
+
+    // New data (empty on refusal); the receiver is not changed.
+    // count points from x0 in steps of dx, y interpolated.
+    wxPlotData Resample(double x0, double dx, int count) const;
+    // Our values at the other's x inside both curves' common x range (the
+    // other's point nearest the right edge excluded).
+    wxPlotData ResampleAt(const wxPlotData& other) const;
+    // The function of x added to (even modes) or multiplied into (odd modes)
+    // x (modes 0, 2), y (1, 3) or the imaginary part (4, 5; data without one
+    // count as 0 there). Where the formula is undefined the value is NaN.
+    wxPlotData ApplyFunction(const wxPlotFunction& function, int mode) const;
+    // a * y + b * (the other's y at the same x), strictly inside the other's
+    // x range; 0 elsewhere.
+    wxPlotData AddScaled(const wxPlotData& other, double a, double b) const;
+    // Running mean over an odd window of 2 * (size / 2) + 1 points over the
+    // points start .. start + count - 1 (count <= 0: to the end).
+    wxPlotData MovingAverage(int size, int start = 0, int count = 0) const;
+    wxPlotData AbsY() const;
+    // The inner points of the slice moved onto the line between its ends.
+    wxPlotData LinearizeRange(int start, int count = 0) const;
+
+    // y[i] - y[i - 1] (not divided by the step), 0 at both ends.
+    wxPlotData Differentiate() const;
+    // Population standard deviation of y over a slice (count < 1: to the end).
+    double GetStdDevY(int start = 0, int count = 0) const;
+    // Standard deviation over a centred window of 2 * (size / 2) + 1 points;
+    // 0 where the window does not fit.
+    wxPlotData MovingStdDev(int size) const;
+    // sqrt(sum of squared y differences) / (points matched) over start ..
+    // end - 1 (end < 0: to the end); -1 when no point matched.
+    double GetDifference(const wxPlotData& other, int start = 0, int end = -1) const;
+    // Sum of the products of both curves' deviations from their moving
+    // averages.
+    double GetSmoothedDifference(const wxPlotData& other, int size, int start = 0,
+                                 int end = -1) const;
+    // The x shift of the other curve that gives the smallest GetDifference,
+    // in steps of our first x spacing.
+    double FindBestXOffset(const wxPlotData& other) const;
+
+    // Transform of y (and the imaginary part) padded to a power of two by
+    // repeating the last y; x of the result is i / (N * dx).
+    wxPlotData FourierTransform(bool forward = true) const;
+    // Magnitude of the forward transform divided by N.
+    wxPlotData GetPowerSpectrum() const;
+    // The filter factors as formulas of the frequency x; type: 0 step,
+    // 1 Butterworth of order n, 2 Gaussian, 3 Fermi of width n.
+    static wxString HighPassFilterText(double fc, int type, double n);
+    static wxString LowPassFilterText(double fc, int type, double n);
+    static wxString BandStopFilterText(double lo, double hi, int type, double n);
+    static wxString BandPassFilterText(double lo, double hi, int type, double n);
+    // The data with the factor applied to the magnitude of each frequency.
+    wxPlotData HighPassFilter(double fc, int type = 0, double n = 1) const;
+    wxPlotData LowPassFilter(double fc, int type = 0, double n = 1) const;
+    wxPlotData BandStopFilter(double lo, double hi, int type = 0, double n = 1) const;
+    wxPlotData BandPassFilter(double lo, double hi, int type = 0, double n = 1) const;
+
+    // The transform weighed by the function of the magnitude of each bin's
+    // frequency, transformed back.
+    wxPlotData FilterByFunction(const wxPlotFunction& function) const;
+
+    // Reorder the points (y and imaginary part travel with x, and so on);
+    // points whose key is not a number go to the end.
+    bool SortByX();
+    bool SortByY();
+
+    // --- Text files, symbols and the clipboard --------------------------------
+
+    // Loads the file (see LoadFile).
+    wxPlotData(const wxString& filename, int xcol = -1, int ycol = -1, int options = 0)
+    {
+        LoadFile(filename, xcol, ycol, options);
+    }
+
+    // Reads columns of numbers, one point per line. Negative columns let the
+    // first data line decide, asking the user when it holds three or more
+    // numbers; xcol == ycol takes x as the point's index. options:
+    // wxPlotDataLoadOptions. False (receiver unchanged) when nothing was read.
+    bool LoadFile(const wxString& filename, int xcol = -1, int ycol = -1, int options = 0);
+    // Writes "x<separator>y" lines in the line-end mode of GetEOLMode; format
+    // is a printf format taking one double (for example "%g").
+    bool SaveFile(const wxString& filename, bool writeHeader = true,
+                  const wxString& format = "%g");
+    // Splits one line into numbers at commas, tabs and spaces; stops at a line
+    // end or at the first token that strtod does not read whole. Stores at
+    // most max + 1 values and returns how many it stored.
+    static int ParseNumbers(double* values, const wxString& line, int max);
+
+    wxString GetFilename() const;
+    void SetFilename(const wxString& filename);
+    wxString GetHeader() const;
+    void SetHeader(const wxString& header);
+    // The toolkit's text-output line-end modes: 0 native, 1 "\n", 2 "\r",
+    // 3 "\r\n".
+    int GetEOLMode() const;
+    void SetEOLMode(int mode);
+    wxString GetDataSeparator() const;
+    void SetDataSeparator(const wxString& separator);
+
+    // state: wxPlotPenType (anything else means normal).
+    wxBitmap GetSymbol(int state = wxPLOTPEN_NORMAL) const;
+    void SetSymbol(const wxBitmap& bitmap, int state = wxPLOTPEN_NORMAL);
+    void SetSymbol(int shape, int state, int width, int height, const wxPen& pen = *wxBLACK_PEN,
+                   const wxBrush& brush = *wxBLACK_BRUSH);
+    // A width x height bitmap with the shape (wxPlotSymbolShape) drawn on a
+    // white background that its mask makes transparent.
+    static wxBitmap MakeSymbolBitmap(int shape, int state, int width, int height,
+                                     const wxPen& pen = *wxBLACK_PEN,
+                                     const wxBrush& brush = *wxBLACK_BRUSH);
+
+    // The points stay in this process; the clipboard holds a stamp that
+    // tells whether it still holds our copy.
+    bool CopyToClipboard();
+    static wxPlotData PasteFromClipboard();
 
 protected:
     wxObjectRefData* CreateRefData() const override;

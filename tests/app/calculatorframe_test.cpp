@@ -17,12 +17,10 @@
 #include <wx/weakref.h>
 
 #include <cmath>
-#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +307,20 @@ TEST_F(CalculatorFrameTest, OpensAtItsFittedMinimumSizeWithNoLabelClipped)
     SelectUnits(1);
     testsupport::FlushEvents();
     expectUnclipped("Metric");
+}
+
+TEST_F(CalculatorFrameTest, TheListFillsItsColumn)
+{
+    wxWindow* list = frame->GetPointList();
+    wxFlexGridSizer* grid = dynamic_cast<wxFlexGridSizer*>(list->GetContainingSizer());
+    ASSERT_NE(grid, nullptr);
+    for (int wider : {0, 80}) {
+        frame->SetSize(frame->GetSize() + wxSize(wider, 0));
+        frame->Layout();
+        testsupport::FlushEvents();
+        // Its border of 5 on both sides, and no blank strip beside it.
+        EXPECT_EQ(list->GetSize().x + 10, grid->GetColWidths()[0]) << "wider by " << wider;
+    }
 }
 
 TEST_F(CalculatorFrameTest, GrowingTheWindowLengthensTheListAndKeepsExitAtTheBottom)
@@ -737,6 +749,9 @@ TEST_F(CalculatorFrameTest, CalculateShowsStoredEnergyAndEnergyPerDrawForce)
         {0, {{"0", "0"}, {"1", "12"}, {"2", "0"}}, "1.000", "inf"},
         {0, {{"0", "0"}, {"1", "0"}}, "0.000", "nan"},
         {1, {{"-2", "-10"}, {"0", "10"}}, "0.000", "0.0000"},
+        // A tiny negative energy shows no "-0.000"; a quotient that keeps a
+        // digit keeps its sign.
+        {0, {{"0", "-0.02"}, {"0.01", "0.01"}}, "0.000", "-0.0004"},
     };
     for (const auto& c : cases) {
         Click(CF::ID_NEW);
@@ -880,16 +895,11 @@ TEST_F(CalculatorFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile)
     for (int i = 0; i < 20; ++i)
         Add(wxString::Format("%d", i), "1000");
 
-    // A file size limit makes the write fail part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
-                  ExpectMessage("Error writing file: the file was not saved"));
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    {
+        const testsupport::FileSizeLimit fullDisk(64);
+        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
+                      ExpectMessage("Error writing file: the file was not saved"));
+    }
 
     EXPECT_EQ(testsupport::ReadFileBytes(path), former);
     EXPECT_EQ(FilesIn(temp.Path()), std::vector<wxString>{"points.txt"});

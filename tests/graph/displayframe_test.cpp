@@ -2,6 +2,7 @@
 
 #include "support/testsupport.h"
 
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/image.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -528,6 +530,44 @@ TEST_F(DisplayFrameTest, TheResolutionDialogOffersTheWindowSizeAndCanBeCancelled
                   wxExpectModal<wxFileDialog>("", wxID_CANCEL));
 }
 
+// The file dialog is built by the first export that asks for a name, on the
+// graph window, and reused after: built earlier, it stacked with the
+// calculator and brought it to the front.
+TEST_F(DisplayFrameTest, TheFileDialogIsBuiltOnFirstUseAndThenKept)
+{
+    EXPECT_EQ(frame->GetPngFileDialog(), nullptr);
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600", wxID_CANCEL));
+    EXPECT_EQ(frame->GetPngFileDialog(), nullptr);
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600"),
+                  wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    wxFileDialog* dialog = frame->GetPngFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetParent(), frame);
+    EXPECT_EQ(dialog->GetWildcard(), "*.png");
+    EXPECT_TRUE(dialog->HasFlag(wxFD_SAVE));
+    EXPECT_FALSE(dialog->HasFlag(wxFD_OVERWRITE_PROMPT));
+    wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", "800", "600"),
+                  wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_EQ(frame->GetPngFileDialog(), dialog);
+}
+
+// Typing a width, Tab and a height is all it takes.
+TEST_F(DisplayFrameTest, TheResolutionDialogOpensWithTheWidthSelected)
+{
+    wxDialog* dialog = frame->GetResolutionDialog();
+    frame->GetWidthEntry()->ChangeValue("1234");
+    dialog->Show();
+    testsupport::FlushEvents();
+    EXPECT_EQ(wxWindow::FindFocus(), frame->GetWidthEntry());
+    long from = 0;
+    long to = 0;
+    frame->GetWidthEntry()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 4);
+    dialog->Hide();
+    testsupport::FlushEvents();
+}
+
 TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
 {
     struct Case {
@@ -544,7 +584,7 @@ TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
         {"-5", "600", "Width must be at least 1!"},
         {"800", "0", "Height must be at least 1!"},
         {"100000", "600", nullptr},
-        {"20000", "20000", nullptr},
+        {"30000", "30000", nullptr},
         {"99999999999999999999", "600", "Width is not a number!"},
     };
     for (const Case& c : cases) {
@@ -552,9 +592,24 @@ TEST_F(DisplayFrameTest, SizesThatAreNotUsableAreRefusedBeforeTheFileDialog)
         wxTEST_DIALOG(Menu(DF::ID_SAVE_PNG), ExpectResolution(frame, "500", "400", c.w, c.h),
                       testsupport::ExpectMessageBox(message));
     }
-    EXPECT_NE(DisplayFrame::CheckImageSize(20000, 20000), "");
-    EXPECT_EQ(DisplayFrame::CheckImageSize(1, 1), "");
-    EXPECT_EQ(DisplayFrame::CheckImageSize(DisplayFrame::MAX_IMAGE_SIDE, 1), "");
+    // Only what the toolkit cannot make is refused before trying: larger
+    // sizes are tried, and refused only when the memory is not there.
+    const struct {
+        long w, h;
+        bool accepted;
+    } sizes[] = {
+        {1, 1, true},
+        {8000, 7000, true},
+        {20000, 20000, true},
+        {DisplayFrame::MAX_IMAGE_SIDE, 1, true},
+        {1, DisplayFrame::MAX_IMAGE_SIDE, true},
+        {DisplayFrame::MAX_IMAGE_SIDE + 1, 1, false},
+        {1, DisplayFrame::MAX_IMAGE_SIDE + 1, false},
+        {30000, 30000, false},
+        {2147483647L, 2147483647L, false},
+    };
+    for (const auto& size : sizes)
+        EXPECT_EQ(DisplayFrame::CheckImageSize(size.w, size.h).empty(), size.accepted) << size.w << " x " << size.h;
 }
 
 TEST_F(DisplayFrameTest, AnImageThatCannotBeWrittenIsReported)
@@ -565,6 +620,29 @@ TEST_F(DisplayFrameTest, AnImageThatCannotBeWrittenIsReported)
                   wxExpectModal<wxFileDialog>(path),
                   testsupport::ExpectMessageBox(wxString::Format("The image could not be written to\n%s", path)));
     EXPECT_FALSE(wxFileExists(path));
+}
+
+// The export's row copy gives the toolkit's own conversion, pixel for pixel,
+// and the PNG it writes reads back to the same pixels.
+TEST_F(DisplayFrameTest, TheExportedImageHasTheDrawnPixels)
+{
+    plot->SetBackgroundColour(wxColour(10, 200, 30));
+    const wxBitmap bitmap = frame->RenderImage(301, 203);
+    ASSERT_TRUE(bitmap.IsOk());
+    const wxImage expected = bitmap.ConvertToImage();
+    const wxImage copied = DisplayFrame::BitmapToImage(bitmap);
+    ASSERT_TRUE(copied.IsOk());
+    ASSERT_EQ(copied.GetSize(), expected.GetSize());
+    EXPECT_FALSE(copied.HasAlpha());
+    const size_t bytes = size_t(expected.GetWidth()) * expected.GetHeight() * 3;
+    EXPECT_EQ(std::memcmp(copied.GetData(), expected.GetData(), bytes), 0);
+
+    testsupport::TempDir dir;
+    ASSERT_TRUE(DisplayFrame::SavePng(bitmap, dir.File("plot.png")));
+    const wxImage read(dir.File("plot.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(read.IsOk());
+    ASSERT_EQ(read.GetSize(), expected.GetSize());
+    EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), bytes), 0);
 }
 
 TEST_F(DisplayFrameTest, ATinyImageIsStillExported)
@@ -587,6 +665,19 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     EXPECT_EQ(preview->GetTitle(), "Plot print preview");
     // The graph window still takes input.
     EXPECT_TRUE(frame->IsEnabled());
+    // At 600 x 650 (or the display, when smaller; and no narrower than its
+    // control bar), centred on the plot it shows as far as the display allows.
+    testsupport::FlushEvents();
+    const wxRect display = wxGetClientDisplayRect();
+    const wxSize size(std::max(std::min(display.width, 600), preview->GetMinSize().x),
+                      std::min(display.height, 650));
+    EXPECT_EQ(preview->GetSize(), size);
+    const wxRect plot = frame->GetPlotCtrl()->GetScreenRect();
+    const wxRect rect = preview->GetRect();
+    const int x = std::max(display.x, std::min(plot.x + (plot.width - size.x) / 2, display.GetRight() + 1 - size.x));
+    const int y = std::max(display.y, std::min(plot.y + (plot.height - size.y) / 2, display.GetBottom() + 1 - size.y));
+    EXPECT_NEAR(rect.x, x, 2);
+    EXPECT_NEAR(rect.y, y, 2);
     preview->Destroy();
     testsupport::FlushEvents();
 }

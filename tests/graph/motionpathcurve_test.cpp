@@ -127,7 +127,7 @@ TEST(MotionPathCurveTest, RefSharesAndCopyIsDeep)
     EXPECT_EQ(copy.GetBoundingRect(), wxRect2DDouble(0, 0, 1, 2));
 
     // Setting the path it already holds keeps it.
-    shared.SetMotionPath(shared.GetPathRefData()->m_path);
+    shared.SetMotionPath(shared.GetPathRefData()->m_path.get());
     EXPECT_EQ(curve.GetY(2), 30);
 
     // Assignment shares, like every kit handle.
@@ -157,7 +157,7 @@ TEST(MotionPathCurveTest, PathGoesWithTheLastHandle)
     EXPECT_EQ(deleted, 1);
     // Deleting through the client-data base reaches the same destructor.
     MotionPathCurveRefData* data = new MotionPathCurveRefData;
-    data->m_path = new CountedPath(&deleted);
+    data->m_path.reset(new CountedPath(&deleted));
     wxClientDataContainer* asContainer = data;
     delete asContainer;
     EXPECT_EQ(deleted, 2);

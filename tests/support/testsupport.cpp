@@ -6,8 +6,15 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
+#include <csignal>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -89,6 +96,49 @@ bool WriteFileBytes(const wxString& path, const std::string& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+ClipboardLock::ClipboardLock()
+{
+    // One lock per display: test runs on other displays have clipboards of
+    // their own.
+    wxString display;
+    wxGetEnv("DISPLAY", &display);
+    display.Replace("/", "_");
+    const wxString path = wxFileName::GetTempDir() + "/kelvane-test-clipboard-" + display + ".lock";
+    m_fd = ::open(path.fn_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    EXPECT_GE(m_fd, 0) << "the clipboard lock could not be opened";
+    if (m_fd >= 0) {
+        EXPECT_EQ(::flock(m_fd, LOCK_EX), 0);
+    }
+}
+
+ClipboardLock::~ClipboardLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // releases the lock
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    // The write then fails with an error instead of a signal ending the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_savedCurrent = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    EXPECT_TRUE(m_set) << "the file size limit could not be set";
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit;
+    if (!m_set || getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    limit.rlim_cur = m_savedCurrent;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 }
 
 }  // namespace testsupport

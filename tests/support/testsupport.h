@@ -63,6 +63,34 @@ std::string ReadFileBytes(const wxString& path);
 // Writes bytes to a file, replacing it.
 bool WriteFileBytes(const wxString& path, const std::string& bytes);
 
+// Held by every test that uses the system clipboard, for as long as it uses
+// it: the test processes that run side by side share one display, and so one
+// clipboard, and would otherwise replace each other's data.
+class ClipboardLock {
+public:
+    ClipboardLock();
+    ~ClipboardLock();
+    ClipboardLock(const ClipboardLock&) = delete;
+    ClipboardLock& operator=(const ClipboardLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// While it lives, files this process writes cannot grow beyond the given
+// size: a write fails part way, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long m_savedCurrent = 0;
+    bool m_set = false;
+};
+
 // While registered, fails the current test on any modal dialog that no
 // wxTEST_DIALOG expected and answers it at once, so no test waits on a user.
 class FailOnUnexpectedDialog : public wxModalDialogHook {

@@ -14,46 +14,15 @@
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
+#include "plotdatahelpers.h"
 #include "plotkit/data/rangeselection.h"
 
 namespace {
 
+using namespace plotdatatest;
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-double* HeapArray(std::initializer_list<double> values)
-{
-    double* a = static_cast<double*>(std::malloc(values.size() * sizeof(double)));
-    size_t i = 0;
-    for (double v : values)
-        a[i++] = v;
-    return a;
-}
-
-double* HeapArray(const std::vector<double>& values)
-{
-    double* a = static_cast<double*>(std::malloc(values.size() * sizeof(double)));
-    for (size_t i = 0; i < values.size(); ++i)
-        a[i] = values[i];
-    return a;
-}
-
-wxPlotData Make(const std::vector<double>& x, const std::vector<double>& y)
-{
-    wxPlotData d;
-    EXPECT_TRUE(d.Create(HeapArray(x), HeapArray(y), int(x.size()), false));
-    return d;
-}
-
-std::vector<double> Xs(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetXArray(), d.GetXArray() + d.GetCount());
-}
-
-std::vector<double> Ys(const wxPlotData& d)
-{
-    return std::vector<double>(d.GetYArray(), d.GetYArray() + d.GetCount());
-}
 
 // The extent and order worked out from scratch, to hold the cached ones to.
 struct Truth {

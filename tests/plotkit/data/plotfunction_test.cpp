@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "plotkit/data/plotfunction.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -169,7 +170,12 @@ wxString ClipboardText()
     return text;
 }
 
-TEST(PlotFunctionClipboardTest, CopyPutsFormulaAndListAsPlainText)
+class PlotFunctionClipboardTest : public ::testing::Test {
+protected:
+    testsupport::ClipboardLock lock;
+};
+
+TEST_F(PlotFunctionClipboardTest, CopyPutsFormulaAndListAsPlainText)
 {
     const wxPlotFunction f("a*x+b", "x,a,b", true);
     ASSERT_TRUE(f.CopyToClipboard());
@@ -183,7 +189,7 @@ TEST(PlotFunctionClipboardTest, CopyPutsFormulaAndListAsPlainText)
     EXPECT_FALSE(pasted.UsesDegrees());
 }
 
-TEST(PlotFunctionClipboardTest, CopyInsideAnOpenClipboardLeavesItOpen)
+TEST_F(PlotFunctionClipboardTest, CopyInsideAnOpenClipboardLeavesItOpen)
 {
     ASSERT_TRUE(wxTheClipboard->Open());
     EXPECT_TRUE(wxPlotFunction("x*x", "x").CopyToClipboard());
@@ -194,7 +200,7 @@ TEST(PlotFunctionClipboardTest, CopyInsideAnOpenClipboardLeavesItOpen)
     EXPECT_EQ(pasted.GetExpression(), "x*x");
 }
 
-TEST(PlotFunctionClipboardTest, PastedTextIsSplitAtTheLastSemicolon)
+TEST_F(PlotFunctionClipboardTest, PastedTextIsSplitAtTheLastSemicolon)
 {
     struct Case {
         const char* text;
@@ -221,7 +227,7 @@ TEST(PlotFunctionClipboardTest, PastedTextIsSplitAtTheLastSemicolon)
     }
 }
 
-TEST(PlotFunctionClipboardTest, PasteOfAPrivateFormatGivesNothing)
+TEST_F(PlotFunctionClipboardTest, PasteOfAPrivateFormatGivesNothing)
 {
     // What the point-data copy leaves there: a private format, no text.
     auto* data = new wxCustomDataObject(wxDataFormat("wxDF_wxPlotData"));

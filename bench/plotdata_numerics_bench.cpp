@@ -1,0 +1,184 @@
+// Point data numerics on large data: the running mean on 10^7 points,
+// resampling 10^6 targets on 10^6 ordered points, the transform of point
+// data against the raw transform of the same size, and SortByX of 10^7
+// points in five shapes against std::sort of (x, y) pairs in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plotkit/data/fft.h"
+#include "plotkit/data/plotdata.h"
+
+namespace {
+
+wxPlotData MakeData(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const size_t bytes = x.size() * sizeof(double);
+    double* px = static_cast<double*>(std::malloc(bytes));
+    double* py = static_cast<double*>(std::malloc(bytes));
+    std::memcpy(px, x.data(), bytes);
+    std::memcpy(py, y.data(), bytes);
+    wxPlotData d;
+    d.Create(px, py, int(x.size()), false);
+    return d;
+}
+
+// n ordered points with random steps in 0 .. 1.
+wxPlotData MakeOrdered(int n)
+{
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> step(0.0, 1.0);
+    double v = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        v += step(rng);
+        x[i] = v;
+        y[i] = std::sin(v * 0.01) * 100;
+    }
+    return MakeData(x, y);
+}
+
+void BM_MovingAverage_10M(benchmark::State& state)
+{
+    const wxPlotData d = MakeOrdered(10000000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.MovingAverage(int(state.range(0)), 0, 0));
+    state.SetItemsProcessed(state.iterations() * d.GetCount());
+}
+BENCHMARK(BM_MovingAverage_10M)->Arg(3)->Arg(101)->Unit(benchmark::kMillisecond);
+
+// The deep copy every new result starts from: the floor under MovingAverage
+// (fresh memory is most of it).
+void BM_Copy_10M(benchmark::State& state)
+{
+    const wxPlotData d = MakeOrdered(10000000);
+    for (auto _ : state) {
+        wxPlotData copy;
+        copy.Copy(d);
+        benchmark::DoNotOptimize(copy.GetYArray());
+    }
+    state.SetItemsProcessed(state.iterations() * d.GetCount());
+}
+BENCHMARK(BM_Copy_10M)->Unit(benchmark::kMillisecond);
+
+void BM_Resample_1M_On_1M(benchmark::State& state)
+{
+    const wxPlotData d = MakeOrdered(1000000);
+    const double x0 = d.GetXValue(0), span = d.GetXValue(d.GetCount() - 1) - x0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.Resample(x0, span / 1e6, 1000000));
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_Resample_1M_On_1M)->Unit(benchmark::kMillisecond);
+
+void BM_ResampleAt_1M_On_1M(benchmark::State& state)
+{
+    const wxPlotData d = MakeOrdered(1000000);
+    // Targets spaced unlike the receiver's points.
+    std::vector<double> x(1000000), y(1000000, 0.0);
+    const double x0 = d.GetXValue(0), span = d.GetXValue(d.GetCount() - 1) - x0;
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = x0 + span * (double(i) + 0.37) / 1e6;
+    const wxPlotData targets = MakeData(x, y);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.ResampleAt(targets));
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_ResampleAt_1M_On_1M)->Unit(benchmark::kMillisecond);
+
+// FourierTransform of 2^20 points (no padding) against fft_double alone on
+// arrays of the same size: the difference is the overhead of point data.
+void BM_FourierTransform_1M(benchmark::State& state)
+{
+    const wxPlotData d = MakeOrdered(1 << 20);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.FourierTransform(true));
+    state.SetItemsProcessed(state.iterations() * d.GetCount());
+}
+BENCHMARK(BM_FourierTransform_1M)->Unit(benchmark::kMillisecond);
+
+void BM_RawFft_1M(benchmark::State& state)
+{
+    const wxPlotData d = MakeOrdered(1 << 20);
+    const unsigned n = 1u << 20;
+    std::vector<double> re(n), im(n);
+    for (auto _ : state) {
+        fft_double(n, 0, d.GetYArray(), nullptr, re.data(), im.data());
+        benchmark::DoNotOptimize(re.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RawFft_1M)->Unit(benchmark::kMillisecond);
+
+// ----------------------------------------------------------------------------
+// Sorting 10^7 points
+
+const int kSortPoints = 10000000;
+const char* const kShapes[] = {"random", "sorted", "reversed", "equal", "organpipe"};
+
+std::vector<double> SortKeys(int shape)
+{
+    std::vector<double> k(kSortPoints);
+    std::mt19937_64 rng(9);
+    std::uniform_real_distribution<double> value(0, 1e6);
+    for (int i = 0; i < kSortPoints; ++i) {
+        switch (shape) {
+        case 0: k[size_t(i)] = value(rng); break;
+        case 1: k[size_t(i)] = i; break;
+        case 2: k[size_t(i)] = kSortPoints - i; break;
+        case 3: k[size_t(i)] = 1; break;
+        default: k[size_t(i)] = std::min(i, kSortPoints - 1 - i); break;
+        }
+    }
+    return k;
+}
+
+void BM_SortByX_10M(benchmark::State& state)
+{
+    const std::vector<double> x = SortKeys(int(state.range(0)));
+    std::vector<double> y(x.size());
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = double(i);
+    state.SetLabel(kShapes[state.range(0)]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        wxPlotData d = MakeData(x, y);
+        state.ResumeTiming();
+        d.SortByX();
+        benchmark::DoNotOptimize(d.GetXArray());
+    }
+    state.SetItemsProcessed(state.iterations() * kSortPoints);
+}
+BENCHMARK(BM_SortByX_10M)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StdSortPairs_10M(benchmark::State& state)
+{
+    const std::vector<double> x = SortKeys(int(state.range(0)));
+    std::vector<std::pair<double, double>> pairs(x.size());
+    state.SetLabel(kShapes[state.range(0)]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < x.size(); ++i)
+            pairs[i] = {x[i], double(i)};
+        state.ResumeTiming();
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+                      return a.first < b.first;
+                  });
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSortPoints);
+}
+BENCHMARK(BM_StdSortPairs_10M)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+// The point-data file reader behind wxPlotData::LoadFile. The user's side of
+// it (the column question and the messages) sits behind an interface, so that
+// tests and the fuzzer drive the whole reader without any window.
+#pragma once
+
+#include <wx/string.h>
+
+class wxPlotData;
+
+class wxPlotDataFilePrompt {
+public:
+    virtual ~wxPlotDataFilePrompt() {}
+    // The user's answer to the column question; empty when cancelled.
+    virtual wxString AskColumns(const wxString& message, const wxString& caption) = 0;
+    // A message box of the given style; returns wxOK or wxCANCEL.
+    virtual int ShowMessage(const wxString& message, const wxString& caption, int style) = 0;
+};
+
+// The toolkit's text entry dialog and message box.
+wxPlotDataFilePrompt& wxPlotDataDialogPrompt();
+
+bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
+                        int options, wxPlotDataFilePrompt& prompt);
+
+// Whether a printf format takes exactly one double and nothing else.
+bool wxPlotIsDoubleFormat(const wxString& format);

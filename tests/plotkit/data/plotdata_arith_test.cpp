@@ -1,0 +1,423 @@
+// Point data arithmetic: in-place shifts, scales and powers over index ranges;
+// resampling, weighted sums, running means, straightening; derivatives,
+// deviations, curve differences and the best x offset.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "plotkit/data/plotdata.h"
+#include "plotdatahelpers.h"
+#include "plotkit/data/plotfunction.h"
+
+namespace {
+
+using namespace plotdatatest;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// x = 0, 1, ..., n - 1.
+wxPlotData MakeY(const std::vector<double>& y)
+{
+    std::vector<double> x(y.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = double(i);
+    return Make(x, y);
+}
+
+void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-12)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (std::isnan(want[i]))
+            EXPECT_TRUE(std::isnan(got[i])) << "at " << i;
+        else
+            EXPECT_NEAR(got[i], want[i], tol) << "at " << i;
+    }
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------
+// In place
+
+TEST(PlotDataArith, InPlaceRangesNeedTwoPointsInside)
+{
+    struct Case {
+        int start, end;
+        std::vector<double> y;
+    } cases[] = {
+        {0, -1, {2, 3, 4}},  // end below 0: to the last point
+        {0, 2, {2, 3, 4}},
+        {1, -1, {1, 3, 4}},
+        {1, 1, {1, 2, 3}},   // one point: nothing
+        {-1, 2, {1, 2, 3}},  // start outside
+        {0, 3, {1, 2, 3}},   // end past the points
+        {2, 1, {1, 2, 3}},
+        {3, -1, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        wxPlotData d = MakeY({1, 2, 3});
+        d.ShiftY(1, c.start, c.end);
+        EXPECT_EQ(Ys(d), c.y) << c.start << ".." << c.end;
+    }
+    wxPlotData empty;
+    empty.ShiftX(1, 0, -1);  // not Ok: nothing to do, no crash
+    EXPECT_FALSE(empty.Ok());
+}
+
+TEST(PlotDataArith, ShiftsScalesAndPowers)
+{
+    wxPlotData d = Make({1, 3, 4}, {2, -1, 3});
+    const wxPlotData shared = d;  // every handle on the data sees the change
+    d.ScaleX(2, 1, 0, -1);
+    EXPECT_EQ(Xs(shared), (std::vector<double>{1, 5, 7}));
+    d.ScaleXY(2, 3, 0, 1, 0, -1);  // end -1 includes the last point
+    EXPECT_EQ(Xs(d), (std::vector<double>{2, 10, 14}));
+    EXPECT_EQ(Ys(d), (std::vector<double>{4, -5, 7}));
+    d.ShiftXY(-2, 1, 1, 2);
+    EXPECT_EQ(Xs(d), (std::vector<double>{2, 8, 12}));
+    EXPECT_EQ(Ys(d), (std::vector<double>{4, -4, 8}));
+    d.PowY(2, 0, 1);
+    EXPECT_EQ(Ys(d), (std::vector<double>{16, 16, 8}));
+    d.PowXY(0.5, 1, 0, -1);
+    ExpectNear(Xs(d), {std::sqrt(2.0), std::sqrt(8.0), std::sqrt(12.0)});
+    d.ScaleY(0.5, 0, 0, -1);
+    d.ShiftX(1, 0, -1);
+    d.PowX(2, 0, -1);
+    ExpectNear(Xs(d), {std::pow(std::sqrt(2.0) + 1, 2), std::pow(std::sqrt(8.0) + 1, 2),
+                       std::pow(std::sqrt(12.0) + 1, 2)});
+    EXPECT_EQ(Ys(d), (std::vector<double>{8, 8, 4}));
+    // The cached extent follows.
+    EXPECT_DOUBLE_EQ(d.GetBoundingRect().m_y, 4);
+    EXPECT_DOUBLE_EQ(d.GetBoundingRect().m_height, 4);
+}
+
+// ----------------------------------------------------------------------------
+// Resampling
+
+TEST(PlotDataArith, ResampleSteps)
+{
+    const wxPlotData d = Make({0, 1, 2}, {0, 10, 30});
+    EXPECT_FALSE(d.Resample(0, 0.5, 0).Ok());
+    EXPECT_FALSE(wxPlotData().Resample(0, 1, 3).Ok());
+    const wxPlotData r = d.Resample(0, 0.5, 5);
+    EXPECT_EQ(Xs(r), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    EXPECT_EQ(Ys(r), (std::vector<double>{0, 5, 10, 20, 30}));
+    // The step is added each time, not multiplied.
+    const wxPlotData s = d.Resample(0, 0.1, 4);
+    EXPECT_EQ(s.GetXValue(3), 0.1 + 0.1 + 0.1);
+    EXPECT_EQ(Xs(d), (std::vector<double>{0, 1, 2}));
+}
+
+TEST(PlotDataArith, ResampleAtFindsEachTargetsOwnBracket)
+{
+    // Receiver x 0..4, y = x^2; the other's point nearest the common right
+    // edge (3.4) is not included.
+    const wxPlotData d = Make({0, 1, 2, 3, 4}, {0, 1, 4, 9, 16});
+    const wxPlotData other = Make({0.4, 1.4, 2.4, 3.4}, {0, 0, 0, 0});
+    const wxPlotData r = d.ResampleAt(other);
+    ExpectNear(Xs(r), {0.4, 1.4, 2.4});
+    ExpectNear(Ys(r), {0.4, 2.2, 6.0});
+
+    // Twice the other's density: interpolated values, not the neighbours'.
+    std::vector<double> x, y;
+    for (int i = 0; i <= 8; ++i) {
+        x.push_back(i * 0.5);
+        y.push_back(i * 0.5 * i * 0.5);
+    }
+    const wxPlotData dense = Make(x, y);
+    const wxPlotData coarse = Make({0.25, 1.25, 2.25, 3.25}, {0, 0, 0, 0});
+    const wxPlotData q = dense.ResampleAt(coarse);
+    ExpectNear(Xs(q), {0.25, 1.25, 2.25});
+    ExpectNear(Ys(q), {0.125, 1.625, 5.125});
+
+    // The other steps more finely than the receiver and reaches beyond it:
+    // no read past the end (the sanitizer build checks), values inside.
+    std::vector<double> fx, fy;
+    for (int i = 0; i < 41; ++i) {
+        fx.push_back(-1 + i * 0.25);
+        fy.push_back(0);
+    }
+    const wxPlotData r2 = d.ResampleAt(Make(fx, fy));
+    ASSERT_TRUE(r2.Ok());
+    for (int k = 0; k < r2.GetCount(); ++k) {
+        const double xo = r2.GetXValue(k);
+        EXPECT_NEAR(r2.GetYValue(k), d.GetY(xo), 1e-12) << xo;
+    }
+
+    // Irregular steps with repeated x, targets in both directions (exact
+    // hits among them): the interpolating look-up of the receiver.
+    std::vector<double> ix{0, 0.5, 0.5, 1, 3, 3, 3, 4.25, 6, 7}, iy;
+    for (size_t i = 0; i < ix.size(); ++i)
+        iy.push_back(double(i * i % 7));
+    const wxPlotData irregular = Make(ix, iy);
+    const wxPlotData targets = Make({6.5, 0.5, 3, 0.1, 6.9, 4, 0, 3.5, 5.99, 7, 1.5},
+                                    std::vector<double>(11, 0.0));
+    const wxPlotData r3 = irregular.ResampleAt(targets);
+    ASSERT_TRUE(r3.Ok());
+    for (int k = 0; k < r3.GetCount(); ++k) {
+        const double xo = r3.GetXValue(k);
+        EXPECT_EQ(r3.GetYValue(k), irregular.GetY(xo)) << xo;
+    }
+
+    // No overlap (one point of the other in range) gives nothing.
+    EXPECT_FALSE(d.ResampleAt(Make({10, 11}, {0, 0})).Ok());
+    EXPECT_FALSE(d.ResampleAt(wxPlotData()).Ok());
+}
+
+TEST(PlotDataArith, AddScaledInsideTheOthersOpenRange)
+{
+    const wxPlotData d = Make({0, 1, 2, 3, 4}, {1, 1, 1, 1, 1});
+    const wxPlotData other = Make({1, 2, 4}, {10, 20, 40});
+    // Points at or beyond the other's first and last x get 0; 3 is
+    // interpolated.
+    EXPECT_EQ(Ys(d.AddScaled(other, 1, 1)), (std::vector<double>{0, 0, 21, 31, 0}));
+    EXPECT_EQ(Ys(d.AddScaled(other, 2, -0.5)), (std::vector<double>{0, 0, -8, -13, 0}));
+    EXPECT_EQ(Xs(d.AddScaled(other, 1, 1)), Xs(d));
+    EXPECT_FALSE(d.AddScaled(wxPlotData(), 1, 1).Ok());
+}
+
+TEST(PlotDataArith, ApplyFunction)
+{
+    const wxPlotData d = Make({1, 2}, {1, 2});
+    const wxPlotFunction twice("2*x", "x");
+    ASSERT_TRUE(twice.Ok());
+    struct Case {
+        int mode;
+        std::vector<double> x, y, imag;
+    } cases[] = {
+        {0, {3, 6}, {1, 2}, {}},
+        {1, {1, 2}, {3, 6}, {}},
+        {2, {2, 8}, {1, 2}, {}},
+        {3, {1, 2}, {2, 8}, {}},
+        // Without an imaginary part the imaginary modes work on zeros.
+        {4, {1, 2}, {1, 2}, {2, 4}},
+        {5, {1, 2}, {1, 2}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const wxPlotData r = d.ApplyFunction(twice, c.mode);
+        ASSERT_TRUE(r.Ok()) << c.mode;
+        EXPECT_EQ(Xs(r), c.x) << c.mode;
+        EXPECT_EQ(Ys(r), c.y) << c.mode;
+        if (c.imag.empty())
+            EXPECT_EQ(r.GetImagArray(), nullptr) << c.mode;
+        else
+            EXPECT_EQ(std::vector<double>(r.GetImagArray(), r.GetImagArray() + 2), c.imag);
+    }
+    for (int mode : {-1, 6, 7})
+        EXPECT_FALSE(d.ApplyFunction(twice, mode).Ok()) << mode;
+    EXPECT_FALSE(d.ApplyFunction(wxPlotFunction(), 1).Ok());
+    EXPECT_FALSE(wxPlotData().ApplyFunction(twice, 1).Ok());
+
+    // With an imaginary part: copied, or changed by the imaginary modes.
+    wxPlotData c = Make({1, 2}, {1, 2});
+    c.SetImagArray(HeapArray({5, 7}));
+    const wxPlotData added = c.ApplyFunction(twice, 4);
+    EXPECT_EQ(std::vector<double>(added.GetImagArray(), added.GetImagArray() + 2),
+              (std::vector<double>{7, 11}));
+    const wxPlotData kept = c.ApplyFunction(twice, 1);
+    EXPECT_EQ(std::vector<double>(kept.GetImagArray(), kept.GetImagArray() + 2),
+              (std::vector<double>{5, 7}));
+
+    // Where the formula is undefined the value is NaN, not the value plus 0.
+    const wxPlotData r = Make({0, 1, 2}, {1, 1, 1}).ApplyFunction(wxPlotFunction("1/(x-1)", "x"), 1);
+    EXPECT_EQ(r.GetYValue(0), 0.0);
+    EXPECT_TRUE(std::isnan(r.GetYValue(1)));
+    EXPECT_EQ(r.GetYValue(2), 2.0);
+}
+
+// ----------------------------------------------------------------------------
+// Running mean, absolute values, straightening
+
+TEST(PlotDataArith, MovingAverage)
+{
+    const wxPlotData d = MakeY({1, 2, 3, 4, 5});
+    struct Case {
+        int size, start, count;
+        std::vector<double> y;
+    } cases[] = {
+        {3, 0, 0, {4.0 / 3, 2, 3, 4, 14.0 / 3}},
+        {2, 0, 0, {4.0 / 3, 2, 3, 4, 14.0 / 3}},  // even sizes widen by one
+        {0, 0, 0, {1, 2, 3, 4, 5}},
+        {1, 0, 0, {1, 2, 3, 4, 5}},
+        {3, 2, 2, {1, 2, 3, 4, 5}},               // only points 2 and 3
+        {3, 1, 0, {1, 2, 3, 4, 14.0 / 3}},
+        // The window never fits inside 0 .. 0, so nothing changes.
+        {3, 0, 1, {1, 2, 3, 4, 5}},
+        // Counts past the end stop at the last point.
+        {3, 1, 100, {1, 2, 3, 4, 14.0 / 3}},
+        {3, 1, INT_MAX, {1, 2, 3, 4, 14.0 / 3}},
+        // A window wider than the data leaves the values as they were.
+        {11, 0, 0, {1, 2, 3, 4, 5}},
+        {INT_MAX, 0, 0, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const wxPlotData m = d.MovingAverage(c.size, c.start, c.count);
+        ASSERT_TRUE(m.Ok());
+        ExpectNear(Ys(m), c.y);
+        EXPECT_EQ(Xs(m), Xs(d));
+    }
+    // Refused: a start outside the points, a negative window.
+    EXPECT_FALSE(d.MovingAverage(3, 5, 0).Ok());
+    EXPECT_FALSE(d.MovingAverage(3, -1, 0).Ok());
+    EXPECT_FALSE(d.MovingAverage(-3, 0, 0).Ok());
+    EXPECT_EQ(Ys(d), (std::vector<double>{1, 2, 3, 4, 5}));
+}
+
+TEST(PlotDataArith, MovingAverageMatchesTheWindowSumOnLongData)
+{
+    std::vector<double> y(1000);
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = std::sin(double(i)) * 100;
+    const wxPlotData m = MakeY(y).MovingAverage(7, 0, 0);
+    for (int i = 3; i < 997; i += 37) {
+        double sum = 0;
+        for (int k = i - 3; k <= i + 3; ++k)
+            sum += y[size_t(k)];
+        EXPECT_NEAR(m.GetYValue(i), sum / 7, 1e-9) << i;
+    }
+}
+
+TEST(PlotDataArith, AbsYAndLinearizeRange)
+{
+    wxPlotData signed_ = Make({1, 2}, {-2, 3});
+    signed_.SetImagArray(HeapArray({1, 1}));
+    const wxPlotData a = signed_.AbsY();
+    EXPECT_EQ(Xs(a), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Ys(a), (std::vector<double>{2, 3}));
+    EXPECT_EQ(a.GetImagArray(), nullptr);  // the imaginary part is not carried
+    EXPECT_FALSE(wxPlotData().AbsY().Ok());
+
+    wxPlotData d = Make({0, 1, 2, 3}, {0, 5, 5, 3});
+    d.SetOption("name", "kept");
+    const wxPlotData line = d.LinearizeRange(0, 0);
+    EXPECT_EQ(Ys(line), (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(line.GetOption("name"), "kept");  // with the curve settings
+    EXPECT_EQ(Ys(d.LinearizeRange(1, 3)), (std::vector<double>{0, 5, 4, 3}));
+    // Equal end x: even steps of (y1 - y0) / count.
+    EXPECT_EQ(Ys(Make({0, 1, 2, 0}, {0, 9, 9, 4}).LinearizeRange(0, 0)),
+              (std::vector<double>{0, 1, 2, 4}));
+    // A non-finite inner x is skipped; a non-finite end refuses.
+    EXPECT_EQ(Ys(Make({0, kNaN, 2, 3}, {0, 5, 5, 3}).LinearizeRange(0, 0)),
+              (std::vector<double>{0, 5, 2, 3}));
+    EXPECT_FALSE(Make({0, 1, 2}, {0, 1, kInf}).LinearizeRange(0, 0).Ok());
+    // Ranges outside the points.
+    EXPECT_FALSE(d.LinearizeRange(-1, 2).Ok());
+    EXPECT_FALSE(d.LinearizeRange(4, 0).Ok());
+    EXPECT_FALSE(d.LinearizeRange(2, 3).Ok());
+    EXPECT_FALSE(d.LinearizeRange(1, INT_MAX).Ok());
+}
+
+// ----------------------------------------------------------------------------
+// Derivatives, deviations, differences
+
+TEST(PlotDataArith, Differentiate)
+{
+    EXPECT_EQ(Ys(MakeY({1, 4, 9, 16}).Differentiate()), (std::vector<double>{0, 3, 5, 0}));
+    // Not divided by the x step.
+    const wxPlotData d = Make({0, 2, 4, 6}, {1, 4, 9, 16}).Differentiate();
+    EXPECT_EQ(Xs(d), (std::vector<double>{0, 2, 4, 6}));
+    EXPECT_EQ(Ys(d), (std::vector<double>{0, 3, 5, 0}));
+    EXPECT_EQ(Ys(MakeY({1, kNaN, 9, 16, 20}).Differentiate()),
+              (std::vector<double>{0, 0, 0, 7, 0}));
+    EXPECT_EQ(Ys(MakeY({5}).Differentiate()), (std::vector<double>{0}));
+    EXPECT_FALSE(wxPlotData().Differentiate().Ok());
+}
+
+TEST(PlotDataArith, StdDevY)
+{
+    const wxPlotData d = MakeY({1, 2, 3, 4});
+    EXPECT_DOUBLE_EQ(d.GetStdDevY(0, 0), std::sqrt(1.25));
+    EXPECT_DOUBLE_EQ(d.GetStdDevY(1, 2), 0.5);
+    EXPECT_DOUBLE_EQ(d.GetStdDevY(2, -5), 0.5);
+    EXPECT_TRUE(std::isnan(d.GetStdDevY(4, 0)));  // an empty slice
+    EXPECT_EQ(d.GetStdDevY(-1, 2), 0.0);
+    EXPECT_EQ(d.GetStdDevY(3, 2), 0.0);
+    EXPECT_EQ(d.GetStdDevY(5, 0), 0.0);
+    EXPECT_EQ(d.GetStdDevY(1, INT_MAX), 0.0);
+    EXPECT_EQ(wxPlotData().GetStdDevY(0, 0), 0.0);
+}
+
+TEST(PlotDataArith, MovingStdDev)
+{
+    const wxPlotData d = MakeY({1, 2, 4, 8, 16});
+    const wxPlotData m = d.MovingStdDev(3);
+    ASSERT_TRUE(m.Ok());
+    EXPECT_EQ(Xs(m), Xs(d));
+    ExpectNear(Ys(m), {0, d.GetStdDevY(0, 3), d.GetStdDevY(1, 3), d.GetStdDevY(2, 3), 0});
+    EXPECT_FALSE(d.MovingStdDev(10).Ok());
+    EXPECT_FALSE(d.MovingStdDev(-3).Ok());
+    // A window as wide as the data: every y 0, and the extent says so.
+    const wxPlotData wide = MakeY({5, 6, 7}).MovingStdDev(4);
+    ASSERT_TRUE(wide.Ok());
+    EXPECT_EQ(Ys(wide), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(wide.GetBoundingRect().m_y, 0.0);
+    EXPECT_EQ(wide.GetBoundingRect().m_height, 0.0);
+    EXPECT_EQ(wide.GetBoundingRect().m_width, 2.0);
+}
+
+TEST(PlotDataArith, GetDifference)
+{
+    const wxPlotData d = Make({0, 1, 2, 3}, {0, 1, 4, 9});
+    EXPECT_EQ(d.GetDifference(d, 0, -1), 0.0);
+    // Against a line through the same ends: the differences at 1 and 2, the
+    // ends (on the other's edges) count too.
+    const wxPlotData line = Make({0, 3}, {0, 9});
+    EXPECT_DOUBLE_EQ(d.GetDifference(line, 0, -1), std::sqrt(4.0 + 4.0) / 4);
+    EXPECT_DOUBLE_EQ(d.GetDifference(line, 1, 3), std::sqrt(8.0) / 2);
+    // An end past the points is the last point, not phantom points at x 0.
+    EXPECT_DOUBLE_EQ(d.GetDifference(line, 1, 100), std::sqrt(8.0) / 3);
+    EXPECT_DOUBLE_EQ(d.GetDifference(line, 1, INT_MAX), std::sqrt(8.0) / 3);
+    EXPECT_EQ(d.GetDifference(Make({10, 11}, {0, 0}), 0, -1), -1.0);
+    EXPECT_EQ(d.GetDifference(line, 4, -1), 0.0);
+    EXPECT_EQ(d.GetDifference(line, -1, -1), 0.0);
+    EXPECT_EQ(d.GetDifference(line, 2, 2), 0.0);
+    EXPECT_EQ(d.GetDifference(wxPlotData(), 0, -1), 0.0);
+}
+
+TEST(PlotDataArith, GetSmoothedDifference)
+{
+    const wxPlotData a = MakeY({0, 3, 0, 3, 0, 3});
+    const wxPlotData b = MakeY({1, 2, 1, 2, 1, 2});
+    // Deviations from the 3-point means, multiplied point by point.
+    const wxPlotData ma = a.MovingAverage(3, 0, -1), mb = b.MovingAverage(3, 0, -1);
+    double want = 0;
+    for (int i = 0; i < 6; ++i)
+        want += (a.GetYValue(i) - ma.GetYValue(i)) * (b.GetYValue(i) - mb.GetYValue(i));
+    EXPECT_DOUBLE_EQ(a.GetSmoothedDifference(b, 3, 0, -1), want);
+    EXPECT_DOUBLE_EQ(a.GetSmoothedDifference(b, 3, 0, 1000), want);
+    // Between the other's points, both the other and its mean are
+    // interpolated.
+    // half deviates by -1, 2, -1; b minus its mean is 1/6, 0, 0 there.
+    const wxPlotData half = Make({0.5, 1.5, 2.5}, {0, 3, 0});
+    EXPECT_NEAR(half.GetSmoothedDifference(b, 3, 0, -1), -1.0 / 6, 1e-12);
+    EXPECT_EQ(a.GetSmoothedDifference(b, 3, 6, -1), 0.0);
+    EXPECT_EQ(a.GetSmoothedDifference(b, -3, 0, -1), 0.0);
+}
+
+TEST(PlotDataArith, FindBestXOffset)
+{
+    std::vector<double> x, y, x2;
+    for (int i = 0; i <= 10; ++i) {
+        x.push_back(i);
+        x2.push_back(i + 2);
+        y.push_back(i * i + i);
+    }
+    const wxPlotData d = Make(x, y);
+    EXPECT_DOUBLE_EQ(d.FindBestXOffset(Make(x2, y)), -2.0);
+    // Equal first x (no step) or a single point: refused, and it ends.
+    EXPECT_EQ(Make({1, 1, 2}, {0, 1, 2}).FindBestXOffset(d), 0.0);
+    EXPECT_EQ(Make({1}, {0}).FindBestXOffset(d), 0.0);
+    // A step below the resolution of the offsets would never move them on.
+    EXPECT_TRUE(std::isfinite(Make({1e20, 1e20 + 16384, 1e20 + 1e8}, {0, 1, 2})
+                                  .FindBestXOffset(Make({-1e22, -1e22 + 1e10}, {0, 1}))));
+    // Ties keep the earliest offset.
+    const wxPlotData far = Make({0, 1, 2}, {0, 0, 0});
+    const wxPlotData gap = Make({0.25, 0.75}, {0, 0});
+    EXPECT_DOUBLE_EQ(far.FindBestXOffset(gap), 0 - 0.25 - 0.25);
+}
