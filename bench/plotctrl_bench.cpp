@@ -192,8 +192,13 @@ void BM_ResizeBeyondTheScreen(benchmark::State& state)
         plot->SetSize(big ? wxSize(side, side) : wxSize(800, 600));
         // GTK allocates the new size in its own layout pass, then paints.
         Flush();
-        // What the area's next paint does with its stale cache.
-        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
+        // What the area's next paint does with its stale cache. The virtual
+        // display does not paint here by itself, so the paint's work is done
+        // directly, for the update region the toolkit gives: the part of the
+        // window the frame shows.
+        wxPlotCtrlArea* area = plot->GetAreaWindow();
+        area->InvalidateBitmap();
+        area->UpdateBitmap(wxRegion(wxRect(wxPoint(0, 0), win.frame->GetClientSize())));
         if (big)
             areaWidth = plot->GetAreaClientRect().width;
     }

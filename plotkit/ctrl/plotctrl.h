@@ -75,6 +75,9 @@ inline T* wxPlotClassCast(U* obj)
 // Side of the square focus light in the corner between the scroll bars.
 inline constexpr int wxPLOTCTRL_FOCUS_LIGHT_SIZE = 15;
 
+// Views the zoom history keeps; the oldest goes when a new one comes.
+inline constexpr int wxPLOTCTRL_HISTORY_SIZE = 5;
+
 // Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and
 // extend over wxPLOTCTRL_BAND_EXTENT (a tenth and a fifth of DBL_MAX).
 inline constexpr double wxPLOTCTRL_BAND_START = -DBL_MAX / 10.0;

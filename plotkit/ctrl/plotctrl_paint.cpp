@@ -165,23 +165,31 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     dc->DrawRectangle(m_areaClientRect);
 
     DrawTickMarks(dc, r);
-    DrawMarkers(dc, r);
+
+    // The drawers see a rectangle wider than the clip, so that thick lines,
+    // their joins and dots from just outside come out inside it as in a
+    // full redraw (the drawers cut what lies beyond their rectangle); the
+    // clip keeps them from spilling over. The margin outreaches any
+    // reasonable pen or symbol.
+    const int margin = 64;
+    const wxRect wide = wxRect(r).Inflate(margin).Intersect(m_areaClientRect);
+    DrawMarkers(dc, wide);
 
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = m_curves[size_t(i)];
         if (curve == m_activeCurve)
             continue;
         if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
-            DrawDataCurve(dc, data, i, r);
+            DrawDataCurve(dc, data, i, wide);
         else
-            DrawSampledCurve(dc, curve, i, r);
+            DrawSampledCurve(dc, curve, i, wide);
     }
 
     if (m_activeCurve) {
         if (wxPlotData* data = wxPlotClassCast<wxPlotData>(m_activeCurve))
-            DrawDataCurve(dc, data, m_activeIndex, r);
+            DrawDataCurve(dc, data, m_activeIndex, wide);
         else
-            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, r);
+            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, wide);
     }
 
     DrawDataCursor(dc);
@@ -376,6 +384,7 @@ void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
     wxDCFastPath::NoAntialias(mdc);
     DrawAreaWindow(&mdc, r);
     mdc.SelectObject(wxNullBitmap);
+    m_areaWin->m_validRegion.Union(r);
     m_areaWin->RefreshRect(r, false);
 }
 

@@ -311,17 +311,17 @@ void wxPlotCtrl::AddHistoryView()
             return;
     }
 
-    if (count < 5) {
+    if (count < wxPLOTCTRL_HISTORY_SIZE) {
         m_viewHistory.push_back(v);
         // The newest view is the current one, whatever place the index had
         // after walking back in the history.
         m_viewHistoryIndex = int(m_viewHistory.size()) - 1;
-    } else if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < 4) {
+    } else if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < wxPLOTCTRL_HISTORY_SIZE - 1) {
         m_viewHistory[size_t(m_viewHistoryIndex)] = v;
     } else {
         m_viewHistory.erase(m_viewHistory.begin());
         m_viewHistory.push_back(v);
-        m_viewHistoryIndex = 4;
+        m_viewHistoryIndex = wxPLOTCTRL_HISTORY_SIZE - 1;
     }
 }
 

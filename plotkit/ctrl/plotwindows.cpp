@@ -52,15 +52,44 @@ void wxPlotCtrlArea::CreateBitmap(const wxRect& rect)
         return;
 
     if (!m_bitmap.IsOk() || m_bitmap.GetWidth() != clientRect.width ||
+        m_bitmap.GetHeight() != clientRect.height)
+        refreshRect = clientRect;
+
+    m_validRegion.Subtract(refreshRect);
+    UpdateBitmap(wxRegion(refreshRect));
+}
+
+void wxPlotCtrlArea::UpdateBitmap(const wxRegion& damaged)
+{
+    if (!m_owner)
+        return;
+
+    const wxRect clientRect = m_owner->GetAreaClientRect();
+    if (clientRect.width <= 0 || clientRect.height <= 0)
+        return;
+
+    if (!m_bitmap.IsOk() || m_bitmap.GetWidth() != clientRect.width ||
         m_bitmap.GetHeight() != clientRect.height) {
         m_bitmap.Create(clientRect.width, clientRect.height, -1);
-        refreshRect = clientRect;
+        m_validRegion.Clear();
     }
 
+    wxRegion todo(damaged);
+    todo.Intersect(clientRect);
+    if (!m_validRegion.IsEmpty())
+        todo.Subtract(m_validRegion);
+    if (todo.IsEmpty())
+        return;
+
+    // Every rectangle is drawn whole with all its layers, clipped to itself,
+    // so its pixels are those of a full redraw (the strip redraws rely on
+    // the same).
     wxMemoryDC mdc(m_bitmap);
     wxDCFastPath::NoAntialias(mdc);
-    m_owner->DrawAreaWindow(&mdc, refreshRect);
+    for (wxRegionIterator it(todo); it; ++it)
+        m_owner->DrawAreaWindow(&mdc, it.GetRect());
     mdc.SelectObject(wxNullBitmap);
+    m_validRegion.Union(todo);
 }
 
 void wxPlotCtrlArea::OnEraseBackground(wxEraseEvent&)
@@ -78,11 +107,23 @@ void wxPlotCtrlArea::OnPaint(wxPaintEvent&)
     if (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_AREA) {
         // Cleared first, so that a redraw asked for while drawing survives.
         m_owner->m_redrawType &= ~wxPLOTCTRL_REDRAW_AREA;
-        CreateBitmap(m_owner->GetAreaClientRect());
+        InvalidateBitmap();
     }
 
-    if (m_bitmap.IsOk())
-        dc.DrawBitmap(m_bitmap, 0, 0, false);
+    wxRegion damaged = GetUpdateRegion();
+    damaged.Intersect(m_owner->GetAreaClientRect());
+    UpdateBitmap(damaged);
+
+    // Only the damaged rectangles are copied: the toolkit would otherwise
+    // composite the whole bitmap, however little of it is exposed.
+    if (m_bitmap.IsOk() && !damaged.IsEmpty()) {
+        wxMemoryDC mdc(m_bitmap);
+        for (wxRegionIterator it(damaged); it; ++it) {
+            const wxRect r = it.GetRect();
+            dc.Blit(r.x, r.y, r.width, r.height, &mdc, r.x, r.y);
+        }
+        mdc.SelectObject(wxNullBitmap);
+    }
 
     // Overlays live on top of the cached plot and never enter the bitmap.
     if (m_owner->GetCrosshairCursor() && m_crosshairShown && m_owner->GetAreaClientRect().Contains(m_lastMousePos))

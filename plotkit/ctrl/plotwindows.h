@@ -6,6 +6,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
+#include <wx/region.h>
 #include <wx/window.h>
 
 class wxPlotCtrl;
@@ -30,6 +31,15 @@ public:
     // Rebuilds the cached drawing of rect (area pixels); the whole area when
     // the bitmap had to be made anew.
     void CreateBitmap(const wxRect& rect);
+
+    // Brings the damaged part (area pixels) of the cached drawing up to
+    // date, drawing only what is not valid yet: a window far larger than
+    // the screen only ever draws what is exposed.
+    void UpdateBitmap(const wxRegion& damaged);
+
+    // Forgets what the cached drawing holds; the next paint redraws what it
+    // shows.
+    void InvalidateBitmap() { m_validRegion.Clear(); }
 
     wxPlotCtrl* GetOwner() const { return m_owner; }
 
@@ -66,6 +76,8 @@ protected:
     // False after the mouse left the window: no crosshair is shown then.
     bool m_crosshairShown = true;
     wxBitmap m_bitmap;
+    // The part of m_bitmap that holds the current drawing.
+    wxRegion m_validRegion;
     wxPlotCtrl* m_owner;
 
     friend class wxPlotCtrl;

@@ -468,3 +468,66 @@ TEST_F(PaintFixture, FocusLightFollowsTheFocus)
     EXPECT_FALSE(plot->UpdateFocus());
     EXPECT_EQ(plot->GetFocusedWindow(), nullptr);
 }
+
+// A window far larger than the screen draws only the exposed rectangles; a
+// cache built piece by piece must hold exactly the pixels of a full redraw,
+// also where thick lines, dots, grid and key cross the piece borders.
+TEST_F(PaintFixture, CacheBuiltInPiecesMatchesAFullRedraw)
+{
+    plot->SetFitOnNewCurve(false);
+    plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+    wxPlotData* data = MakeData({0.5, 1.3, 2.9, 4.1, 5.0, 6.6, 8.2, 9.7}, {1, 9, 2, 8, 5, 0.5, 9.5, 3});
+    data->SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxGenericColour(*wxBLUE), 7));
+    plot->AddCurve(data, true);
+    plot->SetDrawSymbols(true);
+    PaintNow();
+
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    const wxRect client = plot->GetAreaClientRect();
+    area->CreateBitmap(client);
+    const wxImage full = area->GetBitmap().ConvertToImage();
+
+    // Pieces of odd sizes, some overlapping, in two passes: the second only
+    // fills what the first left out.
+    area->InvalidateBitmap();
+    {
+        wxMemoryDC mdc(area->GetBitmap());
+        mdc.SetBackground(*wxRED_BRUSH);
+        mdc.Clear();
+    }
+    wxRegion first;
+    for (int x = 0; x < client.width; x += 37)
+        for (int y = (x / 37) % 2 * 13; y < client.height; y += 29)
+            first.Union(wxRect(x, y, 23, 17));
+    area->UpdateBitmap(first);
+    area->UpdateBitmap(wxRegion(client));
+    const wxImage pieces = area->GetBitmap().ConvertToImage();
+
+    int differing = 0;
+    for (int y = 0; y < client.height; ++y)
+        for (int x = 0; x < client.width; ++x)
+            differing += full.GetRed(x, y) != pieces.GetRed(x, y) || full.GetGreen(x, y) != pieces.GetGreen(x, y) ||
+                         full.GetBlue(x, y) != pieces.GetBlue(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(CountPixels(area->GetBitmap(), *wxBLUE), 0);
+}
+
+// What is valid is not drawn again, and a full-area redraw forgets it all.
+TEST_F(PaintFixture, ValidPartsAreNotRedrawnUntilInvalidated)
+{
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    const wxRect client = plot->GetAreaClientRect();
+    area->CreateBitmap(client);
+    const auto paintRed = [&]() {
+        wxMemoryDC mdc(area->GetBitmap());
+        mdc.SetBackground(*wxRED_BRUSH);
+        mdc.Clear();
+    };
+    paintRed();
+    area->UpdateBitmap(wxRegion(client));
+    EXPECT_EQ(CountPixels(area->GetBitmap(), *wxRED), client.width * client.height);
+
+    area->InvalidateBitmap();
+    area->UpdateBitmap(wxRegion(wxRect(0, 0, 10, 10)));
+    EXPECT_EQ(CountPixels(area->GetBitmap(), *wxRED), client.width * client.height - 100);
+}
