@@ -9,8 +9,10 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 
 #include <cstdio>
 #include <string>
@@ -57,6 +59,28 @@ inline void StopToolkit()
     wxTheApp->OnExit();
     wxEntryCleanup();
 }
+
+// A shown frame holding one plot control of the given client size, destroyed
+// (and its destruction flushed) with the object.
+template <class Plot>
+struct PlotWindow {
+    wxFrame* frame = nullptr;
+    Plot* plot = nullptr;
+
+    explicit PlotWindow(int width = 1920, int height = 1080)
+    {
+        frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(width + 100, height + 100));
+        wxPanel* panel = new wxPanel(frame);
+        plot = new Plot(panel, wxID_ANY, wxPoint(0, 0), wxSize(width, height));
+        frame->Show();
+        Flush();
+    }
+    ~PlotWindow()
+    {
+        frame->Destroy();
+        Flush();
+    }
+};
 
 // The process's largest resident size so far, and its resident size now.
 inline double PeakRssMB()

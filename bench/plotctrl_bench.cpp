@@ -60,24 +60,7 @@ std::vector<View> RandomViews(size_t n)
     return views;
 }
 
-struct Window {
-    wxFrame* frame = nullptr;
-    BenchPlotCtrl* plot = nullptr;
-
-    Window(int width, int height)
-    {
-        frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(width + 100, height + 100));
-        wxPanel* panel = new wxPanel(frame);
-        plot = new BenchPlotCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(width, height));
-        frame->Show();
-        Flush();
-    }
-    ~Window()
-    {
-        frame->Destroy();
-        Flush();
-    }
-};
+using Window = benchsupport::PlotWindow<BenchPlotCtrl>;
 
 // Shows view v and chooses the ticks of both axes, as an axis redraw does.
 void ChooseTicks(BenchPlotCtrl* plot, const wxRect& area, const View& v)

@@ -39,24 +39,7 @@ public:
     int fullRenders = 0;
 };
 
-struct Window {
-    wxFrame* frame = nullptr;
-    BenchPlotCtrl* plot = nullptr;
-
-    Window(int width = 1920, int height = 1080)
-    {
-        frame = new wxFrame(NULL, wxID_ANY, "bench", wxDefaultPosition, wxSize(width + 50, height + 50));
-        wxPanel* panel = new wxPanel(frame);
-        plot = new BenchPlotCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(width, height));
-        frame->Show();
-        Flush();
-    }
-    ~Window()
-    {
-        frame->Destroy();
-        Flush();
-    }
-};
+using Window = benchsupport::PlotWindow<BenchPlotCtrl>;
 
 // A noisy x-ordered curve, or points scattered over the unit square.
 wxPlotData* MakeCurve(bool ordered)
