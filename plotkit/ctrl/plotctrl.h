@@ -801,8 +801,9 @@ private:
     const wxString& EditedText(int which) const;
     int EditableItemAt(const wxPoint& pt) const;
 
-    // The band shape pan put aside (-1: none).
-    int m_markerBeforePan = -1;
+    // The band shape put aside while a mode that drags no band (pan, none)
+    // is chosen (-1: none).
+    int m_markerPutAside = -1;
     int m_wheelRotation = 0;
     wxWindow* m_wheelWindow = NULL;
     // Sets the axis font's character size and the y-axis text width from

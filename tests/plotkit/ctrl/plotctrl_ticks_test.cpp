@@ -435,3 +435,4 @@ TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
         }
     }
 }
+
