@@ -2,6 +2,7 @@
 #include "plotctrl_fixture.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <random>
 
@@ -89,14 +90,94 @@ TEST_F(TickFixture, TinyValuesUseExponentNotation)
     EXPECT_GT(plot->GetXAxisTickCount(), 1);
 }
 
-TEST_F(TickFixture, AtMostNineDigits)
+TEST_F(TickFixture, FixedNotationStopsAtNineDigitsAndSwitchesToExponents)
 {
-    // A huge threshold keeps fixed notation; a range of 1e-11 would need
-    // more than 9 decimals.
+    // A huge threshold keeps fixed notation while 9 decimals tell the ticks
+    // apart; a range of 1e-11 needs more, and its labels switch to exponent
+    // notation rather than print the same 9 decimals again and again.
     plot->SetExponentThreshold(INT_MAX);
+    SetView(1, 0, 1e-7, 1, 400, 100);
+    plot->AutoCalcTicks(true);
+    EXPECT_EQ(Str(plot->GetXAxisTickFormat()), "%.8lf");
+
     SetView(1, 0, 1e-11, 1, 400, 100);
     plot->AutoCalcTicks(true);
-    EXPECT_EQ(Str(plot->GetXAxisTickFormat()), "%.9lf");
+    EXPECT_TRUE(plot->GetXAxisTickFormat().EndsWith("le")) << plot->GetXAxisTickFormat();
+    plot->CalcXAxisTickPositions();
+    const wxArrayString& labels = plot->GetXAxisTickLabels();
+    ASSERT_GE(labels.size(), 2u);
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_NE(labels[i], labels[i - 1]);
+}
+
+TEST_F(TickFixture, TinySpansStillGiveDifferentNeighbours)
+{
+    // Spans near the spacing of doubles at 1 (2.2e-16): the labels carry
+    // as many digits as the ticks need, and the step never falls below what
+    // doubles can tell apart.
+    const struct {
+        double lo, width;
+        size_t atLeast;
+    } cases[] = {
+        {1, 1e-12, 3}, {1, 2e-15, 1}, {1, 4.4e-16, 0}, {-1 - 1e-13, 1e-13, 2}, {1e300, 1e286, 2}, {-1e-300, 1e-305, 2},
+    };
+    for (const auto& c : cases) {
+        for (bool xAxis : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.lo << " + " << c.width << (xAxis ? " x" : " y"));
+            SetView(c.lo, c.lo, c.width, c.width, 400, 300);
+            plot->AutoCalcTicks(xAxis);
+            if (xAxis)
+                plot->CalcXAxisTickPositions();
+            else
+                plot->CalcYAxisTickPositions();
+            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            EXPECT_GE(labels.size(), c.atLeast);
+            for (size_t i = 1; i < labels.size(); ++i)
+                EXPECT_NE(labels[i], labels[i - 1]) << labels[i];
+        }
+    }
+}
+
+TEST_F(PlotFixture, HugeViewOnATinyPlotKeepsTheTickArithmeticFinite)
+{
+    // The steps near the largest double must not run into infinity, nor
+    // the digit and count arithmetic beyond int (the sanitizer build
+    // reports any signed overflow).
+    for (int width : {2, 3, 60}) {
+        SCOPED_TRACE(width);
+        plot->SetSize(width, 120);
+        testsupport::FlushEvents();
+        plot->SetViewRect(wxRect2DDouble(-1e308, -1e308, 1.797e308, 1.797e308));
+        for (bool xAxis : {true, false}) {
+            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
+            EXPECT_TRUE(std::isfinite(step) && step > 0) << step;
+            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            for (const wxString& label : labels) {
+                double v = 0;
+                EXPECT_TRUE(label.ToCDouble(&v) && std::isfinite(v)) << label;
+            }
+        }
+    }
+}
+
+TEST_F(TickFixture, ExtremeViewsGiveFiniteStepsAndFewTicks)
+{
+    std::mt19937 rng(308);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 300; ++round) {
+        const double lo = (unit(rng) * 2 - 1) * DBL_MAX;
+        const double width = std::min(DBL_MAX * unit(rng), DBL_MAX);
+        if (!std::isfinite(lo + width))
+            continue;
+        SetView(lo, lo, width, width, 5 + int(rng() % 40), 5 + int(rng() % 40));
+        for (bool xAxis : {true, false}) {
+            plot->AutoCalcTicks(xAxis);
+            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
+            const int count = xAxis ? plot->GetXAxisTickCount() : plot->GetYAxisTickCount();
+            ASSERT_TRUE(std::isfinite(step) && step > 0) << "round " << round << " " << lo << " + " << width;
+            ASSERT_LE(count, 100) << "round " << round;
+        }
+    }
 }
 
 TEST_F(TickFixture, SmallAreaComputesOnlyTheFirstCount)
@@ -409,13 +490,16 @@ TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
     EXPECT_EQ(Str(plot->GetYAxisTickLabels()[0]), "1.5000e+03");
     EXPECT_EQ(Str(plot->GetYAxisTickLabels()[1]), "1.5002e+03");
 
-    // Random views: near and far from 0, wide and narrow down to tiny steps.
+    // Random views: near and far from 0, wide and narrow down to spans a
+    // few doubles wide, with the default threshold and with fixed notation
+    // kept as long as it can be.
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int round = 0; round < 400; ++round) {
-        const double magnitude = std::pow(10.0, -6 + 14 * unit(rng));
+    for (int round = 0; round < 1500; ++round) {
+        plot->SetExponentThreshold(round % 3 ? 1000 : INT_MAX);
+        const double magnitude = std::pow(10.0, round % 5 ? -6 + 14 * unit(rng) : -300 + 600 * unit(rng));
         const double lo = (rng() % 2 ? 1 : -1) * magnitude * unit(rng);
-        const double width = std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -9 * unit(rng));
+        const double width = std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -15.5 * unit(rng));
         SetView(lo, lo, width, width, 200 + int(rng() % 500), 100 + int(rng() % 400));
         for (bool xAxis : {true, false}) {
             plot->AutoCalcTicks(xAxis);
@@ -423,16 +507,11 @@ TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
                 plot->CalcXAxisTickPositions();
             else
                 plot->CalcYAxisTickPositions();
-            // Fixed notation stops at 9 decimals (see AtMostNineDigits).
-            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
-            const wxString& format = xAxis ? plot->GetXAxisTickFormat() : plot->GetYAxisTickFormat();
-            if (format.EndsWith("lf") && step < 1e-9)
-                continue;
             const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
             for (size_t i = 1; i < labels.size(); ++i)
                 ASSERT_NE(labels[i], labels[i - 1])
                     << "round " << round << (xAxis ? " x" : " y") << " view " << lo << " + " << width;
         }
     }
+    plot->SetExponentThreshold(1000);
 }
-
