@@ -152,13 +152,15 @@ void wxPlotCtrl::LayoutPlot(const wxRect& rect, bool setWindows)
     m_zoomX = zx;
     m_zoomY = zy;
 
-    SendPlotEvent(wxEVT_PLOTCTRL_VIEW_CHANGED, m_activeCurve, m_activeIndex);
-
     m_redrawType &= ~wxPLOTCTRL_REDRAW_BLOCKED;
     Redraw(wxPLOTCTRL_REDRAW_PLOT);
     // The zoom changed with the area, and with it the bars' ranges.
     if (m_batchCount == 0)
         AdjustScrollBars();
+
+    // Sent once the redraw has snapped the view to whole tick pixels, so
+    // that listeners see the view that is shown.
+    SendPlotEvent(wxEVT_PLOTCTRL_VIEW_CHANGED, m_activeCurve, m_activeIndex);
 }
 
 // ---------------------------------------------------------------------------

@@ -346,9 +346,12 @@ void wxPlotCtrl::CorrectAxisTicks(bool xAxis)
     if (moveOn && newZoom == lastZoom && std::fabs(newOrigin - lastOrigin) * newZoom < 0.5)
         newOrigin = lastOrigin + (origin > lastOrigin ? 1.0 : -1.0) / newZoom;
 
+    // The snap is part of the view change that asked for the redraw: it
+    // asks nobody (a listener vetoing it would leave the axis without ticks)
+    // and tells nobody (the change itself reports the view it ends with).
     BeginBatch();
-    const bool ok = xAxis ? SetZoom(newZoom, m_zoomY, newOrigin, m_viewRect.m_y, true)
-                          : SetZoom(m_zoomX, newZoom, m_viewRect.m_x, newOrigin, true);
+    const bool ok = xAxis ? SetZoom(newZoom, m_zoomY, newOrigin, m_viewRect.m_y, false)
+                          : SetZoom(m_zoomX, newZoom, m_viewRect.m_x, newOrigin, false);
     EndBatch(false);
     if (!ok) {
         count = 0;

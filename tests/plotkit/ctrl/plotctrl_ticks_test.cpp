@@ -322,14 +322,19 @@ TEST_F(TickFixture, CorrectionWithSubPixelStepsLeavesTheView)
     EXPECT_TRUE(log->events.empty());
 }
 
-TEST_F(TickFixture, CorrectionRefusedKeepsNoTicks)
+TEST_F(TickFixture, CorrectionAsksAndTellsNobody)
 {
+    // The snap belongs to the view change that asked for the redraw: a
+    // listener vetoing view changes cannot stop it and leave the axis
+    // without ticks, and hears nothing of it.
     SetView(0.3, 0, 400 / 7.0, 10, 400, 100);
     plot->AutoCalcTicks(true);
     Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
     plot->CorrectXAxisTicks();
-    EXPECT_EQ(plot->GetXAxisTickCount(), 0);
-    EXPECT_DOUBLE_EQ(plot->GetViewRect().m_x, 0.3);
+    EXPECT_GT(plot->GetXAxisTickCount(), 0);
+    EXPECT_NE(plot->GetViewRect().m_x, 0.3);
+    EXPECT_LT(std::fabs(plot->GetViewRect().m_x - 0.3) * plot->GetZoom().m_x, 1.0);
+    EXPECT_TRUE(log->events.empty());
 }
 
 TEST_F(TickFixture, RedrawRechoosesTicksOnlyOutsideBatches)
