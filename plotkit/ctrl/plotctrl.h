@@ -810,6 +810,18 @@ private:
     // font as dc (or the window, when null) draws it; false, with default
     // sizes, when the font measures too small to be drawn.
     bool MeasureAxisFont(const wxFont& font, const wxDC* dc);
+    // The width the y-axis window needs for its tick labels in font, as dc
+    // (or the window) draws them.
+    int YAxisLabelsWidth(const wxFont& font, const wxDC* dc) const;
+    // Widens or narrows the y axis to its labels after they were computed
+    // for the windows as laid out, laying the plot out again (without a
+    // notification) when its width changes.
+    void FitYAxisToLabels();
+    // LayoutPlot, with the view notification when notify is set.
+    void DoLayoutPlot(const wxRect& rect, bool setWindows, bool notify);
+    // The y-axis width that fits "-5.5e+555", which the labels may widen.
+    int m_yAxisBaseWidth = 30;
+    bool m_fittingYAxis = false;
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);

@@ -282,6 +282,7 @@ void wxPlotCtrl::CalcXAxisTickPositions()
 void wxPlotCtrl::CalcYAxisTickPositions()
 {
     CalcAxisTickPositions(false);
+    FitYAxisToLabels();
 }
 
 void wxPlotCtrl::CorrectAxisTicks(bool xAxis)

@@ -1,5 +1,6 @@
 // Tick choice, tick correction and tick positions of the plot control.
 #include "plotctrl_fixture.h"
+#include "axislabel_pixels.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -519,4 +520,145 @@ TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
         }
     }
     plot->SetExponentThreshold(1000);
+}
+
+namespace {
+
+// The tick labels as the axis windows draw them: each axis drawn into a
+// picture larger than its window, so that anything drawn past the window's
+// edges shows.
+class LabelPixelsFixture : public PlotFixture {
+protected:
+    static constexpr int kMargin = 30;
+
+    wxImage DrawAxis(bool xAxis)
+    {
+        const wxRect r = xAxis ? plot->GetXAxisRect() : plot->GetYAxisRect();
+        wxBitmap bitmap(r.width + 2 * kMargin, r.height + 2 * kMargin, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(Outside()));
+            dc.Clear();
+            dc.SetDeviceOrigin(kMargin, kMargin);
+            if (xAxis)
+                plot->DrawXAxis(&dc, true);
+            else
+                plot->DrawYAxis(&dc, true);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // Nothing drawn outside the axis window.
+    int InkOutside(bool xAxis, const wxImage& image)
+    {
+        const wxRect r = xAxis ? plot->GetXAxisRect() : plot->GetYAxisRect();
+        return labeltest::PixelsOutside(image, wxRect(kMargin, kMargin, r.width, r.height), Outside());
+    }
+
+    bool Whole(const wxImage& image, const wxString& label)
+    {
+        return labeltest::Contains(image, labeltest::TextInk(label, plot->GetAxisFont(), plot->GetAxisColour(),
+                                                             plot->GetBackgroundColour()));
+    }
+
+    int TextWidth(const wxString& text)
+    {
+        int w = 0, h = 0;
+        const wxFont font = plot->GetAxisFont();
+        plot->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+        return w;
+    }
+
+    static wxColour Outside() { return wxColour(0, 255, 0); }
+};
+
+} // namespace
+
+TEST_F(LabelPixelsFixture, RightmostXLabelIsDrawnWholeBesideTheScrollBar)
+{
+    // The last tick on the area's right edge: its label reaches past the
+    // axis window into the scroll bar's column unless moved inward.
+    plot->SetCorrectTicks(false);
+    const struct {
+        double width;
+        const char* last;
+    } cases[] = {{3, "3.0"}, {1000, "1000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(0, 0, c.width, 1)));
+        const wxArrayString& labels = plot->GetXAxisTickLabels();
+        ASSERT_FALSE(labels.empty());
+        ASSERT_EQ(Str(labels.back()), c.last);
+        ASSERT_GE(plot->GetXAxisTickPositions().back(), plot->GetAreaClientRect().width);
+        const wxImage image = DrawAxis(true);
+        EXPECT_EQ(InkOutside(true, image), 0);
+        EXPECT_TRUE(Whole(image, c.last));
+        EXPECT_TRUE(Whole(image, labels[0]));
+    }
+}
+
+TEST_F(LabelPixelsFixture, YAxisIsAsWideAsItsWidestLabel)
+{
+    // Exponent labels are far wider than the axis's usual room.
+    ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(0, 0, 10, 2e-300)));
+    const wxArrayString& labels = plot->GetYAxisTickLabels();
+    ASSERT_GE(labels.size(), 2u);
+    int widest = 0;
+    for (const wxString& label : labels)
+        widest = std::max(widest, TextWidth(label));
+    EXPECT_GE(plot->GetYAxisRect().width, widest + 2);
+    EXPECT_EQ(plot->GetYAxis()->GetSize().x, plot->GetYAxisRect().width) << "the window was laid out anew";
+    const wxImage image = DrawAxis(false);
+    EXPECT_EQ(InkOutside(false, image), 0);
+    for (const wxString& label : labels) {
+        if (plot->GetYAxisTickPositions()[&label - &labels[0]] >= 0) {
+            EXPECT_TRUE(Whole(image, label)) << label;
+        }
+    }
+
+    // Back to narrow labels, the axis takes its usual width again.
+    ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10)));
+    EXPECT_EQ(plot->GetYAxisRect().width, plot->GetYAxisTextWidth());
+    EXPECT_LT(plot->GetYAxisRect().width, widest);
+}
+
+TEST_F(LabelPixelsFixture, RandomViewsDrawEveryLabelWholeWithDifferentNeighbours)
+{
+    // Seeded random sizes and views, spans from a few doubles wide to huge,
+    // with tick snapping on as in the graph window.
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 60; ++round) {
+        plot->SetSize(160 + int(rng() % 500), 120 + int(rng() % 400));
+        testsupport::FlushEvents();
+        const double magnitude = std::pow(10.0, round % 4 ? -8 + 16 * unit(rng) : -300 + 600 * unit(rng));
+        auto edge = [&] { return (rng() % 2 ? 1 : -1) * magnitude * unit(rng); };
+        auto span = [&](double lo) {
+            return std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -15 * unit(rng));
+        };
+        const double x = edge(), y = edge();
+        const wxRect2DDouble view(x, y, span(x), span(y));
+        SCOPED_TRACE(testing::Message() << "round " << round << " size " << plot->GetSize().x << "x"
+                                        << plot->GetSize().y << " view " << view.m_x << " + " << view.m_width
+                                        << ", " << view.m_y << " + " << view.m_height);
+        if (!plot->SetViewRect(view))
+            continue;
+        for (bool xAxis : {true, false}) {
+            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            for (size_t i = 1; i < labels.size(); ++i)
+                ASSERT_NE(labels[i], labels[i - 1]) << (xAxis ? "x" : "y");
+            const wxImage image = DrawAxis(xAxis);
+            ASSERT_EQ(InkOutside(xAxis, image), 0) << (xAxis ? "x" : "y");
+            if (!xAxis) {
+                int widest = 0;
+                for (const wxString& label : labels)
+                    widest = std::max(widest, TextWidth(label));
+                // Labels too wide for half the control are left out
+                // rather than squeeze the area.
+                if (widest + 4 <= plot->GetClientAreaRect().width / 2) {
+                    ASSERT_GE(plot->GetYAxisRect().width, widest + 2);
+                }
+            }
+        }
+    }
 }
