@@ -8,6 +8,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "plotdrawer_fixture.h"
+
 namespace labeltest {
 
 // The ink of text in font as a memory bitmap draws it, foreground on
@@ -24,20 +26,8 @@ inline wxImage TextInk(const wxString& text, const wxFont& font, const wxColour&
         dc.DrawText(text, 20, 20);
     }
     const wxImage image = bitmap.ConvertToImage();
-    int x0 = image.GetWidth(), y0 = image.GetHeight(), x1 = -1, y1 = -1;
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            if (image.GetRed(x, y) != bg.Red() || image.GetGreen(x, y) != bg.Green() || image.GetBlue(x, y) != bg.Blue()) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
-    if (x1 < 0)
-        return wxImage();
-    return image.GetSubImage(wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    const wxRect ink = drawertest::InkBox(image, bg);
+    return ink.IsEmpty() ? wxImage() : image.GetSubImage(ink);
 }
 
 // Whether needle appears pixel for pixel somewhere in hay.

@@ -25,6 +25,17 @@ protected:
         plot->m_axisFontCharWidth = cw;
         plot->m_axisFontCharHeight = ch;
     }
+
+    // Chooses the ticks of one axis for the view set and lists their labels.
+    const wxArrayString& Labels(bool xAxis)
+    {
+        plot->AutoCalcTicks(xAxis);
+        if (xAxis)
+            plot->CalcXAxisTickPositions();
+        else
+            plot->CalcYAxisTickPositions();
+        return xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+    }
 };
 
 std::string Str(const wxString& s)
@@ -126,12 +137,7 @@ TEST_F(TickFixture, TinySpansStillGiveDifferentNeighbours)
         for (bool xAxis : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.lo << " + " << c.width << (xAxis ? " x" : " y"));
             SetView(c.lo, c.lo, c.width, c.width, 400, 300);
-            plot->AutoCalcTicks(xAxis);
-            if (xAxis)
-                plot->CalcXAxisTickPositions();
-            else
-                plot->CalcYAxisTickPositions();
-            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            const wxArrayString& labels = Labels(xAxis);
             EXPECT_GE(labels.size(), c.atLeast);
             for (size_t i = 1; i < labels.size(); ++i)
                 EXPECT_NE(labels[i], labels[i - 1]) << labels[i];
@@ -508,12 +514,7 @@ TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
         const double width = std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -15.5 * unit(rng));
         SetView(lo, lo, width, width, 200 + int(rng() % 500), 100 + int(rng() % 400));
         for (bool xAxis : {true, false}) {
-            plot->AutoCalcTicks(xAxis);
-            if (xAxis)
-                plot->CalcXAxisTickPositions();
-            else
-                plot->CalcYAxisTickPositions();
-            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            const wxArrayString& labels = Labels(xAxis);
             for (size_t i = 1; i < labels.size(); ++i)
                 ASSERT_NE(labels[i], labels[i - 1])
                     << "round " << round << (xAxis ? " x" : " y") << " view " << lo << " + " << width;
