@@ -3,8 +3,12 @@
 #include "plotctrl_input.h"
 
 #include <cmath>
+#include <functional>
+
+#include <wx/uiaction.h>
 
 using namespace plotctrltest;
+using testsupport::FlushEvents;
 
 namespace {
 
@@ -454,4 +458,38 @@ TEST_F(SnappingKeyFixture, MouseAndProgramViewChangesSendOnePair)
     Log().Clear();
     Press('[');
     ExpectPairs(1);
+}
+
+TEST_F(SnappingKeyFixture, RealPointerLetterZoomsSendNothingAndKeepTheirTicks)
+{
+    frame->Raise();
+    PaintAndWait(plot->GetAreaWindow());
+    wxUIActionSimulator sim;
+    // A click gives the area the keys.
+    sim.MouseMove(plot->GetAreaWindow()->ClientToScreen(wxPoint(60, 60)));
+    FlushEvents();
+    sim.MouseClick();
+    for (int i = 0; i < 50 && wxWindow::FindFocus() != plot->GetAreaWindow(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+        FlushEvents();
+    }
+    if (wxWindow::FindFocus() != plot->GetAreaWindow())
+        GTEST_SKIP() << "the display delivers no pointer input";
+
+    Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+    for (int code : {'q', 'w', 'e', 'a', 'd', 'z', 'x', 'c'}) {
+        SCOPED_TRACE(char(code));
+        Log().Clear();
+        const wxPoint2DDouble zoom = plot->GetZoom();
+        sim.Char(code);
+        for (int i = 0; i < 50 && plot->GetZoom() == zoom; ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield(true);
+            FlushEvents();
+        }
+        EXPECT_NE(plot->GetZoom(), zoom);
+        ExpectPairs(0);
+        ExpectTicksOnBothAxes();
+    }
 }
