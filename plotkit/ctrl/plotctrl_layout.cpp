@@ -91,8 +91,10 @@ void wxPlotCtrl::CalcLayoutGeometry(int cw, int ch, int s)
 
 void wxPlotCtrl::PlaceChildWindows(int s)
 {
-    const int W = m_clientRect.width;
-    const int H = m_clientRect.height;
+    // A control narrower or lower than a scroll bar is thick leaves no room
+    // for the bars' length: they get none rather than a negative one.
+    const int W = std::max(0, m_clientRect.width);
+    const int H = std::max(0, m_clientRect.height);
     m_yScrollbar->SetSize(W, 0, s, H);
     m_xScrollbar->SetSize(0, H, W, s);
 

@@ -154,6 +154,9 @@ TEST_F(PlotFixture, HugeViewOnATinyPlotKeepsTheTickArithmeticFinite)
         SCOPED_TRACE(width);
         plot->SetSize(width, 120);
         testsupport::FlushEvents();
+        // Narrower than a scroll bar is thick: the bars get no length, not
+        // a negative one.
+        EXPECT_GE(plot->GetXScrollBar()->GetSize().x, 0);
         plot->SetViewRect(wxRect2DDouble(-1e308, -1e308, 1.797e308, 1.797e308));
         for (bool xAxis : {true, false}) {
             const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
