@@ -476,6 +476,26 @@ TEST_F(SnapFixture, RedrawingAndResizingNeverMoveTheView)
     }
 }
 
+TEST_F(SnapFixture, LayoutTellsTheViewShownAfterTheSnap)
+{
+    // A listener of the layout's view notification sees the view the new
+    // area shows, snapped to whole tick pixels, not the one before the snap.
+    std::vector<wxRect2DDouble> seen;
+    auto record = [&](wxPlotCtrlEvent& event) {
+        seen.push_back(plot->GetViewRect());
+        event.Skip();
+    };
+    plot->Bind(wxEVT_PLOTCTRL_VIEW_CHANGED, record);
+    for (const wxSize& size : {wxSize(377, 251), wxSize(512, 333), wxSize(460, 340)}) {
+        seen.clear();
+        plot->SetSize(size);
+        testsupport::FlushEvents();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), plot->GetViewRect()) << size.x << "x" << size.y;
+    }
+    plot->Unbind(wxEVT_PLOTCTRL_VIEW_CHANGED, record);
+}
+
 TEST_F(SnapFixture, SnappedTicksAreExactMultiplesOfTheStep)
 {
     plot->SetViewRect(wxRect2DDouble(1500.3, 1500.3, 1.2, 1.2));
