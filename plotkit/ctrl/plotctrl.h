@@ -801,14 +801,27 @@ private:
     const wxString& EditedText(int which) const;
     int EditableItemAt(const wxPoint& pt) const;
 
-    // The band shape pan put aside (-1: none).
-    int m_markerBeforePan = -1;
+    // The band shape put aside while a mode that drags no band (pan, none)
+    // is chosen (-1: none).
+    int m_markerPutAside = -1;
     int m_wheelRotation = 0;
     wxWindow* m_wheelWindow = NULL;
     // Sets the axis font's character size and the y-axis text width from
     // font as dc (or the window, when null) draws it; false, with default
     // sizes, when the font measures too small to be drawn.
     bool MeasureAxisFont(const wxFont& font, const wxDC* dc);
+    // The width the y-axis window needs for its tick labels in font, as dc
+    // (or the window) draws them.
+    int YAxisLabelsWidth(const wxFont& font, const wxDC* dc) const;
+    // Widens or narrows the y axis to its labels after they were computed
+    // for the windows as laid out, laying the plot out again (without a
+    // notification) when its width changes.
+    void FitYAxisToLabels();
+    // LayoutPlot, with the view notification when notify is set.
+    void DoLayoutPlot(const wxRect& rect, bool setWindows, bool notify);
+    // The y-axis width that fits "-5.5e+555", which the labels may widen.
+    int m_yAxisBaseWidth = 30;
+    bool m_fittingYAxis = false;
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);

@@ -107,6 +107,10 @@ void wxPlotCtrl::ShowTextCtrl(int which, bool sendEvent)
     }
     if (m_areaWin)
         m_textCtrl->SetBackgroundColour(m_areaWin->GetBackgroundColour());
+
+    // Typing goes into the field at once, replacing the old text.
+    m_textCtrl->SetFocus();
+    m_textCtrl->SelectAll();
 }
 
 void wxPlotCtrl::HideTextCtrl(bool save, bool sendEvent)
@@ -116,8 +120,15 @@ void wxPlotCtrl::HideTextCtrl(bool save, bool sendEvent)
 
     const int id = m_textCtrl->GetId();
     const wxString value = m_textCtrl->GetValue();
+    // The keys go back to the plot area when they were the editor's, or
+    // were taken by the press in the control that ended the edit; a window
+    // elsewhere keeps the focus it has.
+    wxWindow* focus = FindFocus();
+    const bool focusHere = !focus || focus == this || IsDescendant(focus);
     m_textCtrl->Destroy();
     m_textCtrl = NULL;
+    if (focusHere && m_areaWin)
+        m_areaWin->SetFocus();
 
     int which = 0;
     for (int i = 1; i <= 3 && !which; ++i) {

@@ -32,7 +32,6 @@ void wxPlotCtrl::SetAreaMouseFunction(int func, bool sendEvent)
             return;
     }
 
-    const int old = m_areaMouseFunction;
     m_areaMouseFunction = func;
 
     switch (func) {
@@ -40,21 +39,19 @@ void wxPlotCtrl::SetAreaMouseFunction(int func, bool sendEvent)
     case wxPLOTCTRL_MOUSE_SELECT:
     case wxPLOTCTRL_MOUSE_DESELECT:
         SetAreaMouseCursor(func == wxPLOTCTRL_MOUSE_ZOOM ? wxCURSOR_MAGNIFIER : wxCURSOR_ARROW);
-        // Pan draws no band; the shape it put aside comes back once a mode
-        // that drags a band is chosen again.
-        if (m_markerBeforePan >= 0) {
-            ChangeAreaMouseMarker(m_markerBeforePan);
-            m_markerBeforePan = -1;
+        // Pan and "none" draw no band; the shape they put aside comes back
+        // once a mode that drags a band is chosen again.
+        if (m_markerPutAside >= 0) {
+            ChangeAreaMouseMarker(m_markerPutAside);
+            m_markerPutAside = -1;
         }
         break;
-    case wxPLOTCTRL_MOUSE_PAN:
-        SetAreaMouseCursor(wxCURSOR_HAND);
-        if (m_markerBeforePan < 0 && old != wxPLOTCTRL_MOUSE_NONE)
-            m_markerBeforePan = m_areaMouseMarker;
-        ChangeAreaMouseMarker(wxPLOTCTRL_MARKER_NONE);
-        break;
     default:
-        SetAreaMouseCursor(wxCURSOR_CROSS);
+        SetAreaMouseCursor(func == wxPLOTCTRL_MOUSE_PAN ? wxCURSOR_HAND : wxCURSOR_CROSS);
+        // Only the first of several band-less modes in a row has a shape to
+        // put aside: the later ones find none.
+        if (m_markerPutAside < 0)
+            m_markerPutAside = m_areaMouseMarker;
         ChangeAreaMouseMarker(wxPLOTCTRL_MARKER_NONE);
         break;
     }
@@ -68,8 +65,8 @@ void wxPlotCtrl::SetAreaMouseFunction(int func, bool sendEvent)
 
 void wxPlotCtrl::SetAreaMouseMarker(int type)
 {
-    // A shape chosen by the program wins over the one pan put aside.
-    m_markerBeforePan = -1;
+    // A shape chosen by the program wins over the one put aside.
+    m_markerPutAside = -1;
     ChangeAreaMouseMarker(type);
 }
 

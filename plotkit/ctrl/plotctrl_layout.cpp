@@ -91,8 +91,10 @@ void wxPlotCtrl::CalcLayoutGeometry(int cw, int ch, int s)
 
 void wxPlotCtrl::PlaceChildWindows(int s)
 {
-    const int W = m_clientRect.width;
-    const int H = m_clientRect.height;
+    // A control narrower or lower than a scroll bar is thick leaves no room
+    // for the bars' length: they get none rather than a negative one.
+    const int W = std::max(0, m_clientRect.width);
+    const int H = std::max(0, m_clientRect.height);
     m_yScrollbar->SetSize(W, 0, s, H);
     m_xScrollbar->SetSize(0, H, W, s);
 
@@ -106,6 +108,11 @@ void wxPlotCtrl::PlaceChildWindows(int s)
 }
 
 void wxPlotCtrl::LayoutPlot(const wxRect& rect, bool setWindows)
+{
+    DoLayoutPlot(rect, setWindows, true);
+}
+
+void wxPlotCtrl::DoLayoutPlot(const wxRect& rect, bool setWindows, bool notify)
 {
     if (!m_yScrollbar)
         return;
@@ -152,13 +159,16 @@ void wxPlotCtrl::LayoutPlot(const wxRect& rect, bool setWindows)
     m_zoomX = zx;
     m_zoomY = zy;
 
-    SendPlotEvent(wxEVT_PLOTCTRL_VIEW_CHANGED, m_activeCurve, m_activeIndex);
-
     m_redrawType &= ~wxPLOTCTRL_REDRAW_BLOCKED;
     Redraw(wxPLOTCTRL_REDRAW_PLOT);
     // The zoom changed with the area, and with it the bars' ranges.
     if (m_batchCount == 0)
         AdjustScrollBars();
+
+    // Sent once the redraw has snapped the view to whole tick pixels, so
+    // that listeners see the view that is shown.
+    if (notify)
+        SendPlotEvent(wxEVT_PLOTCTRL_VIEW_CHANGED, m_activeCurve, m_activeIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -415,26 +425,78 @@ void wxPlotCtrl::SetCrosshairCursor(bool useCrosshair)
     Redraw(wxPLOTCTRL_REDRAW_AREA);
 }
 
+namespace {
+
+// Width and leading of text in font as dc (or win, when dc is null) draws
+// it.
+int TextWidth(const wxWindow* win, const wxDC* dc, const wxString& text, const wxFont& font, wxCoord* height = NULL,
+              wxCoord* descent = NULL)
+{
+    wxCoord w = 0, h = 0, d = 0, leading = 0;
+    if (dc)
+        dc->GetTextExtent(text, &w, &h, &d, &leading, &font);
+    else
+        win->GetTextExtent(text, &w, &h, &d, &leading, &font);
+    if (height)
+        *height = h;
+    if (descent)
+        *descent = d;
+    return w + leading;
+}
+
+} // namespace
+
 bool wxPlotCtrl::MeasureAxisFont(const wxFont& font, const wxDC* dc)
 {
     // Measured as the target draws it: the window, or the page or image of a
     // whole-plot rendering.
-    auto extent = [&](const wxString& text, wxCoord* w, wxCoord* h, wxCoord* descent, wxCoord* leading) {
-        if (dc)
-            dc->GetTextExtent(text, w, h, descent, leading, &font);
-        else
-            GetTextExtent(text, w, h, descent, leading, &font);
-    };
-    wxCoord w = 0, h = 0, descent = 0, leading = 0;
-    extent(wxT("5"), &w, &h, &descent, &leading);
-    m_axisFontCharWidth = w + leading;
+    wxCoord h = 0, descent = 0;
+    m_axisFontCharWidth = TextWidth(this, dc, wxT("5"), font, &h, &descent);
     m_axisFontCharHeight = h + descent;
-    extent(wxT("-5.5e+555"), &w, &h, &descent, &leading);
-    m_yAxisTextWidth = w + leading;
+    const int base = TextWidth(this, dc, wxT("-5.5e+555"), font);
+    // A rendering measures for its own target only; the window's own
+    // measure stays for when it is laid out again.
+    if (!dc)
+        m_yAxisBaseWidth = base;
+    m_yAxisTextWidth = std::max(base, YAxisLabelsWidth(font, dc));
     if (m_axisFontCharWidth < 2 || m_axisFontCharHeight < 2) {
         m_axisFontCharWidth = 6;
         m_axisFontCharHeight = 12;
         return false;
     }
     return true;
+}
+
+int wxPlotCtrl::YAxisLabelsWidth(const wxFont& font, const wxDC* dc) const
+{
+    // The labels start two pixels in; as many are kept free on the other
+    // side.
+    int widest = 0;
+    for (const wxString& label : m_yAxisTickLabels)
+        widest = std::max(widest, TextWidth(this, dc, label, font));
+    return widest > 0 ? widest + 4 : 0;
+}
+
+void wxPlotCtrl::FitYAxisToLabels()
+{
+    if (m_fittingYAxis || !m_showYAxis || !m_yAxisDrawer || !m_areaWin || m_batchCount != 0)
+        return;
+    // Only for ticks computed for the windows as they are (not for a
+    // rendering's target, nor for an area size set by hand).
+    if (m_areaWin->GetClientSize() != m_areaClientRect.GetSize())
+        return;
+    // Labels too wide for half the control do not take the area's room:
+    // the axis leaves them out.
+    const int labels = std::min(YAxisLabelsWidth(m_yAxisDrawer->GetTickFont(), NULL), m_clientRect.width / 2);
+    const int width = std::max(m_yAxisBaseWidth, labels);
+    if (width == m_yAxisTextWidth)
+        return;
+    m_yAxisTextWidth = width;
+    // The area's height, and with it the y labels, stay as they are: the
+    // new layout needs no further fitting. The view is the same, so nobody
+    // is told.
+    m_fittingYAxis = true;
+    DoLayoutPlot(wxRect(0, 0, 0, 0), true, false);
+    m_fittingYAxis = false;
+    Refresh(true);
 }

@@ -38,6 +38,98 @@ int DecimalExponent(double v)
 // double holds.
 const int s_maxExponentDigits = 16;
 
+// Fixed notation prints at most this many decimals; a step that needs more
+// is labelled in exponent notation.
+const int s_maxFixedDigits = 9;
+
+// How the labels of one tick step are printed.
+struct LabelStyle {
+    bool exponent;
+    int digits;
+
+    wxString Format() const
+    {
+        return wxString::Format(exponent ? wxT("%%.%dle") : wxT("%%.%dlf"), digits);
+    }
+    // One more digit, switching to exponent notation past the last fixed
+    // one; false when no more can help.
+    bool Widen(double step, double maxAbs)
+    {
+        if (!exponent && digits < s_maxFixedDigits) {
+            ++digits;
+            return true;
+        }
+        if (!exponent) {
+            *this = ForStep(step, maxAbs, true);
+            return true;
+        }
+        if (digits < s_maxExponentDigits) {
+            ++digits;
+            return true;
+        }
+        return false;
+    }
+
+    // Exponent notation carries the digits from the largest value's
+    // exponent down to the step's; fixed notation the decimals down to the
+    // step, switching to exponents when they would be more than fixed
+    // notation prints.
+    static LabelStyle ForStep(double step, double maxAbs, bool exponentRange)
+    {
+        LabelStyle style{exponentRange, 0};
+        if (!style.exponent) {
+            style.digits = step < 1.0 ? TruncToInt(std::ceil(-std::log10(step))) : 0;
+            if (style.digits > s_maxFixedDigits)
+                style.exponent = true;
+        }
+        if (style.exponent)
+            style.digits = std::min(std::abs(DecimalExponent(maxAbs) - DecimalExponent(step)), s_maxExponentDigits);
+        return style;
+    }
+};
+
+// Label width in characters that the x axis allows for a step's labels.
+int LabelChars(const LabelStyle& style, int magnitude)
+{
+    const int m = style.exponent ? 1 : magnitude;
+    int w = style.digits > 0 ? m + style.digits + 2 : m + 1;
+    if (style.exponent)
+        w += 4;
+    return w;
+}
+
+// A tick count from a floating-point figure, which may lie far outside int.
+int CountFrom(double figure)
+{
+    return figure < double(INT_MAX) ? TruncToInt(figure) : INT_MAX;
+}
+
+// Whether some two neighbouring ticks of the view [lo, hi] (and the one
+// beyond each end, which a snap of the view can bring in) print alike.
+bool NeighboursPrintAlike(double lo, double hi, double step, const wxString& format)
+{
+    const double first = std::ceil(lo / step) - 1.0;
+    const double last = std::floor(hi / step) + 1.0;
+    // A view of more ticks than any axis shows has no step worth checking.
+    if (!(last - first < 10000.0))
+        return false;
+    wxString previous;
+    for (double k = first; k <= last; k += 1.0) {
+        const wxString label = wxString::Format(format, TickValue(k, step));
+        if (k > first && label == previous)
+            return true;
+        previous = label;
+    }
+    return false;
+}
+
+// The candidate after a step in the 1, 2, 5 sequence.
+double NextStep(double step)
+{
+    const double lead = step / std::pow(10.0, DecimalExponent(step));
+    return step * (lead > 1.5 && lead < 3.5 ? 2.5 : 2.0);
+}
+
 } // namespace
 
 void wxPlotCtrl::AutoCalcTicks(bool xAxis)
@@ -59,7 +151,7 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
         count = ext / (10 * cw);
     } else {
         const double f = (ext / (2.0 * ch) > 2.0) ? 2.0 : 1.5;
-        count = TruncToInt(ext / (ch * f) + 0.5);
+        count = CountFrom(ext / (ch * f) + 0.5);
     }
 
     if (ext <= 4)
@@ -88,8 +180,8 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
         return;
     }
 
-    const bool exponential = (minAbs >= T) || (maxAbs < 1.0 / T);
-    const int magnitude = exponential ? 1 : TruncToInt(std::floor(std::fabs(std::log10(maxAbs))));
+    const bool exponentRange = (minAbs >= T) || (maxAbs < 1.0 / T);
+    const int magnitude = TruncToInt(std::floor(std::fabs(std::log10(maxAbs))));
 
     double s0 = 1.0;
     int n = TruncToInt(std::log10(range));
@@ -101,34 +193,55 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
             s0 /= 10.0;
     }
 
+    // Ticks closer than a few spacings of doubles would round onto the same
+    // values: no step goes below that.
+    const double minStep = 4.0 * (maxAbs - std::nextafter(maxAbs, 0.0));
+
     static const double multipliers[3] = {0.1, 0.2, 0.5};
-    int digits = 0;
+    LabelStyle style{exponentRange, 0};
+    bool tried = false;
     bool accepted = false;
     double base = s0 / 10.0;
-    for (int decade = 0; decade < 4 && !accepted; ++decade, base *= 10.0) {
+    // Four decades are searched; more only while every candidate so far
+    // was finer than doubles resolve. A candidate beyond the largest double
+    // ends the search.
+    for (int decade = 0; !accepted && (decade < 4 || !tried) && decade < 1000; ++decade, base *= 10.0) {
         for (int m = 0; m < 3 && !accepted; ++m) {
-            step = base * multipliers[m];
-
-            if (exponential)
-                digits = std::abs(DecimalExponent(maxAbs) - DecimalExponent(step));
-            else
-                digits = step < 1.0 ? TruncToInt(std::ceil(-std::log10(step))) : 0;
-
-            if (xAxis) {
-                int w = digits > 0 ? magnitude + digits + 2 : magnitude + 1;
-                if (exponential)
-                    w += 4;
-                count = TruncToInt(ext / double((w + 3) * cw) + 0.5);
+            const double candidate = base * multipliers[m];
+            if (!std::isfinite(candidate)) {
+                decade = 1000;
+                break;
             }
-
+            if (!(candidate >= minStep))
+                continue;
+            tried = true;
+            step = candidate;
+            style = LabelStyle::ForStep(step, maxAbs, exponentRange);
+            if (xAxis)
+                count = CountFrom(ext / (double(LabelChars(style, magnitude) + 3) * cw) + 0.5);
             if (count >= range / step)
                 accepted = true;
         }
     }
+    if (!tried) {
+        count = 0;
+        return;
+    }
 
-    digits = std::min(digits, exponential ? s_maxExponentDigits : 9);
-    format = wxString::Format(exponential ? wxT("%%.%dle") : wxT("%%.%dlf"), digits);
-    count = TruncToInt(std::ceil(range / step)) + 1;
+    // Neighbours must never read alike: more digits, else (the values
+    // themselves rounding together) a coarser step.
+    for (int guard = 0; guard < 64 && NeighboursPrintAlike(lo, hi, step, style.Format()); ++guard) {
+        if (style.Widen(step, maxAbs))
+            continue;
+        const double coarser = NextStep(step);
+        if (!std::isfinite(coarser))
+            break;
+        step = coarser;
+        style = LabelStyle::ForStep(step, maxAbs, exponentRange);
+    }
+
+    format = style.Format();
+    count = CountFrom(std::ceil(range / step) + 1.0);
 }
 
 void wxPlotCtrl::CalcAxisTickPositions(bool xAxis)
@@ -154,6 +267,10 @@ void wxPlotCtrl::CalcAxisTickPositions(bool xAxis)
             positions.Add(p);
             labels.Add(wxString::Format(format, v));
         }
+        // The ticks run toward the far end of the axis (right, or up to row
+        // 0): past it no later tick is kept.
+        if (xAxis ? p >= ext + 2 : p < -1)
+            break;
     }
 }
 
@@ -165,6 +282,7 @@ void wxPlotCtrl::CalcXAxisTickPositions()
 void wxPlotCtrl::CalcYAxisTickPositions()
 {
     CalcAxisTickPositions(false);
+    FitYAxisToLabels();
 }
 
 void wxPlotCtrl::CorrectAxisTicks(bool xAxis)
@@ -229,9 +347,12 @@ void wxPlotCtrl::CorrectAxisTicks(bool xAxis)
     if (moveOn && newZoom == lastZoom && std::fabs(newOrigin - lastOrigin) * newZoom < 0.5)
         newOrigin = lastOrigin + (origin > lastOrigin ? 1.0 : -1.0) / newZoom;
 
+    // The snap is part of the view change that asked for the redraw: it
+    // asks nobody (a listener vetoing it would leave the axis without ticks)
+    // and tells nobody (the change itself reports the view it ends with).
     BeginBatch();
-    const bool ok = xAxis ? SetZoom(newZoom, m_zoomY, newOrigin, m_viewRect.m_y, true)
-                          : SetZoom(m_zoomX, newZoom, m_viewRect.m_x, newOrigin, true);
+    const bool ok = xAxis ? SetZoom(newZoom, m_zoomY, newOrigin, m_viewRect.m_y, false)
+                          : SetZoom(m_zoomX, newZoom, m_viewRect.m_x, newOrigin, false);
     EndBatch(false);
     if (!ok) {
         count = 0;

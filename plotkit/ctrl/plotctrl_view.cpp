@@ -60,10 +60,12 @@ bool wxPlotCtrl::SetZoom(double zoomX, double zoomY, double originX, double orig
     if (m_batchCount == 0)
         AdjustScrollBars();
 
+    // The redraw may have snapped the view to whole tick pixels: listeners
+    // are told the view that is shown.
     if (sendEvent && (xChanged || yChanged)) {
         wxPlotCtrlEvent event(wxEVT_PLOTCTRL_VIEW_CHANGED, GetId(), this);
         event.SetCurve(m_activeCurve, m_activeIndex);
-        event.SetPosition(originX, originY);
+        event.SetPosition(m_viewRect.m_x, m_viewRect.m_y);
         DoSendEvent(event);
     }
     return true;
@@ -327,17 +329,22 @@ void wxPlotCtrl::AddHistoryView()
 
 bool wxPlotCtrl::NextHistoryView(bool forward, bool sendEvent)
 {
+    // A view moved away from the current entry first returns to it, then
+    // the walk goes one entry on. Every step below sets a whole view, so
+    // the view goes straight to where it ends, as one view change; only at
+    // the end of the history is the return all there is.
     const int count = GetHistoryViewCount();
-    if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < count) {
-        const wxRect2DDouble cur = m_viewHistory[size_t(m_viewHistoryIndex)];
-        const wxRect2DDouble& v = m_viewRect;
-        if (!(cur.m_x == v.m_x && cur.m_y == v.m_y && cur.m_width == v.m_width && cur.m_height == v.m_height))
-            SetViewRect(cur, sendEvent);
-    }
-
     if (forward) {
-        if (count == 0 || m_viewHistoryIndex >= count - 1)
+        if (count == 0 || m_viewHistoryIndex >= count - 1) {
+            if (m_viewHistoryIndex >= 0 && m_viewHistoryIndex < count) {
+                const wxRect2DDouble cur = m_viewHistory[size_t(m_viewHistoryIndex)];
+                const wxRect2DDouble& v = m_viewRect;
+                if (!(cur.m_x == v.m_x && cur.m_y == v.m_y && cur.m_width == v.m_width &&
+                      cur.m_height == v.m_height))
+                    SetViewRect(cur, sendEvent);
+            }
             return false;
+        }
         m_viewHistoryIndex++;
         return SetViewRect(m_viewHistory[size_t(m_viewHistoryIndex)], sendEvent);
     }

@@ -1,6 +1,8 @@
 // Retyping the title and the axis labels in place.
 #include "plotctrl_input.h"
 
+#include <functional>
+
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -205,4 +207,93 @@ TEST_F(EditFixture, RealPointerDoubleClickOpensTheTitleEditor)
     EXPECT_TRUE(plot->IsTextCtrlShown());
     EXPECT_EQ(Log().Count("wxEVT_PLOTCTRL_BEGIN_TITLE_EDIT"), 1);
     plot->HideTextCtrl(true, true);
+}
+
+namespace {
+
+// Runs the event loop until done() holds or about a second has passed.
+bool WaitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 100 && !done(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+        FlushEvents();
+    }
+    return done();
+}
+
+// Editing driven by the real pointer and keyboard of the display.
+class RealEditFixture : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        EditFixture::SetUp();
+        plot->SetCorrectTicks(false);
+        ASSERT_TRUE(plot->SetZoom(20, 20, 0, 0));
+        Log();
+        frame->Raise();
+        PaintAndWait(plot);
+    }
+
+    // Opens the editor over a text with a real double click; false when
+    // the display delivers no pointer input.
+    bool OpenWithDoubleClick(const wxRect& r)
+    {
+        sim.MouseMove(plot->ClientToScreen(Centre(r)));
+        FlushEvents();
+        sim.MouseDblClick();
+        return WaitFor([&] { return plot->IsTextCtrlShown(); });
+    }
+
+    wxUIActionSimulator sim;
+};
+
+} // namespace
+
+TEST_F(RealEditFixture, RealPointerTypingGoesIntoTheEditorAndEnterGivesTheAreaTheKeys)
+{
+    if (!OpenWithDoubleClick(plot->GetPlotTitleRect()))
+        GTEST_SKIP() << "the display delivers no pointer input";
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == Editor(); })) << "the editor has the focus";
+
+    // Letters that are key commands of the plot area go into the text.
+    const wxRect2DDouble view = plot->GetViewRect();
+    sim.Text("scale");
+    WaitFor([&] { return Editor() && Editor()->GetValue() == "scale"; });
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->GetValue().ToStdString(), "scale");
+    EXPECT_EQ(plot->GetViewRect(), view);
+
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !plot->IsTextCtrlShown(); }));
+    EXPECT_EQ(plot->GetPlotTitle().ToStdString(), "scale");
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == plot->GetAreaWindow(); }))
+        << "the area has the focus back";
+
+    // And takes the key commands again: d stretches x.
+    sim.Char('d');
+    EXPECT_TRUE(WaitFor([&] { return plot->GetZoom().m_x != 20; }));
+    EXPECT_DOUBLE_EQ(plot->GetZoom().m_x, 30);
+    EXPECT_EQ(plot->GetPlotTitle().ToStdString(), "scale");
+}
+
+TEST_F(RealEditFixture, RealPointerPressInTheMarginEndsTheEditAndGivesTheAreaTheKeys)
+{
+    if (!OpenWithDoubleClick(plot->GetXAxisLabelRect()))
+        GTEST_SKIP() << "the display delivers no pointer input";
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == Editor(); }));
+    sim.Text("stroke");
+    WaitFor([&] { return Editor() && Editor()->GetValue() == "stroke"; });
+
+    // A press in the control's own margin, beside the title.
+    const wxRect title = plot->GetPlotTitleRect();
+    sim.MouseMove(plot->ClientToScreen(wxPoint(title.GetRight() + 10, title.y + title.height / 2)));
+    FlushEvents();
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return !plot->IsTextCtrlShown(); }));
+    EXPECT_EQ(plot->GetXAxisLabel().ToStdString(), "stroke");
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == plot->GetAreaWindow(); }));
+    sim.Char('w');
+    EXPECT_TRUE(WaitFor([&] { return plot->GetZoom().m_y != 20; }));
+    EXPECT_DOUBLE_EQ(plot->GetZoom().m_y, 30);
 }

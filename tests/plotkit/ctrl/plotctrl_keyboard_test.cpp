@@ -3,8 +3,12 @@
 #include "plotctrl_input.h"
 
 #include <cmath>
+#include <functional>
+
+#include <wx/uiaction.h>
 
 using namespace plotctrltest;
+using testsupport::FlushEvents;
 
 namespace {
 
@@ -309,4 +313,183 @@ TEST_F(KeyFixture, EndFitsAFormulaCurveToWhatIsDefinedInTheView)
     EXPECT_EQ(plot->GetViewRect(), before);
     ASSERT_GE(Log().events.size(), 1u);
     EXPECT_EQ(Log().events[0].text, "Y zoom is NaN");
+}
+
+namespace {
+
+// The graph window's setting: tick snapping on, a data curve, and every
+// notification recorded.
+class SnappingKeyFixture : public PlotFixture {
+protected:
+    void SetUp() override
+    {
+        PlotFixture::SetUp();
+        ASSERT_TRUE(plot->GetCorrectTicks());
+        plot->SetFitOnNewCurve(false);
+        plot->AddCurve(MakeData({0, 3, 7, 10}, {0, 9, 2, 5}), true, false);
+        ASSERT_TRUE(plot->SetCursorDataIndex(0, 1));
+        plot->GetAreaWindow()->SetLastMousePosition(wxPoint(40, 30));
+    }
+
+    bool Press(int code) { return Key(plot->GetAreaWindow(), code); }
+
+    // The view changes the log holds: CHANGING, CHANGED in pairs.
+    void ExpectPairs(int pairs)
+    {
+        std::vector<std::string> views;
+        for (const std::string& name : Log().Names()) {
+            if (name.find("VIEW") != std::string::npos)
+                views.push_back(name);
+        }
+        std::vector<std::string> expected;
+        for (int i = 0; i < pairs; ++i) {
+            expected.push_back("wxEVT_PLOTCTRL_VIEW_CHANGING");
+            expected.push_back("wxEVT_PLOTCTRL_VIEW_CHANGED");
+        }
+        EXPECT_EQ(views, expected);
+    }
+
+    void ExpectTicksOnBothAxes()
+    {
+        EXPECT_GT(plot->GetXAxisTickCount(), 0);
+        EXPECT_GT(plot->GetYAxisTickCount(), 0);
+        EXPECT_FALSE(plot->GetXAxisTickLabels().empty());
+        EXPECT_FALSE(plot->GetYAxisTickLabels().empty());
+    }
+
+    // Every view key, with the notifications it sends: none for the letter
+    // zooms, one pair for the others.
+    struct ViewKey {
+        int code;
+        int pairs;
+    };
+    static std::vector<ViewKey> ViewKeys()
+    {
+        std::vector<ViewKey> keys;
+        for (int code : {'q', 'w', 'e', 'a', 'd', 'z', 'x', 'c'})
+            keys.push_back({code, 0});
+        for (int code : {int(WXK_LEFT), int(WXK_RIGHT), int(WXK_UP), int(WXK_DOWN), int(WXK_PAGEUP),
+                         int(WXK_PAGEDOWN), int(WXK_HOME), int(WXK_END), int('s'), int('-'), int('=')})
+            keys.push_back({code, 1});
+        return keys;
+    }
+};
+
+} // namespace
+
+TEST_F(SnappingKeyFixture, OneViewChangeSendsAtMostOnePairCarryingTheViewShown)
+{
+    for (const ViewKey& key : ViewKeys()) {
+        SCOPED_TRACE(key.code);
+        ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(-3.3, -2.1, 17.7, 13.9)));
+        Log().Clear();
+        const wxRect2DDouble before = plot->GetViewRect();
+        EXPECT_TRUE(Press(key.code));
+        EXPECT_NE(plot->GetViewRect(), before);
+        ExpectPairs(key.pairs);
+        // The closing notification tells where the view ended up, snapped.
+        for (const Seen& e : Log().events) {
+            if (e.name == "wxEVT_PLOTCTRL_VIEW_CHANGED") {
+                EXPECT_EQ(e.x, plot->GetViewRect().m_x);
+                EXPECT_EQ(e.y, plot->GetViewRect().m_y);
+            }
+        }
+        ExpectTicksOnBothAxes();
+    }
+}
+
+TEST_F(SnappingKeyFixture, AVetoingListenerNeverLeavesAnAxisWithoutTicks)
+{
+    Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+    for (const ViewKey& key : ViewKeys()) {
+        SCOPED_TRACE(key.code);
+        Log().AllowAll();
+        ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(-3.3, -2.1, 17.7, 13.9)));
+        Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+        Log().Clear();
+        const wxRect2DDouble before = plot->GetViewRect();
+        Press(key.code);
+        // The letter zooms ask nobody and snap as usual; the others are
+        // refused whole.
+        if (key.pairs == 0) {
+            EXPECT_NE(plot->GetViewRect(), before);
+            EXPECT_TRUE(Log().events.empty());
+        } else {
+            EXPECT_EQ(plot->GetViewRect(), before);
+            EXPECT_EQ(Log().Names(), (std::vector<std::string>{"wxEVT_PLOTCTRL_VIEW_CHANGING"}));
+        }
+        ExpectTicksOnBothAxes();
+    }
+}
+
+TEST_F(SnappingKeyFixture, MouseAndProgramViewChangesSendOnePair)
+{
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"view rectangle", [&] { plot->SetViewRect(wxRect2DDouble(0.7, 0.3, 9.1, 7.7), true); }},
+        {"wheel", [&] { Wheel(area, 50, 50, 120); }},
+        {"zoom box", [&] { Drag(area, wxPoint(20, 20), wxPoint(90, 80)); }},
+        {"axis wheel", [&] { Wheel(plot->GetXAxis(), 10, 5, -120); }},
+        {"fit", [&] { plot->FitToCurve(-1, true); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.first);
+        ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(-3.3, -2.1, 17.7, 13.9)));
+        Log().Clear();
+        change.second();
+        ExpectPairs(1);
+        ASSERT_EQ(Log().events.back().name, "wxEVT_PLOTCTRL_VIEW_CHANGED");
+        EXPECT_EQ(Log().events.back().x, plot->GetViewRect().m_x);
+        EXPECT_EQ(Log().events.back().y, plot->GetViewRect().m_y);
+        ExpectTicksOnBothAxes();
+    }
+
+    // A pan drag: one pair per step of the drag.
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    Log().Clear();
+    Drag(area, wxPoint(100, 100), wxPoint(70, 90), 3);
+    ExpectPairs(3);
+
+    // The history walk goes straight to the view it shows.
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_ZOOM);
+    ASSERT_TRUE(plot->SetZoom(wxRect(10, 10, 120, 100)));
+    ASSERT_TRUE(plot->SetZoom(wxRect(10, 10, 120, 100)));
+    plot->SetViewRect(wxRect2DDouble(-1, -1, 3, 3));
+    Log().Clear();
+    Press('[');
+    ExpectPairs(1);
+}
+
+TEST_F(SnappingKeyFixture, RealPointerLetterZoomsSendNothingAndKeepTheirTicks)
+{
+    frame->Raise();
+    PaintAndWait(plot->GetAreaWindow());
+    wxUIActionSimulator sim;
+    // A click gives the area the keys.
+    sim.MouseMove(plot->GetAreaWindow()->ClientToScreen(wxPoint(60, 60)));
+    FlushEvents();
+    sim.MouseClick();
+    for (int i = 0; i < 50 && wxWindow::FindFocus() != plot->GetAreaWindow(); ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+        FlushEvents();
+    }
+    if (wxWindow::FindFocus() != plot->GetAreaWindow())
+        GTEST_SKIP() << "the display delivers no pointer input";
+
+    Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
+    for (int code : {'q', 'w', 'e', 'a', 'd', 'z', 'x', 'c'}) {
+        SCOPED_TRACE(char(code));
+        Log().Clear();
+        const wxPoint2DDouble zoom = plot->GetZoom();
+        sim.Char(code);
+        for (int i = 0; i < 50 && plot->GetZoom() == zoom; ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield(true);
+            FlushEvents();
+        }
+        EXPECT_NE(plot->GetZoom(), zoom);
+        ExpectPairs(0);
+        ExpectTicksOnBothAxes();
+    }
 }

@@ -130,6 +130,43 @@ TEST_F(MouseFixture, PanFollowsTheMouseAndGivesTheBandShapeBack)
     EXPECT_EQ(plot->GetAreaMouseMarker(), wxPLOTCTRL_MARKER_YRANGE);
 }
 
+TEST_F(MouseFixture, NoMouseFunctionKeepsTheBandShapeForLater)
+{
+    // Through "none", alone and on the way to or from pan: back in a mode
+    // that drags a band, the shape chosen before is there and a drag zooms.
+    const std::vector<std::vector<int>> paths = {
+        {wxPLOTCTRL_MOUSE_NONE},
+        {wxPLOTCTRL_MOUSE_NONE, wxPLOTCTRL_MOUSE_PAN},
+        {wxPLOTCTRL_MOUSE_PAN, wxPLOTCTRL_MOUSE_NONE},
+        {wxPLOTCTRL_MOUSE_NONE, wxPLOTCTRL_MOUSE_SELECT, wxPLOTCTRL_MOUSE_NONE},
+    };
+    plot->SetCorrectTicks(false);
+    for (const std::vector<int>& path : paths) {
+        SCOPED_TRACE(testing::Message() << "through " << path.size() << " modes from " << path[0]);
+        ASSERT_TRUE(plot->SetZoom(1, 1, 0, 0));
+        plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_ZOOM);
+        plot->SetAreaMouseMarker(wxPLOTCTRL_MARKER_XRANGE);
+        for (int mode : path) {
+            plot->SetAreaMouseFunction(mode);
+            if (mode == wxPLOTCTRL_MOUSE_NONE || mode == wxPLOTCTRL_MOUSE_PAN) {
+                EXPECT_EQ(plot->GetAreaMouseMarker(), wxPLOTCTRL_MARKER_NONE);
+            }
+        }
+        plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_ZOOM);
+        EXPECT_EQ(plot->GetAreaMouseMarker(), wxPLOTCTRL_MARKER_XRANGE);
+        const double height = plot->GetViewRect().m_height;
+        Drag(area, wxPoint(20, 20), wxPoint(80, 80));
+        EXPECT_NEAR(plot->GetViewRect().m_width, 60, 1e-9) << "the x-range band zoomed";
+        EXPECT_DOUBLE_EQ(plot->GetViewRect().m_height, height);
+    }
+
+    // A drag in "none" mode draws nothing and leaves the view.
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_NONE);
+    const wxRect2DDouble view = plot->GetViewRect();
+    Drag(area, wxPoint(20, 20), wxPoint(80, 80));
+    EXPECT_EQ(plot->GetViewRect(), view);
+}
+
 TEST_F(MouseFixture, WheelScrollsAQuarterViewPerWholeStep)
 {
     ASSERT_TRUE(plot->SetZoom(1, 1, 0, 0));

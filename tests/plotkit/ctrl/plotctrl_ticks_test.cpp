@@ -1,7 +1,9 @@
 // Tick choice, tick correction and tick positions of the plot control.
 #include "plotctrl_fixture.h"
+#include "axislabel_pixels.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <random>
 
@@ -22,6 +24,17 @@ protected:
         plot->m_zoomY = areaH / h;
         plot->m_axisFontCharWidth = cw;
         plot->m_axisFontCharHeight = ch;
+    }
+
+    // Chooses the ticks of one axis for the view set and lists their labels.
+    const wxArrayString& Labels(bool xAxis)
+    {
+        plot->AutoCalcTicks(xAxis);
+        if (xAxis)
+            plot->CalcXAxisTickPositions();
+        else
+            plot->CalcYAxisTickPositions();
+        return xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
     }
 };
 
@@ -89,14 +102,92 @@ TEST_F(TickFixture, TinyValuesUseExponentNotation)
     EXPECT_GT(plot->GetXAxisTickCount(), 1);
 }
 
-TEST_F(TickFixture, AtMostNineDigits)
+TEST_F(TickFixture, FixedNotationStopsAtNineDigitsAndSwitchesToExponents)
 {
-    // A huge threshold keeps fixed notation; a range of 1e-11 would need
-    // more than 9 decimals.
+    // A huge threshold keeps fixed notation while 9 decimals tell the ticks
+    // apart; a range of 1e-11 needs more, and its labels switch to exponent
+    // notation rather than print the same 9 decimals again and again.
     plot->SetExponentThreshold(INT_MAX);
+    SetView(1, 0, 1e-7, 1, 400, 100);
+    plot->AutoCalcTicks(true);
+    EXPECT_EQ(Str(plot->GetXAxisTickFormat()), "%.8lf");
+
     SetView(1, 0, 1e-11, 1, 400, 100);
     plot->AutoCalcTicks(true);
-    EXPECT_EQ(Str(plot->GetXAxisTickFormat()), "%.9lf");
+    EXPECT_TRUE(plot->GetXAxisTickFormat().EndsWith("le")) << plot->GetXAxisTickFormat();
+    plot->CalcXAxisTickPositions();
+    const wxArrayString& labels = plot->GetXAxisTickLabels();
+    ASSERT_GE(labels.size(), 2u);
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_NE(labels[i], labels[i - 1]);
+}
+
+TEST_F(TickFixture, TinySpansStillGiveDifferentNeighbours)
+{
+    // Spans near the spacing of doubles at 1 (2.2e-16): the labels carry
+    // as many digits as the ticks need, and the step never falls below what
+    // doubles can tell apart.
+    const struct {
+        double lo, width;
+        size_t atLeast;
+    } cases[] = {
+        {1, 1e-12, 3}, {1, 2e-15, 1}, {1, 4.4e-16, 0}, {-1 - 1e-13, 1e-13, 2}, {1e300, 1e286, 2}, {-1e-300, 1e-305, 2},
+    };
+    for (const auto& c : cases) {
+        for (bool xAxis : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.lo << " + " << c.width << (xAxis ? " x" : " y"));
+            SetView(c.lo, c.lo, c.width, c.width, 400, 300);
+            const wxArrayString& labels = Labels(xAxis);
+            EXPECT_GE(labels.size(), c.atLeast);
+            for (size_t i = 1; i < labels.size(); ++i)
+                EXPECT_NE(labels[i], labels[i - 1]) << labels[i];
+        }
+    }
+}
+
+TEST_F(PlotFixture, HugeViewOnATinyPlotKeepsTheTickArithmeticFinite)
+{
+    // The steps near the largest double must not run into infinity, nor
+    // the digit and count arithmetic beyond int (the sanitizer build
+    // reports any signed overflow).
+    for (int width : {2, 3, 60}) {
+        SCOPED_TRACE(width);
+        plot->SetSize(width, 120);
+        testsupport::FlushEvents();
+        // Narrower than a scroll bar is thick: the bars get no length, not
+        // a negative one.
+        EXPECT_GE(plot->GetXScrollBar()->GetSize().x, 0);
+        plot->SetViewRect(wxRect2DDouble(-1e308, -1e308, 1.797e308, 1.797e308));
+        for (bool xAxis : {true, false}) {
+            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
+            EXPECT_TRUE(std::isfinite(step) && step > 0) << step;
+            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            for (const wxString& label : labels) {
+                double v = 0;
+                EXPECT_TRUE(label.ToCDouble(&v) && std::isfinite(v)) << label;
+            }
+        }
+    }
+}
+
+TEST_F(TickFixture, ExtremeViewsGiveFiniteStepsAndFewTicks)
+{
+    std::mt19937 rng(308);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 300; ++round) {
+        const double lo = (unit(rng) * 2 - 1) * DBL_MAX;
+        const double width = std::min(DBL_MAX * unit(rng), DBL_MAX);
+        if (!std::isfinite(lo + width))
+            continue;
+        SetView(lo, lo, width, width, 5 + int(rng() % 40), 5 + int(rng() % 40));
+        for (bool xAxis : {true, false}) {
+            plot->AutoCalcTicks(xAxis);
+            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
+            const int count = xAxis ? plot->GetXAxisTickCount() : plot->GetYAxisTickCount();
+            ASSERT_TRUE(std::isfinite(step) && step > 0) << "round " << round << " " << lo << " + " << width;
+            ASSERT_LE(count, 100) << "round " << round;
+        }
+    }
 }
 
 TEST_F(TickFixture, SmallAreaComputesOnlyTheFirstCount)
@@ -241,14 +332,19 @@ TEST_F(TickFixture, CorrectionWithSubPixelStepsLeavesTheView)
     EXPECT_TRUE(log->events.empty());
 }
 
-TEST_F(TickFixture, CorrectionRefusedKeepsNoTicks)
+TEST_F(TickFixture, CorrectionAsksAndTellsNobody)
 {
+    // The snap belongs to the view change that asked for the redraw: a
+    // listener vetoing view changes cannot stop it and leave the axis
+    // without ticks, and hears nothing of it.
     SetView(0.3, 0, 400 / 7.0, 10, 400, 100);
     plot->AutoCalcTicks(true);
     Log().Veto(wxEVT_PLOTCTRL_VIEW_CHANGING);
     plot->CorrectXAxisTicks();
-    EXPECT_EQ(plot->GetXAxisTickCount(), 0);
-    EXPECT_DOUBLE_EQ(plot->GetViewRect().m_x, 0.3);
+    EXPECT_GT(plot->GetXAxisTickCount(), 0);
+    EXPECT_NE(plot->GetViewRect().m_x, 0.3);
+    EXPECT_LT(std::fabs(plot->GetViewRect().m_x - 0.3) * plot->GetZoom().m_x, 1.0);
+    EXPECT_TRUE(log->events.empty());
 }
 
 TEST_F(TickFixture, RedrawRechoosesTicksOnlyOutsideBatches)
@@ -380,6 +476,26 @@ TEST_F(SnapFixture, RedrawingAndResizingNeverMoveTheView)
     }
 }
 
+TEST_F(SnapFixture, LayoutTellsTheViewShownAfterTheSnap)
+{
+    // A listener of the layout's view notification sees the view the new
+    // area shows, snapped to whole tick pixels, not the one before the snap.
+    std::vector<wxRect2DDouble> seen;
+    auto record = [&](wxPlotCtrlEvent& event) {
+        seen.push_back(plot->GetViewRect());
+        event.Skip();
+    };
+    plot->Bind(wxEVT_PLOTCTRL_VIEW_CHANGED, record);
+    for (const wxSize& size : {wxSize(377, 251), wxSize(512, 333), wxSize(460, 340)}) {
+        seen.clear();
+        plot->SetSize(size);
+        testsupport::FlushEvents();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), plot->GetViewRect()) << size.x << "x" << size.y;
+    }
+    plot->Unbind(wxEVT_PLOTCTRL_VIEW_CHANGED, record);
+}
+
 TEST_F(SnapFixture, SnappedTicksAreExactMultiplesOfTheStep)
 {
     plot->SetViewRect(wxRect2DDouble(1500.3, 1500.3, 1.2, 1.2));
@@ -409,29 +525,164 @@ TEST_F(TickFixture, AdjacentLabelsAlwaysDiffer)
     EXPECT_EQ(Str(plot->GetYAxisTickLabels()[0]), "1.5000e+03");
     EXPECT_EQ(Str(plot->GetYAxisTickLabels()[1]), "1.5002e+03");
 
-    // Random views: near and far from 0, wide and narrow down to tiny steps.
+    // Random views: near and far from 0, wide and narrow down to spans a
+    // few doubles wide, with the default threshold and with fixed notation
+    // kept as long as it can be.
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int round = 0; round < 400; ++round) {
-        const double magnitude = std::pow(10.0, -6 + 14 * unit(rng));
+    for (int round = 0; round < 1500; ++round) {
+        plot->SetExponentThreshold(round % 3 ? 1000 : INT_MAX);
+        const double magnitude = std::pow(10.0, round % 5 ? -6 + 14 * unit(rng) : -300 + 600 * unit(rng));
         const double lo = (rng() % 2 ? 1 : -1) * magnitude * unit(rng);
-        const double width = std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -9 * unit(rng));
+        const double width = std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -15.5 * unit(rng));
         SetView(lo, lo, width, width, 200 + int(rng() % 500), 100 + int(rng() % 400));
         for (bool xAxis : {true, false}) {
-            plot->AutoCalcTicks(xAxis);
-            if (xAxis)
-                plot->CalcXAxisTickPositions();
-            else
-                plot->CalcYAxisTickPositions();
-            // Fixed notation stops at 9 decimals (see AtMostNineDigits).
-            const double step = xAxis ? plot->GetXAxisTickStep() : plot->GetYAxisTickStep();
-            const wxString& format = xAxis ? plot->GetXAxisTickFormat() : plot->GetYAxisTickFormat();
-            if (format.EndsWith("lf") && step < 1e-9)
-                continue;
-            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            const wxArrayString& labels = Labels(xAxis);
             for (size_t i = 1; i < labels.size(); ++i)
                 ASSERT_NE(labels[i], labels[i - 1])
                     << "round " << round << (xAxis ? " x" : " y") << " view " << lo << " + " << width;
+        }
+    }
+    plot->SetExponentThreshold(1000);
+}
+
+namespace {
+
+// The tick labels as the axis windows draw them: each axis drawn into a
+// picture larger than its window, so that anything drawn past the window's
+// edges shows.
+class LabelPixelsFixture : public PlotFixture {
+protected:
+    static constexpr int kMargin = 30;
+
+    wxImage DrawAxis(bool xAxis)
+    {
+        const wxRect r = xAxis ? plot->GetXAxisRect() : plot->GetYAxisRect();
+        wxBitmap bitmap(r.width + 2 * kMargin, r.height + 2 * kMargin, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(Outside()));
+            dc.Clear();
+            dc.SetDeviceOrigin(kMargin, kMargin);
+            if (xAxis)
+                plot->DrawXAxis(&dc, true);
+            else
+                plot->DrawYAxis(&dc, true);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // Nothing drawn outside the axis window.
+    int InkOutside(bool xAxis, const wxImage& image)
+    {
+        const wxRect r = xAxis ? plot->GetXAxisRect() : plot->GetYAxisRect();
+        return labeltest::PixelsOutside(image, wxRect(kMargin, kMargin, r.width, r.height), Outside());
+    }
+
+    bool Whole(const wxImage& image, const wxString& label)
+    {
+        return labeltest::Contains(image, labeltest::TextInk(label, plot->GetAxisFont(), plot->GetAxisColour(),
+                                                             plot->GetBackgroundColour()));
+    }
+
+    int TextWidth(const wxString& text)
+    {
+        int w = 0, h = 0;
+        const wxFont font = plot->GetAxisFont();
+        plot->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+        return w;
+    }
+
+    static wxColour Outside() { return wxColour(0, 255, 0); }
+};
+
+} // namespace
+
+TEST_F(LabelPixelsFixture, RightmostXLabelIsDrawnWholeBesideTheScrollBar)
+{
+    // The last tick on the area's right edge: its label reaches past the
+    // axis window into the scroll bar's column unless moved inward.
+    plot->SetCorrectTicks(false);
+    const struct {
+        double width;
+        const char* last;
+    } cases[] = {{3, "3.0"}, {1000, "1000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(0, 0, c.width, 1)));
+        const wxArrayString& labels = plot->GetXAxisTickLabels();
+        ASSERT_FALSE(labels.empty());
+        ASSERT_EQ(Str(labels.back()), c.last);
+        ASSERT_GE(plot->GetXAxisTickPositions().back(), plot->GetAreaClientRect().width);
+        const wxImage image = DrawAxis(true);
+        EXPECT_EQ(InkOutside(true, image), 0);
+        EXPECT_TRUE(Whole(image, c.last));
+        EXPECT_TRUE(Whole(image, labels[0]));
+    }
+}
+
+TEST_F(LabelPixelsFixture, YAxisIsAsWideAsItsWidestLabel)
+{
+    // Exponent labels are far wider than the axis's usual room.
+    ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(0, 0, 10, 2e-300)));
+    const wxArrayString& labels = plot->GetYAxisTickLabels();
+    ASSERT_GE(labels.size(), 2u);
+    int widest = 0;
+    for (const wxString& label : labels)
+        widest = std::max(widest, TextWidth(label));
+    EXPECT_GE(plot->GetYAxisRect().width, widest + 2);
+    EXPECT_EQ(plot->GetYAxis()->GetSize().x, plot->GetYAxisRect().width) << "the window was laid out anew";
+    const wxImage image = DrawAxis(false);
+    EXPECT_EQ(InkOutside(false, image), 0);
+    for (const wxString& label : labels) {
+        if (plot->GetYAxisTickPositions()[&label - &labels[0]] >= 0) {
+            EXPECT_TRUE(Whole(image, label)) << label;
+        }
+    }
+
+    // Back to narrow labels, the axis takes its usual width again.
+    ASSERT_TRUE(plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10)));
+    EXPECT_EQ(plot->GetYAxisRect().width, plot->GetYAxisTextWidth());
+    EXPECT_LT(plot->GetYAxisRect().width, widest);
+}
+
+TEST_F(LabelPixelsFixture, RandomViewsDrawEveryLabelWholeWithDifferentNeighbours)
+{
+    // Seeded random sizes and views, spans from a few doubles wide to huge,
+    // with tick snapping on as in the graph window.
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 60; ++round) {
+        plot->SetSize(160 + int(rng() % 500), 120 + int(rng() % 400));
+        testsupport::FlushEvents();
+        const double magnitude = std::pow(10.0, round % 4 ? -8 + 16 * unit(rng) : -300 + 600 * unit(rng));
+        auto edge = [&] { return (rng() % 2 ? 1 : -1) * magnitude * unit(rng); };
+        auto span = [&](double lo) {
+            return std::max(magnitude, std::fabs(lo)) * std::pow(10.0, -15 * unit(rng));
+        };
+        const double x = edge(), y = edge();
+        const wxRect2DDouble view(x, y, span(x), span(y));
+        SCOPED_TRACE(testing::Message() << "round " << round << " size " << plot->GetSize().x << "x"
+                                        << plot->GetSize().y << " view " << view.m_x << " + " << view.m_width
+                                        << ", " << view.m_y << " + " << view.m_height);
+        if (!plot->SetViewRect(view))
+            continue;
+        for (bool xAxis : {true, false}) {
+            const wxArrayString& labels = xAxis ? plot->GetXAxisTickLabels() : plot->GetYAxisTickLabels();
+            for (size_t i = 1; i < labels.size(); ++i)
+                ASSERT_NE(labels[i], labels[i - 1]) << (xAxis ? "x" : "y");
+            const wxImage image = DrawAxis(xAxis);
+            ASSERT_EQ(InkOutside(xAxis, image), 0) << (xAxis ? "x" : "y");
+            if (!xAxis) {
+                int widest = 0;
+                for (const wxString& label : labels)
+                    widest = std::max(widest, TextWidth(label));
+                // Labels too wide for half the control are left out
+                // rather than squeeze the area.
+                if (widest + 4 <= plot->GetClientAreaRect().width / 2) {
+                    ASSERT_GE(plot->GetYAxisRect().width, widest + 2);
+                }
+            }
         }
     }
 }

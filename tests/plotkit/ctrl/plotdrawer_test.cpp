@@ -3,6 +3,7 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include "plotdrawer_fixture.h"
+#include "axislabel_pixels.h"
 
 #include "support/testsupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -283,5 +285,65 @@ TEST(PlotDrawerAxis, FontScaleRoundsHalfAwayWithAFloorOfTwo)
         axis.Draw(&s.dc, true);
         EXPECT_EQ(s.dc.GetFont().GetPointSize(), c.expected);
         EXPECT_EQ(axis.GetTickFont().GetPointSize(), c.size);  // the stored font is kept
+    }
+}
+
+TEST(PlotDrawerAxis, LabelsPastAnEndMoveInsideOrAreLeftOut)
+{
+    // Each label is drawn whole inside its strip: one that would pass an
+    // end moves inward, one that would then run into the label before it
+    // (or cannot fit at all) is left out. The strip sits inside a larger
+    // picture so that anything drawn past its ends would show.
+    const wxColour back(200, 200, 255), outside(*wxGREEN);
+    const int margin = 20;
+    struct Case {
+        const char* what;
+        bool xAxis;
+        wxSize strip;
+        std::vector<int> positions;
+        std::vector<const char*> labels;
+        std::vector<const char*> whole;    // found whole in the picture
+        std::vector<const char*> leftOut;  // found nowhere
+    } cases[] = {
+        {"x: the last label at the end", true, {120, 20}, {2, 116}, {"200", "1000"}, {"200", "1000"}, {}},
+        {"x: the first label one pixel left", true, {120, 20}, {-1, 60}, {"3.0", "4.0"}, {"3.0", "4.0"}, {}},
+        {"x: moved into its neighbour", true, {120, 20}, {60, 100}, {"12345", "12346"}, {"12345"}, {"12346"}},
+        {"y: the lowest label at the bottom", false, {60, 100}, {98, 40}, {"0.5", "1.5"}, {"0.5", "1.5"}, {}},
+        {"y: the highest label above the top", false, {60, 100}, {60, -1}, {"0.5", "1.5"}, {"0.5", "1.5"}, {}},
+        {"y: a label wider than the strip", false, {30, 100}, {50}, {"-1.5e+300"}, {}, {"-1.5e+300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<wxPlotDrawerAxisBase> axis;
+        if (c.xAxis)
+            axis.reset(new wxPlotDrawerXAxis(nullptr));
+        else
+            axis.reset(new wxPlotDrawerYAxis(nullptr));
+        axis->SetBackgroundBrush(wxGenericBrush(wxGenericColour(back)));
+        axis->SetDCRect(wxRect(0, 0, c.strip.x, c.strip.y));
+        wxArrayInt positions;
+        wxArrayString labels;
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            positions.Add(c.positions[i]);
+            labels.Add(c.labels[i]);
+        }
+        axis->SetTickPositions(positions);
+        axis->SetTickLabels(labels);
+
+        Strip s(c.strip.x + 2 * margin, c.strip.y + 2 * margin, outside);
+        s.dc.SetDeviceOrigin(margin, margin);
+        axis->Draw(&s.dc, true);
+        const wxImage image = s.Take();
+
+        EXPECT_EQ(labeltest::PixelsOutside(image, wxRect(margin, margin, c.strip.x, c.strip.y), outside), 0);
+        for (const char* text : c.whole)
+            EXPECT_TRUE(labeltest::Contains(image, labeltest::TextInk(text, axis->GetTickFont(), *wxBLACK, back)))
+                << text;
+        for (const char* text : c.leftOut) {
+            const wxImage ink = labeltest::TextInk(text, axis->GetTickFont(), *wxBLACK, back);
+            // Not even a part of it: its last glyph is nowhere.
+            EXPECT_FALSE(labeltest::Contains(image, ink.GetSubImage(wxRect(ink.GetWidth() - 3, 0, 3, ink.GetHeight()))))
+                << text;
+        }
     }
 }
