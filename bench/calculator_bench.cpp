@@ -147,7 +147,9 @@ void OpenInWindow(benchmark::State& state)
     Flush();
 }
 
-// "Convert to Metric" on an n-point table, converting afresh each time.
+// The convert button on an n-point table, converting afresh each time, to
+// metric and back to English in turn so that the numbers keep their size
+// however many iterations run.
 void ConvertInWindow(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -158,10 +160,11 @@ void ConvertInWindow(benchmark::State& state)
     wxRadioBox* units = dynamic_cast<wxRadioBox*>(frame->FindWindow(CalculatorFrame::ID_UNITS));
     for (auto _ : state) {
         state.PauseTiming();
-        // A change of units drops the converted copy, so the next press
-        // converts the whole table again.
-        units->SetSelection(0);
+        // The units event drops the converted copy, so the next press
+        // converts the whole table again; the selection stays, so the
+        // numbers keep their meaning.
         wxCommandEvent event(wxEVT_RADIOBOX, CalculatorFrame::ID_UNITS);
+        event.SetInt(units->GetSelection());
         event.SetEventObject(units);
         units->GetEventHandler()->ProcessEvent(event);
         state.ResumeTiming();
