@@ -459,8 +459,8 @@ void CalculatorFrame::RefreshList()
     rows.reserve(m_table.Points().size());
     for (const auto& entry : m_table.Points()) {
         PointList::Row row;
-        row.cells[0] = FormatFixedString(entry.second.displacement, 2);
-        row.cells[1] = FormatFixedString(entry.second.force, 2);
+        row.cells[0] = PointTextBytes(entry.second.displacement);
+        row.cells[1] = PointTextBytes(entry.second.force);
         rows.push_back(std::move(row));
     }
     m_pointList->SetRows(std::move(rows));

@@ -107,8 +107,10 @@ bool PointTable::Convert(bool metric)
             if (!ConvertPoint(entry.second, towardEnglish, other))
                 return false;
             // Two points that meet in the other units: the later one wins.
-            (*converted)[other.displacement] = other;
-            links.emplace(other.displacement, entry.first);
+            // The conversion keeps the order, so every point goes at the end
+            // and the hints make each insertion constant time.
+            converted->insert_or_assign(converted->end(), other.displacement, other);
+            links.emplace_hint(links.end(), other.displacement, entry.first);
         }
         m_points.swap(*converted);
         m_otherUnitPoints = std::move(converted);
@@ -116,8 +118,10 @@ bool PointTable::Convert(bool metric)
     } else {
         m_points.swap(*m_otherUnitPoints);
         PointLinks reversed;
+        // Mostly ascending too; a hint that does not fit only costs the
+        // search it saves elsewhere, and equal keys keep their order.
         for (const auto& link : m_pointLinks)
-            reversed.emplace(link.second, link.first);
+            reversed.emplace_hint(reversed.end(), link.second, link.first);
         m_pointLinks.swap(reversed);
     }
     return true;
