@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/calculatorframe.h"
+#include "app/calculatorwindow.h"
 #include "app/forcefile.h"
 #include "bench/benchsupport.h"
 
@@ -104,22 +105,14 @@ void ReadRefusedAtSecondPair(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+using calculatortest::Click;
+
 CalculatorFrame* NewCalculator()
 {
-    CalculatorFrame* frame =
-        new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize,
-                            wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER);
+    CalculatorFrame* frame = calculatortest::NewCalculatorFrame();
     frame->Show();
     Flush();
     return frame;
-}
-
-void Click(CalculatorFrame* frame, int id)
-{
-    wxWindow* button = frame->FindWindow(id);
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 void Open(CalculatorFrame* frame, const std::string& path)

@@ -1,4 +1,5 @@
 #include "app/calculatorframe.h"
+#include "app/calculatorwindow.h"
 
 #include "support/testsupport.h"
 
@@ -49,15 +50,12 @@ private:
     wxString m_text;
 };
 
-const long FRAME_STYLE =
-    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
-
 class CalculatorFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_guard.Register();
-        frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+        frame = calculatortest::NewCalculatorFrame();
         frame->Show();
         testsupport::FlushEvents();
     }
@@ -78,13 +76,7 @@ protected:
     std::string Text(int id) const { return Get<wxTextCtrl>(id)->GetValue().ToStdString(); }
     std::string Label(int id) const { return frame->FindWindow(id)->GetLabel().ToStdString(); }
 
-    void Click(int id)
-    {
-        wxWindow* button = frame->FindWindow(id);
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    void Click(int id) { calculatortest::Click(frame, id); }
     void Menu(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -345,7 +337,7 @@ TEST_F(CalculatorFrameTest, ExitMenuButtonAndCloseBoxDestroyTheWindowWithoutAski
 {
     for (int way = 0; way < 3; ++way) {
         if (way > 0) {
-            frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+            frame = calculatortest::NewCalculatorFrame();
             frame->Show();
         }
         Add("1", "2");  // unsaved points ask nothing
