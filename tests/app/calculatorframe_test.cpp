@@ -1,5 +1,6 @@
 #include "app/calculatorframe.h"
 #include "app/calculatorwindow.h"
+#include "app/pointrows.h"
 
 #include "support/testsupport.h"
 
@@ -28,7 +29,8 @@
 namespace {
 
 typedef CalculatorFrame CF;
-typedef std::vector<std::pair<std::string, std::string>> Rows;
+using calculatortest::Rows;
+using calculatortest::TableRows;
 
 // A message box of the calculator, answered with OK after checking its text.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
@@ -117,19 +119,6 @@ protected:
         wxListCtrl* list = frame->GetPointList();
         for (long i = 0; i < list->GetItemCount(); ++i)
             rows.emplace_back(list->GetItemText(i, 0).ToStdString(), list->GetItemText(i, 1).ToStdString());
-        return rows;
-    }
-    static Rows TableRows(const ForcePointMap& table)
-    {
-        Rows rows;
-        for (const auto& entry : table) {
-            EXPECT_EQ(entry.first, entry.second.displacement);
-            char x[64];
-            char y[64];
-            std::snprintf(x, sizeof x, "%.2f", entry.second.displacement);
-            std::snprintf(y, sizeof y, "%.2f", entry.second.force);
-            rows.emplace_back(x, y);
-        }
         return rows;
     }
     // The list must always mirror the table.

@@ -1,13 +1,11 @@
 #include "app/pointtable.h"
 
 #include "app/forcefile.h"
+#include "app/pointrows.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -15,23 +13,8 @@ namespace {
 const bool ENGLISH = false;
 const bool METRIC = true;
 
-typedef std::vector<std::pair<std::string, std::string>> Rows;
-
-// A table as the list shows it, checking on the way that every key is its
-// point's displacement.
-Rows TableRows(const ForcePointMap& table)
-{
-    Rows rows;
-    for (const auto& entry : table) {
-        EXPECT_EQ(entry.first, entry.second.displacement);
-        char x[64];
-        char y[64];
-        std::snprintf(x, sizeof x, "%.2f", entry.second.displacement);
-        std::snprintf(y, sizeof y, "%.2f", entry.second.force);
-        rows.emplace_back(x, y);
-    }
-    return rows;
-}
+using calculatortest::Rows;
+using calculatortest::TableRows;
 
 Rows Shown(const PointTable& table) { return TableRows(table.Points()); }
 
