@@ -28,24 +28,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 
 namespace {
-
-const double MM_PER_INCH = 25.4;
-const double NEWTONS_PER_POUND = 4.44822162;
-
-// A point in the other unit system, both values normalised as typed ones are;
-// false when a value has no finite counterpart there.
-bool ConvertPoint(const ForcePoint& point, bool towardEnglish, ForcePoint& converted)
-{
-    return NormalizePointValue(CalculatorFrame::ConvertLength(point.displacement, towardEnglish),
-                          converted.displacement)
-        && NormalizePointValue(CalculatorFrame::ConvertForce(point.force, towardEnglish), converted.force);
-}
 
 // The platform's natural size wins where it is larger than the fixed size the
 // layout asks for, so that no label is clipped by GTK's bigger controls.
@@ -114,7 +103,6 @@ CalculatorFrame::CalculatorFrame(wxWindow* parent, wxWindowID id, const wxString
                                  const wxPoint& pos, const wxSize& size, long style)
 {
     Create(parent, id, title, pos, size, style, "frame");
-    m_points.reset(new ForcePointMap);
     CreateControls();
 }
 
@@ -122,12 +110,12 @@ CalculatorFrame::~CalculatorFrame() = default;
 
 double CalculatorFrame::ConvertLength(double value, bool towardEnglish)
 {
-    return towardEnglish ? value / MM_PER_INCH : value * MM_PER_INCH;
+    return PointTable::ConvertLength(value, towardEnglish);
 }
 
 double CalculatorFrame::ConvertForce(double value, bool towardEnglish)
 {
-    return towardEnglish ? value / NEWTONS_PER_POUND : value * NEWTONS_PER_POUND;
+    return PointTable::ConvertForce(value, towardEnglish);
 }
 
 bool CalculatorFrame::NormalizeEntry(const wxString& text, wxString& outText, double& outValue)
@@ -440,7 +428,7 @@ long CalculatorFrame::SelectedRow()
 
 void CalculatorFrame::AddPointAndRow(double x, double y)
 {
-    const int row = InsertPoint(x, y);
+    const int row = m_table.Insert(x, y, IsMetric());
     InsertListRow(row, PointText(x));
     SetListCell(row, 1, PointText(y));
     m_displacementEntry->Clear();
@@ -468,64 +456,14 @@ double CalculatorFrame::GetListValue(long row, int column) const
 void CalculatorFrame::RefreshList()
 {
     std::vector<PointList::Row> rows;
-    rows.reserve(m_points->size());
-    for (const auto& entry : *m_points) {
+    rows.reserve(m_table.Points().size());
+    for (const auto& entry : m_table.Points()) {
         PointList::Row row;
-        row.cells[0] = FormatFixedString(entry.second.displacement, 2);
-        row.cells[1] = FormatFixedString(entry.second.force, 2);
+        row.cells[0] = PointTextBytes(entry.second.displacement);
+        row.cells[1] = PointTextBytes(entry.second.force);
         rows.push_back(std::move(row));
     }
     m_pointList->SetRows(std::move(rows));
-}
-
-int CalculatorFrame::InsertPoint(double x, double y)
-{
-    if (m_otherUnitPoints) {
-        ForcePoint other{0, 0};
-        if (ConvertPoint(ForcePoint{x, y}, IsMetric(), other)) {
-            m_otherUnitPoints->emplace(other.displacement, other);
-            m_pointLinks.emplace(x, other.displacement);
-        } else {
-            // The point has no value in the other units: the copy can no
-            // longer hold the same table, and the next conversion must start
-            // afresh (and report the value).
-            DropOtherUnitPoints();
-        }
-    }
-    m_points->emplace(x, ForcePoint{x, y});
-    return static_cast<int>(std::distance(m_points->begin(), m_points->lower_bound(x)));
-}
-
-void CalculatorFrame::ErasePoint(double x)
-{
-    m_points->erase(x);
-    if (!m_otherUnitPoints)
-        return;
-    const auto links = m_pointLinks.equal_range(x);
-    std::vector<double> copyKeys;
-    for (auto link = links.first; link != links.second; ++link)
-        copyKeys.push_back(link->second);
-    m_pointLinks.erase(links.first, links.second);
-    for (double key : copyKeys) {
-        const bool shared = std::any_of(m_pointLinks.begin(), m_pointLinks.end(),
-                                        [key](const PointLinks::value_type& link) {
-                                            return link.second == key;
-                                        });
-        if (shared) {
-            // That copy point also stands for another point of the table and
-            // may carry the removed point's force: rather than guess, drop
-            // the copy; the next conversion converts the table afresh.
-            DropOtherUnitPoints();
-            return;
-        }
-        m_otherUnitPoints->erase(key);
-    }
-}
-
-void CalculatorFrame::DropOtherUnitPoints()
-{
-    m_otherUnitPoints.reset();
-    m_pointLinks.clear();
 }
 
 void CalculatorFrame::OnAdd(wxCommandEvent&)
@@ -536,7 +474,7 @@ void CalculatorFrame::OnAdd(wxCommandEvent&)
     wxString yText;
     if (!ReadEntries(x, y, xText, yText))
         return;
-    if (m_points->count(x) != 0) {
+    if (m_table.Contains(x)) {
         RefuseTakenDisplacement(xText, yText);
         return;
     }
@@ -556,11 +494,11 @@ void CalculatorFrame::OnUpdate(wxCommandEvent&)
         return;
     const double old = GetListValue(row, 0);
     // The selected row may keep its own displacement; any other row's is taken.
-    if (m_points->count(x) != 0 && x != old) {
+    if (m_table.Contains(x) && x != old) {
         RefuseTakenDisplacement(xText, yText);
         return;
     }
-    ErasePoint(old);
+    m_table.Erase(old);
     m_pointList->DeleteRow(row);
     AddPointAndRow(x, y);
 }
@@ -570,7 +508,7 @@ void CalculatorFrame::OnRemove(wxCommandEvent&)
     const long row = SelectedRow();
     if (row < 0)
         return;
-    ErasePoint(GetListValue(row, 0));
+    m_table.Erase(GetListValue(row, 0));
     m_pointList->DeleteRow(row);
     // The row that moved into the removed place, or the new last row; its
     // selection event copies it into the entries for the next edit.
@@ -585,8 +523,7 @@ void CalculatorFrame::OnRemove(wxCommandEvent&)
 void CalculatorFrame::OnNew(wxCommandEvent&)
 {
     m_pointList->SetRows({});
-    m_points->clear();
-    DropOtherUnitPoints();
+    m_table.Clear();
 }
 
 void CalculatorFrame::OnListItemSelected(wxListEvent& event)
@@ -618,38 +555,19 @@ void CalculatorFrame::ClearResults()
 void CalculatorFrame::OnUnitsChanged(wxCommandEvent&)
 {
     UpdateUnitLabels();
-    DropOtherUnitPoints();
+    m_table.DropOtherUnitPoints();
     ClearResults();
 }
 
 void CalculatorFrame::OnConvert(wxCommandEvent&)
 {
-    const bool towardEnglish = IsMetric();
-    if (!m_otherUnitPoints) {
-        std::unique_ptr<ForcePointMap> converted(new ForcePointMap);
-        PointLinks links;
-        for (const auto& entry : *m_points) {
-            ForcePoint other{0, 0};
-            if (!ConvertPoint(entry.second, towardEnglish, other)) {
-                ShowMessage("A value is too large to convert!");
-                return;
-            }
-            // Two points that meet in the other units: the later one wins.
-            (*converted)[other.displacement] = other;
-            links.emplace(other.displacement, entry.first);
-        }
-        m_otherUnitPoints = std::move(m_points);
-        m_points = std::move(converted);
-        m_pointLinks.swap(links);
-    } else {
-        m_points.swap(m_otherUnitPoints);
-        PointLinks reversed;
-        for (const auto& link : m_pointLinks)
-            reversed.emplace(link.second, link.first);
-        m_pointLinks.swap(reversed);
+    const bool metric = IsMetric();
+    if (!m_table.Convert(metric)) {
+        ShowMessage("A value is too large to convert!");
+        return;
     }
     RefreshList();
-    m_unitsRadio->SetSelection(towardEnglish ? 0 : 1);
+    m_unitsRadio->SetSelection(metric ? 0 : 1);
     UpdateUnitLabels();
     ClearResults();
 }
@@ -659,7 +577,7 @@ void CalculatorFrame::OnConvert(wxCommandEvent&)
 void CalculatorFrame::OnCalculate(wxCommandEvent&)
 {
     StoredEnergy result;
-    if (!CalculateStoredEnergy(*m_points, IsMetric(), result))
+    if (!CalculateStoredEnergy(m_table.Points(), IsMetric(), result))
         return;
     m_energyField->ChangeValue(FormatFixed(result.energy, 3));
     m_energyPerForceField->ChangeValue(FormatFixed(result.perForce, 4));
@@ -671,7 +589,7 @@ std::string CalculatorFrame::FileBytes() const
 {
     ForceTable table;
     table.metric = IsMetric();
-    table.points = *m_points;
+    table.points = m_table.Points();
     return WriteForceFile(table);
 }
 
@@ -707,8 +625,7 @@ void CalculatorFrame::OnOpen(wxCommandEvent&)
         m_unitsRadio->SetSelection(units);
         UpdateUnitLabels();
     }
-    m_points->swap(read.table.points);
-    DropOtherUnitPoints();
+    m_table.Replace(std::move(read.table.points));
     RefreshList();
     ClearResults();
 }
@@ -797,9 +714,9 @@ wxPlotData* MakePointData(const ForcePointMap& points)
 void CalculatorFrame::OpenGraphWindow(int width, int height)
 {
     // The window takes shares of these; ours go when this returns.
-    const std::unique_ptr<MotionPathCurve> smoothCurve(MakePathCurve(*m_points, false));
-    const std::unique_ptr<MotionPathCurve> linearCurve(MakePathCurve(*m_points, true));
-    const std::unique_ptr<wxPlotData> pointData(MakePointData(*m_points));
+    const std::unique_ptr<MotionPathCurve> smoothCurve(MakePathCurve(m_table.Points(), false));
+    const std::unique_ptr<MotionPathCurve> linearCurve(MakePathCurve(m_table.Points(), true));
+    const std::unique_ptr<wxPlotData> pointData(MakePointData(m_table.Points()));
 
     DisplayFrame* display =
         new DisplayFrame(this, 1, "Display", wxDefaultPosition, wxDefaultSize,

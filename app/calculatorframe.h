@@ -5,12 +5,12 @@
 
 #include "app/forcepoint.h"
 #include "app/pointlist.h"
+#include "app/pointtable.h"
 #include "graph/displayframe.h"
 
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -83,8 +83,8 @@ public:
                     const wxPoint& pos, const wxSize& size, long style);
     ~CalculatorFrame() override;
 
-    // Length and force conversions between the two unit systems: 25.4 mm per
-    // inch and 4.44822162 N per pound.
+    // Length and force conversions between the two unit systems, as the
+    // table converts them (PointTable).
     static double ConvertLength(double value, bool towardEnglish);
     static double ConvertForce(double value, bool towardEnglish);
 
@@ -96,8 +96,8 @@ public:
     // The table in the units shown, and its copy in the other units (NULL
     // until the first conversion, and again after a change of units, "New"
     // or reading a file).
-    const ForcePointMap& GetPoints() const { return *m_points; }
-    const ForcePointMap* GetOtherUnitPoints() const { return m_otherUnitPoints.get(); }
+    const ForcePointMap& GetPoints() const { return m_table.Points(); }
+    const ForcePointMap* GetOtherUnitPoints() const { return m_table.OtherUnitPoints(); }
     bool IsMetric() const;
 
     PointList* GetPointList() const { return m_pointList; }
@@ -149,10 +149,6 @@ private:
     double GetListValue(long row, int column) const;
     void RefreshList();
 
-    int InsertPoint(double x, double y);
-    void ErasePoint(double x);
-    void DropOtherUnitPoints();
-
     void UpdateUnitLabels();
     void ClearResults();
 
@@ -202,15 +198,7 @@ private:
     wxStaticBox* m_convertBox = nullptr;
     wxStaticBox* m_resultsBox = nullptr;
     wxStaticBox* m_graphBox = nullptr;
-    std::unique_ptr<ForcePointMap> m_points;
-    std::unique_ptr<ForcePointMap> m_otherUnitPoints;
-    // While the copy exists: which copy key stands for which key of the
-    // table, from table key to copy key. Several keys of one table can
-    // stand for one key of the other (10.05 mm and 10.10 mm are both 0.40 in),
-    // and a key converted afresh need not be the one it came from (0.40 in is
-    // 10.16 mm), so edits follow these links rather than converting again.
-    typedef std::multimap<double, double> PointLinks;
-    PointLinks m_pointLinks;
+    PointTable m_table;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,12 +1,15 @@
 #include "app/forcefile.h"
 
+#include "app/hundredths.h"
 #include "app/numberformat.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,16 +33,25 @@ inline bool IsDelimiter(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// A token as a table value: the whole token must be a finite number.
+// A token as a table value: the whole token must be a finite number, as the
+// C library's decimal conversion reads it.
 bool TokenValue(const std::string& token, double& value)
 {
     if (token.empty())
         return false;
     const char* start = token.c_str();
-    char* end = nullptr;
-    const double parsed = std::strtod(start, &end);
-    if (end != start + token.size())
-        return false;  // trailing bytes, an embedded NUL among them
+    const char* const end = start + token.size();
+    // from_chars reads a plain decimal number to the same double as strtod,
+    // several times faster; strtod's other forms (a plus sign, hexadecimal,
+    // leading vertical tab or form feed, a value out of range) go to strtod.
+    double parsed = 0;
+    const std::from_chars_result fast = std::from_chars(start, end, parsed);
+    if (fast.ec != std::errc() || fast.ptr != end) {
+        char* stop = nullptr;
+        parsed = std::strtod(start, &stop);
+        if (stop != end)
+            return false;  // trailing bytes, an embedded NUL among them
+    }
     return NormalizePointValue(parsed, value);
 }
 
@@ -47,11 +59,27 @@ bool TokenValue(const std::string& token, double& value)
 
 wxString PointText(double value)
 {
-    return FormatFixed(value, 2);
+    return wxString::FromAscii(PointTextBytes(value).c_str());
+}
+
+std::string PointTextBytes(double value)
+{
+    long long hundredths = 0;
+    if (NearestHundredths(value, hundredths))
+        return HundredthsText(hundredths);
+    return FormatFixedString(value, 2);
 }
 
 bool NormalizePointValue(double value, double& normalized)
 {
+    // The double read back from n hundredths' text is the one nearest to
+    // n / 100, and so is the quotient: both are rounded once from the same
+    // exact value.
+    long long hundredths = 0;
+    if (NearestHundredths(value, hundredths)) {
+        normalized = static_cast<double>(hundredths) / 100.0;
+        return true;
+    }
     if (!std::isfinite(value))
         return false;
     const std::string text = FormatFixedString(value, 2);
@@ -147,10 +175,16 @@ void ForceFileParser::TakeToken(const std::string& token)
         return;
     }
     double y = 0;
+    ForcePointMap& points = m_result.table.points;
+    const size_t count = points.size();
     if (!m_pendingXOk || !TokenValue(token, y)) {
         m_pairError = MESSAGE_TOKEN;
-    } else if (!m_result.table.points.emplace(m_pendingX, ForcePoint{m_pendingX, y}).second) {
-        m_pairError = MESSAGE_DUPLICATE;
+    } else {
+        // Files are written in ascending order: the hint makes each of those
+        // insertions constant time, and costs nothing otherwise.
+        points.emplace_hint(points.end(), m_pendingX, ForcePoint{m_pendingX, y});
+        if (points.size() == count)
+            m_pairError = MESSAGE_DUPLICATE;
     }
     if (m_pairError)
         m_result.table.points.clear();  // nothing of a refused file is kept

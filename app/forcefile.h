@@ -29,8 +29,10 @@ struct ForceFileRead {
 };
 
 // Every number of the table, its list and its file is written this way, so a
-// key, its row and its file text always agree.
+// key, its row and its file text always agree. A value that rounds to zero
+// is "0.00", never "-0.00".
 wxString PointText(double value);
+std::string PointTextBytes(double value);
 
 // The double a value becomes in a table: the value of its two-decimal text.
 // False when the value is not finite.

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/calculatorframe.h"
+#include "app/calculatorwindow.h"
 #include "app/forcefile.h"
 #include "bench/benchsupport.h"
 
@@ -104,22 +105,14 @@ void ReadRefusedAtSecondPair(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+using calculatortest::Click;
+
 CalculatorFrame* NewCalculator()
 {
-    CalculatorFrame* frame =
-        new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize,
-                            wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER);
+    CalculatorFrame* frame = calculatortest::NewCalculatorFrame();
     frame->Show();
     Flush();
     return frame;
-}
-
-void Click(CalculatorFrame* frame, int id)
-{
-    wxWindow* button = frame->FindWindow(id);
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 void Open(CalculatorFrame* frame, const std::string& path)
@@ -147,7 +140,9 @@ void OpenInWindow(benchmark::State& state)
     Flush();
 }
 
-// "Convert to Metric" on an n-point table, converting afresh each time.
+// The convert button on an n-point table, converting afresh each time, to
+// metric and back to English in turn so that the numbers keep their size
+// however many iterations run.
 void ConvertInWindow(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -158,10 +153,11 @@ void ConvertInWindow(benchmark::State& state)
     wxRadioBox* units = dynamic_cast<wxRadioBox*>(frame->FindWindow(CalculatorFrame::ID_UNITS));
     for (auto _ : state) {
         state.PauseTiming();
-        // A change of units drops the converted copy, so the next press
-        // converts the whole table again.
-        units->SetSelection(0);
+        // The units event drops the converted copy, so the next press
+        // converts the whole table again; the selection stays, so the
+        // numbers keep their meaning.
         wxCommandEvent event(wxEVT_RADIOBOX, CalculatorFrame::ID_UNITS);
+        event.SetInt(units->GetSelection());
         event.SetEventObject(units);
         units->GetEventHandler()->ProcessEvent(event);
         state.ResumeTiming();

@@ -22,21 +22,15 @@
 
 #include "bench/benchsupport.h"
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotctrl_fixture.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {
 
 using benchsupport::Flush;
 
-// Opens the tick state to the benchmark.
-class BenchPlotCtrl : public wxPlotCtrl {
-public:
-    using wxPlotCtrl::wxPlotCtrl;
-    using wxPlotCtrl::m_areaClientRect;
-    using wxPlotCtrl::m_viewRect;
-    using wxPlotCtrl::m_zoomX;
-    using wxPlotCtrl::m_zoomY;
-};
+// The tests' plot control, which opens the view state to the benchmark.
+using BenchPlotCtrl = plotctrltest::TestPlotCtrl;
 
 struct View {
     double x, y, w, h;

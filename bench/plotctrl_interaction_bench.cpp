@@ -18,6 +18,7 @@
 
 #include "bench/benchsupport.h"
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotctrl_fixture.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {
@@ -26,18 +27,9 @@ using benchsupport::Flush;
 
 const int kPoints = 1000000;
 
-// Counts the renders of the whole area bitmap.
-class BenchPlotCtrl : public wxPlotCtrl {
-public:
-    using wxPlotCtrl::wxPlotCtrl;
-    void DrawAreaWindow(wxDC* dc, const wxRect& rect) override
-    {
-        if (rect == GetAreaClientRect())
-            ++fullRenders;
-        wxPlotCtrl::DrawAreaWindow(dc, rect);
-    }
-    int fullRenders = 0;
-};
+// The tests' plot control, which counts the renders of the whole area
+// bitmap.
+using BenchPlotCtrl = plotctrltest::TestPlotCtrl;
 
 using Window = benchsupport::PlotWindow<BenchPlotCtrl>;
 

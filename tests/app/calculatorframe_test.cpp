@@ -1,4 +1,6 @@
 #include "app/calculatorframe.h"
+#include "app/calculatorwindow.h"
+#include "app/pointrows.h"
 
 #include "support/testsupport.h"
 
@@ -27,7 +29,8 @@
 namespace {
 
 typedef CalculatorFrame CF;
-typedef std::vector<std::pair<std::string, std::string>> Rows;
+using calculatortest::Rows;
+using calculatortest::TableRows;
 
 // A message box of the calculator, answered with OK after checking its text.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
@@ -49,15 +52,12 @@ private:
     wxString m_text;
 };
 
-const long FRAME_STYLE =
-    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
-
 class CalculatorFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_guard.Register();
-        frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+        frame = calculatortest::NewCalculatorFrame();
         frame->Show();
         testsupport::FlushEvents();
     }
@@ -78,13 +78,7 @@ protected:
     std::string Text(int id) const { return Get<wxTextCtrl>(id)->GetValue().ToStdString(); }
     std::string Label(int id) const { return frame->FindWindow(id)->GetLabel().ToStdString(); }
 
-    void Click(int id)
-    {
-        wxWindow* button = frame->FindWindow(id);
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    void Click(int id) { calculatortest::Click(frame, id); }
     void Menu(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -125,19 +119,6 @@ protected:
         wxListCtrl* list = frame->GetPointList();
         for (long i = 0; i < list->GetItemCount(); ++i)
             rows.emplace_back(list->GetItemText(i, 0).ToStdString(), list->GetItemText(i, 1).ToStdString());
-        return rows;
-    }
-    static Rows TableRows(const ForcePointMap& table)
-    {
-        Rows rows;
-        for (const auto& entry : table) {
-            EXPECT_EQ(entry.first, entry.second.displacement);
-            char x[64];
-            char y[64];
-            std::snprintf(x, sizeof x, "%.2f", entry.second.displacement);
-            std::snprintf(y, sizeof y, "%.2f", entry.second.force);
-            rows.emplace_back(x, y);
-        }
         return rows;
     }
     // The list must always mirror the table.
@@ -345,7 +326,7 @@ TEST_F(CalculatorFrameTest, ExitMenuButtonAndCloseBoxDestroyTheWindowWithoutAski
 {
     for (int way = 0; way < 3; ++way) {
         if (way > 0) {
-            frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+            frame = calculatortest::NewCalculatorFrame();
             frame->Show();
         }
         Add("1", "2");  // unsaved points ask nothing

@@ -55,6 +55,37 @@ TEST(ForceFile, ReadsAnyWhiteSpaceAnyOrderAndEveryUnitsWord)
     }
 }
 
+// Seeded random tokens of every form the C library reads (and some it
+// does not): the reader takes each as strtod reads it, whatever route it
+// uses inside.
+TEST(ForceFile, EveryTokenIsReadAsTheCLibraryReadsIt)
+{
+    std::mt19937 random(4711);
+    const std::vector<std::string> shapes = {
+        "", "-", "+", ".", "-.", "\v", "\f", "0x", "-0x", "inf", "nan", "1e", "e5"};
+    const std::string alphabet = "0123456789.eE+-x";
+    for (int i = 0; i < 5000; ++i) {
+        std::string token = shapes[random() % shapes.size()];
+        const int length = 1 + random() % 24;
+        for (int k = 0; k < length; ++k)
+            token += random() % 4 != 0 ? char('0' + random() % 10) : alphabet[random() % alphabet.size()];
+        if (random() % 5 == 0)
+            token += "e" + std::to_string(int(random() % 700) - 350);
+
+        char* end = nullptr;
+        const double parsed = std::strtod(token.c_str(), &end);
+        double expected = 0;
+        const bool accepted = end == token.c_str() + token.size() && NormalizePointValue(parsed, expected);
+
+        const ForceFileRead read = ReadForceFile("DrawForceFile English 1 " + token);
+        ASSERT_EQ(read.Ok(), accepted) << "token \"" << token << "\"";
+        if (accepted) {
+            ASSERT_EQ(read.table.points.size(), 1u);
+            EXPECT_EQ(read.table.points.begin()->second.force, expected) << "token \"" << token << "\"";
+        }
+    }
+}
+
 TEST(ForceFile, ARefusedFileGivesItsMessageAndNoPoints)
 {
     const struct {

@@ -1,4 +1,5 @@
 #include "app/calculatorframe.h"
+#include "app/calculatorwindow.h"
 
 #include "support/testsupport.h"
 
@@ -24,30 +25,15 @@ namespace {
 
 typedef CalculatorFrame CF;
 
-const long FRAME_STYLE =
-    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+using calculatortest::AddPoint;
+using calculatortest::Click;
 
 CalculatorFrame* NewCalculator()
 {
-    CalculatorFrame* frame = new CalculatorFrame(nullptr, 1, "Kelvane", wxDefaultPosition, wxDefaultSize, FRAME_STYLE);
+    CalculatorFrame* frame = calculatortest::NewCalculatorFrame();
     frame->Show();
     testsupport::FlushEvents();
     return frame;
-}
-
-void Click(CalculatorFrame* frame, int id)
-{
-    wxWindow* button = frame->FindWindow(id);
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-void Add(CalculatorFrame* frame, const wxString& displacement, const wxString& force)
-{
-    frame->GetDisplacementEntry()->ChangeValue(displacement);
-    frame->GetForceEntry()->ChangeValue(force);
-    Click(frame, CF::ID_ADD);
 }
 
 // The graph windows of a calculator, oldest first.
@@ -93,9 +79,9 @@ private:
 
 TEST_F(GenerateTest, OpensAGraphOfTheTableWithTheLinearCurveAndThePointsActive)
 {
-    Add(frame, "0", "0");
-    Add(frame, "2", "10");
-    Add(frame, "1", "4");
+    AddPoint(frame, "0", "0");
+    AddPoint(frame, "2", "10");
+    AddPoint(frame, "1", "4");
     DisplayFrame* display = Generate();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->GetParent(), frame);
@@ -159,10 +145,10 @@ TEST_F(GenerateTest, TheWindowOpensAtTheRequestedClientSize)
 
 TEST_F(GenerateTest, EachWindowIsAnIndependentSnapshot)
 {
-    Add(frame, "1", "2");
-    Add(frame, "3", "4");
+    AddPoint(frame, "1", "2");
+    AddPoint(frame, "3", "4");
     DisplayFrame* first = Generate();
-    Add(frame, "5", "6");
+    AddPoint(frame, "5", "6");
     dynamic_cast<wxTextCtrl*>(frame->FindWindow(CF::ID_TITLE))->ChangeValue("");
     DisplayFrame* second = Generate();
     ASSERT_NE(first, nullptr);
@@ -191,8 +177,8 @@ TEST_F(GenerateTest, MetricTablesGetMetricAxisLabelsWithTheirOwnNumbers)
     event.SetInt(1);
     event.SetEventObject(radio);
     radio->GetEventHandler()->ProcessEvent(event);
-    Add(frame, "25.40", "4.45");
-    Add(frame, "50.80", "8.90");
+    AddPoint(frame, "25.40", "4.45");
+    AddPoint(frame, "50.80", "8.90");
     DisplayFrame* display = Generate();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->GetPlotCtrl()->GetXAxisLabel(), "Displacement (millimeters)");
@@ -208,7 +194,7 @@ TEST_F(GenerateTest, AnEmptyOrOnePointTableStillOpensAWindowWithoutCurves)
     EXPECT_EQ(empty->GetPlotCtrl()->GetCurveCount(), 0);
     EXPECT_FALSE(empty->GetPointData()->Ok());
 
-    Add(frame, "1", "1");
+    AddPoint(frame, "1", "1");
     DisplayFrame* one = Generate();
     ASSERT_NE(one, nullptr);
     // One pair is no path curve; one point is point data.
@@ -219,8 +205,8 @@ TEST_F(GenerateTest, AnEmptyOrOnePointTableStillOpensAWindowWithoutCurves)
 
 TEST_F(GenerateTest, ClosingAGraphWindowLeavesTheCalculatorWorking)
 {
-    Add(frame, "1", "1");
-    Add(frame, "2", "3");
+    AddPoint(frame, "1", "1");
+    AddPoint(frame, "2", "3");
     DisplayFrame* first = Generate();
     ASSERT_NE(first, nullptr);
     wxWeakRef<DisplayFrame> ref(first);
@@ -237,8 +223,8 @@ TEST_F(GenerateTest, ClosingAGraphWindowLeavesTheCalculatorWorking)
 
 TEST_F(GenerateTest, ClosingTheCalculatorClosesEveryGraphWindow)
 {
-    Add(frame, "1", "1");
-    Add(frame, "2", "3");
+    AddPoint(frame, "1", "1");
+    AddPoint(frame, "2", "3");
     wxWeakRef<DisplayFrame> first(Generate());
     wxWeakRef<DisplayFrame> second(Generate());
     ASSERT_TRUE(first && second);
@@ -261,8 +247,8 @@ TEST(GenerateProgram, ExitsWithZeroAfterTheCalculatorAndItsGraphsClose)
         {
             CalculatorFrame* frame = NewCalculator();
             wxTheApp->SetTopWindow(frame);
-            Add(frame, "1", "2");
-            Add(frame, "2", "5");
+            AddPoint(frame, "1", "2");
+            AddPoint(frame, "2", "5");
             Click(frame, CF::ID_GENERATE);
             Click(frame, CF::ID_GENERATE);
             wxTheApp->SetExitOnFrameDelete(true);

@@ -29,10 +29,13 @@ struct PathCase {
     double expected;
 };
 
-// Expected values were computed apart from this code, by a small script that
-// evaluates the textbook forms: a linear search for the segment, the Hermite
-// basis functions with chord tangents, and the whole Cox-de Boor sum over
-// clamped knots (not only the local window).
+// Expected values are computed apart from this code by
+// tests/graph/motionpath_expected.py, which evaluates the textbook forms: a
+// linear search for the segment, the Hermite basis functions with chord
+// tangents, and the whole Cox-de Boor sum over clamped knots (not only the
+// local window). Its output is the body of this table: regenerate it with
+//     python3 tests/graph/motionpath_expected.py
+// and compare it with the table with "--check".
 const PathCase kCases[] = {
     {kSquares, 0, false, 1.0, -1.0, 0},
     {kSquares, 0, false, 1.0, 0.0, 0},
@@ -218,7 +221,7 @@ const PathCase kCases[] = {
     {kSquares, 3, false, 1.0, 0.0, 0},
     {kSquares, 3, false, 1.0, 0.5, 0.375},
     {kSquares, 3, false, 1.0, 1.25, 1.5625},
-    {kSquares, 3, false, 1.0, 2.0, 4.0},
+    {kSquares, 3, false, 1.0, 2.0, 4},
     {kSquares, 3, false, 1.0, 2.7, 7.290000000000003},
     {kSquares, 3, false, 1.0, 3.5, 12.375},
     {kSquares, 3, false, 1.0, 4.0, 16},
@@ -226,7 +229,7 @@ const PathCase kCases[] = {
     {kSquares, 3, false, 1.0, 7.3, 16},
     {kSquares, 3, false, 2.0, -1.0, 0},
     {kSquares, 3, false, 2.0, 0.0, 0},
-    {kSquares, 3, false, 2.0, 0.5, 1.0},
+    {kSquares, 3, false, 2.0, 0.5, 1},
     {kSquares, 3, false, 2.0, 1.25, 6.25},
     {kSquares, 3, false, 2.0, 2.0, 16},
     {kSquares, 3, false, 2.0, 2.7, 16},
@@ -238,40 +241,40 @@ const PathCase kCases[] = {
     {kSquares, 3, false, 0.5, 0.0, 0},
     {kSquares, 3, false, 0.5, 0.5, 0.203125},
     {kSquares, 3, false, 0.5, 1.25, 0.478515625},
-    {kSquares, 3, false, 0.5, 2.0, 1.0},
+    {kSquares, 3, false, 0.5, 2.0, 1},
     {kSquares, 3, false, 0.5, 2.7, 1.8225000000000002},
     {kSquares, 3, false, 0.5, 3.5, 3.0625},
-    {kSquares, 3, false, 0.5, 4.0, 4.0},
+    {kSquares, 3, false, 0.5, 4.0, 4},
     {kSquares, 3, false, 0.5, 5.0, 6.25},
     {kSquares, 3, false, 0.5, 7.3, 13.470375},
-    {kSquares, 3, true, 1.0, -1.0, 9.0},
+    {kSquares, 3, true, 1.0, -1.0, 9},
     {kSquares, 3, true, 1.0, 0.0, 0},
     {kSquares, 3, true, 1.0, 0.5, 0.375},
     {kSquares, 3, true, 1.0, 1.25, 1.5625},
-    {kSquares, 3, true, 1.0, 2.0, 4.0},
+    {kSquares, 3, true, 1.0, 2.0, 4},
     {kSquares, 3, true, 1.0, 2.7, 7.290000000000003},
     {kSquares, 3, true, 1.0, 3.5, 12.375},
     {kSquares, 3, true, 1.0, 4.0, 0},
-    {kSquares, 3, true, 1.0, 5.0, 1.0},
+    {kSquares, 3, true, 1.0, 5.0, 1},
     {kSquares, 3, true, 1.0, 7.3, 10.953},
-    {kSquares, 3, true, 2.0, -1.0, 4.0},
+    {kSquares, 3, true, 2.0, -1.0, 4},
     {kSquares, 3, true, 2.0, 0.0, 0},
-    {kSquares, 3, true, 2.0, 0.5, 1.0},
+    {kSquares, 3, true, 2.0, 0.5, 1},
     {kSquares, 3, true, 2.0, 1.25, 6.25},
     {kSquares, 3, true, 2.0, 2.0, 0},
     {kSquares, 3, true, 2.0, 2.7, 1.9600000000000013},
-    {kSquares, 3, true, 2.0, 3.5, 9.0},
+    {kSquares, 3, true, 2.0, 3.5, 9},
     {kSquares, 3, true, 2.0, 4.0, 0},
-    {kSquares, 3, true, 2.0, 5.0, 4.0},
+    {kSquares, 3, true, 2.0, 5.0, 4},
     {kSquares, 3, true, 2.0, 7.3, 6.759999999999998},
     {kSquares, 3, true, 0.5, -1.0, 12.375},
     {kSquares, 3, true, 0.5, 0.0, 0},
     {kSquares, 3, true, 0.5, 0.5, 0.203125},
     {kSquares, 3, true, 0.5, 1.25, 0.478515625},
-    {kSquares, 3, true, 0.5, 2.0, 1.0},
+    {kSquares, 3, true, 0.5, 2.0, 1},
     {kSquares, 3, true, 0.5, 2.7, 1.8225000000000002},
     {kSquares, 3, true, 0.5, 3.5, 3.0625},
-    {kSquares, 3, true, 0.5, 4.0, 4.0},
+    {kSquares, 3, true, 0.5, 4.0, 4},
     {kSquares, 3, true, 0.5, 5.0, 6.25},
     {kSquares, 3, true, 0.5, 7.3, 13.470375},
     {kIrregular, 0, false, 1.0, -1.0, 2},
@@ -494,7 +497,7 @@ const PathCase kCases[] = {
     {kIrregular, 3, true, 1.0, 4.0, 0.5},
     {kIrregular, 3, true, 1.0, 5.0, 1.8958333333333335},
     {kIrregular, 3, true, 1.0, 7.3, 1.1673481481481482},
-    {kIrregular, 3, true, 2.0, -1.0, 3.0},
+    {kIrregular, 3, true, 2.0, -1.0, 3},
     {kIrregular, 3, true, 2.0, 0.0, 1.8958333333333335},
     {kIrregular, 3, true, 2.0, 0.5, 2},
     {kIrregular, 3, true, 2.0, 1.25, 1.8851851851851853},

@@ -21,10 +21,19 @@
 
 namespace plotctrltest {
 
-// Opens the protected state to the tests.
+// Opens the protected state to the tests and benchmarks, and counts the
+// renderings of the whole area bitmap.
 class TestPlotCtrl : public wxPlotCtrl {
 public:
     using wxPlotCtrl::wxPlotCtrl;
+
+    void DrawAreaWindow(wxDC* dc, const wxRect& rect) override
+    {
+        if (rect == GetAreaClientRect())
+            ++fullRenders;
+        wxPlotCtrl::DrawAreaWindow(dc, rect);
+    }
+    int fullRenders = 0;
 
     using wxPlotCtrl::CalcLayoutGeometry;
     using wxPlotCtrl::m_areaBorderWidth;

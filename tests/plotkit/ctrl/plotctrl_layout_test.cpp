@@ -1,6 +1,9 @@
 // Layout of the plot control and its appearance setters.
 #include "plotctrl_fixture.h"
 
+#include <cstring>
+
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
 #include <wx/testing.h>
@@ -212,39 +215,108 @@ TEST_F(PlotFixture, WindowsArePlacedAtTheirRectangles)
 // Appearance
 // ---------------------------------------------------------------------------
 
-TEST_F(PlotFixture, FontsAndColoursAreKeptAndReadBack)
+namespace {
+
+// The whole plot drawn at the screen's size.
+wxImage RenderedPlot(wxPlotCtrl* plot)
 {
+    const wxSize client = plot->GetClientSize();
+    wxBitmap bitmap(client.x, client.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        plot->DrawWholePlot(&dc, wxRect(wxPoint(0, 0), client), 72.0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+int CountColour(const wxImage& image, const wxColour& colour)
+{
+    int n = 0;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+        n += p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue();
+    return n;
+}
+
+bool SameImage(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize()
+        && memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+} // namespace
+
+// Each colour reaches the part of the plot it is for; a colour or font that
+// is not Ok changes nothing; a larger font makes room for its text.
+TEST_F(PlotFixture, FontsAndColoursReachTheDrawingAndNullOnesChangeNothing)
+{
+    wxPlotData* data = MakeData({0, 1, 2, 3}, {0, 3, 1, 2});
+    data->SetOption("File.Name", "Points", true);  // its line of the key
+    plot->AddCurve(data, true, false);
+    plot->SetPlotTitle("Title");
+    plot->SetXAxisLabel("Across");
+    plot->SetYAxisLabel("Up");
+    plot->SetShowPlotTitle(true);
+    plot->SetShowXAxisLabel(true);
+    plot->SetShowYAxisLabel(true);
+    plot->SetShowKey(true);
+    plot->SetDrawGrid(true);
+
+    const struct {
+        const char* part;
+        std::function<void(const wxColour&)> set;
+        wxColour colour;
+    } colours[] = {
+        {"title", [this](const wxColour& c) { plot->SetPlotTitleColour(c); }, wxColour(0, 0, 250)},
+        {"axis labels", [this](const wxColour& c) { plot->SetAxisLabelColour(c); }, wxColour(250, 0, 0)},
+        {"tick labels", [this](const wxColour& c) { plot->SetAxisColour(c); }, wxColour(0, 120, 0)},
+        {"key", [this](const wxColour& c) { plot->SetKeyColour(c); }, wxColour(120, 0, 120)},
+        {"border", [this](const wxColour& c) { plot->SetBorderColour(c); }, wxColour(250, 120, 0)},
+        {"grid", [this](const wxColour& c) { plot->SetGridColour(c); }, wxColour(0, 200, 200)},
+    };
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(CountColour(RenderedPlot(plot), c.colour), 0);
+        c.set(c.colour);
+        FlushEvents();
+        const wxImage coloured = RenderedPlot(plot);
+        EXPECT_GT(CountColour(coloured, c.colour), 0);
+        c.set(wxNullColour);
+        FlushEvents();
+        EXPECT_TRUE(SameImage(RenderedPlot(plot), coloured));
+    }
+
     const wxFont big(wxFontInfo(16).Family(wxFONTFAMILY_SWISS));
-    plot->SetPlotTitleFont(big);
-    EXPECT_EQ(plot->GetPlotTitleFont(), big);
-    plot->SetPlotTitleFont(wxNullFont);
-    EXPECT_EQ(plot->GetPlotTitleFont(), big);
-    plot->SetPlotTitleColour(*wxRED);
-    EXPECT_EQ(plot->GetPlotTitleColour(), *wxRED);
+    const struct {
+        const char* part;
+        std::function<void(const wxFont&)> set;
+        std::function<int()> height;
+    } fonts[] = {
+        {"title", [this](const wxFont& f) { plot->SetPlotTitleFont(f); },
+         [this] { return plot->GetPlotTitleRect().height; }},
+        {"axis labels", [this](const wxFont& f) { plot->SetAxisLabelFont(f); },
+         [this] { return plot->GetXAxisLabelRect().height; }},
+    };
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.part);
+        const int before = f.height();
+        f.set(big);
+        FlushEvents();
+        const int larger = f.height();
+        EXPECT_GT(larger, before);
+        const wxImage drawn = RenderedPlot(plot);
+        f.set(wxNullFont);
+        FlushEvents();
+        EXPECT_EQ(f.height(), larger);
+        EXPECT_TRUE(SameImage(RenderedPlot(plot), drawn));
+    }
+    EXPECT_EQ(plot->GetYAxisDrawer()->GetLabelFont(), big) << "the y label is drawn in it too";
 
-    plot->SetAxisLabelFont(big);
-    EXPECT_EQ(plot->GetAxisLabelFont(), big);
-    EXPECT_EQ(plot->GetYAxisDrawer()->GetLabelFont(), big);
-    plot->SetAxisLabelColour(wxColour(10, 20, 30));
-    EXPECT_EQ(plot->GetAxisLabelColour(), wxColour(10, 20, 30));
-
-    plot->SetAxisColour(*wxBLUE);
-    EXPECT_EQ(plot->GetAxisColour(), *wxBLUE);
-    plot->SetAxisColour(wxNullColour);
-    EXPECT_EQ(plot->GetAxisColour(), *wxBLUE);
-
-    plot->SetKeyFont(big);
-    EXPECT_EQ(plot->GetKeyFont(), big);
-    plot->SetKeyColour(*wxGREEN);
-    EXPECT_EQ(plot->GetKeyColour(), *wxGREEN);
+    // A key placed by hand is outside the automatic places.
     plot->SetKeyPosition(wxPoint(50, 20), false);
-    EXPECT_EQ(plot->GetKeyPosition(), wxPoint(50, 20));
     EXPECT_FALSE(plot->IsKeyInside());
-
-    plot->SetBorderColour(*wxRED);
-    EXPECT_EQ(plot->GetBorderColour(), *wxRED);
-    plot->SetGridColour(*wxCYAN);
-    EXPECT_EQ(plot->GetGridColour(), *wxCYAN);
 }
 
 TEST_F(PlotFixture, AxisFontMeasuresTheTickLabels)

@@ -11,22 +11,15 @@ using testsupport::FlushEvents;
 
 namespace {
 
-// Counts the renderings of the whole area bitmap.
+// Counts the crosshairs drawn too.
 class CountingPlotCtrl : public TestPlotCtrl {
 public:
     using TestPlotCtrl::TestPlotCtrl;
-    void DrawAreaWindow(wxDC* dc, const wxRect& rect) override
-    {
-        if (rect == GetAreaClientRect())
-            ++fullRenders;
-        TestPlotCtrl::DrawAreaWindow(dc, rect);
-    }
     void DrawCrosshairCursor(wxDC* dc, const wxPoint& pos) override
     {
         ++crosshairs;
         TestPlotCtrl::DrawCrosshairCursor(dc, pos);
     }
-    int fullRenders = 0;
     int crosshairs = 0;
 };
 

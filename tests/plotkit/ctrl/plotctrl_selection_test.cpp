@@ -1,6 +1,7 @@
 // The data cursor and the selections of the plot control.
 #include "plotctrl_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -154,6 +155,36 @@ TEST_F(PlotFixture, CursorColourShowsAtOnceWithoutRedrawingThePlot)
 
     plot->SetCursorColour(wxColour());
     EXPECT_EQ(plot->GetCursorColour(), colour) << "a colour that is not Ok is ignored";
+}
+
+TEST_F(PlotFixture, CursorSizeIsTheSizeOfTheDrawnCursor)
+{
+    plot->AddCurve(Ramp(5), true, false);
+    ASSERT_TRUE(plot->SetCursorDataIndex(0, 2));
+    const wxColour colour(200, 0, 200);
+    plot->SetCursorColour(colour);
+    auto cursorBox = [this, &colour](int size) {
+        plot->SetCursorSize(size);
+        plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
+        PaintAndWait(plot->GetAreaWindow());
+        const wxImage image = plot->GetAreaWindow()->GetBitmap().ConvertToImage();
+        int x0 = image.GetWidth(), y0 = image.GetHeight(), x1 = -1, y1 = -1;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green()
+                    && image.GetBlue(x, y) == colour.Blue()) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        return wxSize(x1 - x0 + 1, y1 - y0 + 1);
+    };
+    // A dot marker of size s covers 3s pixels each way (the marker drawer's
+    // rule).
+    EXPECT_EQ(cursorBox(4), wxSize(12, 12));
+    EXPECT_EQ(cursorBox(10), wxSize(30, 30));
+    EXPECT_EQ(plot->GetCursorSize(), wxSize(10, 10));
 }
 
 // ---------------------------------------------------------------------------

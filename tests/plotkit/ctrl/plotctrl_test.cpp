@@ -680,34 +680,67 @@ TEST_F(PlotFixture, IsFiniteReportsWithTheMessage)
     EXPECT_EQ(log->events[0].text, "Plot zoom is NaN");
 }
 
+// Every option setter stores its value and then does what its option needs:
+// a drawing option redraws only the area, a shown part lays the plot out at
+// once (the area moves), and the rest wait for their next use.
 TEST_F(PlotFixture, OptionSettersRedrawOrLayOut)
 {
-    plot->SetRedrawType(0);
-    plot->SetDrawSymbols(false);
-    EXPECT_FALSE(plot->GetDrawSymbols());
-    EXPECT_EQ(plot->GetRedrawType(), wxPLOTCTRL_REDRAW_AREA);
+    enum Effect { kRedrawsTheArea, kLaysOut, kNothingYet };
+    struct Case {
+        const char* name;
+        std::function<void()> toggle;
+        Effect effect;
+    };
+    wxPlotCtrl* p = plot;
+    const Case cases[] = {
+        {"SetShowKey", [p] { p->SetShowKey(!p->GetShowKey()); }, kRedrawsTheArea},
+        {"SetDrawSymbols", [p] { p->SetDrawSymbols(!p->GetDrawSymbols()); }, kRedrawsTheArea},
+        {"SetDrawLines", [p] { p->SetDrawLines(!p->GetDrawLines()); }, kRedrawsTheArea},
+        {"SetDrawSpline", [p] { p->SetDrawSpline(!p->GetDrawSpline()); }, kRedrawsTheArea},
+        {"SetDrawGrid", [p] { p->SetDrawGrid(!p->GetDrawGrid()); }, kRedrawsTheArea},
+        {"SetCrosshairCursor", [p] { p->SetCrosshairCursor(!p->GetCrosshairCursor()); }, kRedrawsTheArea},
+        {"SetShowPlotTitle", [p] { p->SetShowPlotTitle(!p->GetShowPlotTitle()); }, kLaysOut},
+        {"SetShowXAxisLabel", [p] { p->SetShowXAxisLabel(!p->GetShowXAxisLabel()); }, kLaysOut},
+        {"SetShowYAxisLabel", [p] { p->SetShowYAxisLabel(!p->GetShowYAxisLabel()); }, kLaysOut},
+        {"SetShowXAxis", [p] { p->SetShowXAxis(!p->GetShowXAxis()); }, kLaysOut},
+        {"SetShowYAxis", [p] { p->SetShowYAxis(!p->GetShowYAxis()); }, kLaysOut},
+        {"SetFitOnNewCurve", [p] { p->SetFitOnNewCurve(!p->GetFitOnNewCurve()); }, kNothingYet},
+        {"SetScrollOnThumbRelease", [p] { p->SetScrollOnThumbRelease(!p->GetScrollOnThumbRelease()); },
+         kNothingYet},
+        {"SetCorrectTicks", [p] { p->SetCorrectTicks(!p->GetCorrectTicks()); }, kNothingYet},
+        {"SetGreedyFocus", [p] { p->SetGreedyFocus(!p->GetGreedyFocus()); }, kNothingYet},
+        {"SetExponentThreshold", [p] { p->SetExponentThreshold(p->GetExponentThreshold() + 1); }, kNothingYet},
+        {"SetSelectionMode", [p] { p->SetSelectionMode(wxPLOTCTRL_SELECT_NONE); }, kNothingYet},
+        {"SetPrintPenWidth", [p] { p->SetPrintPenWidth(1.5); }, kNothingYet},
+    };
+    // Texts, so that showing or hiding them changes the layout.
+    plot->SetPlotTitle("Title");
+    plot->SetXAxisLabel("x");
+    plot->SetYAxisLabel("y");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FlushEvents();
+        const wxRect area = plot->GetPlotAreaRect();
+        plot->SetRedrawType(0);
+        c.toggle();
+        switch (c.effect) {
+        case kRedrawsTheArea:
+            EXPECT_EQ(plot->GetRedrawType(), wxPLOTCTRL_REDRAW_AREA);
+            EXPECT_EQ(plot->GetPlotAreaRect(), area);
+            break;
+        case kLaysOut:
+            EXPECT_NE(plot->GetPlotAreaRect(), area);
+            EXPECT_EQ(plot->GetRedrawType() & wxPLOTCTRL_REDRAW_PLOT, wxPLOTCTRL_REDRAW_PLOT);
+            break;
+        case kNothingYet:
+            EXPECT_EQ(plot->GetRedrawType(), 0);
+            EXPECT_EQ(plot->GetPlotAreaRect(), area);
+            break;
+        }
+    }
 
-    const wxRect area = plot->GetPlotAreaRect();
-    plot->SetShowPlotTitle(true);
-    EXPECT_GT(plot->GetPlotAreaRect().y, area.y);
-
-    plot->SetRedrawType(wxPLOTCTRL_REDRAW_BLOCKED);
-    EXPECT_EQ(plot->GetRedrawType(), wxPLOTCTRL_REDRAW_BLOCKED);
-
-    plot->SetCrosshairCursor(true);
+    // The crosshair starts afresh: no line where the pointer last was.
+    plot->GetAreaWindow()->SetLastMousePosition(wxPoint(10, 10));
+    plot->SetCrosshairCursor(!plot->GetCrosshairCursor());
     EXPECT_EQ(plot->GetAreaMousePosition(), wxPoint(-1, -1));
-
-    plot->SetSelectionMode(wxPLOTCTRL_SELECT_NONE);
-    EXPECT_EQ(plot->GetSelectionMode(), 0);
-    plot->SetExponentThreshold(5);
-    EXPECT_EQ(plot->GetExponentThreshold(), 5);
-    plot->SetPrintPenWidth(1.5);
-    EXPECT_DOUBLE_EQ(plot->GetPrintPenWidth(), 1.5);
-
-    plot->SetCursorColour(*wxRED);
-    EXPECT_EQ(plot->GetCursorColour(), *wxRED);
-    plot->SetCursorColour(wxNullColour);
-    EXPECT_EQ(plot->GetCursorColour(), *wxRED);
-    plot->SetCursorSize(5);
-    EXPECT_EQ(plot->GetCursorSize(), wxSize(5, 5));
 }

@@ -1,6 +1,6 @@
-// Shared fixture of the drawer tests: a plot control that is never created as
-// a window, whose geometry, options, curves and selections the tests set
-// directly, and a white memory bitmap to draw on.
+// Shared fixture of the drawer tests and benchmarks: a plot control that is
+// never created as a window, whose geometry, options, curves and selections
+// the tests set directly, and a white memory bitmap to draw on.
 #pragma once
 
 #include "plotkit/ctrl/plotctrl.h"
@@ -31,13 +31,19 @@ public:
     // An area of w x h pixels showing view.
     Owner(int w, int h, const wxRect2DDouble& view)
     {
-        m_viewRect = view;
         m_areaClientRect = wxRect(0, 0, w, h);
-        m_zoomX = w / view.m_width;
-        m_zoomY = h / view.m_height;
+        SetView(view);
         m_drawLines = true;
         m_drawSymbols = false;
         m_drawSpline = false;
+    }
+
+    // Another view in the same area.
+    void SetView(const wxRect2DDouble& view)
+    {
+        m_viewRect = view;
+        m_zoomX = m_areaClientRect.width / view.m_width;
+        m_zoomY = m_areaClientRect.height / view.m_height;
     }
 
     int Add(wxPlotCurve* curve)
