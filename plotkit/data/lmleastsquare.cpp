@@ -308,11 +308,10 @@ void LM_LeastSquare::PrintMatrix(int rows, int cols, const double* values)
 double LM_LeastSquare::EuclideanNorm(int count, const double* values) const
 {
     // Squares are summed in three ranges so that neither tiny values
-    // underflow nor huge ones overflow. The range bounds are 0.9 times the
-    // square roots of the smallest and largest doubles, as in the C MINPACK
-    // that fits are checked against (the Fortran original's 3.834e-20 and
-    // 1.304e19 were chosen for single precision), and each product is
-    // rounded as there, so that norms agree to the last bit.
+    // underflow nor huge ones overflow. The range bounds are those of the C
+    // MINPACK that fits are checked against, made for doubles (the Fortran
+    // original's 3.834e-20 and 1.304e19 suit single precision too), and each
+    // product is rounded as there, so that norms agree to the last bit.
     const double rdwarf = 1.82691291192569e-153;
     const double rgiant = 1.34078079299426e+153;
     double s1 = 0, s2 = 0, s3 = 0, x1max = 0, x3max = 0;
