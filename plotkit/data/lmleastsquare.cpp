@@ -139,11 +139,7 @@ bool LM_LeastSquare::Create(const wxPlotData& data, const wxPlotFunction& functi
 
 int LM_LeastSquare::Fit(const double* initialValues, int count)
 {
-    if (!m_ok || m_fitting)
-        return 0;
-    // The points are shared with the caller: data shrunk since Create would
-    // be read past their end.
-    if (m_data.GetCount() != m_m)
+    if (!m_ok || m_fitting || !ShapeUnchanged())
         return 0;
     m_skippedCount = 0;
     m_resultCode = -1;
@@ -189,11 +185,26 @@ int LM_LeastSquare::Fit(const double* initialValues, int count)
     return m_evaluationCount;
 }
 
+bool LM_LeastSquare::ShapeUnchanged() const
+{
+    // The points and the formula are shared with the caller, who can resize
+    // the one or parse the other again: the work arrays are sized for what
+    // Create saw, and more points or variables would be read past their end.
+    return m_data.Ok() && m_data.GetCount() == m_m && m_function.Ok() &&
+           m_function.GetVariableCount() == m_n + 1;
+}
+
 void LM_LeastSquare::ComputeResiduals(int m, int n, const double* params, double* residuals,
                                       int& flag)
 {
-    if (!m_data.Ok() || !m_function.Ok())
+    if (!m_data.GetRefData() || !m_function.GetRefData())
         return;
+    // Changed under a running fit (by a progress callback, say): no values
+    // can be given, so the fit ends.
+    if (flag != 0 && (m != m_m || n != m_n || !ShapeUnchanged())) {
+        flag = -1;
+        return;
+    }
     if (flag == 0) {
         if (m_abort)
             flag = -1;

@@ -475,6 +475,74 @@ TEST(LMLeastSquareTest, DataResizedSinceCreateAreNotFitted)
     EXPECT_EQ(fit.GetResultCode(), -1);
 }
 
+// The formula is shared with the caller, who can parse it again: a formula
+// with more variables than Create saw would be evaluated past the end of the
+// work array, one with fewer would take x in a slot it never reads, one that
+// does not parse has no values at all.
+TEST(LMLeastSquareTest, FormulaParsedAgainSinceCreateIsNotFitted)
+{
+    struct Case {
+        const char* what;
+        const char* formula;
+        const char* variables;
+    };
+    const Case cases[] = {
+        {"more variables", "a*x+b+c+d+e+g+h", "a,b,x,c,d,e,g,h"},
+        {"fewer variables", "a*x", "a,x"},
+        {"does not parse", "a*x+", "a,b,x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxPlotFunction function("a*x+b", "a,b,x");
+        LM_LeastSquare fit;
+        ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), function));
+        ASSERT_GT(fit.Fit(), 0);
+        const double a = fit.GetParam(0), b = fit.GetParam(1);
+        const int code = fit.GetResultCode();
+
+        function.Parse(c.formula, c.variables);
+        const double start[] = {5, 5};
+        EXPECT_EQ(fit.Fit(start, 2), 0);
+        EXPECT_EQ(fit.Fit(), 0);
+        // The last fit's results stand.
+        EXPECT_EQ(fit.GetParam(0), a);
+        EXPECT_EQ(fit.GetParam(1), b);
+        EXPECT_EQ(fit.GetResultCode(), code);
+
+        // Two parameters and x again: the work arrays fit, and so does the
+        // new formula.
+        function.Parse("b+a*x", "a,b,x");
+        EXPECT_GT(fit.Fit(start, 2), 0);
+        EXPECT_NEAR(fit.GetParam(0), 2.0, 1e-9);
+    }
+}
+
+// A progress callback that parses the shared formula again while the fit
+// runs: the next evaluation cannot be made, and the fit ends there.
+wxPlotFunction* s_formulaToChange = nullptr;
+bool ChangeFormula(const wxString&, int, int)
+{
+    s_formulaToChange->Parse("a*x+b+c+d+e+g+h", "a,b,x,c,d,e,g,h");
+    return true;
+}
+
+TEST(LMLeastSquareTest, FormulaParsedAgainDuringTheFitEndsIt)
+{
+    HookGuard guard;
+    wxPlotFunction function("a*x+b", "a,b,x");
+    s_formulaToChange = &function;
+    LM_LeastSquare::SetProgressCallback(ChangeFormula);
+    LM_LeastSquare::SetPrintInterval(1);
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), function));
+    // The callback comes after the first Jacobian (1 + 2 evaluations); the
+    // trial step after it is refused.
+    EXPECT_EQ(fit.Fit(), 4);
+    EXPECT_EQ(fit.GetResultCode(), -1);
+    EXPECT_FALSE(fit.IsFitting());
+    s_formulaToChange = nullptr;
+}
+
 TEST(LMLeastSquareTest, StartValues)
 {
     // y = 2x + 1: a lucky start is the answer at once, a start of the wrong
