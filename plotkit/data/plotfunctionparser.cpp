@@ -13,11 +13,15 @@ std::string ToLibrary(const wxString& text)
     return std::string(utf8.data(), utf8.length());
 }
 
+// The number of names in a list the library accepted. It allows a comma
+// after the last name (and nothing after that comma), which ends the list
+// without a name.
 int CountNames(const wxString& variables)
 {
     if (variables.empty())
         return 0;
-    return int(variables.Freq(',')) + 1;
+    const int names = int(variables.Freq(',')) + 1;
+    return variables.Last() == ',' ? names - 1 : names;
 }
 
 }  // namespace

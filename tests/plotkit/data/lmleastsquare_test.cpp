@@ -83,6 +83,18 @@ TEST(LMLeastSquareTest, StraightLineThroughFourPoints)
     EXPECT_EQ(fit.GetParam(2), 0.0);
 }
 
+// The library takes "a,b,x," as three variables: x is the last one, not a
+// fourth parameter.
+TEST(LMLeastSquareTest, TrailingCommaInTheVariableListAddsNoParameter)
+{
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x,")));
+    EXPECT_EQ(fit.GetParamCount(), 2);
+    EXPECT_GT(fit.Fit(), 0);
+    EXPECT_NEAR(fit.GetParam(0), 2.0, 1e-9);
+    EXPECT_NEAR(fit.GetParam(1), 1.0, 1e-9);
+}
+
 struct OracleCase {
     const char* name;
     const char* formula;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
+#include <string>
 
 #include <fparser.hh>
 
@@ -59,6 +62,62 @@ TEST(PlotFunctionParserTest, ParseOutcomes)
             EXPECT_NE(parser.GetErrorMsg(), "");
             EXPECT_NE(parser.GetParseErrorType(), FunctionParser::FP_NO_ERROR);
         }
+    }
+}
+
+// The number of variables the library took from a list, asked of the
+// library itself: a parser added to another as a function takes one argument
+// per variable. -1 when the list is refused.
+int LibraryVariableCount(const std::string& variables)
+{
+    FunctionParser inner;
+    if (inner.Parse("0", variables) != -1)
+        return -1;
+    FunctionParser outer;
+    if (!outer.AddFunction("f", inner))
+        return -1;
+    std::string arguments;
+    for (int count = 0; count < 40; ++count) {
+        if (outer.Parse("f(" + arguments + ")", "") == -1)
+            return count;
+        arguments += count == 0 ? "0" : ",0";
+    }
+    return -1;
+}
+
+// The library allows one comma after the last name and does not count it.
+TEST(PlotFunctionParserTest, VariableCountIsTheLibrarys)
+{
+    struct Case {
+        const char* variables;
+        int count;
+    };
+    const Case cases[] = {
+        {"x,y,", 2}, {"x,", 1}, {"a,b,x,", 3}, {" x , y ,", 2}, {"x,y", 2}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variables);
+        ASSERT_EQ(LibraryVariableCount(c.variables), c.count);
+        wxPlotFunctionParser parser;
+        ASSERT_EQ(parser.Parse("0", c.variables, false), -1);
+        EXPECT_EQ(parser.GetNumberVariables(), c.count);
+        EXPECT_EQ(parser.GetVariableName(c.count), "");
+    }
+
+    // Seeded random lists of names, spaces and commas, accepted or not.
+    std::mt19937 rng(125);
+    const char* const pieces[] = {"x", "y", "ab", "t2", "_u", ",", ",", " ", "\t", "1"};
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string list;
+        const int length = int(rng() % 8);
+        for (int i = 0; i < length; ++i)
+            list += pieces[rng() % std::size(pieces)];
+        SCOPED_TRACE("\"" + list + "\"");
+        const int expected = LibraryVariableCount(list);
+        wxPlotFunctionParser parser;
+        const bool accepted = parser.Parse("0", list, false) == -1;
+        EXPECT_EQ(accepted, expected >= 0);
+        EXPECT_EQ(parser.GetNumberVariables(), accepted ? expected : 0);
     }
 }
 
