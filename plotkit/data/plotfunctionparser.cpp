@@ -60,6 +60,12 @@ int wxPlotFunctionParser::Parse(const wxString& function, const wxString& variab
     m_function = function;
     m_variables = variables;
     m_useDegrees = useDegrees;
+    // The library checks a variable list only when it differs from the one
+    // it was last given, and keeps the names it read before a refused one:
+    // given the same refused list again it would accept it with those
+    // names. An empty list in between makes it check the list again.
+    if (GetParseErrorType() == FunctionParser::INVALID_VARS)
+        m_functionParser->Parse("0", std::string(), false);
     const int result = m_functionParser->Parse(ToLibrary(function), ToLibrary(variables),
                                                useDegrees);
     // The library checks the variable list before the formula: any other

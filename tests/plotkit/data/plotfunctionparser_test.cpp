@@ -104,9 +104,12 @@ TEST(PlotFunctionParserTest, VariableCountIsTheLibrarys)
         EXPECT_EQ(parser.GetVariableName(c.count), "");
     }
 
-    // Seeded random lists of names, spaces and commas, accepted or not.
+    // Seeded random lists of names, spaces and commas, accepted or not, each
+    // given twice to one wrapper that has seen all the lists before (a fresh
+    // library parser is the reference).
     std::mt19937 rng(125);
     const char* const pieces[] = {"x", "y", "ab", "t2", "_u", ",", ",", " ", "\t", "1"};
+    wxPlotFunctionParser parser;
     for (int trial = 0; trial < 400; ++trial) {
         std::string list;
         const int length = int(rng() % 8);
@@ -114,11 +117,33 @@ TEST(PlotFunctionParserTest, VariableCountIsTheLibrarys)
             list += pieces[rng() % std::size(pieces)];
         SCOPED_TRACE("\"" + list + "\"");
         const int expected = LibraryVariableCount(list);
-        wxPlotFunctionParser parser;
-        const bool accepted = parser.Parse("0", list, false) == -1;
-        EXPECT_EQ(accepted, expected >= 0);
-        EXPECT_EQ(parser.GetNumberVariables(), accepted ? expected : 0);
+        for (int again = 0; again < 2; ++again) {
+            const bool accepted = parser.Parse("0", list, false) == -1;
+            EXPECT_EQ(accepted, expected >= 0);
+            EXPECT_EQ(parser.GetNumberVariables(), accepted ? expected : 0);
+        }
     }
+}
+
+// A refused variable list stays refused when it is given again, also through
+// a copy made after the refusal.
+TEST(PlotFunctionParserTest, RefusedVariableListIsRefusedAgain)
+{
+    wxPlotFunctionParser parser;
+    EXPECT_GE(parser.Parse("x", "x,,y", false), 0);
+    wxPlotFunctionParser copy(parser);
+    for (wxPlotFunctionParser* p : {&parser, &copy}) {
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_GE(p->Parse("x", "x,,y", false), 0);
+            EXPECT_FALSE(p->Ok());
+            EXPECT_EQ(p->GetParseErrorType(), FunctionParser::INVALID_VARS);
+            EXPECT_EQ(p->GetNumberVariables(), 0);
+        }
+    }
+    // A good list afterwards is read as usual.
+    EXPECT_EQ(parser.Parse("x*y", "x,y", false), -1);
+    const double values[] = {2, 3};
+    EXPECT_EQ(parser.Eval(values), 6);
 }
 
 TEST(PlotFunctionParserTest, ErrorPositionIsAByteOffsetAndAGoodParseClearsTheError)
