@@ -1,6 +1,8 @@
 // Least-squares fitting: agreement with the reference MINPACK on clean and
-// noisy data, the known straight-line answer, start values, skipped values,
-// the progress and abort hooks, result texts and the refusals of bad input.
+// noisy data and, step for step, on fits that fail (overflow, NaN) and on
+// random ones, the known straight-line answer, start values, skipped values,
+// the progress and abort hooks, result texts, the refusals of bad input and
+// of a shared formula changed since Create.
 #include <gtest/gtest.h>
 #include <wx/log.h>
 

@@ -1,6 +1,7 @@
 // The fparser wrapper: parse outcome and kept texts, error text, variable
-// names, the degree flag, evaluation order, domain errors as NaN and copies
-// that stay independent.
+// names and counts as the library reads them, the degree flag, evaluation
+// order, domain errors as NaN, copies that stay independent, and the refusal
+// of formulas nested deeper than the library's stack allows.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -363,6 +364,55 @@ TEST(PlotFunctionParserNestingTest, DeepestAllowedParsesAndOneLevelMoreIsRefused
         EXPECT_EQ(parser.GetParseErrorType(), FunctionParser::INVALID_VARS);
         EXPECT_NE(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
     }
+}
+
+std::string Utf8(unsigned code)
+{
+    std::string text;
+    if (code < 0x80) {
+        text += char(code);
+    } else if (code < 0x800) {
+        text += char(0xc0 | (code >> 6));
+        text += char(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        text += char(0xe0 | (code >> 12));
+        text += char(0x80 | ((code >> 6) & 0x3f));
+        text += char(0x80 | (code & 0x3f));
+    } else {
+        text += char(0xf0 | (code >> 18));
+        text += char(0x80 | ((code >> 12) & 0x3f));
+        text += char(0x80 | ((code >> 6) & 0x3f));
+        text += char(0x80 | (code & 0x3f));
+    }
+    return text;
+}
+
+// Every character the library skips between two minus signs is skipped by
+// the nesting count too: one it took for a name would end the chain of signs
+// there and let a deep one through.
+TEST(PlotFunctionParserNestingTest, EverySpaceOfTheLibraryIsSkipped)
+{
+    FunctionParser library;
+    wxPlotFunctionParser parser;
+    int spaces = 0;
+    for (unsigned code = 1; code < 0x110000; code += code < 0x10000 ? 1 : 251) {
+        if (code >= 0xd800 && code < 0xe000)
+            continue;
+        const std::string character = Utf8(code);
+        // Skipped by the library: neither a letter of a name nor a sign.
+        if (library.Parse("x" + character + "+x", "x") != -1 ||
+            library.Parse("-" + character + "-x", "x") != -1)
+            continue;
+        ++spaces;
+        SCOPED_TRACE(code);
+        EXPECT_GE(parser.Parse(wxString::FromUTF8(Repeat("-" + character, kLimit + 1, "x", "")),
+                               "x", false),
+                  0);
+        EXPECT_EQ(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
+    }
+    // Tab, line feed, vertical tab, carriage return, space and 16 Unicode
+    // spaces.
+    EXPECT_EQ(spaces, 21);
 }
 
 // Long formulas that are not deep: the library loops over binary operators,
