@@ -12,6 +12,20 @@ namespace {
 LM_LeastSquareProgressCallback s_progressCallback = nullptr;
 int s_printInterval = 0;
 
+// MINPACK's max and min. std::max and std::min return their first argument
+// when the other is NaN, so a NaN gradient norm (residuals that overflowed, or
+// a NaN y) would read as 0 and stop the fit as "converged"; these keep the
+// reference's answer for every argument, NaN included, and so its steps.
+inline double MinpackMax(double a, double b)
+{
+    return a >= b ? a : b;
+}
+
+inline double MinpackMin(double a, double b)
+{
+    return a <= b ? a : b;
+}
+
 // Column j of a column-major matrix with leading dimension ld.
 inline double& At(double* a, int ld, int i, int j)
 {
@@ -125,11 +139,7 @@ bool LM_LeastSquare::Create(const wxPlotData& data, const wxPlotFunction& functi
 
 int LM_LeastSquare::Fit(const double* initialValues, int count)
 {
-    if (!m_ok || m_fitting)
-        return 0;
-    // The points are shared with the caller: data shrunk since Create would
-    // be read past their end.
-    if (m_data.GetCount() != m_m)
+    if (!m_ok || m_fitting || !ShapeUnchanged())
         return 0;
     m_skippedCount = 0;
     m_resultCode = -1;
@@ -175,11 +185,26 @@ int LM_LeastSquare::Fit(const double* initialValues, int count)
     return m_evaluationCount;
 }
 
+bool LM_LeastSquare::ShapeUnchanged() const
+{
+    // The points and the formula are shared with the caller, who can resize
+    // the one or parse the other again: the work arrays are sized for what
+    // Create saw, and more points or variables would be read past their end.
+    return m_data.Ok() && m_data.GetCount() == m_m && m_function.Ok() &&
+           m_function.GetVariableCount() == m_n + 1;
+}
+
 void LM_LeastSquare::ComputeResiduals(int m, int n, const double* params, double* residuals,
                                       int& flag)
 {
-    if (!m_data.Ok() || !m_function.Ok())
+    if (!m_data.GetRefData() || !m_function.GetRefData())
         return;
+    // Changed under a running fit (by a progress callback, say): no values
+    // can be given, so the fit ends.
+    if (flag != 0 && (m != m_m || n != m_n || !ShapeUnchanged())) {
+        flag = -1;
+        return;
+    }
     if (flag == 0) {
         if (m_abort)
             flag = -1;
@@ -294,9 +319,12 @@ void LM_LeastSquare::PrintMatrix(int rows, int cols, const double* values)
 double LM_LeastSquare::EuclideanNorm(int count, const double* values) const
 {
     // Squares are summed in three ranges so that neither tiny values
-    // underflow nor huge ones overflow.
-    const double rdwarf = 3.834e-20;
-    const double rgiant = 1.304e19;
+    // underflow nor huge ones overflow. The range bounds are those of the C
+    // MINPACK that fits are checked against, made for doubles (the Fortran
+    // original's 3.834e-20 and 1.304e19 suit single precision too), and each
+    // product is rounded as there, so that norms agree to the last bit.
+    const double rdwarf = 1.82691291192569e-153;
+    const double rgiant = 1.34078079299426e+153;
     double s1 = 0, s2 = 0, s3 = 0, x1max = 0, x3max = 0;
     if (count <= 0)
         return 0;
@@ -308,7 +336,7 @@ double LM_LeastSquare::EuclideanNorm(int count, const double* values) const
         } else if (xabs <= rdwarf) {
             if (xabs > x3max) {
                 const double r = x3max / xabs;
-                s3 = 1 + s3 * r * r;
+                s3 = 1 + s3 * (r * r);
                 x3max = xabs;
             } else if (xabs != 0) {
                 const double r = xabs / x3max;
@@ -317,7 +345,7 @@ double LM_LeastSquare::EuclideanNorm(int count, const double* values) const
         } else {
             if (xabs > x1max) {
                 const double r = x1max / xabs;
-                s1 = 1 + s1 * r * r;
+                s1 = 1 + s1 * (r * r);
                 x1max = xabs;
             } else {
                 const double r = xabs / x1max;
@@ -338,7 +366,7 @@ double LM_LeastSquare::EuclideanNorm(int count, const double* values) const
 void LM_LeastSquare::ForwardJacobian(int m, int n, double* x, const double* fvec, double* fjac,
                                      int ldfjac, int& iflag, double epsfcn, double* wa)
 {
-    const double eps = std::sqrt(std::max(epsfcn, m_machinePrecision));
+    const double eps = std::sqrt(MinpackMax(epsfcn, m_machinePrecision));
     for (int j = 0; j < n; ++j) {
         const double temp = x[j];
         double h = eps * std::fabs(temp);
@@ -399,7 +427,7 @@ void LM_LeastSquare::QRFactorize(int m, int n, double* a, int lda, bool pivot, i
                     At(a, lda, i, k) -= temp * At(a, lda, i, j);
                 if (pivot && rdiag[k] != 0) {
                     const double t = At(a, lda, j, k) / rdiag[k];
-                    rdiag[k] *= std::sqrt(std::max(0.0, 1 - t * t));
+                    rdiag[k] *= std::sqrt(MinpackMax(0.0, 1 - t * t));
                     const double r = rdiag[k] / wa[k];
                     // The updated norm has lost its accuracy: compute it anew.
                     if (0.05 * r * r <= m_machinePrecision) {
@@ -508,7 +536,9 @@ void LM_LeastSquare::ComputeLMParameter(int n, double* r, int ldr, const int* ip
         wa2[j] = diag[j] * x[j];
     double dxnorm = EuclideanNorm(n, wa2);
     double fp = dxnorm - delta;
-    if (fp > p1 * delta) {
+    // Written as the reference tests it, so that a NaN step goes on into
+    // the iteration as it does there.
+    if (!(fp <= p1 * delta)) {
         // A lower bound from the Newton step, when the Jacobian has full
         // rank; else zero.
         double parl = 0;
@@ -536,17 +566,17 @@ void LM_LeastSquare::ComputeLMParameter(int n, double* r, int ldr, const int* ip
         const double gnorm = EuclideanNorm(n, wa1);
         double paru = gnorm / delta;
         if (paru == 0)
-            paru = dwarf / std::min(delta, p1);
+            paru = dwarf / MinpackMin(delta, p1);
 
-        par = std::max(par, parl);
-        par = std::min(par, paru);
+        par = MinpackMax(par, parl);
+        par = MinpackMin(par, paru);
         if (par == 0)
             par = gnorm / dxnorm;
 
         for (;;) {
             ++iter;
             if (par == 0)
-                par = std::max(dwarf, p001 * paru);
+                par = MinpackMax(dwarf, p001 * paru);
             const double root = std::sqrt(par);
             for (int j = 0; j < n; ++j)
                 wa1[j] = root * diag[j];
@@ -575,10 +605,10 @@ void LM_LeastSquare::ComputeLMParameter(int n, double* r, int ldr, const int* ip
             const double temp = EuclideanNorm(n, wa1);
             const double parc = ((fp / delta) / temp) / temp;
             if (fp > 0)
-                parl = std::max(parl, par);
+                parl = MinpackMax(parl, par);
             if (fp < 0)
-                paru = std::min(paru, par);
-            par = std::max(parl, par + parc);
+                paru = MinpackMin(paru, par);
+            par = MinpackMax(parl, par + parc);
         }
     }
     if (iter == 0)
@@ -671,7 +701,7 @@ int LM_LeastSquare::Minimize(int m, int n, double* x, double* fvec, double ftol,
                         double sum = 0;
                         for (int i = 0; i <= j; ++i)
                             sum += At(fjac, ldfjac, i, j) * (qtf[i] / fnorm);
-                        gnorm = std::max(gnorm, std::fabs(sum / wa2[l]));
+                        gnorm = MinpackMax(gnorm, std::fabs(sum / wa2[l]));
                     }
                 }
             }
@@ -682,7 +712,7 @@ int LM_LeastSquare::Minimize(int m, int n, double* x, double* fvec, double ftol,
 
             if (mode != 2) {
                 for (int j = 0; j < n; ++j)
-                    diag[j] = std::max(diag[j], wa2[j]);
+                    diag[j] = MinpackMax(diag[j], wa2[j]);
             }
 
             // The inner loop: trial steps until one reduces the sum of
@@ -698,7 +728,7 @@ int LM_LeastSquare::Minimize(int m, int n, double* x, double* fvec, double ftol,
                 }
                 const double pnorm = EuclideanNorm(n, wa3);
                 if (iter == 1)
-                    delta = std::min(delta, pnorm);
+                    delta = MinpackMin(delta, pnorm);
 
                 iflag = 1;
                 ComputeResiduals(m, n, wa2, wa4, iflag);
@@ -731,7 +761,7 @@ int LM_LeastSquare::Minimize(int m, int n, double* x, double* fvec, double ftol,
                     double temp = actred >= 0 ? 0.5 : 0.5 * dirder / (dirder + 0.5 * actred);
                     if (0.1 * fnorm1 >= fnorm || temp < 0.1)
                         temp = 0.1;
-                    delta = temp * std::min(delta, pnorm / 0.1);
+                    delta = temp * MinpackMin(delta, pnorm / 0.1);
                     par /= temp;
                 } else if (par == 0 || ratio >= 0.75) {
                     delta = pnorm / 0.5;

@@ -40,7 +40,9 @@ public:
 
     // Fits from the given start values (count of them; the rest, and any that
     // is not finite, start at the init value). Returns the number of residual
-    // evaluations, 0 when no fit ran.
+    // evaluations, 0 when no fit ran: also when the shared points were
+    // resized or the shared formula was parsed again into one that fails or
+    // has another number of variables since Create.
     int Fit(const double* initialValues = nullptr, int count = 0);
 
     // The minimiser's residual function: y - f(params, x) for every point
@@ -96,6 +98,10 @@ public:
                  double* wa2, double* wa3, double* wa4);
 
 protected:
+    // The points and the formula still have the count of points and of
+    // variables that Create sized the work arrays for, and the formula parses.
+    bool ShapeUnchanged() const;
+
     wxPlotData m_data;
     wxPlotFunction m_function;
 

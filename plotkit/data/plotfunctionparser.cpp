@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,11 +14,136 @@ std::string ToLibrary(const wxString& text)
     return std::string(utf8.data(), utf8.length());
 }
 
+// The number of names in a list the library accepted. It allows a comma
+// after the last name (and nothing after that comma), which ends the list
+// without a name.
 int CountNames(const wxString& variables)
 {
     if (variables.empty())
         return 0;
-    return int(variables.Freq(',')) + 1;
+    const int names = int(variables.Freq(',')) + 1;
+    return variables.Last() == ',' ? names - 1 : names;
+}
+
+// The bytes of a space that the library skips at text[i] (its ASCII and
+// Unicode spaces, in UTF-8), 0 when there is none.
+size_t SpaceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&text](size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+    };
+    switch (byte(i)) {
+    case '\t': case '\n': case '\v': case '\r': case ' ':
+        return 1;
+    case 0xC2:  // U+00A0
+        return byte(i + 1) == 0xA0 ? 2 : 0;
+    case 0xE2:  // U+2000 to U+200B, U+202F, U+205F
+        if (byte(i + 1) == 0x80 && ((byte(i + 2) >= 0x80 && byte(i + 2) <= 0x8B) ||
+                                    byte(i + 2) == 0xAF))
+            return 3;
+        return byte(i + 1) == 0x81 && byte(i + 2) == 0x9F ? 3 : 0;
+    case 0xE3:  // U+3000
+        return byte(i + 1) == 0x80 && byte(i + 2) == 0x80 ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+// A byte of a name or a number (the library takes every other character
+// than its spaces as a letter of a name).
+bool IsNameByte(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '.' || c >= 0x80;
+}
+
+// Where the library's parser would first be nested deeper than limit, as a
+// byte offset into text; -1 when it never is. The parser recurses once for
+// each parenthesis and function call, for each prefix '-' or '!' and for each
+// '^' of a chain of powers; a chain of prefixes and powers closes at the next
+// binary operator, comma or closing parenthesis of its own parenthesis.
+// Binary operators loop and cost no depth. Text after a byte the library
+// refuses is never parsed there; counting on over it can only count more.
+int FindExcessNesting(const std::string& text, int limit)
+{
+    int depth = 0;
+    int chain = 0;  // prefixes and powers open in the current parenthesis
+    std::vector<int> outerChains;
+    bool afterOperand = false;  // so a '-' here is binary
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const size_t space = SpaceLength(text, i)) {
+            i += space;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsNameByte(c)) {
+            // A name or a number, whose exponent may carry a sign ("1e-5",
+            // "0x1p-3").
+            const bool number = (c >= '0' && c <= '9') || c == '.';
+            size_t j = i + 1;
+            while (j < text.size() && !SpaceLength(text, j)) {
+                const char d = text[j], previous = text[j - 1];
+                const bool exponentSign = number && (d == '+' || d == '-') &&
+                                          (previous == 'e' || previous == 'E' ||
+                                           previous == 'p' || previous == 'P');
+                if (!IsNameByte(static_cast<unsigned char>(d)) && !exponentSign)
+                    break;
+                ++j;
+            }
+            i = j;
+            afterOperand = true;
+            continue;
+        }
+        const bool notEqual = c == '!' && i + 1 < text.size() && text[i + 1] == '=';
+        bool opens = false;
+        switch (c) {
+        case '(':
+            outerChains.push_back(chain);
+            chain = 0;
+            opens = true;
+            afterOperand = false;
+            break;
+        case ')':
+            depth -= chain;
+            chain = 0;
+            if (!outerChains.empty()) {
+                --depth;
+                chain = outerChains.back();
+                outerChains.pop_back();
+            }
+            afterOperand = true;
+            break;
+        case '-':
+        case '!':
+            if (!afterOperand && !notEqual) {
+                ++chain;
+                opens = true;
+                break;
+            }
+            depth -= chain;
+            chain = 0;
+            afterOperand = false;
+            break;
+        case '^':
+            ++chain;
+            opens = true;
+            afterOperand = false;
+            break;
+        case '+': case '*': case '/': case '%': case '=': case '<': case '>': case '&':
+        case '|': case ',':
+            depth -= chain;
+            chain = 0;
+            afterOperand = false;
+            break;
+        default:
+            break;
+        }
+        if (opens && ++depth > limit)
+            return int(i);
+        ++i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -30,6 +156,7 @@ wxPlotFunctionParser::wxPlotFunctionParser(const wxPlotFunctionParser& other)
       m_variables(other.m_variables),
       m_ok(other.m_ok),
       m_useDegrees(other.m_useDegrees),
+      m_tooDeep(other.m_tooDeep),
       m_variableCount(other.m_variableCount)
 {
 }
@@ -41,6 +168,7 @@ wxPlotFunctionParser& wxPlotFunctionParser::operator=(const wxPlotFunctionParser
     m_variables = other.m_variables;
     m_ok = other.m_ok;
     m_useDegrees = other.m_useDegrees;
+    m_tooDeep = other.m_tooDeep;
     m_variableCount = other.m_variableCount;
     return *this;
 }
@@ -56,8 +184,29 @@ int wxPlotFunctionParser::Parse(const wxString& function, const wxString& variab
     m_function = function;
     m_variables = variables;
     m_useDegrees = useDegrees;
-    const int result = m_functionParser->Parse(ToLibrary(function), ToLibrary(variables),
-                                               useDegrees);
+    // The library checks a variable list only when it differs from the one
+    // it was last given, and keeps the names it read before a refused one:
+    // given the same refused list again it would accept it with those
+    // names. An empty list in between makes it check the list again.
+    if (GetParseErrorType() == FunctionParser::INVALID_VARS)
+        m_functionParser->Parse("0", std::string(), false);
+    m_tooDeep = false;
+    const std::string text = ToLibrary(function);
+    const std::string list = ToLibrary(variables);
+    const int tooDeepAt = FindExcessNesting(text, MaxNesting);
+    int result;
+    if (tooDeepAt < 0) {
+        result = m_functionParser->Parse(text, list, useDegrees);
+    } else {
+        // The library would run out of stack. It gets an empty formula
+        // instead, which it refuses, so that no earlier formula stays
+        // compiled; a refused variable list is still its error.
+        result = m_functionParser->Parse(std::string(), list, useDegrees);
+        if (GetParseErrorType() != FunctionParser::INVALID_VARS) {
+            m_tooDeep = true;
+            result = tooDeepAt;
+        }
+    }
     // The library checks the variable list before the formula: any other
     // error means the list itself was accepted.
     m_variableCount = GetParseErrorType() == FunctionParser::INVALID_VARS
@@ -68,6 +217,8 @@ int wxPlotFunctionParser::Parse(const wxString& function, const wxString& variab
 
 wxString wxPlotFunctionParser::GetErrorMsg() const
 {
+    if (m_tooDeep)
+        return wxString::Format("Formula nested too deeply (more than %d levels)", MaxNesting);
     // The library also has a text for "nothing parsed yet", which is no
     // failure of ours.
     switch (m_functionParser->GetParseErrorType()) {

@@ -19,6 +19,14 @@ class FunctionParser;
 
 class wxPlotFunctionParser {
 public:
+    // The deepest nesting of parentheses, function calls, prefix '-' and '!'
+    // and chained powers that Parse hands to the library, whose parser
+    // recurses once per level (up to about 640 bytes of stack each, for an
+    // "if("): 200 levels take at most about 130 KiB, half of a 256 KiB thread
+    // stack, on which 411 levels were the most that fitted. A deeper formula
+    // is refused with an error at the place where it passes the limit.
+    static constexpr int MaxNesting = 200;
+
     wxPlotFunctionParser();
     // Copies share the library's compiled formula; the library copies it
     // before either side changes it, so copies stay independent.
@@ -69,5 +77,6 @@ private:
     bool m_ok = false;
     // The library keeps neither where we can read them.
     bool m_useDegrees = false;
+    bool m_tooDeep = false;  // the last Parse refused the formula's nesting
     int m_variableCount = 0;
 };

@@ -1,12 +1,16 @@
 // Least-squares fitting: agreement with the reference MINPACK on clean and
-// noisy data, the known straight-line answer, start values, skipped values,
-// the progress and abort hooks, result texts and the refusals of bad input.
+// noisy data and, step for step, on fits that fail (overflow, NaN) and on
+// random ones, the known straight-line answer, start values, skipped values,
+// the progress and abort hooks, result texts, the refusals of bad input and
+// of a shared formula changed since Create.
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +83,18 @@ TEST(LMLeastSquareTest, StraightLineThroughFourPoints)
     // Outside the parameters.
     EXPECT_EQ(fit.GetParam(-1), 0.0);
     EXPECT_EQ(fit.GetParam(2), 0.0);
+}
+
+// The library takes "a,b,x," as three variables: x is the last one, not a
+// fourth parameter.
+TEST(LMLeastSquareTest, TrailingCommaInTheVariableListAddsNoParameter)
+{
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), wxPlotFunction("a*x+b", "a,b,x,")));
+    EXPECT_EQ(fit.GetParamCount(), 2);
+    EXPECT_GT(fit.Fit(), 0);
+    EXPECT_NEAR(fit.GetParam(0), 2.0, 1e-9);
+    EXPECT_NEAR(fit.GetParam(1), 1.0, 1e-9);
 }
 
 struct OracleCase {
@@ -167,6 +183,254 @@ INSTANTIATE_TEST_SUITE_P(Models, LMLeastSquareOracleTest, testing::ValuesIn(kOra
                              return std::string(info.param.name);
                          });
 
+// Equal values, where NaN equals NaN: a fit that failed the same way as the
+// reference has NaN where the reference has it.
+::testing::AssertionResult SameValue(double actual, double expected)
+{
+    if (std::isnan(expected) ? std::isnan(actual) : actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << std::hexfloat << actual << " where the reference has " << expected;
+}
+
+// Everything the reference reports, exactly: code, evaluations, skipped
+// values, parameters and norm.
+void ExpectSameAsReference(const LM_LeastSquare& fit, int evaluations,
+                           const testsupport::MinpackResult& reference)
+{
+    EXPECT_EQ(fit.GetResultCode(), reference.info);
+    EXPECT_EQ(evaluations, reference.evaluations);
+    EXPECT_EQ(fit.GetSkippedCount(), reference.skipped);
+    ASSERT_EQ(fit.GetParamCount(), int(reference.params.size()));
+    for (int j = 0; j < fit.GetParamCount(); ++j)
+        EXPECT_TRUE(SameValue(fit.GetParam(j), reference.params[size_t(j)])) << "parameter " << j;
+    EXPECT_TRUE(SameValue(fit.GetEuclideanNorm(), reference.norm)) << "norm";
+}
+
+// Fits that cannot succeed must fail as the reference fails, not stop at
+// once as "converged": residuals that overflow, or a y made NaN through the
+// caller's handle after Create (which checked the points).
+TEST(LMLeastSquareTest, FailedFitsEndAsTheReferenceEnds)
+{
+    struct Case {
+        const char* what;
+        int points;
+        std::vector<double> start;
+        int nanAt;  // -1: none
+    };
+    // With a start of b = 100 the model overflows over most of x in [0, 10];
+    // 300 points are enough for a norm of inf after the first step.
+    const Case cases[] = {
+        {"residuals overflow", 300, {1, 100, 0}, -1},
+        {"parameters run off", 10, {1, 100, 0}, -1},
+        {"NaN y after Create", 10, {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> x, y;
+        for (int i = 0; i < c.points; ++i) {
+            x.push_back(10.0 * i / (c.points - 1));
+            y.push_back(std::exp(0.3 * x.back()) + 2);
+        }
+        wxPlotData data = MakeData(x, y);
+        LM_LeastSquare fit;
+        ASSERT_TRUE(fit.Create(data, wxPlotFunction("a*exp(b*x)+c", "a,b,c,x")));
+        if (c.nanAt >= 0)
+            data.GetYArray()[c.nanAt] = y[size_t(c.nanAt)] = kNaN;
+        const int evaluations = fit.Fit(c.start.data(), int(c.start.size()));
+        const std::vector<double> start = c.start.empty() ? std::vector<double>(3, 0.1) : c.start;
+        const testsupport::MinpackResult reference =
+            testsupport::MinpackFit("a*exp(b*x)+c", "a,b,c,x", x, y, start);
+        EXPECT_NE(fit.GetResultCode(), 4);
+        ExpectSameAsReference(fit, evaluations, reference);
+    }
+}
+
+// The fitter's own machine constants (1.2e-16 and 1e-38) are not the
+// reference's (the double precision and the smallest normal double); now and
+// then, in a fit that is lost anyway, a test on them comes out the other way.
+// With the reference's constants every step must be the reference's.
+class ReferenceConstantsFit : public LM_LeastSquare {
+public:
+    ReferenceConstantsFit()
+    {
+        m_machinePrecision = dpmpar(1);
+        m_smallest = dpmpar(2);
+    }
+};
+
+// The routines one by one against the reference's, on seeded random
+// matrices whose columns lie anywhere from 1e-200 to 1e200 (so the norm's
+// tiny and huge sums are used), now and then with a NaN or an infinity.
+TEST(LMLeastSquareTest, MinpackRoutinesAgreeWithReference)
+{
+    ReferenceConstantsFit fit;
+    std::mt19937 rng(2145);
+    const auto unit = [&rng] { return double(rng()) / 4294967296.0; };
+    const auto magnitude = [&rng] { return std::pow(10.0, int(rng() % 401) - 200); };
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!SameValue(a[i], b[i]))
+                return SameValue(a[i], b[i]) << " at " << i;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    int failed = 0;
+    for (int trial = 0; trial < 3000 && failed < 5; ++trial) {
+        SCOPED_TRACE(trial);
+        const int n = 1 + int(rng() % 4), m = n + int(rng() % 6);
+        const size_t ns = size_t(n);
+        std::vector<double> a(size_t(m) * size_t(n));
+        for (int j = 0; j < n; ++j) {
+            const double scale = magnitude();
+            for (int i = 0; i < m; ++i)
+                a[size_t(i + j * m)] = (2 * unit() - 1) * scale;
+        }
+        if (rng() % 10 == 0)
+            a[rng() % a.size()] = rng() % 2 ? kNaN : HUGE_VAL;
+
+        for (int j = 0; j < n; ++j) {
+            EXPECT_TRUE(SameValue(fit.EuclideanNorm(m, &a[size_t(j * m)]),
+                                  enorm(m, &a[size_t(j * m)])));
+        }
+
+        std::vector<double> r = a, rdiag(ns), acnorm(ns), wa(ns);
+        std::vector<double> rr = a, rrdiag(ns), racnorm(ns), rwa(ns);
+        std::vector<int> ipvt(ns), ripvt(ns);
+        fit.QRFactorize(m, n, r.data(), m, true, ipvt.data(), rdiag.data(), acnorm.data(),
+                        wa.data());
+        qrfac(m, n, rr.data(), m, 1, ripvt.data(), n, rrdiag.data(), racnorm.data(), rwa.data());
+        EXPECT_TRUE(same(r, rr));
+        EXPECT_TRUE(same(rdiag, rrdiag));
+        EXPECT_TRUE(same(acnorm, racnorm));
+        for (int j = 0; j < n; ++j)
+            EXPECT_EQ(ipvt[size_t(j)] + 1, ripvt[size_t(j)]);
+
+        // The step as lmdif asks for it: R with its diagonal, a positive
+        // scaling, Q'fvec, a step bound and the previous parameter.
+        for (int j = 0; j < n; ++j)
+            r[size_t(j + j * m)] = rr[size_t(j + j * m)] = rdiag[size_t(j)];
+        std::vector<double> diag(ns), qtb(ns);
+        for (int j = 0; j < n; ++j) {
+            diag[size_t(j)] = acnorm[size_t(j)] > 0 ? acnorm[size_t(j)] : 1;
+            qtb[size_t(j)] = (2 * unit() - 1) * magnitude();
+        }
+        if (rng() % 10 == 0)
+            qtb[rng() % qtb.size()] = kNaN;
+        const double delta = unit() * magnitude();
+        double par = rng() % 2 ? 0 : unit() * magnitude();
+        double rpar = par;
+        std::vector<double> x(ns), sdiag(ns), wa1(ns), wa2(ns);
+        std::vector<double> rx(ns), rsdiag(ns), rwa1(ns), rwa2(ns);
+        fit.ComputeLMParameter(n, r.data(), m, ipvt.data(), diag.data(), qtb.data(), delta, par,
+                               x.data(), sdiag.data(), wa1.data(), wa2.data());
+        lmpar(n, rr.data(), m, ripvt.data(), diag.data(), qtb.data(), delta, &rpar, rx.data(),
+              rsdiag.data(), rwa1.data(), rwa2.data());
+        EXPECT_TRUE(SameValue(par, rpar));
+        EXPECT_TRUE(same(x, rx));
+        EXPECT_TRUE(same(sdiag, rsdiag));
+        EXPECT_TRUE(same(r, rr));
+        if (HasFailure())
+            ++failed;
+    }
+}
+
+// Seeded random models, data and starts, many of them hopeless: far starts
+// that overflow, formulas undefined on part of x, NaN and inf put into y
+// after Create.
+TEST(LMLeastSquareTest, RandomFitsAgreeWithReferenceStepForStep)
+{
+    struct Model {
+        const char* formula;
+        const char* variables;
+        int params;
+    };
+    const Model models[] = {
+        {"a*x+b", "a,b,x", 2},
+        {"a*exp(b*x)+c", "a,b,c,x", 3},
+        {"a*exp(-((x-b)/c)^2)", "a,b,c,x", 3},
+        {"a/(1+b*x*x)", "a,b,x", 2},
+        {"a*sin(b*x+c)+d", "a,b,c,d,x", 4},
+        {"a*log(b*x)+c", "a,b,c,x", 3},
+        {"a*sqrt(x-b)", "a,b,x", 2},
+        {"a*x^b", "a,b,x", 2},
+        {"a*cosh(b*x)", "a,b,x", 2},
+    };
+    std::mt19937 rng(19);
+    // Portable draws: the distributions of <random> differ between libraries.
+    const auto uniform = [&rng](double low, double high) {
+        return low + (high - low) * (double(rng()) / 4294967296.0);
+    };
+    const auto pick = [&rng](int count) { return int(rng() % unsigned(count)); };
+
+    int failed = 0;
+    for (int trial = 0; trial < 240 && failed < 5; ++trial) {
+        const Model& model = models[pick(int(std::size(models)))];
+        const int points = model.params + pick(40);
+        std::vector<double> truth, start;
+        for (int j = 0; j < model.params; ++j) {
+            truth.push_back(uniform(-3, 3));
+            switch (pick(4)) {
+            case 0:  // near the truth
+                start.push_back(truth.back() * uniform(0.5, 1.5));
+                break;
+            case 1:  // far, either side of zero
+                start.push_back(uniform(-1, 1) * std::pow(10.0, uniform(-3, 4)));
+                break;
+            case 2:  // far enough to overflow an exponential
+                start.push_back(uniform(50, 800) * (pick(2) ? 1 : -1));
+                break;
+            default:  // the init value
+                start.push_back(0.1);
+                break;
+            }
+        }
+        std::vector<double> x, y, values(truth);
+        values.push_back(0);
+        wxPlotFunction function(model.formula, model.variables);
+        ASSERT_TRUE(function.Ok());
+        const double x0 = uniform(-5, 1), dx = uniform(0.01, 0.5);
+        const double noise = pick(2) ? 0 : uniform(0, 0.3);
+        for (int i = 0; i < points; ++i) {
+            x.push_back(x0 + i * dx);
+            values.back() = x.back();
+            const double f = function.Evaluate(values.data());
+            y.push_back((std::isfinite(f) ? f : 1.0) + noise * Noise(i + trial));
+        }
+        wxPlotData data = MakeData(x, y);
+        ReferenceConstantsFit fit;
+        ASSERT_TRUE(fit.Create(data, function));
+        switch (pick(6)) {
+        case 0:
+            data.GetYArray()[pick(points)] = y[size_t(pick(points))] = kNaN;
+            break;
+        case 1: {
+            const int i = pick(points);
+            data.GetYArray()[i] = y[size_t(i)] = pick(2) ? HUGE_VAL : -HUGE_VAL;
+            break;
+        }
+        case 2: {
+            const int i = pick(points);
+            data.GetYArray()[i] = y[size_t(i)] = 1e300;
+            break;
+        }
+        default:
+            break;
+        }
+        // The NaN case above wrote different points of the two arrays.
+        for (int i = 0; i < points; ++i)
+            y[size_t(i)] = data.GetYArray()[i];
+
+        const int evaluations = fit.Fit(start.data(), int(start.size()));
+        const testsupport::MinpackResult reference =
+            testsupport::MinpackFit(model.formula, model.variables, x, y, start);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << model.formula);
+        ExpectSameAsReference(fit, evaluations, reference);
+        if (HasFailure())
+            ++failed;
+    }
+}
+
 TEST(LMLeastSquareTest, CreateRefusesUnfittableInput)
 {
     const wxPlotData four = MakeData({0, 1, 2, 3}, {1, 3, 5, 7});
@@ -223,6 +487,74 @@ TEST(LMLeastSquareTest, DataResizedSinceCreateAreNotFitted)
     data.Resize(2);
     EXPECT_EQ(fit.Fit(), 0);
     EXPECT_EQ(fit.GetResultCode(), -1);
+}
+
+// The formula is shared with the caller, who can parse it again: a formula
+// with more variables than Create saw would be evaluated past the end of the
+// work array, one with fewer would take x in a slot it never reads, one that
+// does not parse has no values at all.
+TEST(LMLeastSquareTest, FormulaParsedAgainSinceCreateIsNotFitted)
+{
+    struct Case {
+        const char* what;
+        const char* formula;
+        const char* variables;
+    };
+    const Case cases[] = {
+        {"more variables", "a*x+b+c+d+e+g+h", "a,b,x,c,d,e,g,h"},
+        {"fewer variables", "a*x", "a,x"},
+        {"does not parse", "a*x+", "a,b,x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxPlotFunction function("a*x+b", "a,b,x");
+        LM_LeastSquare fit;
+        ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), function));
+        ASSERT_GT(fit.Fit(), 0);
+        const double a = fit.GetParam(0), b = fit.GetParam(1);
+        const int code = fit.GetResultCode();
+
+        function.Parse(c.formula, c.variables);
+        const double start[] = {5, 5};
+        EXPECT_EQ(fit.Fit(start, 2), 0);
+        EXPECT_EQ(fit.Fit(), 0);
+        // The last fit's results stand.
+        EXPECT_EQ(fit.GetParam(0), a);
+        EXPECT_EQ(fit.GetParam(1), b);
+        EXPECT_EQ(fit.GetResultCode(), code);
+
+        // Two parameters and x again: the work arrays fit, and so does the
+        // new formula.
+        function.Parse("b+a*x", "a,b,x");
+        EXPECT_GT(fit.Fit(start, 2), 0);
+        EXPECT_NEAR(fit.GetParam(0), 2.0, 1e-9);
+    }
+}
+
+// A progress callback that parses the shared formula again while the fit
+// runs: the next evaluation cannot be made, and the fit ends there.
+wxPlotFunction* s_formulaToChange = nullptr;
+bool ChangeFormula(const wxString&, int, int)
+{
+    s_formulaToChange->Parse("a*x+b+c+d+e+g+h", "a,b,x,c,d,e,g,h");
+    return true;
+}
+
+TEST(LMLeastSquareTest, FormulaParsedAgainDuringTheFitEndsIt)
+{
+    HookGuard guard;
+    wxPlotFunction function("a*x+b", "a,b,x");
+    s_formulaToChange = &function;
+    LM_LeastSquare::SetProgressCallback(ChangeFormula);
+    LM_LeastSquare::SetPrintInterval(1);
+    LM_LeastSquare fit;
+    ASSERT_TRUE(fit.Create(MakeData({0, 1, 2, 3}, {1, 3, 5, 7}), function));
+    // The callback comes after the first Jacobian (1 + 2 evaluations); the
+    // trial step after it is refused.
+    EXPECT_EQ(fit.Fit(), 4);
+    EXPECT_EQ(fit.GetResultCode(), -1);
+    EXPECT_FALSE(fit.IsFitting());
+    s_formulaToChange = nullptr;
 }
 
 TEST(LMLeastSquareTest, StartValues)

@@ -6,6 +6,7 @@
 #include <wx/dataobj.h>
 
 #include <cmath>
+#include <string>
 
 #include "plotkit/data/plotfunction.h"
 #include "support/testsupport.h"
@@ -150,6 +151,27 @@ TEST(PlotFunctionTest, CurveSettingsTravelWithACloneOfTheData)
     EXPECT_EQ(clone.GetY(3), 9.0);
 }
 
+// A text from elsewhere nested far deeper than the parser's stack allows is
+// refused with an error where the nesting passes the limit, through Create
+// and through Parse on a handle shared with another.
+TEST(PlotFunctionTest, TooDeeplyNestedFormulaIsRefused)
+{
+    const wxString deep = wxString('(', 20000) + "x" + wxString(')', 20000);
+    const int limit = wxPlotFunctionParser::MaxNesting;
+
+    wxPlotFunction f;
+    EXPECT_EQ(f.Create(deep, "x"), limit);
+    EXPECT_FALSE(f.Ok());
+    EXPECT_EQ(f.GetParseError(), "Formula nested too deeply (more than 200 levels)");
+    EXPECT_EQ(f.GetY(1), 0.0);
+
+    ASSERT_EQ(f.Create("x+1", "x"), -1);
+    const wxPlotFunction shared = f;
+    EXPECT_EQ(f.Parse("sin(" + deep + ")", "x"), limit - 1 + 4);
+    EXPECT_FALSE(shared.Ok());
+    EXPECT_EQ(shared.GetY(1), 0.0);
+}
+
 // The clipboard as a user would leave it: whatever the test puts there.
 void PutOnClipboard(wxDataObject* data)
 {
@@ -225,6 +247,24 @@ TEST_F(PlotFunctionClipboardTest, PastedTextIsSplitAtTheLastSemicolon)
         EXPECT_EQ(data->m_parser.GetFunctionString(), c.expression);
         EXPECT_EQ(data->m_parser.GetVariableString(), c.variables);
     }
+}
+
+TEST_F(PlotFunctionClipboardTest, PasteOfATooDeeplyNestedTextIsRefused)
+{
+    const std::string sines = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i)
+            text += "sin(";
+        return text + "x" + std::string(20000, ')');
+    }();
+    PutOnClipboard(new wxTextDataObject(sines + ";x"));
+    const wxPlotFunction pasted = wxPlotFunction::PasteFromClipboard();
+    EXPECT_FALSE(pasted.Ok());
+    EXPECT_EQ(pasted.GetParseError(), "Formula nested too deeply (more than 200 levels)");
+    const auto* data = static_cast<const wxPlotFunctionRefData*>(pasted.GetRefData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_parser.GetFunctionString(), sines);
+    EXPECT_EQ(data->m_parser.GetVariableString(), "x");
 }
 
 TEST_F(PlotFunctionClipboardTest, PasteOfAPrivateFormatGivesNothing)

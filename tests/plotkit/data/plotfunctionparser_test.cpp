@@ -1,9 +1,18 @@
 // The fparser wrapper: parse outcome and kept texts, error text, variable
-// names, the degree flag, evaluation order, domain errors as NaN and copies
-// that stay independent.
+// names and counts as the library reads them, the degree flag, evaluation
+// order, domain errors as NaN, copies that stay independent, and the refusal
+// of formulas nested deeper than the library's stack allows.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
 
 #include <fparser.hh>
 
@@ -60,6 +69,87 @@ TEST(PlotFunctionParserTest, ParseOutcomes)
             EXPECT_NE(parser.GetParseErrorType(), FunctionParser::FP_NO_ERROR);
         }
     }
+}
+
+// The number of variables the library took from a list, asked of the
+// library itself: a parser added to another as a function takes one argument
+// per variable. -1 when the list is refused.
+int LibraryVariableCount(const std::string& variables)
+{
+    FunctionParser inner;
+    if (inner.Parse("0", variables) != -1)
+        return -1;
+    FunctionParser outer;
+    if (!outer.AddFunction("f", inner))
+        return -1;
+    std::string arguments;
+    for (int count = 0; count < 40; ++count) {
+        if (outer.Parse("f(" + arguments + ")", "") == -1)
+            return count;
+        arguments += count == 0 ? "0" : ",0";
+    }
+    return -1;
+}
+
+// The library allows one comma after the last name and does not count it.
+TEST(PlotFunctionParserTest, VariableCountIsTheLibrarys)
+{
+    struct Case {
+        const char* variables;
+        int count;
+    };
+    const Case cases[] = {
+        {"x,y,", 2}, {"x,", 1}, {"a,b,x,", 3}, {" x , y ,", 2}, {"x,y", 2}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variables);
+        ASSERT_EQ(LibraryVariableCount(c.variables), c.count);
+        wxPlotFunctionParser parser;
+        ASSERT_EQ(parser.Parse("0", c.variables, false), -1);
+        EXPECT_EQ(parser.GetNumberVariables(), c.count);
+        EXPECT_EQ(parser.GetVariableName(c.count), "");
+    }
+
+    // Seeded random lists of names, spaces and commas, accepted or not, each
+    // given twice to one wrapper that has seen all the lists before (a fresh
+    // library parser is the reference).
+    std::mt19937 rng(125);
+    const char* const pieces[] = {"x", "y", "ab", "t2", "_u", ",", ",", " ", "\t", "1"};
+    wxPlotFunctionParser parser;
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string list;
+        const int length = int(rng() % 8);
+        for (int i = 0; i < length; ++i)
+            list += pieces[rng() % std::size(pieces)];
+        SCOPED_TRACE("\"" + list + "\"");
+        const int expected = LibraryVariableCount(list);
+        for (int again = 0; again < 2; ++again) {
+            const bool accepted = parser.Parse("0", list, false) == -1;
+            EXPECT_EQ(accepted, expected >= 0);
+            EXPECT_EQ(parser.GetNumberVariables(), accepted ? expected : 0);
+        }
+    }
+}
+
+// A refused variable list stays refused when it is given again, also through
+// a copy made after the refusal.
+TEST(PlotFunctionParserTest, RefusedVariableListIsRefusedAgain)
+{
+    wxPlotFunctionParser parser;
+    EXPECT_GE(parser.Parse("x", "x,,y", false), 0);
+    wxPlotFunctionParser copy(parser);
+    for (wxPlotFunctionParser* p : {&parser, &copy}) {
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_GE(p->Parse("x", "x,,y", false), 0);
+            EXPECT_FALSE(p->Ok());
+            EXPECT_EQ(p->GetParseErrorType(), FunctionParser::INVALID_VARS);
+            EXPECT_EQ(p->GetNumberVariables(), 0);
+        }
+    }
+    // A good list afterwards is read as usual.
+    EXPECT_EQ(parser.Parse("x*y", "x,y", false), -1);
+    const double values[] = {2, 3};
+    EXPECT_EQ(parser.Eval(values), 6);
 }
 
 TEST(PlotFunctionParserTest, ErrorPositionIsAByteOffsetAndAGoodParseClearsTheError)
@@ -199,5 +289,292 @@ TEST(PlotFunctionParserTest, OptimizeKeepsTheValues)
     EXPECT_DOUBLE_EQ(parser.Eval(values), before);
     EXPECT_TRUE(parser.Ok());
 }
+
+namespace nesting {
+
+const int kLimit = wxPlotFunctionParser::MaxNesting;
+
+// A formula of one construct repeated: head repeated count times, then the
+// core, then tail repeated count times.
+std::string Repeat(const std::string& head, int count, const std::string& core,
+                   const std::string& tail)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += head;
+    text += core;
+    for (int i = 0; i < count; ++i)
+        text += tail;
+    return text;
+}
+
+struct Construct {
+    const char* what;
+    std::string head, core, tail;
+    int levels;      // levels one head opens
+    int openOffset;  // of the byte in the head that opens its first level
+};
+
+// Every way the library's parser recurses, one level or two per head; the
+// Unicode no-break space between signs is a space to the library.
+const Construct kConstructs[] = {
+    {"parentheses", "(", "x", ")", 1, 0},
+    {"function calls", "sin(", "x", ")", 1, 3},
+    {"if", "if(x,", "x", ",x)", 1, 2},
+    {"minus signs", "-", "x", "", 1, 0},
+    {"not signs", "!", "x", "", 1, 0},
+    {"powers", "x^", "x", "", 1, 1},
+    {"signed powers", "x^-", "x", "", 2, 1},
+    {"signed parentheses", "-(", "x", ")", 2, 0},
+    {"powers of numbers with an exponent", "1e-5^", "x", "", 1, 4},
+    {"signs between spaces", "\xc2\xa0-\xe2\x80\x89", "x", "", 1, 2},
+};
+
+TEST(PlotFunctionParserNestingTest, DeepestAllowedParsesAndOneLevelMoreIsRefusedWhereItPasses)
+{
+    for (const Construct& c : kConstructs) {
+        SCOPED_TRACE(c.what);
+        const int heads = kLimit / c.levels;
+        wxPlotFunctionParser parser;
+        const std::string deepest = Repeat(c.head, heads, c.core, c.tail);
+        EXPECT_EQ(parser.Parse(wxString::FromUTF8(deepest), "x", false), -1)
+            << parser.GetErrorMsg();
+        EXPECT_TRUE(parser.Ok());
+
+        const std::string deeper = Repeat(c.head, heads + 1, c.core, c.tail);
+        const int position = int(c.head.size()) * heads + c.openOffset;
+        EXPECT_EQ(parser.Parse(wxString::FromUTF8(deeper), "x", false), position);
+        EXPECT_FALSE(parser.Ok());
+        EXPECT_EQ(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
+        EXPECT_NE(parser.GetParseErrorType(), FunctionParser::FP_NO_ERROR);
+        EXPECT_EQ(parser.GetNumberVariables(), 1);
+        // The texts are kept as for any refused formula, and nothing of the
+        // formula parsed before is left to evaluate.
+        EXPECT_EQ(parser.GetFunctionString(), wxString::FromUTF8(deeper));
+        const double x = 1;
+        EXPECT_FALSE(parser.Eval(&x) == 1);
+
+        // Far deeper, as in a text from elsewhere: refused, not a crash.
+        const std::string huge = Repeat(c.head, 20000, c.core, c.tail);
+        EXPECT_EQ(parser.Parse(wxString::FromUTF8(huge), "x", false), position);
+        EXPECT_FALSE(parser.Ok());
+
+        // A refused variable list is still the library's error.
+        EXPECT_GE(parser.Parse(wxString::FromUTF8(huge), "x,,y", false), 0);
+        EXPECT_EQ(parser.GetParseErrorType(), FunctionParser::INVALID_VARS);
+        EXPECT_NE(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
+    }
+}
+
+std::string Utf8(unsigned code)
+{
+    std::string text;
+    if (code < 0x80) {
+        text += char(code);
+    } else if (code < 0x800) {
+        text += char(0xc0 | (code >> 6));
+        text += char(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        text += char(0xe0 | (code >> 12));
+        text += char(0x80 | ((code >> 6) & 0x3f));
+        text += char(0x80 | (code & 0x3f));
+    } else {
+        text += char(0xf0 | (code >> 18));
+        text += char(0x80 | ((code >> 12) & 0x3f));
+        text += char(0x80 | ((code >> 6) & 0x3f));
+        text += char(0x80 | (code & 0x3f));
+    }
+    return text;
+}
+
+// Every character the library skips between two minus signs is skipped by
+// the nesting count too: one it took for a name would end the chain of signs
+// there and let a deep one through.
+TEST(PlotFunctionParserNestingTest, EverySpaceOfTheLibraryIsSkipped)
+{
+    FunctionParser library;
+    wxPlotFunctionParser parser;
+    int spaces = 0;
+    for (unsigned code = 1; code < 0x110000; code += code < 0x10000 ? 1 : 251) {
+        if (code >= 0xd800 && code < 0xe000)
+            continue;
+        const std::string character = Utf8(code);
+        // Skipped by the library: neither a letter of a name nor a sign.
+        if (library.Parse("x" + character + "+x", "x") != -1 ||
+            library.Parse("-" + character + "-x", "x") != -1)
+            continue;
+        ++spaces;
+        SCOPED_TRACE(code);
+        EXPECT_GE(parser.Parse(wxString::FromUTF8(Repeat("-" + character, kLimit + 1, "x", "")),
+                               "x", false),
+                  0);
+        EXPECT_EQ(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
+    }
+    // Tab, line feed, vertical tab, carriage return, space and 16 Unicode
+    // spaces.
+    EXPECT_EQ(spaces, 21);
+}
+
+// Long formulas that are not deep: the library loops over binary operators,
+// and a chain of signs or powers ends at the next one.
+TEST(PlotFunctionParserNestingTest, LongFlatFormulasAreNotDeep)
+{
+    const char* const pieces[] = {"x-", "(x)-", "x^2+", "-x*", "x^-x/", "1e-5-", "sin(x)<",
+                                  "!x&", "x!=", "0x1p-3*"};
+    for (const char* piece : pieces) {
+        SCOPED_TRACE(piece);
+        wxPlotFunctionParser parser;
+        EXPECT_EQ(parser.Parse(Repeat(piece, 20000, "x", ""), "x", false), -1)
+            << parser.GetErrorMsg();
+    }
+}
+
+struct ParseJob {
+    std::string formula;
+    int result = 0;
+};
+
+void* ParseJobOnThisThread(void* job)
+{
+    ParseJob& parse = *static_cast<ParseJob*>(job);
+    wxPlotFunctionParser parser;
+    parse.result = parser.Parse(wxString::FromUTF8(parse.formula), "x", false);
+    return nullptr;
+}
+
+// The deepest formulas allowed parse on a thread of 256 KiB of stack.
+TEST(PlotFunctionParserNestingTest, DeepestAllowedFitsInASmallThreadStack)
+{
+    for (const Construct& c : kConstructs) {
+        SCOPED_TRACE(c.what);
+        ParseJob job;
+        job.formula = Repeat(c.head, kLimit / c.levels, c.core, c.tail);
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(&thread, &attributes, ParseJobOnThisThread, &job), 0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attributes);
+        EXPECT_EQ(job.result, -1);
+    }
+}
+
+// Stack the library itself uses to parse a formula, measured on a thread
+// whose stack is painted with a pattern first: what is no longer the
+// pattern has been used.
+// A page below it that cannot be touched stops an overflow there.
+struct PaintedStack {
+    static const size_t kSize = 4 << 20;
+    static const size_t kGuard = 64 << 10;
+    static const unsigned char kPaint = 0xa5;
+    unsigned char* bytes = nullptr;
+    PaintedStack()
+    {
+        void* memory = mmap(nullptr, kGuard + kSize, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        mprotect(memory, kGuard, PROT_NONE);
+        bytes = static_cast<unsigned char*>(memory) + kGuard;
+    }
+    ~PaintedStack()
+    {
+        if (bytes)
+            munmap(bytes - kGuard, kGuard + kSize);
+    }
+    PaintedStack(const PaintedStack&) = delete;
+    PaintedStack& operator=(const PaintedStack&) = delete;
+    __attribute__((no_sanitize_address)) void Paint() { std::memset(bytes, kPaint, kSize); }
+    // The stack grows down: the lowest byte touched marks the deepest point.
+    __attribute__((no_sanitize_address)) size_t Used() const
+    {
+        size_t untouched = 0;
+        while (untouched < kSize && bytes[untouched] == kPaint)
+            ++untouched;
+        return kSize - untouched;
+    }
+};
+
+void* LibraryParseOnThisThread(void* job)
+{
+    ParseJob& parse = *static_cast<ParseJob*>(job);
+    FunctionParser parser;
+    parse.result = parser.Parse(parse.formula, "x");
+    return nullptr;
+}
+
+size_t LibraryStackUse(PaintedStack& stack, ParseJob& job)
+{
+    stack.Paint();
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack.bytes, PaintedStack::kSize);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, LibraryParseOnThisThread, &job) != 0)
+        return PaintedStack::kSize;
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return stack.Used();
+}
+
+// Random formulas mixing every construct, flat and nested, up to several
+// times the limit, with ASCII and Unicode spaces: whatever the nesting check
+// lets through never needs more than half of a 256 KiB stack in the library.
+TEST(PlotFunctionParserNestingTest, WhatIsLetThroughFitsInHalfOfASmallStack)
+{
+    PaintedStack stack;
+    ASSERT_NE(stack.bytes, nullptr);
+    std::mt19937 rng(4);
+    const auto pick = [&rng](int count) { return int(rng() % unsigned(count)); };
+    const char* const spaces[] = {"", "", "", " ", "\t", "\xc2\xa0", "\xe2\x80\x8b", "\xe3\x80\x80"};
+    const char* const operands[] = {"x", "2", "1e-5", "0x1p-3", "2.5", "(x)", "sin(x)"};
+    const char* const operators[] = {"+", "-", "*", "/", "<", "<=", "!=", "&", "|", "%"};
+    const auto space = [&] { return std::string(spaces[pick(int(std::size(spaces)))]); };
+    const auto operand = [&] { return std::string(operands[pick(int(std::size(operands)))]); };
+    const auto binary = [&] { return std::string(operators[pick(int(std::size(operators)))]); };
+
+    size_t mostLetThrough = 0;
+    int refused = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        // A spine of nested constructs, each wrapped in some flat content:
+        // one kind of construct alone (where a cheap one uncounted would
+        // show) or all mixed.
+        const int length = pick(3) == 0 ? pick(4000) : pick(2 * kLimit);
+        const int only = pick(2) == 0 ? pick(7) : -1;
+        std::string open, close;
+        for (int i = 0; i < length; ++i) {
+            const std::string side =
+                only < 0 && pick(3) == 0 ? operand() + space() + binary() : "";
+            switch (only >= 0 ? only : pick(7)) {
+            case 0: open += side + "(" + space(); close = space() + ")" + close; break;
+            case 1: open += side + "sin(" + space(); close = ")" + close; break;
+            case 2: open += side + "if(x," + space(); close = ",x)" + close; break;
+            case 3: open += side + "max(" + space(); close = "," + operand() + ")" + close; break;
+            case 4: open += side + "-" + space(); break;
+            case 5: open += side + "!" + space(); break;
+            default: open += operand() + space() + "^" + space(); break;
+            }
+        }
+        ParseJob job;
+        job.formula = open + operand() + close;
+        wxPlotFunctionParser parser;
+        const bool letThrough = parser.Parse(wxString::FromUTF8(job.formula), "x", false) == -1;
+        if (!letThrough) {
+            EXPECT_EQ(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
+            ++refused;
+            continue;
+        }
+        const size_t used = LibraryStackUse(stack, job);
+        EXPECT_EQ(job.result, -1);
+        EXPECT_LE(used, 128u * 1024) << "trial " << trial;
+        mostLetThrough = std::max(mostLetThrough, used);
+    }
+    // Both sides were tried.
+    EXPECT_GT(refused, 30);
+    EXPECT_GT(mostLetThrough, 32u * 1024);
+}
+
+}  // namespace nesting
 
 }  // namespace
