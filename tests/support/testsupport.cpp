@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <wx/clipbrd.h>
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
@@ -115,6 +116,12 @@ ClipboardLock::ClipboardLock()
 
 ClipboardLock::~ClipboardLock()
 {
+    // The clipboard owns what a test put there until someone else takes it;
+    // the last test of a process would otherwise leave it to the leak check.
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
     if (m_fd >= 0)
         ::close(m_fd);  // releases the lock
 }
