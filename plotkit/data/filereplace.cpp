@@ -161,6 +161,28 @@ public:
     // now on, or empty when no file could be made for them.
     std::string Keep()
     {
+        try {
+            return KeepInFile();
+        } catch (const std::bad_alloc&) {
+            return std::string();  // not even the name of a file could be made
+        }
+    }
+
+    // Drops the copy; a file made for it is removed.
+    void Discard()
+    {
+        m_memory.reset();
+        if (m_fd >= 0) {
+            Calls().close(m_fd);
+            ::unlink(m_file.c_str());
+        }
+        m_fd = -1;
+        m_file.clear();
+    }
+
+private:
+    std::string KeepInFile()
+    {
         if (m_memory) {
             for (const std::string& folder : CopyFolders()) {
                 std::string name;
@@ -188,19 +210,6 @@ public:
         return kept;
     }
 
-    // Drops the copy; a file made for it is removed.
-    void Discard()
-    {
-        m_memory.reset();
-        if (m_fd >= 0) {
-            Calls().close(m_fd);
-            ::unlink(m_file.c_str());
-        }
-        m_fd = -1;
-        m_file.clear();
-    }
-
-private:
     bool TakeInMemory(int fd)
     {
         m_memory.reset(new (std::nothrow) char[size_t(m_size) + 1]);
@@ -271,7 +280,12 @@ wxPlotWriteResult RewriteInPlace(const std::string& path, const std::string& byt
     }
     const off_t oldSize = info.st_size;
     OldBytes old(path);
-    if (!old.Take(fd, oldSize)) {
+    bool taken = false;
+    try {
+        taken = old.Take(fd, oldSize);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!taken) {
         Calls().close(fd);
         return wxPlotWriteResult::WriteFailed;
     }
@@ -352,6 +366,64 @@ TemporaryWrite WriteThroughTemporary(const std::string& target, const std::strin
     return TemporaryWrite::Renamed;
 }
 
+// The bytes go to a temporary file that is renamed over the target once it is
+// whole, so a failed write never leaves a half-written file in place of a
+// good one. A rename would make a new file, so it is used only where the
+// result is the same file to everyone else: the folder may be written, the
+// file has no second name, and the new file carries the old owner and group.
+// Otherwise the file is rewritten in place, its old bytes kept to be put back.
+wxPlotWriteResult ReplaceFile(const wxString& path, const std::string& bytes, std::string& kept)
+{
+    if (path.empty())
+        return wxPlotWriteResult::OpenFailed;
+    std::string target(path.fn_str());
+    if (target.empty() || !FollowLinks(target))
+        return wxPlotWriteResult::OpenFailed;
+
+    struct stat info;
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    mode_t mode = 0;
+    if (exists) {
+        // Anything that is not a plain file (a folder, a device, a pipe)
+        // stays as it is, and so does a file the user may not write.
+        if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)
+            return wxPlotWriteResult::OpenFailed;
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    const bool folderWritable = ::access(FolderOf(target).c_str(), W_OK | X_OK) == 0;
+    if (folderWritable && (!exists || info.st_nlink == 1)) {
+        switch (WriteThroughTemporary(target, bytes, exists ? &info : nullptr, mode)) {
+        case TemporaryWrite::Renamed:
+            return wxPlotWriteResult::Written;
+        case TemporaryWrite::Failed:
+            return wxPlotWriteResult::WriteFailed;
+        case TemporaryWrite::NotUsable:
+            break;
+        }
+    }
+    if (exists)
+        return RewriteInPlace(target, bytes, kept);
+
+    // A new file where no temporary one could be made: written directly, and
+    // removed again when the write fails.
+    const int fd = Calls().open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0)
+        return wxPlotWriteResult::OpenFailed;
+    bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
+    ok = ok && Calls().fsync(fd) == 0;
+    ok = (Calls().close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(target.c_str());
+        return wxPlotWriteResult::WriteFailed;
+    }
+    return wxPlotWriteResult::Written;
+}
+
 }  // namespace
 
 wxPlotFileCalls wxPlotSystemFileCalls()
@@ -393,67 +465,23 @@ wxString wxPlotRestoreFailedMessage(const wxString& path, const wxString& keptAt
                             path, keptAt);
 }
 
-// The bytes go to a temporary file that is renamed over the target once it is
-// whole, so a failed write never leaves a half-written file in place of a
-// good one. A rename would make a new file, so it is used only where the
-// result is the same file to everyone else: the folder may be written, the
-// file has no second name, and the new file carries the old owner and group.
-// Otherwise the file is rewritten in place, its old bytes kept to be put back.
 wxPlotWriteResult wxPlotReplaceFile(const wxString& path, const std::string& bytes, wxString* keptAt)
 {
     if (keptAt)
         keptAt->clear();
-    if (path.empty())
-        return wxPlotWriteResult::OpenFailed;
-    std::string target(path.fn_str());
-    if (target.empty() || !FollowLinks(target))
-        return wxPlotWriteResult::OpenFailed;
-
-    struct stat info;
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    mode_t mode = 0;
-    if (exists) {
-        // Anything that is not a plain file (a folder, a device, a pipe)
-        // stays as it is, and so does a file the user may not write.
-        if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)
-            return wxPlotWriteResult::OpenFailed;
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const bool folderWritable = ::access(FolderOf(target).c_str(), W_OK | X_OK) == 0;
-    if (folderWritable && (!exists || info.st_nlink == 1)) {
-        switch (WriteThroughTemporary(target, bytes, exists ? &info : nullptr, mode)) {
-        case TemporaryWrite::Renamed:
-            return wxPlotWriteResult::Written;
-        case TemporaryWrite::Failed:
-            return wxPlotWriteResult::WriteFailed;
-        case TemporaryWrite::NotUsable:
-            break;
-        }
-    }
-    if (exists) {
-        std::string kept;
-        const wxPlotWriteResult result = RewriteInPlace(target, bytes, kept);
-        if (keptAt)
-            *keptAt = wxString(kept.c_str(), *wxConvFileName);
-        return result;
-    }
-
-    // A new file where no temporary one could be made: written directly, and
-    // removed again when the write fails.
-    const int fd = Calls().open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0)
-        return wxPlotWriteResult::OpenFailed;
-    bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
-    ok = ok && Calls().fsync(fd) == 0;
-    ok = (Calls().close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(target.c_str());
+    std::string kept;
+    wxPlotWriteResult result;
+    try {
+        result = ReplaceFile(path, bytes, kept);
+    } catch (const std::bad_alloc&) {
+        // Only the names and checks before the first write take memory.
         return wxPlotWriteResult::WriteFailed;
     }
-    return wxPlotWriteResult::Written;
+    if (keptAt && !kept.empty()) {
+        try {
+            *keptAt = wxString(kept.c_str(), *wxConvFileName);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return result;
 }
