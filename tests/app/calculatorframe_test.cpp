@@ -53,23 +53,6 @@ private:
     wxString m_text;
 };
 
-// Any message box of the calculator, whose text is kept; optional when the
-// outcome is not known in advance.
-class RecordMessage : public wxExpectModalBase<wxMessageDialog, RecordMessage> {
-public:
-    explicit RecordMessage(wxString* text) : m_text(text) { m_description = "a message"; }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *m_text = dialog->GetMessage();
-        return wxID_OK;
-    }
-
-private:
-    wxString* m_text;
-};
-
 const long FRAME_STYLE =
     wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
 
@@ -968,7 +951,7 @@ TEST_F(CalculatorFileTest, AFailedSaveInPlaceKeepsTheFormerFileOrSaysWhereItIs)
         testsupport::FileFaults faults;
         faults.FailAt(FileCall::Pwrite, 1, EIO);
         faults.FailAt(FileCall::Pwrite, 2, EIO);
-        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path), RecordMessage(&message));
+        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path), testsupport::RecordMessageBox(&message));
     }
     const wxString kept = message.AfterFirst('\n');
     EXPECT_EQ(message, wxPlotRestoreFailedMessage(path, kept));
@@ -1007,7 +990,7 @@ TEST_F(CalculatorFileTest, EveryFailedSaveKeepsTheFormerFile)
             testsupport::FileFaults faults(random() % 2 ? 0 : size_t(1) << 20);
             faults.Randomize(random);
             wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
-                          RecordMessage(&message).Optional());
+                          testsupport::RecordMessageBox(&message).Optional());
         }
         if (message.empty()) {
             ++saved;
