@@ -223,6 +223,20 @@ TEST_F(PngExportTest, RowsAreWrittenInRgbWithTheUpFilterAtTheDefaultLevel)
         ASSERT_EQ(int(rows[size_t(y) * (1 + size_t(w) * 3)]), 2) << "row " << y;  // up
 }
 
+// AddressSanitizer reserves terabytes of address space for itself: an
+// address-space limit cannot be set under it.
+#if defined(__SANITIZE_ADDRESS__)
+const bool ADDRESS_SPACE_LIMITS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const bool ADDRESS_SPACE_LIMITS = false;
+#else
+const bool ADDRESS_SPACE_LIMITS = true;
+#endif
+#else
+const bool ADDRESS_SPACE_LIMITS = true;
+#endif
+
 // The process's address space in use now. Read without the C library's
 // buffered files, which take memory.
 rlim_t AddressSpaceInUse()
@@ -320,6 +334,8 @@ ChildExport ExportWithLittleMemory(DisplayFrame* frame, const wxString& path, in
 // beside the pixels walks the failure through the drawing and encoding.
 TEST_F(PngExportTest, WithTooLittleMemoryTheExportIsRefusedAndNothingWritten)
 {
+    if (!ADDRESS_SPACE_LIMITS)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
     std::mt19937 random(5);
     Open(100, random);
     const int w = 1600, h = 1200;
@@ -390,6 +406,8 @@ PngWrite WriteWithLittleMemory(wxBitmap& bitmap, bool fromDC, const wxString& pa
 // nothing; whatever is written is whole.
 TEST_F(PngExportTest, AnEncodingWithoutMemoryWritesNothing)
 {
+    if (!ADDRESS_SPACE_LIMITS)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
     std::mt19937 random(8);
     Open(100, random);
     const wxString path = temp.File("plot.png");
