@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,21 @@
 #include "graph/pngexport.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/plotdata.h"
+#include "support/graphwindow.h"
 
 namespace {
 
 using benchsupport::FileKB;
 using benchsupport::Flush;
 using benchsupport::PeakRssMB;
+
+// libpng's row filters and zlib's strategies, as the PNG handler takes them.
+const int FILTER_NONE = 0x08;
+const int FILTER_SUB = 0x10;
+const int FILTER_UP = 0x20;
+const int FILTER_ALL = 0xf8;
+const int STRATEGY_DEFAULT = 0;
+const int STRATEGY_RLE = 3;
 
 // A table like a real draw-force curve: rising, with a little wobble.
 std::vector<std::pair<double, double>> Table(int n)
@@ -63,28 +73,7 @@ DisplayFrame* NewGraph(int n)
         xs.push_back(p.first);
         ys.push_back(p.second);
     }
-    MotionPathCurve linear, smooth;
-    linear.SetMotionPath(new ArrayBasedMotionPath(ys, xs, MOTION_PATH_LINEAR, false, 1.0));
-    smooth.SetMotionPath(new ArrayBasedMotionPath(ys, xs, MOTION_PATH_CUBIC_HERMITE, false, 1.0));
-    double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
-    double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
-    for (int i = 0; i < n; ++i) {
-        x[i] = xs[i];
-        y[i] = ys[i];
-    }
-    wxPlotData points;
-    points.Create(x, y, n, false);
-    points.UpdateBoundingRect();
-
-    DisplayFrame* frame = new DisplayFrame(nullptr, 1, "Display");
-    frame->SetResolution(500, 400);
-    frame->SetXAxisLabel("Displacement (inches)");
-    frame->SetYAxisLabel("Force (pounds)");
-    frame->SetPlotTitle("Force/Kelvane");
-    frame->SetSmoothCurve(smooth, true, false);
-    frame->SetLinearCurve(linear, true, false);
-    frame->SetPointData(points, true, false);
-    frame->Show();
+    DisplayFrame* frame = testsupport::NewGraphWindow(xs, ys);
     Flush();
     return frame;
 }
@@ -148,24 +137,40 @@ std::string TemporaryPng()
     return "/tmp/kelvane-bench-" + std::to_string(getpid()) + ".png";
 }
 
+// Times step over the state's iterations with the peak memory of each;
+// prepare, when given, runs untimed before each step. path, when given, is
+// the file the step writes: its size is reported and it is removed.
+void TimeSteps(benchmark::State& state, const std::function<bool()>& step,
+               const std::function<void()>& prepare = nullptr, const std::string& path = std::string())
+{
+    PeakGrowth peak;
+    for (auto _ : state) {
+        if (prepare) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        peak.Start();
+        if (!step()) {
+            state.SkipWithError("the step failed");
+            break;
+        }
+        peak.Stop();
+    }
+    peak.Report(state);
+    if (!path.empty()) {
+        state.counters["png_KB"] = FileKB(path);
+        std::remove(path.c_str());
+    }
+}
+
 // The whole export as "Save" runs it: draw, encode, write the file.
 void ExportWhole(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     DisplayFrame* frame = NewGraph(100);
     const std::string path = TemporaryPng();
-    PeakGrowth peak;
-    for (auto _ : state) {
-        peak.Start();
-        if (frame->WriteImage(path, w, h) != PngWrite::Written) {
-            state.SkipWithError("the PNG could not be written");
-            break;
-        }
-        peak.Stop();
-    }
-    peak.Report(state);
-    state.counters["png_KB"] = FileKB(path);
-    std::remove(path.c_str());
+    TimeSteps(state, [&] { return frame->WriteImage(path, w, h) == PngWrite::Written; }, nullptr, path);
     frame->Destroy();
     Flush();
 }
@@ -174,14 +179,7 @@ void ExportDraw(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     DisplayFrame* frame = NewGraph(100);
-    PeakGrowth peak;
-    for (auto _ : state) {
-        peak.Start();
-        wxBitmap bitmap = frame->RenderImage(w, h);
-        benchmark::DoNotOptimize(bitmap.IsOk());
-        peak.Stop();
-    }
-    peak.Report(state);
+    TimeSteps(state, [&] { return frame->RenderImage(w, h).IsOk(); });
     frame->Destroy();
     Flush();
 }
@@ -195,18 +193,7 @@ void ExportEncode(benchmark::State& state)
     wxMemoryDC dc;
     dc.SelectObject(bitmap);
     const std::string path = TemporaryPng();
-    PeakGrowth peak;
-    for (auto _ : state) {
-        peak.Start();
-        if (WritePng(dc, path) != PngWrite::Written) {
-            state.SkipWithError("the PNG could not be written");
-            break;
-        }
-        peak.Stop();
-    }
-    peak.Report(state);
-    state.counters["png_KB"] = FileKB(path);
-    std::remove(path.c_str());
+    TimeSteps(state, [&] { return WritePng(dc, path) == PngWrite::Written; }, nullptr, path);
     dc.SelectObject(wxNullBitmap);
     frame->Destroy();
     Flush();
@@ -222,27 +209,18 @@ void ExportEncodeWithHandler(benchmark::State& state)
         wxImage::AddHandler(new wxPNGHandler);
     DisplayFrame* frame = NewGraph(100);
     const std::string path = TemporaryPng();
-    PeakGrowth peak;
-    for (auto _ : state) {
-        state.PauseTiming();
-        wxBitmap bitmap = frame->RenderImage(w, h);  // its pixels not yet converted
-        state.ResumeTiming();
-        peak.Start();
+    wxBitmap bitmap;
+    const auto draw = [&] { bitmap = frame->RenderImage(w, h); };  // its pixels not yet converted
+    const auto encode = [&] {
         wxImage image = bitmap.ConvertToImage();
         image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
         image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
         image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 6);
-        image.SetOption(wxIMAGE_OPTION_PNG_FILTER, 0x20);  // up
-        image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, 0);
-        if (!image.SaveFile(path, wxBITMAP_TYPE_PNG)) {
-            state.SkipWithError("the PNG could not be written");
-            break;
-        }
-        peak.Stop();
-    }
-    peak.Report(state);
-    state.counters["png_KB"] = FileKB(path);
-    std::remove(path.c_str());
+        image.SetOption(wxIMAGE_OPTION_PNG_FILTER, FILTER_UP);
+        image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, STRATEGY_DEFAULT);
+        return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    };
+    TimeSteps(state, encode, draw, path);
     frame->Destroy();
     Flush();
 }
@@ -312,14 +290,6 @@ void GenerateToFirstPaint(benchmark::State& state)
 
 const int WIDTH = 4000;
 const int HEIGHT = 3000;
-
-// libpng's row filters and zlib's strategies, as the PNG handler takes them.
-const int FILTER_NONE = 0x08;
-const int FILTER_SUB = 0x10;
-const int FILTER_UP = 0x20;
-const int FILTER_ALL = 0xf8;
-const int STRATEGY_DEFAULT = 0;
-const int STRATEGY_RLE = 3;
 
 // The bitmap of a 100-point graph at 4000 x 3000, drawn once.
 const wxBitmap& Drawn()

@@ -47,32 +47,35 @@ const wxPlotFileCalls& Calls()
     return s_calls;
 }
 
-bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
+// Runs a read or write call until size bytes are done; move(done) moves
+// what remains after the first done bytes.
+template <class Move>
+bool MoveAll(size_t size, Move move)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = Calls().pwrite(fd, data + done, size - done, offset + off_t(done));
+        const ssize_t n = move(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;  // a write that makes no progress would loop for ever
+            return false;  // no progress (a file shorter than it was, a disk that takes nothing)
         done += static_cast<size_t>(n);
     }
     return true;
 }
 
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
+{
+    return MoveAll(size, [&](size_t done) {
+        return Calls().pwrite(fd, data + done, size - done, offset + off_t(done));
+    });
+}
+
 bool ReadAllAt(int fd, char* data, size_t size, off_t offset)
 {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = Calls().pread(fd, data + done, size - done, offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;  // shorter than it was a moment ago
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return MoveAll(size, [&](size_t done) {
+        return Calls().pread(fd, data + done, size - done, offset + off_t(done));
+    });
 }
 
 std::string FolderOf(const std::string& path)

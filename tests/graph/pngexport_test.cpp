@@ -6,6 +6,7 @@
 #include "graph/pngexport.h"
 
 #include "support/filefaults.h"
+#include "support/graphwindow.h"
 #include "support/testsupport.h"
 
 #include <wx/dcmemory.h>
@@ -28,11 +29,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "graph/motionpathcurve.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/filereplace.h"
-#include "plotkit/data/plotdata.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ protected:
         m_guard.Unregister();
     }
 
-    // A graph window as the calculator makes it, over n points.
+    // A graph window as the calculator makes it, over n random points.
     void Open(int n, std::mt19937& random)
     {
         std::vector<double> xs, ys;
@@ -63,25 +62,7 @@ protected:
             xs.push_back(x += step(random));
             ys.push_back(value(random));
         }
-        linear.SetMotionPath(new ArrayBasedMotionPath(ys, xs, MOTION_PATH_LINEAR, false, 1.0));
-        smooth.SetMotionPath(new ArrayBasedMotionPath(ys, xs, MOTION_PATH_CUBIC_HERMITE, false, 1.0));
-        double* px = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
-        double* py = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
-        for (int i = 0; i < n; ++i) {
-            px[i] = xs[size_t(i)];
-            py[i] = ys[size_t(i)];
-        }
-        points.Create(px, py, n, false);
-        points.UpdateBoundingRect();
-        frame = new DisplayFrame(nullptr, 1, "Display");
-        frame->SetResolution(500, 400);
-        frame->SetXAxisLabel("Displacement (inches)");
-        frame->SetYAxisLabel("Force (pounds)");
-        frame->SetPlotTitle("Force/Kelvane");
-        frame->SetSmoothCurve(smooth, true, false);
-        frame->SetLinearCurve(linear, true, false);
-        frame->SetPointData(points, true, false);
-        frame->Show();
+        frame = testsupport::NewGraphWindow(xs, ys);
         testsupport::FlushEvents();
     }
 
@@ -97,8 +78,6 @@ protected:
         return names;
     }
 
-    MotionPathCurve linear, smooth;
-    wxPlotData points;
     DisplayFrame* frame = nullptr;
     testsupport::TempDir temp;
 
