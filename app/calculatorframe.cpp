@@ -597,7 +597,9 @@ void CalculatorFrame::OnSave(wxCommandEvent&)
 {
     if (m_saveDialog->ShowModal() != wxID_OK)
         return;
-    switch (wxPlotReplaceFile(ChosenPath(*m_saveDialog), FileBytes())) {
+    const wxString path = ChosenPath(*m_saveDialog);
+    wxString keptAt;
+    switch (wxPlotReplaceFile(path, FileBytes(), &keptAt)) {
     case wxPlotWriteResult::Written:
         break;
     case wxPlotWriteResult::OpenFailed:
@@ -605,6 +607,9 @@ void CalculatorFrame::OnSave(wxCommandEvent&)
         break;
     case wxPlotWriteResult::WriteFailed:
         ShowMessage("Error writing file: the file was not saved");
+        break;
+    case wxPlotWriteResult::RestoreFailed:
+        ShowMessage(wxPlotRestoreFailedMessage(path, keptAt));
         break;
     }
 }

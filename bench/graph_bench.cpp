@@ -1,14 +1,18 @@
-// The graph window's hot paths: PNG export at two sizes (drawing and encoding
-// timed apart, with the process's peak memory), "Generate" on a 10,000
-// point table up to the new window's first paint, and the parts of encoding
-// a 4000 x 3000 export (image conversion, PNG levels, filters, strategies).
+// The graph window's hot paths: PNG export at two sizes (the whole export,
+// and drawing and encoding timed apart, each with its own peak memory), the
+// encoder against the toolkit's PNG handler at the same settings, "Generate"
+// on a 10,000 point table up to the new window's first paint, and the PNG
+// handler's levels, filters and strategies on a 4000 x 3000 export.
 //
-// Runs under a display (xvfb-run). Peak memory is the process's maximum
-// resident size, which only grows: the benchmarks are ordered from the
-// smallest to the largest so each one's figure is its own.
+// Runs under a display (xvfb-run). CPU is the benchmark thread's CPU time;
+// load1 is the machine's load average when the benchmark ended. Peak
+// memory: export_peak_MB is the most the process's resident size grew
+// during one export (its high-water mark is reset before each), peak_rss_MB
+// the process's own high-water mark so far.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -16,8 +20,11 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +35,24 @@
 #include "bench/benchsupport.h"
 #include "graph/displayframe.h"
 #include "graph/motionpathcurve.h"
+#include "graph/pngexport.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/plotdata.h"
+#include "support/graphwindow.h"
 
 namespace {
 
-using benchsupport::CurrentRssMB;
 using benchsupport::FileKB;
 using benchsupport::Flush;
 using benchsupport::PeakRssMB;
+
+// libpng's row filters and zlib's strategies, as the PNG handler takes them.
+const int FILTER_NONE = 0x08;
+const int FILTER_SUB = 0x10;
+const int FILTER_UP = 0x20;
+const int FILTER_ALL = 0xf8;
+const int STRATEGY_DEFAULT = 0;
+const int STRATEGY_RLE = 3;
 
 // A table like a real draw-force curve: rising, with a little wobble.
 std::vector<std::pair<double, double>> Table(int n)
@@ -57,64 +73,154 @@ DisplayFrame* NewGraph(int n)
         xs.push_back(p.first);
         ys.push_back(p.second);
     }
-    MotionPathCurve linear, smooth;
-    linear.SetMotionPath(new ArrayBasedMotionPath(ys, xs, MOTION_PATH_LINEAR, false, 1.0));
-    smooth.SetMotionPath(new ArrayBasedMotionPath(ys, xs, MOTION_PATH_CUBIC_HERMITE, false, 1.0));
-    double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
-    double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
-    for (int i = 0; i < n; ++i) {
-        x[i] = xs[i];
-        y[i] = ys[i];
-    }
-    wxPlotData points;
-    points.Create(x, y, n, false);
-    points.UpdateBoundingRect();
-
-    DisplayFrame* frame = new DisplayFrame(nullptr, 1, "Display");
-    frame->SetResolution(500, 400);
-    frame->SetXAxisLabel("Displacement (inches)");
-    frame->SetYAxisLabel("Force (pounds)");
-    frame->SetPlotTitle("Force/Kelvane");
-    frame->SetSmoothCurve(smooth, true, false);
-    frame->SetLinearCurve(linear, true, false);
-    frame->SetPointData(points, true, false);
-    frame->Show();
+    DisplayFrame* frame = testsupport::NewGraphWindow(xs, ys);
     Flush();
     return frame;
+}
+
+// A line of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:").
+double StatusMB(const char* key)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double mb = 0;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, std::strlen(key)) == 0)
+            mb = std::atof(line + std::strlen(key)) / 1024.0;
+    if (f)
+        std::fclose(f);
+    return mb;
+}
+
+// Starts a new high-water mark of the resident size.
+void ResetPeak()
+{
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+double Load1()
+{
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// Keeps the largest growth of the resident size over one step.
+class PeakGrowth {
+public:
+    void Start()
+    {
+        ResetPeak();
+        m_start = StatusMB("VmRSS:");
+    }
+    void Stop() { m_most = std::max(m_most, StatusMB("VmHWM:") - m_start); }
+    void Report(benchmark::State& state) const
+    {
+        state.counters["export_peak_MB"] = m_most;
+        state.counters["peak_rss_MB"] = PeakRssMB();
+        state.counters["load1"] = Load1();
+    }
+
+private:
+    double m_start = 0, m_most = 0;
+};
+
+std::string TemporaryPng()
+{
+    return "/tmp/kelvane-bench-" + std::to_string(getpid()) + ".png";
+}
+
+// Times step over the state's iterations with the peak memory of each;
+// prepare, when given, runs untimed before each step. path, when given, is
+// the file the step writes: its size is reported and it is removed.
+void TimeSteps(benchmark::State& state, const std::function<bool()>& step,
+               const std::function<void()>& prepare = nullptr, const std::string& path = std::string())
+{
+    PeakGrowth peak;
+    for (auto _ : state) {
+        if (prepare) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        peak.Start();
+        if (!step()) {
+            state.SkipWithError("the step failed");
+            break;
+        }
+        peak.Stop();
+    }
+    peak.Report(state);
+    if (!path.empty()) {
+        state.counters["png_KB"] = FileKB(path);
+        std::remove(path.c_str());
+    }
+}
+
+// The whole export as "Save" runs it: draw, encode, write the file.
+void ExportWhole(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    DisplayFrame* frame = NewGraph(100);
+    const std::string path = TemporaryPng();
+    TimeSteps(state, [&] { return frame->WriteImage(path, w, h) == PngWrite::Written; }, nullptr, path);
+    frame->Destroy();
+    Flush();
 }
 
 void ExportDraw(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     DisplayFrame* frame = NewGraph(100);
-    const double before = CurrentRssMB();
-    for (auto _ : state) {
-        wxBitmap bitmap = frame->RenderImage(w, h);
-        benchmark::DoNotOptimize(bitmap.IsOk());
-    }
-    state.counters["rss_before_MB"] = before;
-    state.counters["peak_rss_MB"] = PeakRssMB();
+    TimeSteps(state, [&] { return frame->RenderImage(w, h).IsOk(); });
     frame->Destroy();
     Flush();
 }
 
+// Encoding and writing the drawn pixels where they are.
 void ExportEncode(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));
     DisplayFrame* frame = NewGraph(100);
-    const wxBitmap bitmap = frame->RenderImage(w, h);
-    const std::string path = "/tmp/kelvane-bench-" + std::to_string(getpid()) + ".png";
-    const double before = CurrentRssMB();
-    for (auto _ : state) {
-        if (!DisplayFrame::SavePng(bitmap, path)) {
-            state.SkipWithError("the PNG could not be written");
-            break;
-        }
-    }
-    state.counters["rss_before_MB"] = before;
-    state.counters["peak_rss_MB"] = PeakRssMB();
-    state.counters["png_KB"] = FileKB(path);
-    std::remove(path.c_str());
+    wxBitmap bitmap = frame->RenderImage(w, h);
+    wxMemoryDC dc;
+    dc.SelectObject(bitmap);
+    const std::string path = TemporaryPng();
+    TimeSteps(state, [&] { return WritePng(dc, path) == PngWrite::Written; }, nullptr, path);
+    dc.SelectObject(wxNullBitmap);
+    frame->Destroy();
+    Flush();
+}
+
+// The way the export went before: the bitmap converted to an image by the
+// toolkit and written by its PNG handler at the same settings (drawing
+// apart).
+void ExportEncodeWithHandler(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    DisplayFrame* frame = NewGraph(100);
+    const std::string path = TemporaryPng();
+    wxBitmap bitmap;
+    const auto draw = [&] { bitmap = frame->RenderImage(w, h); };  // its pixels not yet converted
+    const auto encode = [&] {
+        wxImage image = bitmap.ConvertToImage();
+        image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
+        image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
+        image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 6);
+        image.SetOption(wxIMAGE_OPTION_PNG_FILTER, FILTER_UP);
+        image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, STRATEGY_DEFAULT);
+        return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    };
+    TimeSteps(state, encode, draw, path);
     frame->Destroy();
     Flush();
 }
@@ -185,14 +291,6 @@ void GenerateToFirstPaint(benchmark::State& state)
 const int WIDTH = 4000;
 const int HEIGHT = 3000;
 
-// libpng's row filters and zlib's strategies, as the PNG handler takes them.
-const int FILTER_NONE = 0x08;
-const int FILTER_SUB = 0x10;
-const int FILTER_UP = 0x20;
-const int FILTER_ALL = 0xf8;
-const int STRATEGY_DEFAULT = 0;
-const int STRATEGY_RLE = 3;
-
 // The bitmap of a 100-point graph at 4000 x 3000, drawn once.
 const wxBitmap& Drawn()
 {
@@ -215,27 +313,18 @@ void ConvertToImage(benchmark::State& state)
     }
 }
 
-void CopyRowsToImage(benchmark::State& state)
-{
-    const wxBitmap& bitmap = Drawn();
-    for (auto _ : state) {
-        wxImage image = DisplayFrame::BitmapToImage(bitmap);
-        benchmark::DoNotOptimize(image.GetData());
-    }
-}
-
 // Arguments: compression level, row filter, zlib strategy.
 void EncodePng(benchmark::State& state)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    wxImage image = DisplayFrame::BitmapToImage(Drawn());
+    wxImage image = Drawn().ConvertToImage();
     image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
     image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, int(state.range(0)));
     image.SetOption(wxIMAGE_OPTION_PNG_FILTER, int(state.range(1)));
     image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, int(state.range(2)));
-    const std::string path = "/tmp/kelvane-bench-" + std::to_string(getpid()) + ".png";
+    const std::string path = TemporaryPng();
     for (auto _ : state) {
         if (!image.SaveFile(path, wxBITMAP_TYPE_PNG)) {
             state.SkipWithError("the PNG could not be written");
@@ -248,14 +337,17 @@ void EncodePng(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(ExportWhole)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportWhole)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportDraw)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ExportEncode)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportDraw)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportEncode)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportEncode)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportEncodeWithHandler)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportEncodeWithHandler)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GenerateToFirstPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(ConvertToImage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CopyRowsToImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EncodePng)
     ->ArgNames({"level", "filter", "strategy"})
     ->Args({6, FILTER_ALL, STRATEGY_DEFAULT})  // the PNG handler's defaults

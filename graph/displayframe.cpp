@@ -4,24 +4,20 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/fontdlg.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
-#include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/rawbmp.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cstring>
-
 #include "graph/motionpathcurve.h"
+#include "graph/pngexport.h"
 #include "graph/windowmessages.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotprintout.h"
+#include "plotkit/data/filereplace.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotdata.h"
 
@@ -48,15 +44,6 @@ wxBEGIN_EVENT_TABLE(DisplayFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 DisplayFrame::ColourChooser DisplayFrame::s_colourChooser;
-
-namespace {
-
-// libpng's "up" row filter, zlib's default strategy and level.
-const int PNG_ROW_FILTER = 0x20;
-const int PNG_COMPRESSION_STRATEGY = 0;
-const int PNG_COMPRESSION_LEVEL = 6;
-
-}  // namespace
 
 DisplayFrame::DisplayFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style)
@@ -448,86 +435,38 @@ wxString DisplayFrame::CheckImageSize(long width, long height)
     return wxString();
 }
 
-wxBitmap DisplayFrame::RenderImage(int width, int height) const
+bool DisplayFrame::DrawImage(wxMemoryDC& dc, wxBitmap& bitmap, int width, int height) const
 {
-    if (!CheckImageSize(width, height).empty())
-        return wxBitmap();
-
-    wxBitmap bitmap;
+    if (!CheckImageSize(width, height).empty() || !ImagePixelsFit(width, height))
+        return false;
     if (!bitmap.Create(width, height, 24) || !bitmap.IsOk())
-        return wxBitmap();
-
-    wxMemoryDC dc;
+        return false;
     dc.SelectObject(bitmap);
-    if (!dc.IsOk())
-        return wxBitmap();
+    if (!dc.IsOk() || !PrepareImagePixels(dc))
+        return false;
     dc.SetBackground(wxBrush(m_plotCtrl->GetAreaWindow()->GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
     dc.Clear();
     // At 72 dpi the fonts keep their screen sizes.
     m_plotCtrl->DrawWholePlot(&dc, wxRect(0, 0, width, height), 72.0);
+    return true;
+}
+
+wxBitmap DisplayFrame::RenderImage(int width, int height) const
+{
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    const bool drawn = DrawImage(dc, bitmap, width, height) && ImagePixelsComplete(dc);
     dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return drawn ? bitmap : wxBitmap();
 }
 
-wxImage DisplayFrame::BitmapToImage(const wxBitmap& bitmap)
+PngWrite DisplayFrame::WriteImage(const wxString& path, int width, int height, wxString* keptAt) const
 {
-    if (!bitmap.IsOk())
-        return wxImage();
-    // The toolkit's conversion goes through a pixel at a time; the native
-    // rows of a 24-bit bitmap are already RGB.
-    // Read only: a handle of its own would make the toolkit copy the whole
-    // bitmap before handing out its rows.
-    wxNativePixelData pixels(const_cast<wxBitmap&>(bitmap));
-    if (!pixels || pixels.GetWidth() != bitmap.GetWidth() || pixels.GetHeight() != bitmap.GetHeight()
-        || wxNativePixelFormat::BitsPerPixel != 24 || wxNativePixelFormat::RED != 0
-        || wxNativePixelFormat::GREEN != 1 || wxNativePixelFormat::BLUE != 2)
-        return bitmap.ConvertToImage();
-    const int width = pixels.GetWidth();
-    const int height = pixels.GetHeight();
-    wxImage image(width, height, false);
-    if (!image.IsOk())
-        return wxImage();
-    unsigned char* out = image.GetData();
-    const size_t rowBytes = size_t(width) * 3;
-    wxNativePixelData::Iterator row(pixels);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(out + rowBytes * size_t(y), row.m_ptr, rowBytes);
-        row.OffsetY(pixels, 1);
-    }
-    return image;
-}
-
-// Plot images are mostly flat colour, whose rows mostly repeat the row above:
-// the "up" row filter alone, rather than trying every filter on every row,
-// writes them about twice as fast as the handler's defaults in files of the
-// same size (the graph window's benchmark has the figures).
-bool DisplayFrame::SavePng(const wxBitmap& bitmap, const wxString& path)
-{
-    if (!bitmap.IsOk() || path.empty())
-        return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-
-    wxImage image = BitmapToImage(bitmap);
-    if (!image.IsOk())
-        return false;
-    if (image.HasAlpha())
-        image.ClearAlpha();
-    image.SetOption(wxIMAGE_OPTION_PNG_FORMAT, wxPNG_TYPE_COLOUR);
-    image.SetOption(wxIMAGE_OPTION_PNG_BITDEPTH, 8);
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, PNG_COMPRESSION_LEVEL);
-    image.SetOption(wxIMAGE_OPTION_PNG_FILTER, PNG_ROW_FILTER);
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_STRATEGY, PNG_COMPRESSION_STRATEGY);
-
-    const bool existed = wxFileName::Exists(path);
-    // A failed open would otherwise pop up the toolkit's log dialog later;
-    // the caller reports the failure itself.
-    wxLogNull noLog;
-    if (image.SaveFile(path, wxBITMAP_TYPE_PNG))
-        return true;
-    if (!existed && wxFileName::FileExists(path))
-        wxRemoveFile(path);  // no half-written image left behind
-    return false;
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    if (!DrawImage(dc, bitmap, width, height))
+        return PngWrite::NoMemory;
+    return WritePng(dc, path, keptAt);
 }
 
 bool DisplayFrame::ExportPng(const wxString& path, long width, long height)
@@ -537,16 +476,21 @@ bool DisplayFrame::ExportPng(const wxString& path, long width, long height)
         ShowMessage(sizeProblem);
         return false;
     }
-    const wxBitmap bitmap = RenderImage(int(width), int(height));
-    if (!bitmap.IsOk()) {
+    wxString keptAt;
+    switch (WriteImage(path, int(width), int(height), &keptAt)) {
+    case PngWrite::Written:
+        return true;
+    case PngWrite::NoMemory:
         ShowMessage("There is not enough memory for an image of this size!");
-        return false;
-    }
-    if (!SavePng(bitmap, path)) {
+        break;
+    case PngWrite::WriteFailed:
         ShowMessage(wxString::Format("The image could not be written to\n%s", path));
-        return false;
+        break;
+    case PngWrite::RestoreFailed:
+        ShowMessage(wxPlotRestoreFailedMessage(path, keptAt));
+        break;
     }
-    return true;
+    return false;
 }
 
 void DisplayFrame::OnSavePng(wxCommandEvent&)

@@ -11,10 +11,13 @@
 #include <wx/image.h>
 #include <wx/frame.h>
 
+#include "graph/pngexport.h"
+
 class wxBoxSizer;
 class wxDialog;
 class wxFileDialog;
 class wxMenu;
+class wxMemoryDC;
 class wxMenuBar;
 class wxPanel;
 class wxTextCtrl;
@@ -86,14 +89,12 @@ public:
 
     // Image export. RenderImage draws the whole plot into a 24-bit bitmap of
     // exactly width x height pixels cleared to the plot's background (not Ok
-    // when the size is refused or cannot be allocated); SavePng writes it as
-    // an 8-bit RGB PNG at exactly path. ExportPng does both and tells the user
-    // what went wrong; true when the file was written.
+    // when the size is refused or any of it cannot be had); WriteImage draws
+    // the same pixels and writes them as an 8-bit RGB PNG at exactly path.
+    // ExportPng does that and tells the user what went wrong; true when the
+    // file was written.
     wxBitmap RenderImage(int width, int height) const;
-    static bool SavePng(const wxBitmap& bitmap, const wxString& path);
-    // The bitmap's pixels as an RGB image without alpha: the same pixels as
-    // the toolkit's ConvertToImage, copied a row at a time.
-    static wxImage BitmapToImage(const wxBitmap& bitmap);
+    PngWrite WriteImage(const wxString& path, int width, int height, wxString* keptAt = nullptr) const;
     bool ExportPng(const wxString& path, long width, long height);
     // Empty when the size can be exported, else the message that says why not.
     static wxString CheckImageSize(long width, long height);
@@ -111,6 +112,9 @@ public:
     wxPlotData* GetPointData() const { return m_pointData.get(); }
 
 private:
+    // Selects a new width x height bitmap into dc and draws the whole plot on
+    // it; false when the size is refused or the pixels cannot be had.
+    bool DrawImage(wxMemoryDC& dc, wxBitmap& bitmap, int width, int height) const;
     void CreateControls();
     void CreateResolutionDialog();
     void CreateMenus();

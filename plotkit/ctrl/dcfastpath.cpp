@@ -672,6 +672,15 @@ namespace {
 // Segments looked at before the sink judges how dense the drawing is.
 const long kDensityWindow = 512;
 
+// The canvas costs a pass over its pixels however little is drawn. A line or
+// a mark drawn directly costs about what that pass spends on this many
+// pixels of an area whose pixel memory is kept from one drawing to the next
+// (up to the shared size), but on far fewer of a larger area (a large
+// export), whose memory is new and first touched each time. Until the
+// pieces drawn pay for the pass, the canvas cannot gain and is not used.
+const long long kWarmPixelsPerPiece = 16384;
+const long long kColdPixelsPerPiece = 256;
+
 bool IsOpaqueSolid(const wxPen& pen)
 {
     return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetColour().IsOk() &&
@@ -682,6 +691,7 @@ bool IsOpaqueSolid(const wxPen& pen)
 
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
     : m_path(path), m_markW(markW), m_markH(markH), m_boundsWidth(std::max(bounds.width, 0)),
+      m_boundsArea((long long)std::max(bounds.width, 0) * std::max(bounds.height, 0)),
       m_allowReduce(reduce && path.IsFast()),
       m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
 {
@@ -704,6 +714,7 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
     m_canvasOk = m_reduce && m_canvas.SetPen(pen);
     m_segments = 0;
+    m_marksAtPen = 0;
     m_nextCheck = kDensityWindow;
     m_linesAtPen = m_runs.GetLinesDrawn();
 }
@@ -715,11 +726,11 @@ void wxDCPlotSink::AddMark(int x, int y)
         return;
     }
     if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
-        if (!m_holdMarks) {
-            // From here on each column's marks wait for the ones that cover them.
-            m_holdMarks = true;
+        // From here on each column's marks wait for the ones that cover them.
+        m_holdMarks = true;
+        ++m_marksAtPen;
+        if (!m_onCanvas)
             UseCanvas();
-        }
         m_marks.AddMark(x, y);
         return;
     }
@@ -746,7 +757,9 @@ void wxDCPlotSink::CheckDensity()
 
 void wxDCPlotSink::UseCanvas()
 {
-    if (m_canvasOk)
+    const long long pieces = m_runs.GetLinesDrawn() - m_linesAtPen + m_marksAtPen;
+    const long long perPiece = m_boundsArea <= (long long)kSharedPixels ? kWarmPixelsPerPiece : kColdPixelsPerPiece;
+    if (m_canvasOk && pieces * perPiece >= m_boundsArea)
         m_onCanvas = true;
 }
 

@@ -373,12 +373,14 @@ private:
     wxDCFastPath& m_path;
     int m_markW, m_markH;
     int m_boundsWidth;
+    long long m_boundsArea;
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen
     bool m_holdMarks = false;  // marks are held back per column
     bool m_canvasOk = false;   // the canvas knows the current pen
     bool m_onCanvas = false;   // lines and marks go to the canvas
     long m_segments = 0, m_nextCheck = 0;
+    long m_marksAtPen = 0;
     long m_linesAtPen = 0;
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;

@@ -1,7 +1,11 @@
 #include "plotkit/data/filereplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -14,23 +18,64 @@ namespace {
 const size_t MAX_NAME_BYTES = NAME_MAX;
 // Links followed before a chain counts as a loop, as the kernel counts.
 const int MAX_LINK_HOPS = 40;
-// What the temporary name adds around the file's own name.
+// What the temporary name adds around the file's own name: the new file
+// that replaces it, and the copy of the old bytes of a file rewritten in
+// place.
 const char TEMPORARY_PREFIX[] = ".";
 const char TEMPORARY_SUFFIX[] = ".XXXXXX";
+const char COPY_PREFIX[] = "";
+const char COPY_SUFFIX[] = ".old-XXXXXX";
+// Old bytes up to this size are copied aside in memory.
+const size_t MEMORY_COPY_LIMIT = size_t(16) << 20;
+// Copies between files go in pieces of this size.
+const size_t COPY_CHUNK = size_t(1) << 20;
 
-bool WriteAll(int fd, const std::string& bytes)
+int SystemOpen(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
+int SystemFallocate(int fd, off_t offset, off_t length)
+{
+    return ::posix_fallocate(fd, offset, length);
+}
+
+wxPlotFileCalls s_calls = wxPlotSystemFileCalls();
+
+const wxPlotFileCalls& Calls()
+{
+    return s_calls;
+}
+
+// Runs a read or write call until size bytes are done; move(done) moves
+// what remains after the first done bytes.
+template <class Move>
+bool MoveAll(size_t size, Move move)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
+    while (done < size) {
+        const ssize_t n = move(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;  // no progress (a file shorter than it was, a disk that takes nothing)
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
+{
+    return MoveAll(size, [&](size_t done) {
+        return Calls().pwrite(fd, data + done, size - done, offset + off_t(done));
+    });
+}
+
+bool ReadAllAt(int fd, char* data, size_t size, off_t offset)
+{
+    return MoveAll(size, [&](size_t done) {
+        return Calls().pread(fd, data + done, size - done, offset + off_t(done));
+    });
 }
 
 std::string FolderOf(const std::string& path)
@@ -47,6 +92,19 @@ std::string NameOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes a new file folder/<prefix><name><suffix> (the suffix ending in the
+// six X of mkstemp), the name shortened so the whole still fits in its
+// folder. The descriptor, or -1; made receives the name.
+int MakeTemporary(const std::string& folder, std::string name, const char* prefix, const char* suffix,
+                  std::string& made)
+{
+    const size_t extra = std::char_traits<char>::length(prefix) + std::char_traits<char>::length(suffix);
+    if (name.size() > MAX_NAME_BYTES - extra)
+        name.resize(MAX_NAME_BYTES - extra);
+    made = folder + "/" + prefix + name + suffix;
+    return Calls().mkstemp(&made[0]);
 }
 
 // The file a path stands for once its links are followed, also when the last
@@ -68,26 +126,211 @@ bool FollowLinks(std::string& path)
     return false;
 }
 
+// The old bytes of a file about to be rewritten in place, copied aside
+// before its first byte is overwritten so that a failure can put them back:
+// in memory when small, else in a temporary file, whichever can be had.
+class OldBytes {
+public:
+    explicit OldBytes(const std::string& target) : m_target(target) {}
+    ~OldBytes() { Discard(); }
+    OldBytes(const OldBytes&) = delete;
+    OldBytes& operator=(const OldBytes&) = delete;
+
+    // Copies the first size bytes of fd. False when they could not be read
+    // or kept; nothing is left behind then.
+    bool Take(int fd, off_t size)
+    {
+        m_size = size;
+        return size_t(size) <= Calls().memoryCopyLimit ? TakeInMemory(fd) : TakeInFile(fd);
+    }
+
+    // Writes the old bytes over the first bytes of fd.
+    bool PutBack(int fd) const
+    {
+        if (m_memory)
+            return WriteAllAt(fd, m_memory.get(), size_t(m_size), 0);
+        std::unique_ptr<char[]> chunk(new (std::nothrow) char[COPY_CHUNK]);
+        if (!chunk)
+            return false;
+        for (off_t at = 0; at < m_size; at += off_t(COPY_CHUNK)) {
+            const size_t n = size_t(std::min<off_t>(m_size - at, off_t(COPY_CHUNK)));
+            if (!ReadAllAt(m_fd, chunk.get(), n, at) || !WriteAllAt(fd, chunk.get(), n, at))
+                return false;
+        }
+        return true;
+    }
+
+    // Hands the old bytes over to the user: the file that holds them from
+    // now on, or empty when no file could be made for them.
+    std::string Keep()
+    {
+        try {
+            return KeepInFile();
+        } catch (const std::bad_alloc&) {
+            return std::string();  // not even the name of a file could be made
+        }
+    }
+
+    // Drops the copy; a file made for it is removed.
+    void Discard()
+    {
+        m_memory.reset();
+        if (m_fd >= 0) {
+            Calls().close(m_fd);
+            ::unlink(m_file.c_str());
+        }
+        m_fd = -1;
+        m_file.clear();
+    }
+
+private:
+    std::string KeepInFile()
+    {
+        if (m_memory) {
+            for (const std::string& folder : CopyFolders()) {
+                std::string name;
+                const int fd = MakeTemporary(folder, NameOf(m_target), COPY_PREFIX, COPY_SUFFIX, name);
+                if (fd < 0)
+                    continue;
+                bool ok = WriteAllAt(fd, m_memory.get(), size_t(m_size), 0);
+                ok = Calls().fsync(fd) == 0 && ok;
+                ok = Calls().close(fd) == 0 && ok;
+                if (ok) {
+                    Discard();
+                    return name;
+                }
+                ::unlink(name.c_str());
+            }
+            return std::string();
+        }
+        const std::string kept = m_file;
+        if (m_fd >= 0) {
+            Calls().fsync(m_fd);
+            Calls().close(m_fd);
+        }
+        m_fd = -1;
+        m_file.clear();
+        return kept;
+    }
+
+    bool TakeInMemory(int fd)
+    {
+        m_memory.reset(new (std::nothrow) char[size_t(m_size) + 1]);
+        if (m_memory && ReadAllAt(fd, m_memory.get(), size_t(m_size), 0))
+            return true;
+        m_memory.reset();
+        return false;
+    }
+
+    bool TakeInFile(int fd)
+    {
+        std::unique_ptr<char[]> chunk(new (std::nothrow) char[COPY_CHUNK]);
+        if (!chunk)
+            return false;
+        for (const std::string& folder : CopyFolders()) {
+            m_fd = MakeTemporary(folder, NameOf(m_target), COPY_PREFIX, COPY_SUFFIX, m_file);
+            if (m_fd < 0)
+                continue;
+            bool readFailed = false;
+            bool ok = true;
+            for (off_t at = 0; ok && at < m_size; at += off_t(COPY_CHUNK)) {
+                const size_t n = size_t(std::min<off_t>(m_size - at, off_t(COPY_CHUNK)));
+                readFailed = !ReadAllAt(fd, chunk.get(), n, at);
+                ok = !readFailed && WriteAllAt(m_fd, chunk.get(), n, at);
+            }
+            if (ok)
+                return true;
+            Discard();
+            if (readFailed)
+                return false;  // another folder would not help
+        }
+        return false;
+    }
+
+    // Beside the file when its folder may be written, else the temporary
+    // folders.
+    std::vector<std::string> CopyFolders() const
+    {
+        std::vector<std::string> folders{FolderOf(m_target)};
+        if (const char* tmp = std::getenv("TMPDIR"))
+            if (*tmp)
+                folders.push_back(tmp);
+        folders.push_back("/tmp");
+        return folders;
+    }
+
+    std::string m_target;
+    off_t m_size = 0;
+    std::unique_ptr<char[]> m_memory;
+    int m_fd = -1;       // the temporary file holding the old bytes
+    std::string m_file;  // and its name
+};
+
 // Writes the bytes over an existing file, keeping its links, owner and mode.
-// The room is taken first, so a full disk or a size limit fails before a byte
-// of the old file is overwritten.
-wxPlotWriteResult RewriteInPlace(const std::string& path, const std::string& bytes, off_t oldSize)
+// The old bytes are copied aside first, and whenever a step fails they are
+// put back and the file is cut back to its old size, so a failed save leaves
+// the file as it was. The room for a longer file is taken before a byte is
+// overwritten: a full disk or a size limit mostly fails there.
+wxPlotWriteResult RewriteInPlace(const std::string& path, const std::string& bytes, std::string& keptAt)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = Calls().open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0)
+        return wxPlotWriteResult::OpenFailed;  // also a file that may be written but not read
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Calls().close(fd);
         return wxPlotWriteResult::OpenFailed;
+    }
+    const off_t oldSize = info.st_size;
+    OldBytes old(path);
+    bool taken = false;
+    try {
+        taken = old.Take(fd, oldSize);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!taken) {
+        Calls().close(fd);
+        return wxPlotWriteResult::WriteFailed;
+    }
+
     const off_t size = static_cast<off_t>(bytes.size());
+    // What has to be undone: a longer file may have grown as far as the
+    // room taken or the bytes written; a shorter one only once it was cut.
+    bool resized = size > oldSize;
+    bool overwritten = false;
     bool ok = true;
     if (size > oldSize) {
-        const int error = ::posix_fallocate(fd, oldSize, size - oldSize);
+        const int error = Calls().fallocate(fd, oldSize, size - oldSize);
         // A file system without preallocation is simply written.
         ok = error == 0 || error == EOPNOTSUPP || error == ENOSYS;
     }
-    ok = ok && WriteAll(fd, bytes);
-    ok = ok && ::ftruncate(fd, size) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok ? wxPlotWriteResult::Written : wxPlotWriteResult::WriteFailed;
+    if (ok) {
+        overwritten = true;
+        ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
+    }
+    if (ok && size < oldSize) {
+        ok = Calls().ftruncate(fd, size) == 0;
+        resized = ok;
+    }
+    ok = ok && Calls().fsync(fd) == 0;
+    if (ok) {
+        const int closed = Calls().close(fd);
+        if (closed == 0)
+            return wxPlotWriteResult::Written;
+        // The bytes may not have reached the disk: the old ones go back.
+        fd = Calls().open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY, 0);
+    }
+
+    bool restored = fd >= 0;
+    restored = restored && (!overwritten || old.PutBack(fd));
+    restored = restored && (!resized || Calls().ftruncate(fd, oldSize) == 0);
+    restored = restored && Calls().fsync(fd) == 0;
+    if (fd >= 0)
+        restored = Calls().close(fd) == 0 && restored;
+    if (restored)
+        return wxPlotWriteResult::WriteFailed;
+    keptAt = old.Keep();
+    return wxPlotWriteResult::RestoreFailed;
 }
 
 enum class TemporaryWrite { Renamed, NotUsable, Failed };
@@ -98,14 +341,8 @@ enum class TemporaryWrite { Renamed, NotUsable, Failed };
 TemporaryWrite WriteThroughTemporary(const std::string& target, const std::string& bytes,
                                      const struct stat* existing, mode_t mode)
 {
-    std::string name = NameOf(target);
-    // A name near the length limit is shortened, so the temporary name still
-    // fits in its folder.
-    const size_t room = MAX_NAME_BYTES - (sizeof TEMPORARY_PREFIX - 1) - (sizeof TEMPORARY_SUFFIX - 1);
-    if (name.size() > room)
-        name.resize(room);
-    std::string temporary = FolderOf(target) + "/" + TEMPORARY_PREFIX + name + TEMPORARY_SUFFIX;
-    const int fd = ::mkstemp(&temporary[0]);
+    std::string temporary;
+    const int fd = MakeTemporary(FolderOf(target), NameOf(target), TEMPORARY_PREFIX, TEMPORARY_SUFFIX, temporary);
     if (fd < 0)
         return TemporaryWrite::NotUsable;
 
@@ -116,15 +353,15 @@ TemporaryWrite WriteThroughTemporary(const std::string& target, const std::strin
     usable = usable && (!existing || made.st_uid == existing->st_uid);
     usable = usable && ::fchmod(fd, mode) == 0;
     if (!usable) {
-        ::close(fd);
+        Calls().close(fd);
         ::unlink(temporary.c_str());
         return TemporaryWrite::NotUsable;
     }
 
-    bool ok = WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
+    ok = ok && Calls().fsync(fd) == 0;
+    ok = (Calls().close(fd) == 0) && ok;
+    ok = ok && Calls().rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
         return TemporaryWrite::Failed;
@@ -132,15 +369,13 @@ TemporaryWrite WriteThroughTemporary(const std::string& target, const std::strin
     return TemporaryWrite::Renamed;
 }
 
-}  // namespace
-
 // The bytes go to a temporary file that is renamed over the target once it is
 // whole, so a failed write never leaves a half-written file in place of a
 // good one. A rename would make a new file, so it is used only where the
 // result is the same file to everyone else: the folder may be written, the
 // file has no second name, and the new file carries the old owner and group.
-// Otherwise the file is rewritten in place, still reporting a failed write.
-wxPlotWriteResult wxPlotReplaceFile(const wxString& path, const std::string& bytes)
+// Otherwise the file is rewritten in place, its old bytes kept to be put back.
+wxPlotWriteResult ReplaceFile(const wxString& path, const std::string& bytes, std::string& kept)
 {
     if (path.empty())
         return wxPlotWriteResult::OpenFailed;
@@ -175,19 +410,81 @@ wxPlotWriteResult wxPlotReplaceFile(const wxString& path, const std::string& byt
         }
     }
     if (exists)
-        return RewriteInPlace(target, bytes, info.st_size);
+        return RewriteInPlace(target, bytes, kept);
 
     // A new file where no temporary one could be made: written directly, and
     // removed again when the write fails.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    const int fd = Calls().open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0)
         return wxPlotWriteResult::OpenFailed;
-    bool ok = WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    bool ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
+    ok = ok && Calls().fsync(fd) == 0;
+    ok = (Calls().close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(target.c_str());
         return wxPlotWriteResult::WriteFailed;
     }
     return wxPlotWriteResult::Written;
+}
+
+}  // namespace
+
+wxPlotFileCalls wxPlotSystemFileCalls()
+{
+    wxPlotFileCalls calls;
+    calls.open = SystemOpen;
+    calls.mkstemp = ::mkstemp;
+    calls.pread = ::pread;
+    calls.pwrite = ::pwrite;
+    calls.fallocate = SystemFallocate;
+    calls.ftruncate = ::ftruncate;
+    calls.fsync = ::fsync;
+    calls.close = ::close;
+    calls.rename = ::rename;
+    calls.memoryCopyLimit = MEMORY_COPY_LIMIT;
+    return calls;
+}
+
+const wxPlotFileCalls& wxPlotGetFileCalls()
+{
+    return s_calls;
+}
+
+wxPlotFileCalls wxPlotSetFileCalls(const wxPlotFileCalls& calls)
+{
+    const wxPlotFileCalls replaced = s_calls;
+    s_calls = calls;
+    return replaced;
+}
+
+wxString wxPlotRestoreFailedMessage(const wxString& path, const wxString& keptAt)
+{
+    if (keptAt.empty())
+        return wxString::Format("Error writing file: %s was changed and its former contents could not be put "
+                                "back or kept anywhere.",
+                                path);
+    return wxString::Format("Error writing file: %s was changed and its former contents could not be put back. "
+                            "They are kept in\n%s",
+                            path, keptAt);
+}
+
+wxPlotWriteResult wxPlotReplaceFile(const wxString& path, const std::string& bytes, wxString* keptAt)
+{
+    if (keptAt)
+        keptAt->clear();
+    std::string kept;
+    wxPlotWriteResult result;
+    try {
+        result = ReplaceFile(path, bytes, kept);
+    } catch (const std::bad_alloc&) {
+        // Only the names and checks before the first write take memory.
+        return wxPlotWriteResult::WriteFailed;
+    }
+    if (keptAt && !kept.empty()) {
+        try {
+            *keptAt = wxString(kept.c_str(), *wxConvFileName);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return result;
 }

@@ -5,6 +5,7 @@
 #include "plotkit/data/filereplace.h"
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -661,11 +662,21 @@ bool wxPlotData::SaveFile(const wxString& filename, bool writeHeader, const wxSt
             return false;
         text += '\n';
     }
-    if (wxPlotReplaceFile(filename, WithLineEnds(std::move(text), LineEndOf(GetEOLMode())))
-        != wxPlotWriteResult::Written)
+    wxString keptAt;
+    switch (wxPlotReplaceFile(filename, WithLineEnds(std::move(text), LineEndOf(GetEOLMode())), &keptAt)) {
+    case wxPlotWriteResult::Written:
+        SetFilename(filename);
+        return true;
+    case wxPlotWriteResult::RestoreFailed:
+        // The only failure that changes a file: the user must learn where
+        // its former contents went.
+        wxLogError("%s", wxPlotRestoreFailedMessage(filename, keptAt));
         return false;
-    SetFilename(filename);
-    return true;
+    case wxPlotWriteResult::OpenFailed:
+    case wxPlotWriteResult::WriteFailed:
+        break;
+    }
+    return false;
 }
 
 wxString wxPlotData::GetFilename() const

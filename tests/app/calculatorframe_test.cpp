@@ -2,6 +2,8 @@
 #include "app/calculatorwindow.h"
 #include "app/pointrows.h"
 
+#include "plotkit/data/filereplace.h"
+#include "support/filefaults.h"
 #include "support/testsupport.h"
 
 #include <wx/button.h>
@@ -18,7 +20,9 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <cerrno>
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -884,6 +888,112 @@ TEST_F(CalculatorFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile)
 
     EXPECT_EQ(testsupport::ReadFileBytes(path), former);
     EXPECT_EQ(FilesIn(temp.Path()), std::vector<wxString>{"points.txt"});
+}
+
+// A file with a second name is rewritten in place: whatever fails, the
+// file keeps its former bytes, or the message says where they went.
+TEST_F(CalculatorFileTest, AFailedSaveInPlaceKeepsTheFormerFileOrSaysWhereItIs)
+{
+    using testsupport::FileCall;
+    const wxString path = temp.File("points.txt");
+    const wxString second = temp.File("second.txt");
+    const std::string former = "DrawForceFile\nEnglish\n\n1.00\t1.00\n2.00\t2.00\n3.00\t3.00";
+    struct Case {
+        FileCall call;
+        int points;  // fewer than the former file's: the file has to shrink
+    };
+    const Case cases[] = {
+        {FileCall::Pwrite, 20}, {FileCall::Fallocate, 20}, {FileCall::Fsync, 20},
+        {FileCall::Close, 20},  {FileCall::Ftruncate, 0},  {FileCall::Fsync, 0},
+    };
+    for (const Case& c : cases) {
+        Click(CF::ID_NEW);
+        for (int i = 0; i < c.points; ++i)
+            Add(wxString::Format("%d", i), "1000");
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, former));
+        ASSERT_EQ(link(path.fn_str(), second.fn_str()), 0);
+        {
+            testsupport::FileFaults faults;
+            faults.FailAt(c.call, 1, ENOSPC);
+            faults.GrowOnFailedFallocate(8652);
+            wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
+                          ExpectMessage("Error writing file: the file was not saved"));
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(path), former) << testsupport::FileCallName(c.call);
+        EXPECT_EQ(testsupport::ReadFileBytes(second), former) << testsupport::FileCallName(c.call);
+        EXPECT_EQ(FilesIn(temp.Path()).size(), 2u) << testsupport::FileCallName(c.call);
+        ASSERT_TRUE(wxRemoveFile(second));
+    }
+
+    // Putting the former bytes back fails too.
+    ASSERT_EQ(link(path.fn_str(), second.fn_str()), 0);
+    wxString message;
+    {
+        testsupport::FileFaults faults;
+        faults.FailAt(FileCall::Pwrite, 1, EIO);
+        faults.FailAt(FileCall::Pwrite, 2, EIO);
+        wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path), testsupport::RecordMessageBox(&message));
+    }
+    const wxString kept = message.AfterFirst('\n');
+    EXPECT_EQ(message, wxPlotRestoreFailedMessage(path, kept));
+    EXPECT_EQ(testsupport::ReadFileBytes(kept), former);
+}
+
+// Over random faults, tables and former files, against the same save with
+// no fault.
+TEST_F(CalculatorFileTest, EveryFailedSaveKeepsTheFormerFile)
+{
+    const wxString path = temp.File("points.txt");
+    const wxString second = temp.File("second.txt");
+    const wxString expectedPath = temp.File("expected.txt");
+    int saved = 0, failed = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        Click(CF::ID_NEW);
+        const int points = int(random() % 25);
+        for (int i = 0; i < points; ++i)
+            Add(wxString::Format("%d", i), wxString::Format("%u", unsigned(random() % 100000)));
+        SaveTo(expectedPath);
+        const std::string expected = testsupport::ReadFileBytes(expectedPath);
+        ASSERT_TRUE(wxRemoveFile(expectedPath));
+        std::string former(random() % 2000, '\0');
+        for (char& c : former)
+            c = char(random());
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, former));
+        if (random() % 2 == 0) {
+            ASSERT_EQ(link(path.fn_str(), second.fn_str()), 0);
+        }
+        const std::vector<wxString> before = FilesIn(temp.Path());
+        const std::string context = "seed " + std::to_string(seed);
+
+        wxString message;
+        {
+            testsupport::FileFaults faults(random() % 2 ? 0 : size_t(1) << 20);
+            faults.Randomize(random);
+            wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
+                          testsupport::RecordMessageBox(&message).Optional());
+        }
+        if (message.empty()) {
+            ++saved;
+            EXPECT_EQ(testsupport::ReadFileBytes(path), expected) << context;
+        } else if (message == "Error writing file: the file was not saved" ||
+                   message == "Error opening file for write") {
+            ++failed;
+            EXPECT_EQ(testsupport::ReadFileBytes(path), former) << context;
+            EXPECT_EQ(FilesIn(temp.Path()), before) << context;
+        } else {
+            const wxString kept = message.AfterFirst('\n');
+            EXPECT_EQ(message, wxPlotRestoreFailedMessage(path, kept)) << context;
+            if (!kept.empty()) {
+                EXPECT_EQ(testsupport::ReadFileBytes(kept), former) << context;
+                wxRemoveFile(kept);
+            }
+        }
+        wxRemoveFile(path);
+        wxRemoveFile(second);
+    }
+    EXPECT_GT(saved, 5);
+    EXPECT_GT(failed, 5);
 }
 
 TEST_F(CalculatorFileTest, ASavedTableReadsBackToTheSameValues)

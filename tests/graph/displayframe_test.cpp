@@ -622,39 +622,6 @@ TEST_F(DisplayFrameTest, AnImageThatCannotBeWrittenIsReported)
     EXPECT_FALSE(wxFileExists(path));
 }
 
-// The export's row copy gives the toolkit's own conversion, pixel for pixel,
-// and the PNG it writes reads back to the same pixels.
-TEST_F(DisplayFrameTest, TheExportedImageHasTheDrawnPixels)
-{
-    plot->SetBackgroundColour(wxColour(10, 200, 30));
-    const wxBitmap bitmap = frame->RenderImage(301, 203);
-    ASSERT_TRUE(bitmap.IsOk());
-    const wxImage expected = bitmap.ConvertToImage();
-    const wxImage copied = DisplayFrame::BitmapToImage(bitmap);
-    ASSERT_TRUE(copied.IsOk());
-    ASSERT_EQ(copied.GetSize(), expected.GetSize());
-    EXPECT_FALSE(copied.HasAlpha());
-    const size_t bytes = size_t(expected.GetWidth()) * expected.GetHeight() * 3;
-    EXPECT_EQ(std::memcmp(copied.GetData(), expected.GetData(), bytes), 0);
-
-    testsupport::TempDir dir;
-    ASSERT_TRUE(DisplayFrame::SavePng(bitmap, dir.File("plot.png")));
-    const wxImage read(dir.File("plot.png"), wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(read.IsOk());
-    ASSERT_EQ(read.GetSize(), expected.GetSize());
-    EXPECT_EQ(std::memcmp(read.GetData(), expected.GetData(), bytes), 0);
-}
-
-TEST_F(DisplayFrameTest, ATinyImageIsStillExported)
-{
-    const wxBitmap bitmap = frame->RenderImage(1, 1);
-    ASSERT_TRUE(bitmap.IsOk());
-    EXPECT_EQ(bitmap.GetSize(), wxSize(1, 1));
-    testsupport::TempDir dir;
-    EXPECT_TRUE(DisplayFrame::SavePng(bitmap, dir.File("one.png")));
-    EXPECT_FALSE(frame->RenderImage(0, 10).IsOk());
-}
-
 // ---- Printing ----
 
 TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)

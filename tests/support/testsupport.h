@@ -132,4 +132,21 @@ private:
     wxString m_text, m_caption;
 };
 
+// Any message box, whose text is kept and which is answered with OK; made
+// Optional() where the outcome is not known in advance.
+class RecordMessageBox : public wxExpectModalBase<wxMessageDialog, RecordMessageBox> {
+public:
+    explicit RecordMessageBox(wxString* text) : m_text(text) { m_description = "a message"; }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_text = dialog->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_text;
+};
+
 }  // namespace testsupport

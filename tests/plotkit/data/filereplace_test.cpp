@@ -1,11 +1,15 @@
 #include "plotkit/data/filereplace.h"
 
+#include "support/filefaults.h"
 #include "support/testsupport.h"
 
 #include <wx/dir.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,6 +225,348 @@ TEST_F(FileReplaceTest, AFailedWriteIsReportedAndTheOldFileKept)
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(Read(Path("single")), "old");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"points", "second", "single"}));
+}
+
+// ---- Failures part way ----
+
+using testsupport::FileCall;
+using testsupport::FileFaults;
+
+// How the file to be saved stands: each layout takes its own way.
+enum class Layout {
+    Renamed,      // one link, writable folder: a new file renamed over it
+    SecondLink,   // rewritten in place
+    OtherOwner,   // rewritten in place (needs root to set up)
+    New,          // no file yet
+};
+
+const char* LayoutName(Layout layout)
+{
+    switch (layout) {
+    case Layout::Renamed:
+        return "renamed";
+    case Layout::SecondLink:
+        return "second link";
+    case Layout::OtherOwner:
+        return "other owner";
+    case Layout::New:
+        return "new";
+    }
+    return "?";
+}
+
+class FileReplaceFaultTest : public FileReplaceTest {
+protected:
+    // Makes the file "points" (and its second name) with the old bytes.
+    void SetUpFile(Layout layout, const std::string& old)
+    {
+        if (layout == Layout::New)
+            return;
+        Write(Path("points"), old);
+        if (layout == Layout::SecondLink) {
+            ASSERT_EQ(::link(Path("points").c_str(), Path("second").c_str()), 0);
+        }
+        if (layout == Layout::OtherOwner) {
+            ASSERT_EQ(::chown(Path("points").c_str(), NOBODY, NOBODY), 0);
+        }
+    }
+    void TearDownFile()
+    {
+        for (const std::string& name : Entries())
+            ASSERT_EQ(::unlink(Path(name).c_str()), 0) << name;
+    }
+    // The file holds exactly its old bytes (also under its second name) and
+    // nothing else is left in the folder.
+    void ExpectOld(Layout layout, const std::string& old, const std::vector<std::string>& before,
+                   const std::string& context)
+    {
+        if (layout == Layout::New) {
+            EXPECT_FALSE(wxFileExists(Path("points"))) << context;
+        } else {
+            EXPECT_EQ(Read(Path("points")), old) << context;
+            EXPECT_EQ(Stat(Path("points")).st_size, off_t(old.size())) << context;
+        }
+        if (layout == Layout::SecondLink) {
+            EXPECT_EQ(Read(Path("second")), old) << context;
+        }
+        EXPECT_EQ(Entries(), before) << context;
+    }
+};
+
+const std::string OLD_BYTES = "eighteen old bytes";  // 18 bytes
+
+TEST_F(FileReplaceFaultTest, AFailedRewriteInPlacePutsTheOldBytesBack)
+{
+    const std::string longer(5000, 'n');
+    const std::string shorter = "new";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::pair<FileCall, int>> failing;  // (call, error), each at its first call
+        size_t shortWrites;
+        off_t growth;
+    };
+    const Case cases[] = {
+        {"first write EIO", longer, {{FileCall::Pwrite, EIO}}, 0, 0},
+        {"first write ENOSPC", longer, {{FileCall::Pwrite, ENOSPC}}, 0, 0},
+        {"first write EDQUOT", longer, {{FileCall::Pwrite, EDQUOT}}, 0, 0},
+        {"first write of a shorter file", shorter, {{FileCall::Pwrite, EIO}}, 0, 0},
+        {"room taken part way", longer, {{FileCall::Fallocate, ENOSPC}}, 0, 8652},
+        {"no room at all", longer, {{FileCall::Fallocate, EDQUOT}}, 0, 0},
+        {"cutting the tail", shorter, {{FileCall::Ftruncate, EIO}}, 0, 0},
+        {"fsync of a longer file", longer, {{FileCall::Fsync, EIO}}, 0, 0},
+        {"fsync of a shorter file", shorter, {{FileCall::Fsync, EIO}}, 0, 0},
+        {"close of a longer file", longer, {{FileCall::Close, EIO}}, 0, 0},
+        {"close of a shorter file", shorter, {{FileCall::Close, ENOSPC}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUpFile(Layout::SecondLink, OLD_BYTES);
+        const std::vector<std::string> before = Entries();
+        const ino_t inode = Stat(Path("points")).st_ino;
+        {
+            FileFaults faults;
+            for (const auto& f : c.failing)
+                faults.FailAt(f.first, 1, f.second);
+            faults.ShortWrites(c.shortWrites);
+            faults.GrowOnFailedFallocate(c.growth);
+            EXPECT_EQ(wxPlotReplaceFile(Path("points"), c.bytes), wxPlotWriteResult::WriteFailed) << c.what;
+            EXPECT_EQ(faults.FaultsHit(), 1) << c.what;
+        }
+        ExpectOld(Layout::SecondLink, OLD_BYTES, before, c.what);
+        EXPECT_EQ(Stat(Path("points")).st_ino, inode) << c.what;
+        TearDownFile();
+    }
+
+    // Short writes, and then the disk gives out half way through.
+    SetUpFile(Layout::SecondLink, OLD_BYTES);
+    const std::vector<std::string> before = Entries();
+    {
+        FileFaults faults;
+        faults.ShortWrites(5);
+        faults.FailAt(FileCall::Pwrite, 3, EIO);
+        EXPECT_EQ(wxPlotReplaceFile(Path("points"), "half old and half new bytes"), wxPlotWriteResult::WriteFailed);
+    }
+    ExpectOld(Layout::SecondLink, OLD_BYTES, before, "short writes");
+}
+
+// The old bytes of a large file wait in a temporary file, which goes again.
+TEST_F(FileReplaceFaultTest, TheOldBytesOfALargeFileWaitInATemporaryFile)
+{
+    std::string old(3 * 1024 * 1024 + 17, '\0');
+    std::mt19937 random(7);
+    for (char& c : old)
+        c = char(random());
+    for (bool fail : {false, true}) {
+        SetUpFile(Layout::SecondLink, old);
+        const std::vector<std::string> before = Entries();
+        FileFaults faults(1024);
+        if (fail)
+            faults.FailAt(FileCall::Fsync, 1, EIO);
+        EXPECT_EQ(wxPlotReplaceFile(Path("points"), "new"),
+                  fail ? wxPlotWriteResult::WriteFailed : wxPlotWriteResult::Written);
+        EXPECT_EQ(faults.CallsMade(FileCall::Mkstemp), 1);
+        if (fail)
+            ExpectOld(Layout::SecondLink, old, before, "fsync fails");
+        else
+            EXPECT_EQ(Read(Path("points")), "new");
+        EXPECT_EQ(Entries(), before);
+        TearDownFile();
+    }
+}
+
+std::string KeptFileOf(const wxString& message)
+{
+    const int newline = message.Find('\n');
+    return newline == wxNOT_FOUND ? std::string() : message.Mid(size_t(newline) + 1).ToStdString();
+}
+
+// Only when the old bytes cannot be put back either may the file differ;
+// then the result says where they are.
+TEST_F(FileReplaceFaultTest, WhenTheOldBytesCannotGoBackTheyAreKeptAndNamed)
+{
+    const std::string big(4096, 'b');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::pair<FileCall, int>> failing;  // (call, nth), all with EIO
+        size_t memoryLimit;
+        bool keptNowhere;
+    };
+    const Case cases[] = {
+        {"second write", big, {{FileCall::Pwrite, 1}, {FileCall::Pwrite, 2}}, 1 << 20, false},
+        {"second write, copy in a file", big, {{FileCall::Pwrite, 2}, {FileCall::Pwrite, 3}}, 0, false},
+        {"shrinking back", big, {{FileCall::Fsync, 1}, {FileCall::Ftruncate, 1}}, 1 << 20, false},
+        {"second fsync", "new", {{FileCall::Fsync, 1}, {FileCall::Fsync, 2}}, 1 << 20, false},
+        {"reopening after close", big, {{FileCall::Close, 1}, {FileCall::Open, 2}}, 1 << 20, false},
+        {"nowhere to keep them", big,
+         {{FileCall::Pwrite, 1}, {FileCall::Pwrite, 2}, {FileCall::Mkstemp, 1}, {FileCall::Mkstemp, 2},
+          {FileCall::Mkstemp, 3}},
+         1 << 20, true},
+    };
+    for (const Case& c : cases) {
+        SetUpFile(Layout::SecondLink, OLD_BYTES);
+        wxString keptAt = "stale";
+        {
+            FileFaults faults(c.memoryLimit);
+            for (const auto& f : c.failing)
+                faults.FailAt(f.first, f.second, EIO);
+            EXPECT_EQ(wxPlotReplaceFile(Path("points"), c.bytes, &keptAt), wxPlotWriteResult::RestoreFailed)
+                << c.what;
+        }
+        const wxString message = wxPlotRestoreFailedMessage(Path("points"), keptAt);
+        EXPECT_TRUE(message.StartsWith("Error writing file: " + Path("points") + " was changed")) << c.what;
+        if (c.keptNowhere) {
+            EXPECT_TRUE(keptAt.empty()) << c.what;
+            EXPECT_TRUE(message.Contains("could not be put back or kept anywhere")) << c.what;
+        } else {
+            ASSERT_FALSE(keptAt.empty()) << c.what;
+            EXPECT_EQ(KeptFileOf(message), keptAt.ToStdString()) << c.what;
+            EXPECT_EQ(Read(keptAt.ToStdString()), OLD_BYTES) << c.what;
+            // Beside the file, where the user looks first.
+            EXPECT_EQ(wxFileName(keptAt).GetPath(), temp.Path()) << c.what;
+        }
+        TearDownFile();
+    }
+}
+
+// A save that is refused before it writes leaves everything as it was.
+TEST_F(FileReplaceFaultTest, ARefusedSaveLeavesNoTraceBehind)
+{
+    struct Case {
+        const char* what;
+        Layout layout;
+        std::vector<std::pair<FileCall, int>> failingFrom;  // (call, first failing call)
+        size_t memoryLimit;
+        wxPlotWriteResult result;
+    };
+    const Case cases[] = {
+        {"cannot open to rewrite", Layout::SecondLink, {{FileCall::Open, 1}}, 1 << 20,
+         wxPlotWriteResult::OpenFailed},
+        {"old bytes unreadable", Layout::SecondLink, {{FileCall::Pread, 1}}, 1 << 20,
+         wxPlotWriteResult::WriteFailed},
+        {"old bytes unreadable, copy to a file", Layout::SecondLink, {{FileCall::Pread, 1}}, 0,
+         wxPlotWriteResult::WriteFailed},
+        {"no file for the old bytes", Layout::SecondLink, {{FileCall::Mkstemp, 1}}, 0,
+         wxPlotWriteResult::WriteFailed},
+        {"copy of the old bytes fails", Layout::SecondLink, {{FileCall::Pwrite, 1}}, 0,
+         wxPlotWriteResult::WriteFailed},
+        {"new file cannot be made", Layout::New, {{FileCall::Mkstemp, 1}, {FileCall::Open, 1}}, 1 << 20,
+         wxPlotWriteResult::OpenFailed},
+    };
+    for (const Case& c : cases) {
+        SetUpFile(c.layout, OLD_BYTES);
+        const std::vector<std::string> before = Entries();
+        {
+            FileFaults faults(c.memoryLimit);
+            for (const auto& f : c.failingFrom)
+                faults.FailFrom(f.first, f.second, ENOSPC);
+            EXPECT_EQ(wxPlotReplaceFile(Path("points"), "the new bytes"), c.result) << c.what;
+        }
+        ExpectOld(c.layout, OLD_BYTES, before, c.what);
+        TearDownFile();
+    }
+}
+
+// A new file beside the old one takes every fault before the rename: the
+// old file is never touched.
+TEST_F(FileReplaceFaultTest, AFailedReplaceByRenameKeepsTheOldFile)
+{
+    for (Layout layout : {Layout::Renamed, Layout::New}) {
+        for (FileCall call : {FileCall::Pwrite, FileCall::Fsync, FileCall::Close, FileCall::Rename}) {
+            if (layout == Layout::New && call == FileCall::Rename)
+                continue;
+            SetUpFile(layout, OLD_BYTES);
+            const std::vector<std::string> before = Entries();
+            {
+                FileFaults faults;
+                faults.FailAt(call, 1, EIO);
+                // New: no temporary file either, so the file is made directly.
+                if (layout == Layout::New && call != FileCall::Rename)
+                    faults.FailAt(FileCall::Mkstemp, 1, EACCES);
+                EXPECT_EQ(wxPlotReplaceFile(Path("points"), "new"), wxPlotWriteResult::WriteFailed)
+                    << LayoutName(layout) << " " << testsupport::FileCallName(call);
+            }
+            ExpectOld(layout, OLD_BYTES, before,
+                      std::string(LayoutName(layout)) + " " + testsupport::FileCallName(call));
+            TearDownFile();
+        }
+    }
+}
+
+std::string RandomBytes(std::mt19937& random)
+{
+    static const size_t sizes[] = {0, 1, 17, 300, 4096, 20000};
+    size_t size = sizes[random() % 6];
+    if (size > 1)
+        size = size / 2 + random() % size;
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = char(random());
+    return bytes;
+}
+
+// Over random faults, layouts and contents: a save either writes the new
+// bytes, or leaves exactly the old ones, or (only when putting them back
+// failed too) names a file that holds them.
+TEST_F(FileReplaceFaultTest, EveryFailedSaveLeavesTheOldBytesOrSaysWhereTheyAre)
+{
+    std::vector<Layout> layouts = {Layout::Renamed, Layout::SecondLink, Layout::New};
+    if (::geteuid() == 0)
+        layouts.push_back(Layout::OtherOwner);
+    std::map<wxPlotWriteResult, int> outcomes;
+    for (unsigned seed = 1; seed <= 600; ++seed) {
+        std::mt19937 random(seed);
+        const Layout layout = layouts[random() % layouts.size()];
+        const std::string old = RandomBytes(random);
+        const std::string bytes = RandomBytes(random);
+        static const size_t limits[] = {0, 100, size_t(1) << 20};
+        const size_t memoryLimit = limits[random() % 3];
+        const std::string context = "seed " + std::to_string(seed) + ", " + LayoutName(layout);
+
+        SetUpFile(layout, old);
+        const std::vector<std::string> before = Entries();
+        wxString keptAt;
+        wxPlotWriteResult result;
+        {
+            FileFaults faults(memoryLimit);
+            faults.Randomize(random);
+            result = wxPlotReplaceFile(Path("points"), bytes, &keptAt);
+        }
+        ++outcomes[result];
+        switch (result) {
+        case wxPlotWriteResult::Written:
+            EXPECT_EQ(Read(Path("points")), bytes) << context;
+            if (layout == Layout::SecondLink) {
+                EXPECT_EQ(Read(Path("second")), bytes) << context;
+            }
+            break;
+        case wxPlotWriteResult::OpenFailed:
+        case wxPlotWriteResult::WriteFailed:
+            ExpectOld(layout, old, before, context);
+            break;
+        case wxPlotWriteResult::RestoreFailed: {
+            // Only a file rewritten in place (also one whose temporary
+            // file could not be made) can be left changed.
+            EXPECT_NE(layout, Layout::New) << context;
+            if (!keptAt.empty()) {
+                EXPECT_EQ(Read(keptAt.ToStdString()), old) << context;
+                EXPECT_EQ(KeptFileOf(wxPlotRestoreFailedMessage(Path("points"), keptAt)), keptAt.ToStdString());
+                if (!keptAt.StartsWith(temp.Path()))
+                    ::unlink(keptAt.fn_str());
+            }
+            std::vector<std::string> left = Entries();
+            left.erase(std::remove(left.begin(), left.end(), wxFileName(keptAt).GetFullName().ToStdString()),
+                       left.end());
+            EXPECT_EQ(left, before) << context;
+            break;
+        }
+        }
+        TearDownFile();
+    }
+    // The schedules reach every outcome.
+    for (wxPlotWriteResult result : {wxPlotWriteResult::Written, wxPlotWriteResult::OpenFailed,
+                                     wxPlotWriteResult::WriteFailed, wxPlotWriteResult::RestoreFailed})
+        EXPECT_GT(outcomes[result], 5) << int(result);
 }
 
 }  // namespace
