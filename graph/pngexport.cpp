@@ -15,21 +15,7 @@
 #include "plotkit/data/filereplace.h"
 
 #ifdef __WXGTK3__
-// The few calls of the toolkit's drawing library (cairo) that reach the
-// pixels a memory device context draws on. The types come with the
-// toolkit's headers; these calls are all this file needs of cairo's.
-extern "C" {
-cairo_surface_t* cairo_get_target(cairo_t* cr);
-int cairo_status(cairo_t* cr);
-int cairo_surface_status(cairo_surface_t* surface);
-int cairo_surface_get_type(cairo_surface_t* surface);
-void cairo_surface_flush(cairo_surface_t* surface);
-unsigned char* cairo_image_surface_get_data(cairo_surface_t* surface);
-int cairo_image_surface_get_format(cairo_surface_t* surface);
-int cairo_image_surface_get_width(cairo_surface_t* surface);
-int cairo_image_surface_get_height(cairo_surface_t* surface);
-int cairo_image_surface_get_stride(cairo_surface_t* surface);
-}
+#include <cairo.h>
 #endif
 
 namespace {
@@ -51,9 +37,6 @@ const size_t DRAWING_ROOM = size_t(32) << 20;
 const uintptr_t HUGE_PAGE = uintptr_t(2) << 20;
 
 #ifdef __WXGTK3__
-const int CAIRO_OK = 0;                // CAIRO_STATUS_SUCCESS
-const int CAIRO_IMAGE_SURFACE = 0;     // CAIRO_SURFACE_TYPE_IMAGE
-const int CAIRO_RGB24 = 1;             // CAIRO_FORMAT_RGB24: a 32-bit word 0x00RRGGBB per pixel
 
 cairo_t* ContextOf(wxMemoryDC& dc)
 {
@@ -68,9 +51,9 @@ cairo_surface_t* RgbImageOf(wxMemoryDC& dc)
     if (!cr)
         return nullptr;
     cairo_surface_t* surface = cairo_get_target(cr);
-    if (!surface || cairo_surface_status(surface) != CAIRO_OK ||
-        cairo_surface_get_type(surface) != CAIRO_IMAGE_SURFACE ||
-        cairo_image_surface_get_format(surface) != CAIRO_RGB24)
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
         return nullptr;
     return surface;
 }
@@ -245,7 +228,7 @@ bool PrepareImagePixels(wxMemoryDC& dc)
     if (cairo_t* cr = ContextOf(dc)) {
         // A bitmap whose pixels could not be made still says it is Ok; its
         // drawing context says otherwise.
-        if (cairo_status(cr) != CAIRO_OK || cairo_surface_status(cairo_get_target(cr)) != CAIRO_OK)
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_surface_status(cairo_get_target(cr)) != CAIRO_STATUS_SUCCESS)
             return false;
         if (cairo_surface_t* surface = RgbImageOf(dc)) {
             unsigned char* data = cairo_image_surface_get_data(surface);
@@ -268,7 +251,7 @@ bool ImagePixelsComplete(wxMemoryDC& dc)
 {
 #ifdef __WXGTK3__
     if (cairo_t* cr = ContextOf(dc))
-        return cairo_status(cr) == CAIRO_OK && cairo_surface_status(cairo_get_target(cr)) == CAIRO_OK;
+        return cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(cairo_get_target(cr)) == CAIRO_STATUS_SUCCESS;
 #endif
     return dc.IsOk();
 }

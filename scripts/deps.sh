@@ -14,5 +14,5 @@ kelvane_install_deps() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-KELVANE_BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libpng-dev libfparser-dev fonts-dejavu-core)
+KELVANE_BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libpng-dev libcairo2-dev libfparser-dev fonts-dejavu-core)
 KELVANE_TEST_PACKAGES=(libgtest-dev googletest libbenchmark-dev xvfb xauth libcminpack-dev libfftw3-dev clang libclang-rt-dev)
