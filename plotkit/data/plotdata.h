@@ -86,6 +86,10 @@ public:
     void RefreshBoundingRect() override;
     // Writes the rectangle from the extremes.
     void StoreRect();
+    // The rectangle of the finite points, from the extremes (not stale).
+    wxRect2DDouble OwnRect() const;
+    // Whether m_boundingRect is one a caller set: it is not the points' own.
+    bool HoldsCallerRect() const;
     // Keeps the extremes true when one point changes from (oldX, oldY) to
     // (newX, newY); marks them stale when an edge may have moved inward.
     void ExtentChanged(double oldX, double oldY, double newX, double newY);
