@@ -25,8 +25,10 @@ const char* const kOptionHeader = "Header";
 const char* const kOptionEOLMode = "EOL.Mode";
 const char* const kOptionSeparator = "Data.Separator";
 
-// The number buffer holds columns 0 .. kMaxColumn.
+// The number buffer holds columns 0 .. kMaxColumn: 1 to kColumnLimit as the
+// user counts them.
 const int kMaxColumn = 64;
+const int kColumnLimit = kMaxColumn + 1;
 const size_t kBlockSize = 10000;
 
 inline bool IsSeparator(char c)
@@ -58,8 +60,10 @@ bool ConvertToken(char* begin, char* end, double& value)
     return used == end;
 }
 
-// The numbers of the bytes [begin, end); *end must be writable.
-int ParseBytes(double* values, char* begin, char* end, int max)
+// The numbers of the bytes [begin, end); *end must be writable. Stores at
+// most max + 1 values; with countAll it goes on counting the numbers beyond
+// them (without storing them) to the end of the line.
+int ParseBytes(double* values, char* begin, char* end, int max, bool countAll = false)
 {
     if (!values || max < 0)
         return 0;
@@ -76,8 +80,10 @@ int ParseBytes(double* values, char* begin, char* end, int max)
         double value;
         if (!ConvertToken(token, p, value))
             return count;
-        values[count++] = value;
-        if (count > max)
+        if (count <= max)
+            values[count] = value;
+        ++count;
+        if (count > max && !countAll)
             return count;
     }
 }
@@ -309,7 +315,8 @@ bool Reader::Line(char* begin, char* end)
         }
         return true;
     }
-    const int n = ParseBytes(m_values, begin, end, m_max);
+    // The column question tells how many numbers the line really holds.
+    const int n = ParseBytes(m_values, begin, end, m_max, m_choose);
     if (m_choose)
         ChooseColumns(n);
     if ((m_xcol >= n || m_ycol >= n) && (!m_cancelled || m_choose)) {
@@ -350,11 +357,15 @@ void Reader::ChooseColumns(int n)
         m_choose = false;
         return;
     }
-    const wxString message = wxString::Format(
+    wxString message = wxString::Format(
         "Data file: '%s'\n%d columns found.\n"
         "Enter x and y cols separated by a space starting from 1.\n"
         "If x = y then x values are 0,1,2... and y is given col.",
         m_filename, n);
+    // Only the columns the number buffer holds can be chosen.
+    const int usable = std::min(n, kColumnLimit);
+    if (n > usable)
+        message += wxString::Format("\nOnly columns 1 to %d can be read.", usable);
     while (m_choose) {
         wxString answer = m_prompt.AskColumns(message, "Enter two columns of data file to use");
         if (answer.empty()) {
@@ -372,12 +383,12 @@ void Reader::ChooseColumns(int n)
         int answered;
         if (first.empty() || !first.ToLong(&x, 10) || !second.ToLong(&y, 10)) {
             answered = m_prompt.ShowMessage(
-                wxString::Format("Invalid data columns, please enter two numbers limited to 1 to %d", n),
+                wxString::Format("Invalid data columns, please enter two numbers limited to 1 to %d", usable),
                 "Invalid data columns", wxOK | wxCANCEL | wxICON_ERROR);
-        } else if (x < 1 || x > n || y < 1 || y > n) {
+        } else if (x < 1 || x > usable || y < 1 || y > usable) {
             // Compared before subtracting one: the typed numbers may be any long.
             answered = m_prompt.ShowMessage(
-                wxString::Format("Invalid data columns '%ld %ld', limited to 1 to %d", x, y, n),
+                wxString::Format("Invalid data columns '%ld %ld', limited to 1 to %d", x, y, usable),
                 "Invalid data columns", wxOK | wxCANCEL | wxICON_ERROR);
         } else {
             m_xcol = int(x - 1);
@@ -577,12 +588,20 @@ wxPlotDataFilePrompt& wxPlotDataDialogPrompt()
 bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
                         int options, wxPlotDataFilePrompt& prompt)
 {
-    // The numbers of a line go into a buffer of columns 0 .. kMaxColumn.
-    if (filename.empty() || xcol > kMaxColumn || ycol > kMaxColumn)
+    if (filename.empty())
         return false;
     wxFFile file(filename, "rb");
     if (!file.IsOpened())
         return false;
+    // The numbers of a line go into a buffer of columns 0 .. kMaxColumn.
+    if (xcol >= 0 && ycol >= 0 && std::max(xcol, ycol) > kMaxColumn) {
+        // Counted as long: column INT_MAX + 1 must not wrap around.
+        prompt.ShowMessage(wxString::Format("Loading cols (%ld,%ld) aborted\n\n"
+                                            "Columns are limited to 1 to %d",
+                                            long(xcol) + 1, long(ycol) + 1, kColumnLimit),
+                           "Error loading " + filename, wxOK | wxICON_ERROR);
+        return false;
+    }
     Reader reader(filename, xcol, ycol, options, prompt);
     if (!reader.Read(file.fp()) || reader.Points() == 0)
         return false;

@@ -267,10 +267,7 @@ TEST_F(PlotDataFileTest, FailuresLeaveTheReceiverAsItWas)
         {"a folder", temp.Path(), 0, 1},
         {"no data line", comments, 0, 1},
         {"empty file", Write("", "empty.txt"), 0, 1},
-        // The numbers of a line go into a buffer of columns 0 to 64.
-        {"x column beyond 64", good, 65, 0},
-        {"y column beyond 64", good, 0, 65},
-        {"huge column", good, 0, 2147483647},
+        {"missing file, column beyond 64", temp.File("missing.txt"), 0, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +279,70 @@ TEST_F(PlotDataFileTest, FailuresLeaveTheReceiverAsItWas)
         EXPECT_TRUE(data == before);
         EXPECT_TRUE(PointsAre(data, {{9, 9}}));
         EXPECT_EQ(data.GetOption("keep"), "me");
+    }
+}
+
+// Rows of columns 1 .. count holding row * 1000 + column.
+std::string Columns(int count, int rows)
+{
+    std::string bytes;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= count; ++c)
+            bytes += std::to_string(r * 1000 + c) + (c < count ? " " : "\n");
+    }
+    return bytes;
+}
+
+TEST_F(PlotDataFileTest, ColumnsBeyondTheLimitAreRefusedWithAMessage)
+{
+    const wxString path = Write(Columns(100, 2));
+    const struct Case {
+        int xcol, ycol;
+        const char* columns;
+    } cases[] = {{0, 99, "1,100"}, {65, 0, "66,1"}, {0, 2147483647, "1,2147483648"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        wxPlotData data = MakeData({{9, 9}});
+        const wxPlotData before = data;
+        const wxString message = wxString::Format(
+            "Loading cols (%s) aborted\n\nColumns are limited to 1 to 65", c.columns);
+        wxTEST_DIALOG(EXPECT_FALSE(data.LoadFile(path, c.xcol, c.ycol)),
+                      ExpectMessage(message, "Error loading " + path));
+        EXPECT_TRUE(data == before);
+        EXPECT_TRUE(PointsAre(data, {{9, 9}}));
+    }
+    // Column 65, the last one, reads.
+    wxPlotData data;
+    EXPECT_TRUE(data.LoadFile(path, 64, 0));
+    EXPECT_TRUE(PointsAre(data, {{1065, 1001}, {2065, 2001}}));
+}
+
+TEST_F(PlotDataFileTest, TheColumnQuestionCountsEveryColumnAndNamesTheLimit)
+{
+    const auto question = [](const wxString& path, int count) {
+        return wxString::Format(
+            "Data file: '%s'\n%d columns found.\n"
+            "Enter x and y cols separated by a space starting from 1.\n"
+            "If x = y then x values are 0,1,2... and y is given col.",
+            path, count);
+    };
+    {
+        const wxString path = Write(Columns(100, 2), "hundred.txt");
+        wxPlotData data;
+        wxTEST_DIALOG(EXPECT_TRUE(data.LoadFile(path)),
+                      ExpectColumns("1 100", question(path, 100) + "\nOnly columns 1 to 65 can be read."),
+                      ExpectMessage("Invalid data columns '1 100', limited to 1 to 65", "Invalid data columns"),
+                      ExpectColumns("x"),
+                      ExpectMessage("Invalid data columns, please enter two numbers limited to 1 to 65",
+                                    "Invalid data columns"),
+                      ExpectColumns("65 2"));
+        EXPECT_TRUE(PointsAre(data, {{1065, 1002}, {2065, 2002}}));
+    }
+    {
+        const wxString path = Write(Columns(65, 1), "sixtyfive.txt");
+        wxPlotData data;
+        wxTEST_DIALOG(EXPECT_TRUE(data.LoadFile(path)), ExpectColumns("65 1", question(path, 65)));
+        EXPECT_TRUE(PointsAre(data, {{1065, 1001}}));
     }
 }
 
