@@ -152,6 +152,7 @@ void wxPlotDataRefData::CopyData(const wxPlotDataRefData& source)
         m_normalSymbol = source.m_normalSymbol;
         m_activeSymbol = source.m_activeSymbol;
         m_selectedSymbol = source.m_selectedSymbol;
+        m_headerSource = source.m_headerSource;
     }
 }
 
@@ -452,6 +453,9 @@ bool wxPlotData::CopyCurveSettings(const wxPlotData& source)
         return false;
     wxPlotDataRefData* d = PlotData();
     d->wxPlotCurveRefData::CopyData(*source.PlotData());
+    // The header's bytes travel with the header option.
+    if (d != source.PlotData())
+        d->m_headerSource = source.PlotData()->m_headerSource;
     // Pens and options come across; the rectangle stays that of our points.
     if (!d->m_extentStale)
         d->StoreRect();

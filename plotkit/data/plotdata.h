@@ -14,6 +14,9 @@
 #include <wx/pen.h>
 #include <wx/geometry.h>
 
+#include <string>
+#include <vector>
+
 #include "plotkit/data/plotcurve.h"
 
 class wxIntRangeSelection;
@@ -64,6 +67,17 @@ public:
     wxBitmap m_normalSymbol;
     wxBitmap m_activeSymbol;
     wxBitmap m_selectedSymbol;
+
+    // The header lines as a file held them: the text each became and its
+    // bytes. A header line whose text is still the same is written back as
+    // those bytes, so that a file's header survives a load and a save
+    // whatever its encoding (the text of a Latin-1 line and of the same line
+    // in UTF-8 are alike).
+    struct HeaderLine {
+        wxString text;
+        std::string bytes;
+    };
+    std::vector<HeaderLine> m_headerSource;
 
     // Bookkeeping behind the two cached facts, so that single edits keep
     // them true without a pass over all points.
@@ -347,6 +361,10 @@ protected:
     wxPlotDataRefData* PlotData() const { return static_cast<wxPlotDataRefData*>(m_refData); }
 
 private:
+    // Keeps the header lines' bytes beside their text.
+    friend bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
+                                   int options, class wxPlotDataFilePrompt& prompt);
+
     wxDECLARE_DYNAMIC_CLASS(wxPlotData);
 };
 

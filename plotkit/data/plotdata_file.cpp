@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -547,6 +548,27 @@ bool AppendValue(std::string& out, const char* format, int precision, double val
     return true;
 }
 
+// The bytes of a header text: each line the file held unchanged as the bytes
+// it was read from, any other line in UTF-8.
+std::string HeaderBytes(const wxString& header,
+                        const std::vector<wxPlotDataRefData::HeaderLine>& source)
+{
+    std::string bytes;
+    size_t line = 0;
+    for (size_t start = 0;; ++line) {
+        const size_t end = header.find('\n', start);
+        const wxString text = header.substr(start, end == wxString::npos ? wxString::npos : end - start);
+        if (line < source.size() && source[line].text == text)
+            bytes += source[line].bytes;
+        else
+            bytes += text.utf8_string();
+        if (end == wxString::npos)
+            return bytes;
+        bytes += '\n';
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 bool wxPlotIsDoubleFormat(const wxString& format)
@@ -622,8 +644,24 @@ bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, in
     data.SetEOLMode(0);
     if (separator)
         data.SetDataSeparator(wxString(separator));
-    if (!header.empty())
-        data.SetHeader(TextFromBytes(header.data(), header.size()));
+    if (!header.empty()) {
+        // Line by line: a header may mix UTF-8 lines with Latin-1 ones.
+        std::vector<wxPlotDataRefData::HeaderLine> lines;
+        wxString text;
+        for (size_t start = 0; start < header.size();) {
+            // Every kept line ends with "\n".
+            const size_t end = header.find('\n', start);
+            wxPlotDataRefData::HeaderLine line;
+            line.bytes = header.substr(start, end - start);
+            line.text = TextFromBytes(line.bytes.data(), line.bytes.size());
+            text += line.text;
+            text += '\n';
+            lines.push_back(std::move(line));
+            start = end + 1;
+        }
+        data.SetHeader(text);
+        data.PlotData()->m_headerSource = std::move(lines);
+    }
     return true;
 }
 
@@ -666,7 +704,7 @@ bool wxPlotData::SaveFile(const wxString& filename, bool writeHeader, const wxSt
     const int count = GetCount();
     text.reserve(size_t(count) * 40);
     if (writeHeader && !header.empty()) {
-        text += header.utf8_string();
+        text += HeaderBytes(header, PlotData()->m_headerSource);
         text += '\n';
     }
     const double* x = GetXArray();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,79 @@ TEST_F(PlotDataFileTest, AHeaderThatIsNotUtf8KeepsEveryByteAsACharacter)
     wxPlotData data;
     ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
     EXPECT_EQ(data.GetHeader(), wxString::FromUTF8("# caf\xc3\xa9\n"));
+}
+
+TEST_F(PlotDataFileTest, HeaderLinesKeepTheirBytesThroughLoadAndSave)
+{
+    const struct Case {
+        const char* name;
+        std::string header;
+        wxString text;  // GetHeader
+    } cases[] = {
+        {"Latin-1", "# caf\xe9\n", wxString::FromUTF8("# caf\xc3\xa9\n")},
+        {"UTF-8 then Latin-1", "# caf\xc3\xa9\n# caf\xe9\n",
+         wxString::FromUTF8("# caf\xc3\xa9\n# caf\xc3\xa9\n")},
+        {"Latin-1 then UTF-8", "# \xb5m\n# \xc2\xb5m\n", wxString::FromUTF8("# \xc2\xb5m\n# \xc2\xb5m\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = Write(c.header + "1 2\n");
+        wxPlotData data;
+        ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
+        EXPECT_EQ(data.GetHeader(), c.text);
+        const wxString saved = temp.File("saved.txt");
+        ASSERT_TRUE(data.SaveFile(saved, true, "%g"));
+        EXPECT_EQ(testsupport::ReadFileBytes(saved), c.header + "\n1 2\n");
+        // A deep copy with its settings writes the same bytes.
+        wxPlotData copy;
+        ASSERT_TRUE(copy.Copy(data, true));
+        ASSERT_TRUE(copy.SaveFile(saved, true, "%g"));
+        EXPECT_EQ(testsupport::ReadFileBytes(saved), c.header + "\n1 2\n");
+    }
+
+    // Lines the caller changed or added are written in UTF-8; the others
+    // keep their bytes.
+    const wxString path = Write("# caf\xe9\n# two \xe9\n1 2\n");
+    wxPlotData data;
+    ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
+    data.SetHeader(wxString::FromUTF8("# caf\xc3\xa9\n# 2 \xc3\xa9\n# new \xc3\xa9\n"));
+    const wxString saved = temp.File("edited.txt");
+    ASSERT_TRUE(data.SaveFile(saved, true, "%g"));
+    EXPECT_EQ(testsupport::ReadFileBytes(saved),
+              "# caf\xe9\n# 2 \xc3\xa9\n# new \xc3\xa9\n\n1 2\n");
+}
+
+TEST_F(PlotDataFileTest, RandomHeaderBytesComeBackByteForByte)
+{
+    std::mt19937 rng(190508);
+    for (int round = 0; round < 300; ++round) {
+        std::string header;
+        const int lines = 1 + int(rng() % 4);
+        for (int l = 0; l < lines; ++l) {
+            header += '#';
+            const int length = int(rng() % 24);
+            for (int i = 0; i < length; ++i) {
+                // Mostly high bytes, some ASCII (NUL included); never a line end.
+                char b = char(rng() % 3 ? 0x80 + rng() % 128 : rng() % 128);
+                if (b == '\n' || b == '\r')
+                    b = ' ';
+                header += b;
+            }
+            // Now and then a well-formed UTF-8 character.
+            if (rng() % 2)
+                header += "\xe2\x82\xac";
+            header += '\n';
+        }
+        const wxString path = Write(header + "1 2\n");
+        wxPlotData data;
+        ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER)) << round;
+        const wxString saved = temp.File("saved.txt");
+        ASSERT_TRUE(data.SaveFile(saved, true, "%g")) << round;
+        ASSERT_EQ(testsupport::ReadFileBytes(saved), header + "\n1 2\n") << "round " << round;
+        wxPlotData again;
+        ASSERT_TRUE(again.LoadFile(saved, 0, 1, wxPLOTDATA_KEEP_HEADER));
+        ASSERT_EQ(again.GetHeader(), data.GetHeader()) << round;
+    }
 }
 
 TEST_F(PlotDataFileTest, BytesTheToolkitCannotEncodeAgainAreKeptAsCharacters)
