@@ -30,6 +30,12 @@ enum wxPlotDataFindMode {
     wxPLOTDATA_FIND_ABOVE = 2   // at or above the value
 };
 
+// The largest number of offsets FindBestXOffset tries: a search whose steps
+// of the receiver's first x spacing would take more tries offsets that lie
+// a whole number of those steps apart instead, as few of them as cover the
+// receiver's x range within the bound.
+enum { wxPLOTDATA_MAX_X_OFFSETS = 1000 };
+
 enum wxPlotDataLoadOptions {
     wxPLOTDATA_KEEP_HEADER = 1,    // comment lines before the data become the header
     wxPLOTDATA_STOP_AT_BLANK = 16  // an empty line after the first point ends the data
@@ -276,7 +282,9 @@ public:
     double GetSmoothedDifference(const wxPlotData& other, int size, int start = 0,
                                  int end = -1) const;
     // The x shift of the other curve that gives the smallest GetDifference,
-    // in steps of our first x spacing.
+    // in steps of our first x spacing (or a whole multiple of it, so that
+    // no more than wxPLOTDATA_MAX_X_OFFSETS shifts are tried). 0 when our
+    // first two x give no step.
     double FindBestXOffset(const wxPlotData& other) const;
 
     // Transform of y (and the imaginary part) padded to a power of two by

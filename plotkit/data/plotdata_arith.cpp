@@ -552,6 +552,24 @@ double wxPlotData::GetSmoothedDifference(const wxPlotData& other, int size, int 
     return sum;
 }
 
+namespace {
+
+// How many offsets the search in steps of step from first tries before it
+// reaches last, counted up to limit + 1 (the additions alone are cheap).
+long OffsetsInSteps(double first, double last, double step, long limit)
+{
+    long count = 0;
+    for (double offset = first; offset < last && count <= limit; offset += step) {
+        ++count;
+        // A step below the resolution of the offset would not move it.
+        if (offset + step == offset)
+            break;
+    }
+    return count;
+}
+
+}  // namespace
+
 double wxPlotData::FindBestXOffset(const wxPlotData& other) const
 {
     if (!Ok() || !other.Ok())
@@ -568,30 +586,58 @@ double wxPlotData::FindBestXOffset(const wxPlotData& other) const
     wxPlotData moved;
     if (!moved.Copy(other))
         return 0.0;
+    const double* ox = other.GetXArray();
     double* mx = moved.GetXArray();
     const int m = moved.GetCount();
-    // Every point moves, a lone one too.
-    auto shift = [&](double by) {
-        for (int i = 0; i < m; ++i)
-            mx[i] += by;
-        moved.UpdateBoundingRect();
-    };
-    shift(first);
     double best = first, bestValue = 0;
-    for (double offset = first; offset < last; offset += step) {
+    // The first offset sets the value to beat, even when a later one matches
+    // better; a tie keeps the earlier offset.
+    auto consider = [&](double offset, bool isFirst) {
         const double d = GetDifference(moved, 0, -1);
-        if (d >= 0) {
-            if (offset == first)
-                bestValue = d;
-            else if (d < bestValue) {
-                bestValue = d;
-                best = offset;
-            }
+        if (d < 0)
+            return;
+        if (isFirst) {
+            bestValue = d;
+        } else if (d < bestValue) {
+            bestValue = d;
+            best = offset;
         }
-        // A step below the resolution of the offset would not move it.
-        if (offset + step == offset)
+    };
+
+    if (OffsetsInSteps(first, last, step, wxPLOTDATA_MAX_X_OFFSETS) <= wxPLOTDATA_MAX_X_OFFSETS) {
+        // In steps of our first spacing, the copy moved on by one step each
+        // time. Every point moves, a lone one too.
+        auto shift = [&](double by) {
+            for (int i = 0; i < m; ++i)
+                mx[i] += by;
+            moved.UpdateBoundingRect();
+        };
+        shift(first);
+        for (double offset = first; offset < last; offset += step) {
+            consider(offset, offset == first);
+            if (offset + step == offset)
+                break;
+            shift(step);
+        }
+        return best;
+    }
+
+    // Too many steps: a whole multiple of the step that covers the range in
+    // at most the largest number of offsets (or the range divided evenly
+    // when that multiple cannot be had), each offset laid on the other's own
+    // x afresh.
+    const double span = last - first;
+    double wide = step * std::ceil(span / step / wxPLOTDATA_MAX_X_OFFSETS);
+    if (!(wide * wxPLOTDATA_MAX_X_OFFSETS >= span) || !std::isfinite(wide))
+        wide = span / wxPLOTDATA_MAX_X_OFFSETS;
+    for (int k = 0; k < wxPLOTDATA_MAX_X_OFFSETS; ++k) {
+        const double offset = first + k * wide;
+        if (!(offset < last) || (k > 0 && offset == first))
             break;
-        shift(step);
+        for (int i = 0; i < m; ++i)
+            mx[i] = ox[i] + offset;
+        moved.UpdateBoundingRect();
+        consider(offset, k == 0);
     }
     return best;
 }

@@ -3,10 +3,12 @@
 // deviations, curve differences and the best x offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
@@ -420,4 +422,178 @@ TEST(PlotDataArith, FindBestXOffset)
     const wxPlotData far = Make({0, 1, 2}, {0, 0, 0});
     const wxPlotData gap = Make({0.25, 0.75}, {0, 0});
     EXPECT_DOUBLE_EQ(far.FindBestXOffset(gap), 0 - 0.25 - 0.25);
+}
+
+namespace {
+
+double StepOf(const wxPlotData& me)
+{
+    return me.GetCount() >= 2 ? std::fabs(me.GetXValue(1) - me.GetXValue(0)) : 0.0;
+}
+
+void SearchRange(const wxPlotData& me, const wxPlotData& other, double& first, double& last)
+{
+    const wxRect2DDouble a = me.GetBoundingRect(), b = other.GetBoundingRect();
+    first = a.m_x - b.m_x - 0.5 * b.m_width;
+    last = a.m_x + a.m_width - b.m_x - 0.5 * b.m_width;
+}
+
+// The smallest difference over the offsets first, next(first, 1), ... below
+// last, the other curve's x moved by each (the first offset sets the value
+// to beat; ties keep the earlier offset).
+template <class Next>
+double PlainSearch(const wxPlotData& me, const wxPlotData& other, double first, double last,
+                   Next next)
+{
+    wxPlotData moved;
+    moved.Copy(other);
+    double* mx = moved.GetXArray();
+    const double* ox = other.GetXArray();
+    double best = first, bestValue = 0;
+    int k = 0;
+    for (double offset = first; offset < last; offset = next(offset, ++k)) {
+        for (int i = 0; i < moved.GetCount(); ++i)
+            mx[i] = ox[i] + offset;
+        moved.UpdateBoundingRect();
+        const double d = me.GetDifference(moved, 0, -1);
+        if (d >= 0) {
+            if (offset == first)
+                bestValue = d;
+            else if (d < bestValue) {
+                bestValue = d;
+                best = offset;
+            }
+        }
+    }
+    return best;
+}
+
+// The search in steps of the receiver's first x spacing, with no bound.
+double PlainBestXOffset(const wxPlotData& me, const wxPlotData& other)
+{
+    const double step = StepOf(me);
+    if (!(step > 0))
+        return 0.0;
+    double first, last;
+    SearchRange(me, other, first, last);
+    // The copy is moved on step by step, so the offsets add up as it does.
+    wxPlotData moved;
+    moved.Copy(other);
+    double* mx = moved.GetXArray();
+    for (int i = 0; i < moved.GetCount(); ++i)
+        mx[i] += first;
+    moved.UpdateBoundingRect();
+    double best = first, bestValue = 0;
+    for (double offset = first; offset < last; offset += step) {
+        const double d = me.GetDifference(moved, 0, -1);
+        if (d >= 0) {
+            if (offset == first)
+                bestValue = d;
+            else if (d < bestValue) {
+                bestValue = d;
+                best = offset;
+            }
+        }
+        for (int i = 0; i < moved.GetCount(); ++i)
+            mx[i] += step;
+        moved.UpdateBoundingRect();
+    }
+    return best;
+}
+
+std::vector<double> RandomXs(std::mt19937& rng, int n, int shape)
+{
+    std::uniform_real_distribution<double> gap(0.05, 1.0);
+    std::vector<double> x(static_cast<size_t>(n));
+    double v = std::uniform_real_distribution<double>(-5, 5)(rng);
+    for (int i = 0; i < n; ++i) {
+        // shape 2: now and then the same x again.
+        if (!(shape == 2 && i > 0 && rng() % 3 == 0))
+            v += gap(rng);
+        x[size_t(i)] = v;
+    }
+    if (shape == 1)
+        std::shuffle(x.begin(), x.end(), rng);
+    return x;
+}
+
+std::vector<double> RandomYs(std::mt19937& rng, int n)
+{
+    std::vector<double> y(static_cast<size_t>(n));
+    for (double& v : y)
+        v = std::uniform_real_distribution<double>(-3, 3)(rng);
+    return y;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, FindBestXOffsetEqualsThePlainSearchUnderTheBound)
+{
+    std::mt19937 rng(19061);
+    int compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int n = 2 + int(rng() % 40), m = 1 + int(rng() % 40);
+        const wxPlotData me = Make(RandomXs(rng, n, int(rng() % 3)), RandomYs(rng, n));
+        const wxPlotData other = Make(RandomXs(rng, m, int(rng() % 3)), RandomYs(rng, m));
+        const double step = StepOf(me);
+        // Only searches the bound leaves as they are.
+        if (!(step > 0) || me.GetBoundingRect().m_width / step > wxPLOTDATA_MAX_X_OFFSETS - 2)
+            continue;
+        ++compared;
+        const double got = me.FindBestXOffset(other), want = PlainBestXOffset(me, other);
+        ASSERT_EQ(got, want) << "round " << round;
+    }
+    EXPECT_GT(compared, 300);
+}
+
+TEST(PlotDataArith, FindBestXOffsetTriesABoundedNumberOfOffsets)
+{
+    // A first step of 1e-7 over a range of 3: thirty million steps. The
+    // search takes a whole multiple of the step that covers the range in at
+    // most the bound.
+    std::vector<double> x{0, 1e-7, 1, 2, 3}, y;
+    for (double v : x)
+        y.push_back(std::sin(3 * v));
+    const wxPlotData me = Make(x, y);
+    std::vector<double> ox, oy;
+    for (int i = 0; i <= 60; ++i) {
+        ox.push_back(0.05 * i + 0.123456789);
+        oy.push_back(std::sin(3 * 0.05 * i));
+    }
+    const wxPlotData other = Make(ox, oy);
+    double first, last;
+    SearchRange(me, other, first, last);
+    const double step = 1e-7;
+    const double wide = step * std::ceil((last - first) / step / wxPLOTDATA_MAX_X_OFFSETS);
+    const double want = PlainSearch(me, other, first, last, [&](double, int k) {
+        return k < wxPLOTDATA_MAX_X_OFFSETS ? first + k * wide : last;
+    });
+    EXPECT_EQ(me.FindBestXOffset(other), want);
+    EXPECT_NEAR(want, -0.123456789, wide);
+
+    // Steps that would never add up to the range, and a range too wide to
+    // hold in a double: the search ends, inside its range.
+    const wxPlotData huge = Make({0, 1e-300, 1e300}, {0, 1, 2});
+    const double offset = huge.FindBestXOffset(Make({0, 1, 2}, {0, 1, 2}));
+    EXPECT_GE(offset, -1.0);
+    EXPECT_LT(offset, 1e300);
+    EXPECT_TRUE(std::isfinite(Make({-1e308, -1e308 + 1e292, 1e308}, {0, 1, 2})
+                                  .FindBestXOffset(Make({0, 1}, {0, 1}))));
+}
+
+TEST(PlotDataArith, FindBestXOffsetMovesALonePointOfTheOtherCurve)
+{
+    // y = (x - 3)^2 on 0 .. 10; the other curve is the single point (5, 0):
+    // the shift that lays it on the curve's lowest point, not the first
+    // offset tried. The other curve itself stays where it was.
+    std::vector<double> x, y;
+    for (int i = 0; i <= 10; ++i) {
+        x.push_back(i);
+        y.push_back((i - 3.0) * (i - 3.0));
+    }
+    const wxPlotData me = Make(x, y);
+    const wxPlotData lone = Make({5}, {0});
+    EXPECT_EQ(me.FindBestXOffset(lone), -2.0);
+    EXPECT_EQ(lone.GetXValue(0), 5.0);
+    EXPECT_EQ(lone.GetBoundingRect(), wxRect2DDouble(5, 0, 0, 0));
 }
