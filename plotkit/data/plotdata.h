@@ -251,7 +251,10 @@ public:
     // count points from x0 in steps of dx, y interpolated.
     wxPlotData Resample(double x0, double dx, int count) const;
     // Our values at the other's x inside both curves' common x range (the
-    // other's point nearest the right edge excluded).
+    // other's point nearest the right edge excluded): between our points
+    // around each x (on data out of order, our nearest point and its
+    // neighbour in the arrays on that side); at an x several of our points
+    // share, the value GetY gives. O((n + m) log n) in any order.
     wxPlotData ResampleAt(const wxPlotData& other) const;
     // The function of x added to (even modes) or multiplied into (odd modes)
     // x (modes 0, 2), y (1, 3) or the imaginary part (4, 5; data without one

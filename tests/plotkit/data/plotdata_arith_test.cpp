@@ -172,6 +172,158 @@ TEST(PlotDataArith, ResampleAtFindsEachTargetsOwnBracket)
     EXPECT_FALSE(d.ResampleAt(wxPlotData()).Ok());
 }
 
+namespace {
+
+// The receiver's value at v, found plainly: on x-ordered data the points
+// around v (at an x several points share, what GetY answers); on other
+// data the nearest point (the first in index order among the nearest; the
+// first at v when there is one) and its neighbour in the arrays on the side
+// of v. NaN where that pair leaves the points.
+double PlainValueAt(const wxPlotData& d, double v)
+{
+    const int n = d.GetCount();
+    const double* x = d.GetXArray();
+    const double* y = d.GetYArray();
+    if (d.IsXOrdered()) {
+        if (std::isnan(v) || v < x[0] || v > x[n - 1])
+            return kNaN;
+        int at = 0;
+        for (int i = 0; i < n; ++i)
+            at += x[i] == v;
+        if (at > 1)
+            return d.GetY(v);
+        for (int i = 0; i < n; ++i) {
+            if (x[i] == v)
+                return y[i];
+        }
+        int b = 0;
+        while (x[b + 1] < v)
+            ++b;
+        return InterpolateYAtX(x[b], y[b], x[b + 1], y[b + 1], v);
+    }
+    int j = -1;
+    for (int i = 0; i < n && j < 0 && !std::isnan(v); ++i) {
+        if (x[i] == v)
+            j = i;
+    }
+    double best = kInf;
+    for (int i = 0; i < n && !std::isnan(v) && (j < 0 || x[j] != v); ++i) {
+        if (!std::isnan(x[i]) && (j < 0 || std::fabs(v - x[i]) < best)) {
+            best = std::fabs(v - x[i]);
+            j = i;
+        }
+    }
+    if (j < 0)
+        j = 0;
+    if (x[j] == v)
+        return y[j];
+    const int j0 = x[j] > v ? j - 1 : j, j1 = j0 + 1;
+    if (j0 < 0 || j1 >= n)
+        return kNaN;
+    return InterpolateYAtX(x[j0], y[j0], x[j1], y[j1], v);
+}
+
+bool SameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
+{
+    std::mt19937 rng(190505);
+    // Few distinct values, so that x repeat and distances tie; tiny ones
+    // whose distances to a far target round alike.
+    std::vector<double> pool{-3, -1, 0, 0, 0.5, 1, 1, 2, 2.5, 4, 7, 1e-20, 2e-20, 3e-20};
+    std::vector<double> tiny;
+    for (int k = 0; k < 40; ++k)
+        tiny.push_back(k * 1e-20);
+    const char* const shapes[] = {"ordered", "ordered, repeated x", "unordered",
+                                  "unordered, repeated x", "unordered, NaN and infinite x",
+                                  "many tiny x", "a few ordered runs"};
+    int exactRepeats = 0;
+    for (int round = 0; round < 800; ++round) {
+        const int shape = int(rng() % 7);
+        const int n = 1 + int(rng() % (shape >= 5 ? 200 : 40));
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            double v;
+            if (shape >= 5)
+                v = rng() % 4 ? tiny[rng() % tiny.size()] : pool[rng() % pool.size()];
+            else if (shape == 1 || shape == 3)
+                v = pool[rng() % pool.size()];
+            else
+                v = std::uniform_real_distribution<double>(-3, 7)(rng);
+            if (shape == 4 && rng() % 8 == 0)
+                v = (rng() % 3 == 0) ? kNaN : (rng() % 2 ? kInf : -kInf);
+            x[size_t(i)] = v;
+            y[size_t(i)] = std::uniform_real_distribution<double>(-5, 5)(rng);
+        }
+        if (shape <= 1)
+            std::sort(x.begin(), x.end());
+        if (shape == 6) {
+            // Up to five ordered pieces, one after another in any order.
+            std::vector<size_t> cuts{0, x.size()};
+            for (int c = int(rng() % 5); c > 0; --c)
+                cuts.push_back(rng() % x.size());
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t c = 0; c + 1 < cuts.size(); ++c)
+                std::sort(x.begin() + long(cuts[c]), x.begin() + long(cuts[c + 1]));
+        }
+        const wxPlotData d = Make(x, y);
+        // Targets: the receiver's own x, halfway between two of them, and
+        // anywhere, in any order, reaching past both ends.
+        std::vector<double> tx;
+        for (int k = 0; k < 60; ++k) {
+            const double a = x[rng() % x.size()], b = x[rng() % x.size()];
+            switch (rng() % 3) {
+            case 0: tx.push_back(a); break;
+            case 1: tx.push_back(0.5 * (a + b)); break;
+            default: tx.push_back(std::uniform_real_distribution<double>(-5, 9)(rng)); break;
+            }
+        }
+        if (rng() % 2)
+            std::sort(tx.begin(), tx.end());
+        const wxPlotData targets = Make(tx, std::vector<double>(tx.size(), 0.0));
+        const wxPlotData r = d.ResampleAt(targets);
+        if (!r.Ok())
+            continue;
+        for (int k = 0; k < r.GetCount(); ++k) {
+            const double v = r.GetXValue(k);
+            ASSERT_TRUE(SameValue(r.GetYValue(k), PlainValueAt(d, v)))
+                << shapes[shape] << ", round " << round << ", target " << v << ": got "
+                << r.GetYValue(k) << ", want " << PlainValueAt(d, v);
+            int at = 0;
+            for (double xi : x)
+                at += xi == v;
+            if (at > 1) {
+                ++exactRepeats;
+                ASSERT_TRUE(SameValue(r.GetYValue(k), d.GetY(v))) << shapes[shape] << " at " << v;
+            }
+        }
+    }
+    EXPECT_GT(exactRepeats, 100);
+}
+
+TEST(PlotDataArith, ResampleAtGivesGetYsValueAtARepeatedX)
+{
+    // x 0, 1, 1, 1, 2 with different y at 1: the bisection meets index 2.
+    const wxPlotData ordered = Make({0, 1, 1, 1, 2}, {0, 10, 20, 30, 40});
+    ASSERT_TRUE(ordered.IsXOrdered());
+    const wxPlotData at = Make({0, 1, 2}, {0, 0, 0});
+    const wxPlotData r = ordered.ResampleAt(at);
+    ASSERT_EQ(r.GetCount(), 2);
+    EXPECT_EQ(r.GetYValue(1), ordered.GetY(1));
+    EXPECT_EQ(r.GetYValue(1), 20);
+    // Out of order: the first point at that x, as GetY answers.
+    const wxPlotData unordered = Make({2, 1, 0, 1, 1}, {40, 10, 0, 20, 30});
+    const wxPlotData u = unordered.ResampleAt(at);
+    ASSERT_EQ(u.GetCount(), 2);
+    EXPECT_EQ(u.GetYValue(1), unordered.GetY(1));
+    EXPECT_EQ(u.GetYValue(1), 10);
+}
+
 TEST(PlotDataArith, AddScaledInsideTheOthersOpenRange)
 {
     const wxPlotData d = Make({0, 1, 2, 3, 4}, {1, 1, 1, 1, 1});
