@@ -12,9 +12,12 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +33,7 @@ const char* const kOptionSeparator = "Data.Separator";
 // user counts them.
 const int kMaxColumn = 64;
 const int kColumnLimit = kMaxColumn + 1;
-const size_t kBlockSize = 10000;
+const size_t kBlockSize = wxPlotDataFileBlockSize;
 
 inline bool IsSeparator(char c)
 {
@@ -40,6 +43,25 @@ inline bool IsSeparator(char c)
 inline bool IsLineEnd(char c)
 {
     return c == '\n' || c == '\r';
+}
+
+// The first "\r" or "\n" in [p, end), or end; eight bytes at a time.
+char* FindLineEnd(char* p, char* const end)
+{
+    const std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t lf = ones * '\n', cr = ones * '\r';
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // A byte of word ^ lf (or ^ cr) is zero where the byte is "\n" ("\r").
+        const std::uint64_t a = word ^ lf, b = word ^ cr;
+        if (((a - ones) & ~a & highs) | ((b - ones) & ~b & highs))
+            break;
+        p += 8;
+    }
+    while (p < end && !IsLineEnd(*p))
+        ++p;
+    return p;
 }
 
 // Converts the token [begin, end) as strtod would, requiring all of it to be
@@ -75,12 +97,21 @@ int ParseBytes(double* values, char* begin, char* end, int max, bool countAll = 
             ++p;
         if (p == end || IsLineEnd(*p))
             return count;
-        char* token = p;
-        while (p < end && !IsSeparator(*p) && !IsLineEnd(*p))
-            ++p;
+        // from_chars stops at the first byte that cannot go on a number:
+        // when that byte ends the token, the token was all number, with no
+        // pass over it to find its end first.
         double value;
-        if (!ConvertToken(token, p, value))
-            return count;
+        const std::from_chars_result fast = std::from_chars(p, end, value);
+        if (fast.ec == std::errc() && std::isfinite(value)
+            && (fast.ptr == end || IsSeparator(*fast.ptr) || IsLineEnd(*fast.ptr))) {
+            p += fast.ptr - p;
+        } else {
+            char* token = p;
+            while (p < end && !IsSeparator(*p) && !IsLineEnd(*p))
+                ++p;
+            if (!ConvertToken(token, p, value))
+                return count;
+        }
         if (count <= max)
             values[count] = value;
         ++count;
@@ -187,6 +218,77 @@ private:
     size_t m_capacity = 0;
 };
 
+// The points as they are read, in chunks that never move: growing copies
+// none of the points read so far, and each is copied once, at the end, into
+// arrays of the exact size.
+class PointChunks {
+public:
+    PointChunks() = default;
+    ~PointChunks()
+    {
+        for (double* chunk : m_chunks)
+            std::free(chunk);
+    }
+    PointChunks(const PointChunks&) = delete;
+    PointChunks& operator=(const PointChunks&) = delete;
+
+    int Count() const { return m_count; }
+
+    // False when memory runs out or the count would leave an int.
+    bool Add(double x, double y)
+    {
+        if (m_chunks.empty() || m_used == kPoints) {
+            if (m_count == INT_MAX)
+                return false;
+            double* chunk = static_cast<double*>(std::malloc(2 * kPoints * sizeof(double)));
+            if (!chunk)
+                return false;
+            try {
+                m_chunks.push_back(chunk);
+            } catch (const std::bad_alloc&) {
+                std::free(chunk);
+                return false;
+            }
+            m_used = 0;
+        }
+        double* chunk = m_chunks.back();
+        chunk[m_used] = x;
+        chunk[kPoints + m_used] = y;
+        ++m_used;
+        ++m_count;
+        return true;
+    }
+
+    // The x and y of every point in arrays of their own (malloc); false when
+    // they cannot be had.
+    bool Gather(double*& x, double*& y) const
+    {
+        const size_t bytes = size_t(m_count) * sizeof(double);
+        x = static_cast<double*>(std::malloc(bytes));
+        y = static_cast<double*>(std::malloc(bytes));
+        if (!x || !y) {
+            std::free(x);
+            std::free(y);
+            x = y = nullptr;
+            return false;
+        }
+        size_t done = 0;
+        for (const double* chunk : m_chunks) {
+            const size_t n = std::min(kPoints, size_t(m_count) - done);
+            std::memcpy(x + done, chunk, n * sizeof(double));
+            std::memcpy(y + done, chunk + kPoints, n * sizeof(double));
+            done += n;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kPoints = 16384;  // x and y: 256 KiB a chunk
+    std::vector<double*> m_chunks;
+    size_t m_used = 0;  // points in the last chunk
+    int m_count = 0;
+};
+
 class DialogPrompt : public wxPlotDataFilePrompt {
 public:
     wxString AskColumns(const wxString& message, const wxString& caption) override
@@ -208,19 +310,14 @@ public:
         m_choose = xcol < 0 || ycol < 0;
         m_max = m_choose ? kMaxColumn : std::max(xcol, ycol);
     }
-    ~Reader()
-    {
-        std::free(m_x);
-        std::free(m_y);
-    }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
     // Reads the whole file; false on a read or memory failure.
     bool Read(FILE* file);
-    int Points() const { return m_points; }
-    // Hands the arrays over, shrunk to the points.
-    void Release(double*& x, double*& y);
+    int Points() const { return m_points.Count(); }
+    // The points in arrays of their own (malloc); false when memory runs out.
+    bool Gather(double*& x, double*& y) const { return m_points.Gather(x, y); }
     const std::string& Header() const { return m_header; }
     char Separator() const { return m_separator; }
 
@@ -229,7 +326,6 @@ private:
     // the reading.
     bool Line(char* begin, char* end);
     void ChooseColumns(int n);
-    bool Grow();
 
     wxString m_filename;
     int m_xcol, m_ycol, m_options;
@@ -239,10 +335,7 @@ private:
     bool m_failed = false;
     int m_max = kMaxColumn;
     long long m_lineNumber = 0;
-    int m_points = 0;
-    int m_capacity = 0;
-    double* m_x = nullptr;
-    double* m_y = nullptr;
+    PointChunks m_points;
     std::string m_header;
     char m_separator = '\0';
     double m_values[kMaxColumn + 1] = {};
@@ -250,9 +343,15 @@ private:
 
 bool Reader::Read(FILE* file)
 {
-    // One block more than is read, for the terminator of a line that ends
-    // the block.
-    char block[kBlockSize + 1];
+    // Read straight into our own block: the stream's buffer would only add
+    // a copy. One byte more than is read, for the terminator of a line that
+    // ends the block.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(std::malloc(kBlockSize + 1)),
+                                                   std::free);
+    if (!buffer)
+        return false;
+    char* const block = buffer.get();
     LineBuffer partial;
     // A "\r" ended the previous block: a "\n" opening this one belongs to it.
     bool afterCR = false;
@@ -267,9 +366,7 @@ bool Reader::Read(FILE* file)
             ++p;
         afterCR = false;
         while (p < end) {
-            char* eol = p;
-            while (eol < end && !IsLineEnd(*eol))
-                ++eol;
+            char* eol = FindLineEnd(p, end);
             if (eol == end) {
                 if (!partial.Append(p, size_t(end - p)))
                     return false;
@@ -308,9 +405,9 @@ bool Reader::Line(char* begin, char* end)
 {
     ++m_lineNumber;
     if (begin == end)
-        return !(m_points > 0 && (m_options & wxPLOTDATA_STOP_AT_BLANK));
+        return !(Points() > 0 && (m_options & wxPLOTDATA_STOP_AT_BLANK));
     if (*begin == '#') {
-        if (m_points == 0 && (m_options & wxPLOTDATA_KEEP_HEADER)) {
+        if (Points() == 0 && (m_options & wxPLOTDATA_KEEP_HEADER)) {
             m_header.append(begin, size_t(end - begin));
             m_header += '\n';
         }
@@ -326,26 +423,24 @@ bool Reader::Line(char* begin, char* end)
             "First 100 characters of offending line number: %lld\n\"%s\"\n\n"
             "# for comments, blank lines Ok, comma, tab, space for separators\n"
             "7   4\n33  2.5e-2\n...\n",
-            m_xcol + 1, m_ycol + 1, m_points, m_lineNumber, LineStart(begin, end, 100));
+            m_xcol + 1, m_ycol + 1, Points(), m_lineNumber, LineStart(begin, end, 100));
         m_prompt.ShowMessage(message, "Error loading " + m_filename, wxOK | wxICON_ERROR);
         return false;
     }
     if (m_cancelled)
         return false;
-    if (m_points == 0) {
+    if (Points() == 0) {
         const size_t length = size_t(end - begin);
         if (std::memchr(begin, ',', length))
             m_separator = ',';
         else if (std::memchr(begin, '\t', length))
             m_separator = '\t';
     }
-    if (m_points >= m_capacity && !Grow()) {
+    const double x = m_xcol == m_ycol ? double(Points()) : m_values[m_xcol];
+    if (!m_points.Add(x, m_values[m_ycol])) {
         m_failed = true;
         return false;
     }
-    m_x[m_points] = m_xcol == m_ycol ? double(m_points) : m_values[m_xcol];
-    m_y[m_points] = m_values[m_ycol];
-    ++m_points;
     return true;
 }
 
@@ -403,38 +498,6 @@ void Reader::ChooseColumns(int n)
         if (m_cancelled)
             break;
     }
-}
-
-bool Reader::Grow()
-{
-    if (m_capacity >= INT_MAX / 2)
-        return false;
-    const int capacity = m_capacity == 0 ? 1000 : 2 * m_capacity;
-    // Each array keeps its block when the other's growth fails; the
-    // destructor frees both.
-    double* x = static_cast<double*>(std::realloc(m_x, size_t(capacity) * sizeof(double)));
-    if (!x)
-        return false;
-    m_x = x;
-    double* y = static_cast<double*>(std::realloc(m_y, size_t(capacity) * sizeof(double)));
-    if (!y)
-        return false;
-    m_y = y;
-    m_capacity = capacity;
-    return true;
-}
-
-void Reader::Release(double*& x, double*& y)
-{
-    const size_t bytes = size_t(m_points) * sizeof(double);
-    if (double* shrunk = static_cast<double*>(std::realloc(m_x, bytes)))
-        m_x = shrunk;
-    if (double* shrunk = static_cast<double*>(std::realloc(m_y, bytes)))
-        m_y = shrunk;
-    x = m_x;
-    y = m_y;
-    m_x = m_y = nullptr;
-    m_points = m_capacity = 0;
 }
 
 // The line end of a text-output mode; 0 is the platform's own.
@@ -634,7 +697,8 @@ bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, in
     const char separator = reader.Separator();
     double* x = nullptr;
     double* y = nullptr;
-    reader.Release(x, y);
+    if (!reader.Gather(x, y))
+        return false;
     if (!data.Create(x, y, count, false)) {
         std::free(x);
         std::free(y);

@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+
 class wxPlotData;
 
 class wxPlotDataFilePrompt {
@@ -15,6 +17,10 @@ public:
     // A message box of the given style; returns wxOK or wxCANCEL.
     virtual int ShowMessage(const wxString& message, const wxString& caption, int style) = 0;
 };
+
+// The reader takes a file in blocks of this many bytes (a line may span
+// several).
+const size_t wxPlotDataFileBlockSize = size_t(1) << 18;
 
 // The toolkit's text entry dialog and message box.
 wxPlotDataFilePrompt& wxPlotDataDialogPrompt();

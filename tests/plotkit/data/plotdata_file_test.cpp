@@ -171,22 +171,26 @@ struct LoadCase {
 
 TEST_F(PlotDataFileTest, ReadsLinesSeparatorsCommentsAndColumns)
 {
-    // The "\r" of a "\r\n" as the last byte of the first 10000-byte block:
+    // The "\r" of a "\r\n" as the last byte of the reader's first block:
     // two line ends would make an empty line that ends the data early.
+    const size_t block = wxPlotDataFileBlockSize;
     std::string splitCRLF;
-    while (splitCRLF.size() + 4 <= 9996)
+    while (splitCRLF.size() + 4 <= block - 4)
         splitCRLF += "1 2\n";
-    splitCRLF += std::string(9996 - splitCRLF.size(), '#');
+    const size_t lines = splitCRLF.size() / 4;
+    splitCRLF += std::string(block - 4 - splitCRLF.size(), '#');
     splitCRLF += "3 4\r\n5 6\n";
-    ASSERT_EQ(splitCRLF.substr(9999, 2), "\r\n");
-    std::vector<Point> splitPoints(2499, Point{1, 2});
+    ASSERT_EQ(splitCRLF.substr(block - 1, 2), "\r\n");
+    std::vector<Point> splitPoints(lines, Point{1, 2});
     splitPoints.push_back({3, 4});
     splitPoints.push_back({5, 6});
     // A lone "\r" ending a block, with the next line opening the next one.
-    std::string splitCR = splitCRLF.substr(0, 9999) + "\r7 8\n";
+    std::string splitCR = splitCRLF.substr(0, block - 1) + "\r7 8\n";
     std::vector<Point> splitCRPoints = splitPoints;
-    splitCRPoints.resize(2500);
+    splitCRPoints.resize(lines + 1);
     splitCRPoints.push_back({7, 8});
+    // A number cut in two by the end of a block.
+    std::string splitNumber = std::string(block - 3, ' ') + "12345 6\n";
 
     std::string sixtyFive;
     for (int i = 0; i <= 64; ++i)
@@ -213,8 +217,9 @@ TEST_F(PlotDataFileTest, ReadsLinesSeparatorsCommentsAndColumns)
         {"column 64 is the last one", sixtyFive, 64, 0, 0, {{64, 0}}, "", " "},
         {"split CRLF", splitCRLF, 0, 1, wxPLOTDATA_STOP_AT_BLANK, splitPoints, "", " "},
         {"split lone CR", splitCR, 0, 1, wxPLOTDATA_STOP_AT_BLANK, splitCRPoints, "", " "},
-        {"line across three blocks", std::string(25000, ' ') + "1 2\n3 4", 0, 1, 0,
+        {"line across three blocks", std::string(2 * block + 500, ' ') + "1 2\n3 4", 0, 1, 0,
          {{1, 2}, {3, 4}}, "", " "},
+        {"number across two blocks", splitNumber, 0, 1, 0, {{12345, 6}}, "", " "},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
