@@ -374,7 +374,8 @@ protected:
 private:
     // Keeps the header lines' bytes beside their text.
     friend bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
-                                   int options, class wxPlotDataFilePrompt& prompt);
+                                   int options, class wxPlotDataFilePrompt& prompt,
+                                   size_t blockSize);
 
     wxDECLARE_DYNAMIC_CLASS(wxPlotData);
 };

@@ -313,8 +313,9 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    // Reads the whole file; false on a read or memory failure.
-    bool Read(FILE* file);
+    // Reads the whole file, blockSize bytes at a time; false on a read or
+    // memory failure.
+    bool Read(FILE* file, size_t blockSize);
     int Points() const { return m_points.Count(); }
     // The points in arrays of their own (malloc); false when memory runs out.
     bool Gather(double*& x, double*& y) const { return m_points.Gather(x, y); }
@@ -341,13 +342,13 @@ private:
     double m_values[kMaxColumn + 1] = {};
 };
 
-bool Reader::Read(FILE* file)
+bool Reader::Read(FILE* file, size_t blockSize)
 {
     // Read straight into our own block: the stream's buffer would only add
     // a copy. One byte more than is read, for the terminator of a line that
     // ends the block.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(std::malloc(kBlockSize + 1)),
+    std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(std::malloc(blockSize + 1)),
                                                    std::free);
     if (!buffer)
         return false;
@@ -357,7 +358,7 @@ bool Reader::Read(FILE* file)
     bool afterCR = false;
     bool more = true;
     while (more) {
-        const size_t got = std::fread(block, 1, kBlockSize, file);
+        const size_t got = std::fread(block, 1, blockSize, file);
         if (got == 0)
             break;
         char* p = block;
@@ -671,7 +672,7 @@ wxPlotDataFilePrompt& wxPlotDataDialogPrompt()
 }
 
 bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
-                        int options, wxPlotDataFilePrompt& prompt)
+                        int options, wxPlotDataFilePrompt& prompt, size_t blockSize)
 {
     if (filename.empty())
         return false;
@@ -688,7 +689,7 @@ bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, in
         return false;
     }
     Reader reader(filename, xcol, ycol, options, prompt);
-    if (!reader.Read(file.fp()) || reader.Points() == 0)
+    if (!reader.Read(file.fp(), blockSize > 0 ? blockSize : kBlockSize) || reader.Points() == 0)
         return false;
     file.Close();
 

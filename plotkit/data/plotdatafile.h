@@ -25,8 +25,11 @@ const size_t wxPlotDataFileBlockSize = size_t(1) << 18;
 // The toolkit's text entry dialog and message box.
 wxPlotDataFilePrompt& wxPlotDataDialogPrompt();
 
+// blockSize: the bytes the reader takes at a time (tests and the fuzzer give
+// small blocks, to cut lines and numbers at a block's end often).
 bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
-                        int options, wxPlotDataFilePrompt& prompt);
+                        int options, wxPlotDataFilePrompt& prompt,
+                        size_t blockSize = wxPlotDataFileBlockSize);
 
 // Whether a printf format takes exactly one double and nothing else.
 bool wxPlotIsDoubleFormat(const wxString& format);

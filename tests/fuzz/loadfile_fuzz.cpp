@@ -113,8 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int options = (choice & 8 ? wxPLOTDATA_KEEP_HEADER : 0) | (choice & 16 ? wxPLOTDATA_STOP_AT_BLANK : 0);
     ScriptedPrompt prompt;
     prompt.answer = kAnswers[(choice >> 5) & 3];
+    // Now and then blocks of a few bytes, so that lines, line ends and
+    // numbers are cut at a block's end.
+    const size_t block = choice & 128 ? 1 + size % 29 : wxPlotDataFileBlockSize;
     wxPlotData loaded;
-    if (!wxPlotDataLoadFile(loaded, g_input, xcol, ycol, options, prompt)) {
+    if (!wxPlotDataLoadFile(loaded, g_input, xcol, ycol, options, prompt, block)) {
         if (loaded.Ok())
             std::abort();
         return 0;

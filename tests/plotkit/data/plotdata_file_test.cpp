@@ -132,6 +132,21 @@ private:
     int m_id;
 };
 
+// The reader's questions, for loads that must not ask any.
+class NoPrompt : public wxPlotDataFilePrompt {
+public:
+    wxString AskColumns(const wxString&, const wxString&) override
+    {
+        ADD_FAILURE() << "asked for columns";
+        return wxString();
+    }
+    int ShowMessage(const wxString& message, const wxString&, int) override
+    {
+        ADD_FAILURE() << "message: " << message;
+        return wxCANCEL;
+    }
+};
+
 wxString TooFewMessage(int xcol, int ycol, int points, int line, const std::string& text)
 {
     return wxString::Format(
@@ -231,6 +246,19 @@ TEST_F(PlotDataFileTest, ReadsLinesSeparatorsCommentsAndColumns)
         EXPECT_EQ(data.GetDataSeparator().ToStdString(), c.separator);
         EXPECT_EQ(data.GetFilename(), path);
         EXPECT_EQ(data.GetOption("EOL.Mode"), "0");
+        // Read in small blocks, so that lines, line ends and numbers are cut
+        // at a block's end everywhere: the same points.
+        if (c.bytes.size() > 1000)
+            continue;
+        for (size_t block : {1, 2, 3, 5, 8, 13}) {
+            SCOPED_TRACE(block);
+            NoPrompt prompt;
+            wxPlotData small;
+            ASSERT_TRUE(wxPlotDataLoadFile(small, path, c.xcol, c.ycol, c.options, prompt, block));
+            EXPECT_TRUE(PointsAre(small, c.points));
+            EXPECT_EQ(small.GetHeader().ToStdString(), c.header);
+            EXPECT_EQ(small.GetDataSeparator().ToStdString(), c.separator);
+        }
     }
 }
 
