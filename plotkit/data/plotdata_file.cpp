@@ -344,10 +344,9 @@ private:
 
 bool Reader::Read(FILE* file, size_t blockSize)
 {
-    // Read straight into our own block: the stream's buffer would only add
-    // a copy. One byte more than is read, for the terminator of a line that
-    // ends the block.
-    std::setvbuf(file, nullptr, _IONBF, 0);
+    // One byte more than is read, for the terminator of a line that ends
+    // the block. A block that is a whole number of the stream's buffers is
+    // read straight into it, with no copy through that buffer.
     std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(std::malloc(blockSize + 1)),
                                                    std::free);
     if (!buffer)
