@@ -590,9 +590,27 @@ void SearchRange(const wxPlotData& me, const wxPlotData& other, double& first, d
     last = a.m_x + a.m_width - b.m_x - 0.5 * b.m_width;
 }
 
+// The smallest difference found so far: the first offset sets the value to
+// beat, and a tie keeps the earlier offset.
+struct BestOffset {
+    double first, best, value = 0;
+
+    explicit BestOffset(double start) : first(start), best(start) {}
+    void Consider(double offset, double d)
+    {
+        if (d < 0)
+            return;
+        if (offset == first) {
+            value = d;
+        } else if (d < value) {
+            value = d;
+            best = offset;
+        }
+    }
+};
+
 // The smallest difference over the offsets first, next(first, 1), ... below
-// last, the other curve's x moved by each (the first offset sets the value
-// to beat; ties keep the earlier offset).
+// last, the other curve's x moved by each.
 template <class Next>
 double PlainSearch(const wxPlotData& me, const wxPlotData& other, double first, double last,
                    Next next)
@@ -601,23 +619,15 @@ double PlainSearch(const wxPlotData& me, const wxPlotData& other, double first, 
     moved.Copy(other);
     double* mx = moved.GetXArray();
     const double* ox = other.GetXArray();
-    double best = first, bestValue = 0;
+    BestOffset best(first);
     int k = 0;
     for (double offset = first; offset < last; offset = next(offset, ++k)) {
         for (int i = 0; i < moved.GetCount(); ++i)
             mx[i] = ox[i] + offset;
         moved.UpdateBoundingRect();
-        const double d = me.GetDifference(moved, 0, -1);
-        if (d >= 0) {
-            if (offset == first)
-                bestValue = d;
-            else if (d < bestValue) {
-                bestValue = d;
-                best = offset;
-            }
-        }
+        best.Consider(offset, me.GetDifference(moved, 0, -1));
     }
-    return best;
+    return best.best;
 }
 
 // The search in steps of the receiver's first x spacing, with no bound.
@@ -635,22 +645,14 @@ double PlainBestXOffset(const wxPlotData& me, const wxPlotData& other)
     for (int i = 0; i < moved.GetCount(); ++i)
         mx[i] += first;
     moved.UpdateBoundingRect();
-    double best = first, bestValue = 0;
+    BestOffset best(first);
     for (double offset = first; offset < last; offset += step) {
-        const double d = me.GetDifference(moved, 0, -1);
-        if (d >= 0) {
-            if (offset == first)
-                bestValue = d;
-            else if (d < bestValue) {
-                bestValue = d;
-                best = offset;
-            }
-        }
+        best.Consider(offset, me.GetDifference(moved, 0, -1));
         for (int i = 0; i < moved.GetCount(); ++i)
             mx[i] += step;
         moved.UpdateBoundingRect();
     }
-    return best;
+    return best.best;
 }
 
 std::vector<double> RandomXs(std::mt19937& rng, int n, int shape)
