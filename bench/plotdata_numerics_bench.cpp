@@ -1,7 +1,8 @@
 // Point data numerics on large data: the running mean on 10^7 points,
-// resampling 10^6 targets on 10^6 points in and out of order, the transform of point
-// data against the raw transform of the same size, and SortByX of 10^7
-// points in five shapes against std::sort of (x, y) pairs in the same run.
+// resampling 10^6 targets on 10^6 points in and out of order, the best x
+// offset of evenly spaced points, the transform of point data against the
+// raw transform of the same size, and SortByX of 10^7 points in five shapes
+// against std::sort of (x, y) pairs in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,6 +115,25 @@ void BM_ResampleAt_1M_On_1M(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_ResampleAt_1M_On_1M)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// FindBestXOffset of n evenly spaced points against a copy moved by a third
+// of a step: n steps would be tried without the bound on offsets, each a
+// full GetDifference; with it at most wxPLOTDATA_MAX_X_OFFSETS.
+void BM_FindBestXOffset(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), moved(x.size());
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = i;
+        moved[size_t(i)] = i + 1.0 / 3.0;
+        y[size_t(i)] = std::sin(i * 0.01);
+    }
+    const wxPlotData d = MakeData(x, y), other = MakeData(moved, y);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.FindBestXOffset(other));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FindBestXOffset)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // FourierTransform of 2^20 points (no padding) against fft_double alone on
 // arrays of the same size: the difference is the overhead of point data.

@@ -338,6 +338,57 @@ int ClampEnd(int end, int n)
     return (end < 0 || end > n) ? n : end;
 }
 
+// The brackets of many x in one curve, each as Bracket finds it. On a curve
+// whose x strictly increase, found by galloping from the last answer (a run
+// of ascending x reads the points in order) instead of a search over all the
+// points for each x.
+class Bracketer {
+public:
+    explicit Bracketer(const wxPlotData& data)
+        : m_data(data), m_x(data.GetXArray()), m_n(data.GetCount())
+    {
+        m_strict = data.IsXOrdered();
+        for (int i = 1; i < m_n && m_strict; ++i)
+            m_strict = m_x[i - 1] < m_x[i];
+        // Outside the extent of its finite points the look-up answers an end
+        // point; those x take the look-up itself.
+        const double* y = data.GetYArray();
+        for (int i = 0; i < m_n && m_strict; ++i) {
+            if (!std::isfinite(m_x[i]) || !std::isfinite(y[i]))
+                continue;
+            if (!m_hasFinite)
+                m_minX = m_maxX = m_x[i];
+            m_hasFinite = true;
+            m_minX = std::min(m_minX, m_x[i]);
+            m_maxX = std::max(m_maxX, m_x[i]);
+        }
+    }
+
+    bool Find(double v, int& j0, int& j1)
+    {
+        if (!m_strict || !m_hasFinite || !(m_minX <= v && v <= m_maxX))
+            return Bracket(m_data, v, j0, j1);
+        if (v < m_x[0] || v > m_x[m_n - 1])
+            return false;
+        // The last point at or below v: v itself, or the lower end of the pair
+        // around it (whichever of the two is nearer, the pair is the same).
+        m_hint = GallopPartition(m_x, m_n, m_hint, [v](double w) { return w <= v; });
+        const int b = m_hint - 1;
+        j0 = b;
+        j1 = m_x[b] == v ? b : b + 1;
+        return true;
+    }
+
+private:
+    const wxPlotData& m_data;
+    const double* m_x;
+    int m_n;
+    bool m_strict = false;
+    bool m_hasFinite = false;
+    double m_minX = 0, m_maxX = 0;
+    int m_hint = 0;
+};
+
 // Calls match(i, j0, j1) for every point i of start .. end - 1 (end < 0:
 // to the end) that lies within the other's x range, edges included, and has
 // a bracket j0, j1 there. False, calling nothing, for a refused range.
@@ -354,9 +405,10 @@ bool ForEachMatch(const wxPlotData& data, const wxPlotData& other, int start, in
     const wxRect2DDouble rect = other.GetBoundingRect();
     const double lo = rect.m_x, hi = RightEdge(rect);
     const double* x = data.GetXArray();
+    Bracketer brackets(other);
     for (int i = start; i < end; ++i) {
         int j0, j1;
-        if (lo <= x[i] && x[i] <= hi && Bracket(other, x[i], j0, j1))
+        if (lo <= x[i] && x[i] <= hi && brackets.Find(x[i], j0, j1))
             match(i, j0, j1);
     }
     return true;
@@ -545,11 +597,12 @@ wxPlotData wxPlotData::AddScaled(const wxPlotData& other, double a, double b) co
     const double* x = GetXArray();
     const double* y = GetYArray();
     double* ry = result.GetYArray();
+    Bracketer brackets(other);
     for (int i = 0; i < n; ++i) {
         int j0, j1;
         // Without a bracket (only when the other's x are out of order) the
         // point keeps 0, like the points outside the other's range.
-        if (lo < x[i] && x[i] < hi && Bracket(other, x[i], j0, j1))
+        if (lo < x[i] && x[i] < hi && brackets.Find(x[i], j0, j1))
             ry[i] = a * y[i] + b * ValueIn(other.GetXArray(), other.GetYArray(), j0, j1, x[i]);
     }
     result.UpdateBoundingRect();

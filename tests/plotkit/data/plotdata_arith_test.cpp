@@ -751,3 +751,89 @@ TEST(PlotDataArith, FindBestXOffsetMovesALonePointOfTheOtherCurve)
     EXPECT_EQ(lone.GetXValue(0), 5.0);
     EXPECT_EQ(lone.GetBoundingRect(), wxRect2DDouble(5, 0, 0, 0));
 }
+
+namespace {
+
+// The other curve's bracket of v as the matching rule states it: its nearest
+// point by FindIndexOfX, and the neighbour on the side of v.
+bool PlainBracket(const wxPlotData& other, double v, int& j0, int& j1)
+{
+    const int j = other.FindIndexOfX(v, wxPLOTDATA_FIND_NEAREST);
+    const double xj = other.GetXValue(j);
+    if (xj == v) {
+        j0 = j1 = j;
+        return true;
+    }
+    j0 = xj > v ? j - 1 : j;
+    j1 = j0 + 1;
+    return j0 >= 0 && j1 < other.GetCount();
+}
+
+double PlainValue(const wxPlotData& other, int j0, int j1, double v)
+{
+    if (j0 == j1)
+        return other.GetYValue(j0);
+    return InterpolateYAtX(other.GetXValue(j0), other.GetYValue(j0), other.GetXValue(j1),
+                           other.GetYValue(j1), v);
+}
+
+double PlainDifference(const wxPlotData& me, const wxPlotData& other)
+{
+    const wxRect2DDouble r = other.GetBoundingRect();
+    double sum = 0;
+    int matched = 0;
+    for (int i = 0; i < me.GetCount(); ++i) {
+        const double v = me.GetXValue(i);
+        int j0, j1;
+        if (r.m_x <= v && v <= r.m_x + r.m_width && PlainBracket(other, v, j0, j1)) {
+            const double d = me.GetYValue(i) - PlainValue(other, j0, j1, v);
+            sum += d * d;
+            ++matched;
+        }
+    }
+    return matched > 0 ? std::sqrt(sum) / matched : -1.0;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, DifferencesEqualThePointByPointMatch)
+{
+    std::mt19937 rng(19062);
+    const double specials[] = {kNaN, kInf, -kInf};
+    for (int round = 0; round < 600; ++round) {
+        const int n = 1 + int(rng() % 40), m = 1 + int(rng() % 40);
+        std::vector<double> mx = RandomXs(rng, n, int(rng() % 3)), my = RandomYs(rng, n);
+        std::vector<double> ox = RandomXs(rng, m, int(rng() % 3)), oy = RandomYs(rng, m);
+        // Now and then values that are not finite at either end or inside.
+        if (rng() % 4 == 0)
+            oy[rng() % oy.size()] = specials[rng() % 3];
+        if (rng() % 6 == 0)
+            ox[rng() % 2 ? 0 : ox.size() - 1] = rng() % 2 ? -kInf : kInf;
+        if (rng() % 6 == 0)
+            mx[rng() % mx.size()] = specials[rng() % 3];
+        // Targets on the other's points now and then.
+        for (double& v : mx) {
+            if (rng() % 4 == 0)
+                v = ox[rng() % ox.size()];
+        }
+        const wxPlotData me = Make(mx, my);
+        wxPlotData other = Make(ox, oy);
+        if (rng() % 5 == 0)
+            other.SetBoundingRect(wxRect2DDouble(-6, -10, 20, 20));
+        const double got = me.GetDifference(other, 0, -1), want = PlainDifference(me, other);
+        ASSERT_TRUE((std::isnan(got) && std::isnan(want)) || got == want)
+            << "round " << round << ": " << got << " against " << want;
+
+        const wxPlotData sum = me.AddScaled(other, 2, -3);
+        const wxRect2DDouble r = other.GetBoundingRect();
+        for (int i = 0; i < n; ++i) {
+            const double v = mx[size_t(i)];
+            int j0, j1;
+            double y = 0;
+            if (r.m_x < v && v < r.m_x + r.m_width && PlainBracket(other, v, j0, j1))
+                y = 2 * my[size_t(i)] - 3 * PlainValue(other, j0, j1, v);
+            const double g = sum.GetYValue(i);
+            ASSERT_TRUE((std::isnan(g) && std::isnan(y)) || g == y) << "round " << round << " point " << i;
+        }
+    }
+}
