@@ -1,7 +1,8 @@
 // Point data numerics on large data: the running mean on 10^7 points,
-// resampling 10^6 targets on 10^6 ordered points, the transform of point
-// data against the raw transform of the same size, and SortByX of 10^7
-// points in five shapes against std::sort of (x, y) pairs in the same run.
+// resampling 10^6 targets on 10^6 points in and out of order, the best x
+// offset of evenly spaced points, the transform of point data against the
+// raw transform of the same size, and SortByX of 10^7 points in five shapes
+// against std::sort of (x, y) pairs in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,12 +79,34 @@ void BM_Resample_1M_On_1M(benchmark::State& state)
 }
 BENCHMARK(BM_Resample_1M_On_1M)->Unit(benchmark::kMillisecond);
 
+// 10^6 targets on 10^6 points: in order, with one pair of neighbours
+// swapped, and in random order (the last two take the look-up for data out
+// of order).
+const char* const kReceiverShapes[] = {"ordered", "one swapped pair", "shuffled"};
+
 void BM_ResampleAt_1M_On_1M(benchmark::State& state)
 {
-    const wxPlotData d = MakeOrdered(1000000);
+    const wxPlotData ordered = MakeOrdered(1000000);
+    std::vector<double> rx(ordered.GetXArray(), ordered.GetXArray() + ordered.GetCount());
+    std::vector<double> ry(ordered.GetYArray(), ordered.GetYArray() + ordered.GetCount());
+    if (state.range(0) == 1) {
+        std::swap(rx[500000], rx[500001]);
+        std::swap(ry[500000], ry[500001]);
+    } else if (state.range(0) == 2) {
+        std::mt19937 rng(3);
+        for (size_t i = rx.size() - 1; i > 0; --i) {
+            const size_t j = rng() % (i + 1);
+            std::swap(rx[i], rx[j]);
+            std::swap(ry[i], ry[j]);
+        }
+    }
+    const wxPlotData d = MakeData(rx, ry);
+    if (d.IsXOrdered() != (state.range(0) == 0))
+        state.SkipWithError("wrong order");
+    state.SetLabel(kReceiverShapes[state.range(0)]);
     // Targets spaced unlike the receiver's points.
     std::vector<double> x(1000000), y(1000000, 0.0);
-    const double x0 = d.GetXValue(0), span = d.GetXValue(d.GetCount() - 1) - x0;
+    const double x0 = ordered.GetXValue(0), span = ordered.GetXValue(ordered.GetCount() - 1) - x0;
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = x0 + span * (double(i) + 0.37) / 1e6;
     const wxPlotData targets = MakeData(x, y);
@@ -91,7 +114,26 @@ void BM_ResampleAt_1M_On_1M(benchmark::State& state)
         benchmark::DoNotOptimize(d.ResampleAt(targets));
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
-BENCHMARK(BM_ResampleAt_1M_On_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleAt_1M_On_1M)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// FindBestXOffset of n evenly spaced points against a copy moved by a third
+// of a step: n steps would be tried without the bound on offsets, each a
+// full GetDifference; with it at most wxPLOTDATA_MAX_X_OFFSETS.
+void BM_FindBestXOffset(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), moved(x.size());
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = i;
+        moved[size_t(i)] = i + 1.0 / 3.0;
+        y[size_t(i)] = std::sin(i * 0.01);
+    }
+    const wxPlotData d = MakeData(x, y), other = MakeData(moved, y);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.FindBestXOffset(other));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FindBestXOffset)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // FourierTransform of 2^20 points (no padding) against fft_double alone on
 // arrays of the same size: the difference is the overhead of point data.

@@ -152,6 +152,7 @@ void wxPlotDataRefData::CopyData(const wxPlotDataRefData& source)
         m_normalSymbol = source.m_normalSymbol;
         m_activeSymbol = source.m_activeSymbol;
         m_selectedSymbol = source.m_selectedSymbol;
+        m_headerSource = source.m_headerSource;
     }
 }
 
@@ -179,12 +180,22 @@ void wxPlotDataRefData::RefreshBoundingRect()
         Recalculate();
 }
 
+wxRect2DDouble wxPlotDataRefData::OwnRect() const
+{
+    if (!m_hasFinite)
+        return wxNullPlotBounds;
+    return wxRect2DDouble(m_minX, m_minY, Span(m_minX, m_maxX), Span(m_minY, m_maxY));
+}
+
 void wxPlotDataRefData::StoreRect()
 {
-    if (m_hasFinite)
-        m_boundingRect = wxRect2DDouble(m_minX, m_minY, Span(m_minX, m_maxX), Span(m_minY, m_maxY));
-    else
-        m_boundingRect = wxNullPlotBounds;
+    m_boundingRect = OwnRect();
+}
+
+bool wxPlotDataRefData::HoldsCallerRect() const
+{
+    // A pending recalculation means the rectangle is the points' own.
+    return !m_extentStale && !(m_boundingRect == OwnRect());
 }
 
 void wxPlotDataRefData::ExtentChanged(double oldX, double oldY, double newX, double newY)
@@ -442,6 +453,9 @@ bool wxPlotData::CopyCurveSettings(const wxPlotData& source)
         return false;
     wxPlotDataRefData* d = PlotData();
     d->wxPlotCurveRefData::CopyData(*source.PlotData());
+    // The header's bytes travel with the header option.
+    if (d != source.PlotData())
+        d->m_headerSource = source.PlotData()->m_headerSource;
     // Pens and options come across; the rectangle stays that of our points.
     if (!d->m_extentStale)
         d->StoreRect();
@@ -548,12 +562,90 @@ bool wxPlotData::Resize(int count, bool WXUNUSED(zero))
 // ----------------------------------------------------------------------------
 // Editing
 
+namespace {
+
+bool StrictlyInside(const wxRect2DDouble& r, double x, double y)
+{
+    return r.m_x < x && x < r.m_x + r.m_width && r.m_y < y && y < r.m_y + r.m_height;
+}
+
+// Widens r to hold v along one axis (left/width or bottom/height).
+void Widen(double& edge, double& span, double v)
+{
+    if (v < edge) {
+        span += edge - v;
+        edge = v;
+    } else if (v > edge + span) {
+        span = v - edge;
+    }
+}
+
+// After a single edit of a point that moved from (oldX, oldY) to (x, y):
+// a rectangle the caller set (held) survives the edit while the edit cannot
+// have pulled one of its edges inward, and only grows to take the new point;
+// otherwise the points' own rectangle, already kept by the edit, stays. A
+// point that is not finite never widens a rectangle. byPoint: the edit set
+// both values (SetPoint), else one of them.
+void KeepCallerRect(wxPlotDataRefData* d, wxRect2DDouble held, double oldX, double oldY,
+                    double x, double y, bool byPoint, bool changedX)
+{
+    const bool finite = IsFinitePoint(x, y);
+    bool keep;
+    if (d->m_count == 1) {
+        keep = finite;
+        if (changedX || byPoint)
+            held.m_x = x;
+        if (!changedX || byPoint)
+            held.m_y = y;
+    } else if (byPoint) {
+        keep = StrictlyInside(held, oldX, oldY);
+        if (keep && finite) {
+            Widen(held.m_x, held.m_width, x);
+            Widen(held.m_y, held.m_height, y);
+        }
+    } else {
+        // One value: only a new value beyond the rectangle keeps it (grown);
+        // one within may have left an edge, so the points' own rectangle.
+        const double v = changedX ? x : y;
+        const double lo = changedX ? held.m_x : held.m_y;
+        const double span = changedX ? held.m_width : held.m_height;
+        keep = finite && (v < lo || v > lo + span);
+        if (keep) {
+            if (changedX)
+                Widen(held.m_x, held.m_width, v);
+            else
+                Widen(held.m_y, held.m_height, v);
+        }
+    }
+    if (!keep)
+        return;
+    // Settle a recalculation the edit left pending, so that it cannot
+    // overwrite the rectangle later.
+    d->RefreshBoundingRect();
+    d->m_boundingRect = held;
+}
+
+// One edit of the point at index through assign, keeping a caller's
+// rectangle where it may stay.
+template <class Assign>
+void EditOnePoint(wxPlotDataRefData* d, int index, bool byPoint, bool changedX, Assign assign)
+{
+    const bool held = d->HoldsCallerRect();
+    const wxRect2DDouble rect = d->m_boundingRect;
+    const double oldX = d->m_x[index], oldY = d->m_y[index];
+    EditPoints(d, index, index, byPoint || changedX, assign);
+    if (held)
+        KeepCallerRect(d, rect, oldX, oldY, d->m_x[index], d->m_y[index], byPoint, changedX);
+}
+
+}  // namespace
+
 void wxPlotData::SetPoint(int index, double x, double y)
 {
     if (!Ok() || index < 0 || index >= PlotData()->m_count)
         return;
     wxPlotDataRefData* d = PlotData();
-    EditPoints(d, index, index, true, [&](int i) {
+    EditOnePoint(d, index, true, true, [&](int i) {
         d->m_x[i] = x;
         d->m_y[i] = y;
     });
@@ -564,7 +656,7 @@ void wxPlotData::SetXValue(int index, double x)
     if (!Ok() || index < 0 || index >= PlotData()->m_count)
         return;
     wxPlotDataRefData* d = PlotData();
-    EditPoints(d, index, index, true, [&](int i) { d->m_x[i] = x; });
+    EditOnePoint(d, index, false, true, [&](int i) { d->m_x[i] = x; });
 }
 
 void wxPlotData::SetYValue(int index, double y)
@@ -572,7 +664,7 @@ void wxPlotData::SetYValue(int index, double y)
     if (!Ok() || index < 0 || index >= PlotData()->m_count)
         return;
     wxPlotDataRefData* d = PlotData();
-    EditPoints(d, index, index, false, [&](int i) { d->m_y[i] = y; });
+    EditOnePoint(d, index, false, false, [&](int i) { d->m_y[i] = y; });
 }
 
 void wxPlotData::SetXValues(int start, int count, double x)

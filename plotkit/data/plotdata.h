@@ -14,6 +14,9 @@
 #include <wx/pen.h>
 #include <wx/geometry.h>
 
+#include <string>
+#include <vector>
+
 #include "plotkit/data/plotcurve.h"
 
 class wxIntRangeSelection;
@@ -26,6 +29,12 @@ enum wxPlotDataFindMode {
     wxPLOTDATA_FIND_BELOW = 1,  // at or below the value
     wxPLOTDATA_FIND_ABOVE = 2   // at or above the value
 };
+
+// The largest number of offsets FindBestXOffset tries: a search whose steps
+// of the receiver's first x spacing would take more tries offsets that lie
+// a whole number of those steps apart instead, as few of them as cover the
+// receiver's x range within the bound.
+enum { wxPLOTDATA_MAX_X_OFFSETS = 1000 };
 
 enum wxPlotDataLoadOptions {
     wxPLOTDATA_KEEP_HEADER = 1,    // comment lines before the data become the header
@@ -65,6 +74,17 @@ public:
     wxBitmap m_activeSymbol;
     wxBitmap m_selectedSymbol;
 
+    // The header lines as a file held them: the text each became and its
+    // bytes. A header line whose text is still the same is written back as
+    // those bytes, so that a file's header survives a load and a save
+    // whatever its encoding (the text of a Latin-1 line and of the same line
+    // in UTF-8 are alike).
+    struct HeaderLine {
+        wxString text;
+        std::string bytes;
+    };
+    std::vector<HeaderLine> m_headerSource;
+
     // Bookkeeping behind the two cached facts, so that single edits keep
     // them true without a pass over all points.
     // The extremes of the finite points (valid when m_hasFinite).
@@ -86,6 +106,10 @@ public:
     void RefreshBoundingRect() override;
     // Writes the rectangle from the extremes.
     void StoreRect();
+    // The rectangle of the finite points, from the extremes (not stale).
+    wxRect2DDouble OwnRect() const;
+    // Whether m_boundingRect is one a caller set: it is not the points' own.
+    bool HoldsCallerRect() const;
     // Keeps the extremes true when one point changes from (oldX, oldY) to
     // (newX, newY); marks them stale when an edge may have moved inward.
     void ExtentChanged(double oldX, double oldY, double newX, double newY);
@@ -227,7 +251,10 @@ public:
     // count points from x0 in steps of dx, y interpolated.
     wxPlotData Resample(double x0, double dx, int count) const;
     // Our values at the other's x inside both curves' common x range (the
-    // other's point nearest the right edge excluded).
+    // other's point nearest the right edge excluded): between our points
+    // around each x (on data out of order, our nearest point and its
+    // neighbour in the arrays on that side); at an x several of our points
+    // share, the value GetY gives. O((n + m) log n) in any order.
     wxPlotData ResampleAt(const wxPlotData& other) const;
     // The function of x added to (even modes) or multiplied into (odd modes)
     // x (modes 0, 2), y (1, 3) or the imaginary part (4, 5; data without one
@@ -258,7 +285,9 @@ public:
     double GetSmoothedDifference(const wxPlotData& other, int size, int start = 0,
                                  int end = -1) const;
     // The x shift of the other curve that gives the smallest GetDifference,
-    // in steps of our first x spacing.
+    // in steps of our first x spacing (or a whole multiple of it, so that
+    // no more than wxPLOTDATA_MAX_X_OFFSETS shifts are tried). 0 when our
+    // first two x give no step.
     double FindBestXOffset(const wxPlotData& other) const;
 
     // Transform of y (and the imaginary part) padded to a power of two by
@@ -343,6 +372,11 @@ protected:
     wxPlotDataRefData* PlotData() const { return static_cast<wxPlotDataRefData*>(m_refData); }
 
 private:
+    // Keeps the header lines' bytes beside their text.
+    friend bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
+                                   int options, class wxPlotDataFilePrompt& prompt,
+                                   size_t blockSize);
+
     wxDECLARE_DYNAMIC_CLASS(wxPlotData);
 };
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <vector>
 
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/plotfunction.h"
@@ -16,6 +18,7 @@
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
 
 // The range start .. end of the in-place family (end < 0: the last point);
 // false unless it holds at least two points.
@@ -41,13 +44,12 @@ void ChangeRange(wxPlotData& data, int start, int end, Change change)
     data.UpdateBoundingRect();
 }
 
-// The points of data that carry its value at x: j0 == j1 for a point at x
-// itself, else the pair around the nearest point on the side of x. False
-// when that pair would reach beyond the points (x outside the data).
-bool Bracket(const wxPlotData& data, double x, int& j0, int& j1)
+// The points that carry the value at x, around index j (the nearest point
+// to x): j0 == j1 for a point at x itself, else j and its neighbour in the
+// arrays on the side of x. False when that pair would reach beyond the
+// points (x outside the data).
+bool BracketAround(const double* dx, int n, int j, double x, int& j0, int& j1)
 {
-    const double* dx = data.GetXArray();
-    const int j = data.FindIndexOfX(x, wxPLOTDATA_FIND_NEAREST);
     if (dx[j] == x) {
         j0 = j1 = j;
         return true;
@@ -59,7 +61,13 @@ bool Bracket(const wxPlotData& data, double x, int& j0, int& j1)
         j0 = j;
         j1 = j + 1;
     }
-    return j0 >= 0 && j1 < data.GetCount();
+    return j0 >= 0 && j1 < n;
+}
+
+bool Bracket(const wxPlotData& data, double x, int& j0, int& j1)
+{
+    return BracketAround(data.GetXArray(), data.GetCount(),
+                         data.FindIndexOfX(x, wxPLOTDATA_FIND_NEAREST), x, j0, j1);
 }
 
 double ValueIn(const double* x, const double* y, int j0, int j1, double at)
@@ -69,63 +77,241 @@ double ValueIn(const double* x, const double* y, int j0, int j1, double at)
     return InterpolateYAtX(x[j0], y[j0], x[j1], y[j1], at);
 }
 
-// The value of data at x from its bracket, or NaN without one.
-double BracketValue(const wxPlotData& data, double x)
+// The value of data (arrays x, y of n points) at v from the bracket around
+// its nearest point j; NaN without one.
+double ValueAround(const double* x, const double* y, int n, int j, double v)
 {
     int j0, j1;
-    if (!Bracket(data, x, j0, j1))
+    if (!BracketAround(x, n, j, v, j0, j1))
         return kNaN;
-    return ValueIn(data.GetXArray(), data.GetYArray(), j0, j1, x);
+    return ValueIn(x, y, j0, j1, v);
 }
 
-// Look-ups on x-ordered data that start from where the last one ended and
-// gallop from there: a run of ascending targets reads the points in order
-// (O(log gap) each) instead of bisecting the whole array for every target.
-// The answers are those of Bracket on the same data.
+// The first index of a[0 .. n) where pred fails, pred being true on a prefix
+// of a. The search starts at hint and gallops outward from it, so that a run
+// of look-ups at nearby places costs O(log distance) each instead of a
+// bisection of the whole array.
+template <class Item, class Pred>
+int GallopPartition(const Item* a, int n, int hint, Pred pred)
+{
+    long lo, hi;  // the answer lies in [lo, hi]
+    if (hint < 0)
+        hint = 0;
+    if (hint < n && pred(a[hint])) {
+        lo = hint + 1;
+        hi = lo;
+        for (long step = 1; hi < n && pred(a[hi]); step *= 2) {
+            lo = hi + 1;
+            hi = std::min<long>(lo + step, n);
+        }
+    } else {
+        hi = std::min(hint, n);
+        lo = hi - 1;
+        for (long step = 1; lo >= 0 && !pred(a[lo]); step *= 2) {
+            hi = lo;
+            lo = hi - step;
+        }
+        lo = std::max<long>(lo + 1, 0);
+    }
+    return int(std::partition_point(a + lo, a + hi, pred) - a);
+}
+
+// Look-ups on x-ordered data that start from where the last one ended: a
+// run of ascending targets reads the points in order. The answers are the
+// bracket's (Bracket on the same data), except at an x that several points
+// share: there the answer is GetY's, the point its bisection meets.
 class OrderedLookup {
 public:
-    OrderedLookup(const double* x, const double* y, int n) : m_x(x), m_y(y), m_n(n) {}
+    explicit OrderedLookup(const wxPlotData& data)
+        : m_data(data), m_x(data.GetXArray()), m_y(data.GetYArray()), m_n(data.GetCount())
+    {
+    }
 
     double ValueAt(double v)
     {
         if (std::isnan(v) || v < m_x[0] || v > m_x[m_n - 1])
             return kNaN;
-        const int b = AtOrBelow(v);
+        // The last point at or below v.
+        m_hint = GallopPartition(m_x, m_n, m_hint, [v](double w) { return w <= v; });
+        const int b = m_hint - 1;
         if (m_x[b] == v)
-            return m_y[b];
+            return b > 0 && m_x[b - 1] == v ? m_data.GetY(v) : m_y[b];
         return InterpolateYAtX(m_x[b], m_y[b], m_x[b + 1], m_y[b + 1], v);
     }
 
 private:
-    // The last index whose x is at or below v, for x[0] <= v <= x[n - 1];
-    // 0 for v equal to x[0], as the nearest-point search answers.
-    int AtOrBelow(double v)
+    const wxPlotData& m_data;
+    const double* m_x;
+    const double* m_y;
+    int m_n;
+    int m_hint = 0;
+};
+
+// Look-ups on data whose x are out of order in only a few places: the
+// points fall into a few runs of ascending x (points without an x left out),
+// each searched as ordered data, with no copy of the points. The answers
+// are SortedLookup's.
+class RunsLookup {
+public:
+    // False when the data hold more than maxRuns runs.
+    bool Split(const wxPlotData& data, size_t maxRuns)
     {
-        if (v <= m_x[0])
-            return m_hint = 0;
-        int lo, hi;  // x[lo] <= v < x[hi] (hi may be n)
-        if (m_x[m_hint] <= v) {
-            lo = m_hint;
-            hi = lo + 1;
-            for (long step = 1; hi < m_n && m_x[hi] <= v; step *= 2) {
-                lo = hi;
-                hi = (m_n - lo > step) ? int(lo + step) : m_n;
+        m_x = data.GetXArray();
+        m_y = data.GetYArray();
+        m_n = data.GetCount();
+        m_runs.clear();
+        for (int i = 0; i < m_n; ++i) {
+            if (std::isnan(m_x[i]))
+                continue;
+            if (m_runs.empty() || m_runs.back().end != i || m_x[i] < m_x[i - 1]) {
+                if (m_runs.size() == maxRuns)
+                    return false;
+                m_runs.push_back({i, i, 0});
             }
-        } else {
-            hi = m_hint;
-            lo = hi - 1;
-            for (long step = 1; m_x[lo] > v; step *= 2) {
-                hi = lo;
-                lo = hi > step ? int(hi - step) : 0;
+            m_runs.back().end = i + 1;
+        }
+        return true;
+    }
+
+    double ValueAt(double v) { return ValueAround(m_x, m_y, m_n, Nearest(v), v); }
+
+private:
+    struct Run {
+        int begin, end;  // x[begin .. end) never decreases and holds no NaN
+        int hint;
+    };
+
+    // The index FindIndexOfX(v, nearest) gives on these data: the nearest
+    // point of each run (the first of those equally near), then the nearest
+    // of those (the first run's on a tie, runs being in index order).
+    int Nearest(double v)
+    {
+        if (std::isnan(v))
+            return 0;
+        int best = -1;
+        double bestDistance = 0;
+        for (Run& run : m_runs) {
+            const double* x = m_x + run.begin;
+            const int count = run.end - run.begin;
+            const int p = GallopPartition(x, count, run.hint, [v](double w) { return w < v; });
+            run.hint = p;
+            if (p < count && x[p] == v)
+                return run.begin + p;  // the first point at v
+            const double below = p > 0 ? std::fabs(v - x[p - 1]) : kInf;
+            const double above = p < count ? std::fabs(v - x[p]) : kInf;
+            const double nearest = std::min(below, above);
+            int at = p;
+            if (p > 0 && below == nearest) {
+                // The first of the x below v as near as the nearest one.
+                at = GallopPartition(x, p, p - 1, [&](double w) { return std::fabs(v - w) > nearest; });
+            }
+            if (best < 0 || nearest < bestDistance) {
+                best = run.begin + at;
+                bestDistance = nearest;
             }
         }
-        m_hint = int(std::upper_bound(m_x + lo + 1, m_x + hi, v) - m_x) - 1;
-        return m_hint;
+        return best < 0 ? 0 : best;
+    }
+
+    const double* m_x = nullptr;
+    const double* m_y = nullptr;
+    int m_n = 0;
+    std::vector<Run> m_runs;
+};
+
+// Look-ups on data whose x are not in order, through the points sorted by x
+// (NaN left out, equal x in index order): O(n log n) once, then O(log n) a
+// target (less for ascending targets), where the nearest-point search would
+// pass over every point for every target. Each answer is the bracket's
+// (Bracket on the same data): the nearest point is the first in index order
+// among the points nearest to the target, as FindIndexOfX finds it.
+class SortedLookup {
+public:
+    explicit SortedLookup(const wxPlotData& data)
+        : m_x(data.GetXArray()), m_y(data.GetYArray()), m_n(data.GetCount())
+    {
+        m_sorted.reserve(size_t(m_n));
+        for (int i = 0; i < m_n; ++i) {
+            if (!std::isnan(m_x[i]))
+                m_sorted.push_back({m_x[i], i});
+        }
+        // By x, then by index: the order of a stable sort.
+        std::sort(m_sorted.begin(), m_sorted.end(), [](const Point& a, const Point& b) {
+            return a.x < b.x || (a.x == b.x && a.index < b.index);
+        });
+    }
+
+    double ValueAt(double v) { return ValueAround(m_x, m_y, m_n, Nearest(v), v); }
+
+private:
+    struct Point {
+        double x;
+        int index;
+    };
+
+    // The index FindIndexOfX(v, nearest) gives on these data.
+    int Nearest(double v)
+    {
+        const int count = int(m_sorted.size());
+        if (std::isnan(v) || count == 0)
+            return 0;
+        const Point* sorted = m_sorted.data();
+        const int p = GallopPartition(sorted, count, m_hint, [v](const Point& w) { return w.x < v; });
+        m_hint = p;
+        if (p < count && sorted[p].x == v)
+            return sorted[p].index;  // the first point at v
+        // The nearest x below and above v. Distances are rounded, so several
+        // x on a side may be as near as the nearest; they lie next to it.
+        const double below = p > 0 ? std::fabs(v - sorted[p - 1].x) : kInf;
+        const double above = p < count ? std::fabs(v - sorted[p].x) : kInf;
+        const double nearest = std::min(below, above);
+        auto within = [&](const Point& w) { return std::fabs(v - w.x) <= nearest; };
+        int first = p, last = p - 1;
+        if (p > 0 && below == nearest) {
+            // Within on a suffix of sorted[0 .. p).
+            first = GallopPartition(sorted, p, p - 1, [&](const Point& w) { return !within(w); });
+        }
+        if (p < count && above == nearest) {
+            // Within on a prefix of sorted[p .. count).
+            last = p - 1 + GallopPartition(sorted + p, count - p, 0, within);
+        }
+        return LeastIndex(first, last);
+    }
+
+    // The smallest point index among the sorted positions first .. last.
+    int LeastIndex(int first, int last)
+    {
+        if (last - first < 16) {
+            int least = m_sorted[size_t(first)].index;
+            for (int k = first + 1; k <= last; ++k)
+                least = std::min(least, m_sorted[size_t(k)].index);
+            return least;
+        }
+        // Long runs of ties: a tree of minima, made the first time one comes.
+        const size_t count = m_sorted.size();
+        if (m_tree.empty()) {
+            m_tree.resize(2 * count);
+            for (size_t k = 0; k < count; ++k)
+                m_tree[count + k] = m_sorted[k].index;
+            for (size_t k = count - 1; k > 0; --k)
+                m_tree[k] = std::min(m_tree[2 * k], m_tree[2 * k + 1]);
+        }
+        int least = m_n;
+        for (size_t lo = size_t(first) + count, hi = size_t(last) + count + 1; lo < hi;
+             lo /= 2, hi /= 2) {
+            if (lo & 1)
+                least = std::min(least, m_tree[lo++]);
+            if (hi & 1)
+                least = std::min(least, m_tree[--hi]);
+        }
+        return least;
     }
 
     const double* m_x;
     const double* m_y;
     int m_n;
+    std::vector<Point> m_sorted;
+    std::vector<int> m_tree;
     int m_hint = 0;
 };
 
@@ -152,6 +338,57 @@ int ClampEnd(int end, int n)
     return (end < 0 || end > n) ? n : end;
 }
 
+// The brackets of many x in one curve, each as Bracket finds it. On a curve
+// whose x strictly increase, found by galloping from the last answer (a run
+// of ascending x reads the points in order) instead of a search over all the
+// points for each x.
+class Bracketer {
+public:
+    explicit Bracketer(const wxPlotData& data)
+        : m_data(data), m_x(data.GetXArray()), m_n(data.GetCount())
+    {
+        m_strict = data.IsXOrdered();
+        for (int i = 1; i < m_n && m_strict; ++i)
+            m_strict = m_x[i - 1] < m_x[i];
+        // Outside the extent of its finite points the look-up answers an end
+        // point; those x take the look-up itself.
+        const double* y = data.GetYArray();
+        for (int i = 0; i < m_n && m_strict; ++i) {
+            if (!std::isfinite(m_x[i]) || !std::isfinite(y[i]))
+                continue;
+            if (!m_hasFinite)
+                m_minX = m_maxX = m_x[i];
+            m_hasFinite = true;
+            m_minX = std::min(m_minX, m_x[i]);
+            m_maxX = std::max(m_maxX, m_x[i]);
+        }
+    }
+
+    bool Find(double v, int& j0, int& j1)
+    {
+        if (!m_strict || !m_hasFinite || !(m_minX <= v && v <= m_maxX))
+            return Bracket(m_data, v, j0, j1);
+        if (v < m_x[0] || v > m_x[m_n - 1])
+            return false;
+        // The last point at or below v: v itself, or the lower end of the pair
+        // around it (whichever of the two is nearer, the pair is the same).
+        m_hint = GallopPartition(m_x, m_n, m_hint, [v](double w) { return w <= v; });
+        const int b = m_hint - 1;
+        j0 = b;
+        j1 = m_x[b] == v ? b : b + 1;
+        return true;
+    }
+
+private:
+    const wxPlotData& m_data;
+    const double* m_x;
+    int m_n;
+    bool m_strict = false;
+    bool m_hasFinite = false;
+    double m_minX = 0, m_maxX = 0;
+    int m_hint = 0;
+};
+
 // Calls match(i, j0, j1) for every point i of start .. end - 1 (end < 0:
 // to the end) that lies within the other's x range, edges included, and has
 // a bracket j0, j1 there. False, calling nothing, for a refused range.
@@ -168,9 +405,10 @@ bool ForEachMatch(const wxPlotData& data, const wxPlotData& other, int start, in
     const wxRect2DDouble rect = other.GetBoundingRect();
     const double lo = rect.m_x, hi = RightEdge(rect);
     const double* x = data.GetXArray();
+    Bracketer brackets(other);
     for (int i = start; i < end; ++i) {
         int j0, j1;
-        if (lo <= x[i] && x[i] <= hi && Bracket(other, x[i], j0, j1))
+        if (lo <= x[i] && x[i] <= hi && brackets.Find(x[i], j0, j1))
             match(i, j0, j1);
     }
     return true;
@@ -276,16 +514,28 @@ wxPlotData wxPlotData::ResampleAt(const wxPlotData& other) const
     double* rx = result.GetXArray();
     double* ry = result.GetYArray();
     // Each target finds its own bracket: the two curves need not step alike.
-    if (IsXOrdered()) {
-        OrderedLookup lookup(GetXArray(), GetYArray(), GetCount());
+    auto resample = [&](auto& lookup) {
         for (int k = 0; k < m; ++k) {
             rx[k] = ox[i0 + k];
             ry[k] = lookup.ValueAt(rx[k]);
         }
+    };
+    if (IsXOrdered()) {
+        OrderedLookup lookup(*this);
+        resample(lookup);
     } else {
-        for (int k = 0; k < m; ++k) {
-            rx[k] = ox[i0 + k];
-            ry[k] = BracketValue(*this, rx[k]);
+        try {
+            // A few runs (a swapped pair, pieces appended out of order) are
+            // searched in place; more are sorted once.
+            RunsLookup runs;
+            if (runs.Split(*this, 8)) {
+                resample(runs);
+            } else {
+                SortedLookup lookup(*this);
+                resample(lookup);
+            }
+        } catch (const std::bad_alloc&) {
+            return wxPlotData();
         }
     }
     result.UpdateBoundingRect();
@@ -347,11 +597,12 @@ wxPlotData wxPlotData::AddScaled(const wxPlotData& other, double a, double b) co
     const double* x = GetXArray();
     const double* y = GetYArray();
     double* ry = result.GetYArray();
+    Bracketer brackets(other);
     for (int i = 0; i < n; ++i) {
         int j0, j1;
         // Without a bracket (only when the other's x are out of order) the
         // point keeps 0, like the points outside the other's range.
-        if (lo < x[i] && x[i] < hi && Bracket(other, x[i], j0, j1))
+        if (lo < x[i] && x[i] < hi && brackets.Find(x[i], j0, j1))
             ry[i] = a * y[i] + b * ValueIn(other.GetXArray(), other.GetYArray(), j0, j1, x[i]);
     }
     result.UpdateBoundingRect();
@@ -552,6 +803,24 @@ double wxPlotData::GetSmoothedDifference(const wxPlotData& other, int size, int 
     return sum;
 }
 
+namespace {
+
+// How many offsets the search in steps of step from first tries before it
+// reaches last, counted up to limit + 1 (the additions alone are cheap).
+long OffsetsInSteps(double first, double last, double step, long limit)
+{
+    long count = 0;
+    for (double offset = first; offset < last && count <= limit; offset += step) {
+        ++count;
+        // A step below the resolution of the offset would not move it.
+        if (offset + step == offset)
+            break;
+    }
+    return count;
+}
+
+}  // namespace
+
 double wxPlotData::FindBestXOffset(const wxPlotData& other) const
 {
     if (!Ok() || !other.Ok())
@@ -568,30 +837,58 @@ double wxPlotData::FindBestXOffset(const wxPlotData& other) const
     wxPlotData moved;
     if (!moved.Copy(other))
         return 0.0;
+    const double* ox = other.GetXArray();
     double* mx = moved.GetXArray();
     const int m = moved.GetCount();
-    // Every point moves, a lone one too.
-    auto shift = [&](double by) {
-        for (int i = 0; i < m; ++i)
-            mx[i] += by;
-        moved.UpdateBoundingRect();
-    };
-    shift(first);
     double best = first, bestValue = 0;
-    for (double offset = first; offset < last; offset += step) {
+    // The first offset sets the value to beat, even when a later one matches
+    // better; a tie keeps the earlier offset.
+    auto consider = [&](double offset, bool isFirst) {
         const double d = GetDifference(moved, 0, -1);
-        if (d >= 0) {
-            if (offset == first)
-                bestValue = d;
-            else if (d < bestValue) {
-                bestValue = d;
-                best = offset;
-            }
+        if (d < 0)
+            return;
+        if (isFirst) {
+            bestValue = d;
+        } else if (d < bestValue) {
+            bestValue = d;
+            best = offset;
         }
-        // A step below the resolution of the offset would not move it.
-        if (offset + step == offset)
+    };
+
+    if (OffsetsInSteps(first, last, step, wxPLOTDATA_MAX_X_OFFSETS) <= wxPLOTDATA_MAX_X_OFFSETS) {
+        // In steps of our first spacing, the copy moved on by one step each
+        // time. Every point moves, a lone one too.
+        auto shift = [&](double by) {
+            for (int i = 0; i < m; ++i)
+                mx[i] += by;
+            moved.UpdateBoundingRect();
+        };
+        shift(first);
+        for (double offset = first; offset < last; offset += step) {
+            consider(offset, offset == first);
+            if (offset + step == offset)
+                break;
+            shift(step);
+        }
+        return best;
+    }
+
+    // Too many steps: a whole multiple of the step that covers the range in
+    // at most the largest number of offsets (or the range divided evenly
+    // when that multiple cannot be had), each offset laid on the other's own
+    // x afresh.
+    const double span = last - first;
+    double wide = step * std::ceil(span / step / wxPLOTDATA_MAX_X_OFFSETS);
+    if (!(wide * wxPLOTDATA_MAX_X_OFFSETS >= span) || !std::isfinite(wide))
+        wide = span / wxPLOTDATA_MAX_X_OFFSETS;
+    for (int k = 0; k < wxPLOTDATA_MAX_X_OFFSETS; ++k) {
+        const double offset = first + k * wide;
+        if (!(offset < last) || (k > 0 && offset == first))
             break;
-        shift(step);
+        for (int i = 0; i < m; ++i)
+            mx[i] = ox[i] + offset;
+        moved.UpdateBoundingRect();
+        consider(offset, k == 0);
     }
     return best;
 }

@@ -13,11 +13,15 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,9 +30,11 @@ const char* const kOptionHeader = "Header";
 const char* const kOptionEOLMode = "EOL.Mode";
 const char* const kOptionSeparator = "Data.Separator";
 
-// The number buffer holds columns 0 .. kMaxColumn.
+// The number buffer holds columns 0 .. kMaxColumn: 1 to kColumnLimit as the
+// user counts them.
 const int kMaxColumn = 64;
-const size_t kBlockSize = 10000;
+const int kColumnLimit = kMaxColumn + 1;
+const size_t kBlockSize = wxPlotDataFileBlockSize;
 
 inline bool IsSeparator(char c)
 {
@@ -38,6 +44,25 @@ inline bool IsSeparator(char c)
 inline bool IsLineEnd(char c)
 {
     return c == '\n' || c == '\r';
+}
+
+// The first "\r" or "\n" in [p, end), or end; eight bytes at a time.
+char* FindLineEnd(char* p, char* const end)
+{
+    const std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t lf = ones * '\n', cr = ones * '\r';
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // A byte of word ^ lf (or ^ cr) is zero where the byte is "\n" ("\r").
+        const std::uint64_t a = word ^ lf, b = word ^ cr;
+        if (((a - ones) & ~a & highs) | ((b - ones) & ~b & highs))
+            break;
+        p += 8;
+    }
+    while (p < end && !IsLineEnd(*p))
+        ++p;
+    return p;
 }
 
 // Converts the token [begin, end) as strtod would, requiring all of it to be
@@ -59,8 +84,10 @@ bool ConvertToken(char* begin, char* end, double& value)
     return used == end;
 }
 
-// The numbers of the bytes [begin, end); *end must be writable.
-int ParseBytes(double* values, char* begin, char* end, int max)
+// The numbers of the bytes [begin, end); *end must be writable. Stores at
+// most max + 1 values; with countAll it goes on counting the numbers beyond
+// them (without storing them) to the end of the line.
+int ParseBytes(double* values, char* begin, char* end, int max, bool countAll = false)
 {
     if (!values || max < 0)
         return 0;
@@ -71,14 +98,25 @@ int ParseBytes(double* values, char* begin, char* end, int max)
             ++p;
         if (p == end || IsLineEnd(*p))
             return count;
-        char* token = p;
-        while (p < end && !IsSeparator(*p) && !IsLineEnd(*p))
-            ++p;
+        // from_chars stops at the first byte that cannot go on a number:
+        // when that byte ends the token, the token was all number, with no
+        // pass over it to find its end first.
         double value;
-        if (!ConvertToken(token, p, value))
-            return count;
-        values[count++] = value;
-        if (count > max)
+        const std::from_chars_result fast = std::from_chars(p, end, value);
+        if (fast.ec == std::errc() && std::isfinite(value)
+            && (fast.ptr == end || IsSeparator(*fast.ptr) || IsLineEnd(*fast.ptr))) {
+            p += fast.ptr - p;
+        } else {
+            char* token = p;
+            while (p < end && !IsSeparator(*p) && !IsLineEnd(*p))
+                ++p;
+            if (!ConvertToken(token, p, value))
+                return count;
+        }
+        if (count <= max)
+            values[count] = value;
+        ++count;
+        if (count > max && !countAll)
             return count;
     }
 }
@@ -181,6 +219,77 @@ private:
     size_t m_capacity = 0;
 };
 
+// The points as they are read, in chunks that never move: growing copies
+// none of the points read so far, and each is copied once, at the end, into
+// arrays of the exact size.
+class PointChunks {
+public:
+    PointChunks() = default;
+    ~PointChunks()
+    {
+        for (double* chunk : m_chunks)
+            std::free(chunk);
+    }
+    PointChunks(const PointChunks&) = delete;
+    PointChunks& operator=(const PointChunks&) = delete;
+
+    int Count() const { return m_count; }
+
+    // False when memory runs out or the count would leave an int.
+    bool Add(double x, double y)
+    {
+        if (m_chunks.empty() || m_used == kPoints) {
+            if (m_count == INT_MAX)
+                return false;
+            double* chunk = static_cast<double*>(std::malloc(2 * kPoints * sizeof(double)));
+            if (!chunk)
+                return false;
+            try {
+                m_chunks.push_back(chunk);
+            } catch (const std::bad_alloc&) {
+                std::free(chunk);
+                return false;
+            }
+            m_used = 0;
+        }
+        double* chunk = m_chunks.back();
+        chunk[m_used] = x;
+        chunk[kPoints + m_used] = y;
+        ++m_used;
+        ++m_count;
+        return true;
+    }
+
+    // The x and y of every point in arrays of their own (malloc); false when
+    // they cannot be had.
+    bool Gather(double*& x, double*& y) const
+    {
+        const size_t bytes = size_t(m_count) * sizeof(double);
+        x = static_cast<double*>(std::malloc(bytes));
+        y = static_cast<double*>(std::malloc(bytes));
+        if (!x || !y) {
+            std::free(x);
+            std::free(y);
+            x = y = nullptr;
+            return false;
+        }
+        size_t done = 0;
+        for (const double* chunk : m_chunks) {
+            const size_t n = std::min(kPoints, size_t(m_count) - done);
+            std::memcpy(x + done, chunk, n * sizeof(double));
+            std::memcpy(y + done, chunk + kPoints, n * sizeof(double));
+            done += n;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kPoints = 16384;  // x and y: 256 KiB a chunk
+    std::vector<double*> m_chunks;
+    size_t m_used = 0;  // points in the last chunk
+    int m_count = 0;
+};
+
 class DialogPrompt : public wxPlotDataFilePrompt {
 public:
     wxString AskColumns(const wxString& message, const wxString& caption) override
@@ -202,19 +311,15 @@ public:
         m_choose = xcol < 0 || ycol < 0;
         m_max = m_choose ? kMaxColumn : std::max(xcol, ycol);
     }
-    ~Reader()
-    {
-        std::free(m_x);
-        std::free(m_y);
-    }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    // Reads the whole file; false on a read or memory failure.
-    bool Read(FILE* file);
-    int Points() const { return m_points; }
-    // Hands the arrays over, shrunk to the points.
-    void Release(double*& x, double*& y);
+    // Reads the whole file, blockSize bytes at a time; false on a read or
+    // memory failure.
+    bool Read(FILE* file, size_t blockSize);
+    int Points() const { return m_points.Count(); }
+    // The points in arrays of their own (malloc); false when memory runs out.
+    bool Gather(double*& x, double*& y) const { return m_points.Gather(x, y); }
     const std::string& Header() const { return m_header; }
     char Separator() const { return m_separator; }
 
@@ -223,7 +328,6 @@ private:
     // the reading.
     bool Line(char* begin, char* end);
     void ChooseColumns(int n);
-    bool Grow();
 
     wxString m_filename;
     int m_xcol, m_ycol, m_options;
@@ -233,26 +337,28 @@ private:
     bool m_failed = false;
     int m_max = kMaxColumn;
     long long m_lineNumber = 0;
-    int m_points = 0;
-    int m_capacity = 0;
-    double* m_x = nullptr;
-    double* m_y = nullptr;
+    PointChunks m_points;
     std::string m_header;
     char m_separator = '\0';
     double m_values[kMaxColumn + 1] = {};
 };
 
-bool Reader::Read(FILE* file)
+bool Reader::Read(FILE* file, size_t blockSize)
 {
-    // One block more than is read, for the terminator of a line that ends
-    // the block.
-    char block[kBlockSize + 1];
+    // One byte more than is read, for the terminator of a line that ends
+    // the block. A block that is a whole number of the stream's buffers is
+    // read straight into it, with no copy through that buffer.
+    std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(std::malloc(blockSize + 1)),
+                                                   std::free);
+    if (!buffer)
+        return false;
+    char* const block = buffer.get();
     LineBuffer partial;
     // A "\r" ended the previous block: a "\n" opening this one belongs to it.
     bool afterCR = false;
     bool more = true;
     while (more) {
-        const size_t got = std::fread(block, 1, kBlockSize, file);
+        const size_t got = std::fread(block, 1, blockSize, file);
         if (got == 0)
             break;
         char* p = block;
@@ -261,9 +367,7 @@ bool Reader::Read(FILE* file)
             ++p;
         afterCR = false;
         while (p < end) {
-            char* eol = p;
-            while (eol < end && !IsLineEnd(*eol))
-                ++eol;
+            char* eol = FindLineEnd(p, end);
             if (eol == end) {
                 if (!partial.Append(p, size_t(end - p)))
                     return false;
@@ -302,15 +406,16 @@ bool Reader::Line(char* begin, char* end)
 {
     ++m_lineNumber;
     if (begin == end)
-        return !(m_points > 0 && (m_options & wxPLOTDATA_STOP_AT_BLANK));
+        return !(Points() > 0 && (m_options & wxPLOTDATA_STOP_AT_BLANK));
     if (*begin == '#') {
-        if (m_points == 0 && (m_options & wxPLOTDATA_KEEP_HEADER)) {
+        if (Points() == 0 && (m_options & wxPLOTDATA_KEEP_HEADER)) {
             m_header.append(begin, size_t(end - begin));
             m_header += '\n';
         }
         return true;
     }
-    const int n = ParseBytes(m_values, begin, end, m_max);
+    // The column question tells how many numbers the line really holds.
+    const int n = ParseBytes(m_values, begin, end, m_max, m_choose);
     if (m_choose)
         ChooseColumns(n);
     if ((m_xcol >= n || m_ycol >= n) && (!m_cancelled || m_choose)) {
@@ -319,26 +424,24 @@ bool Reader::Line(char* begin, char* end)
             "First 100 characters of offending line number: %lld\n\"%s\"\n\n"
             "# for comments, blank lines Ok, comma, tab, space for separators\n"
             "7   4\n33  2.5e-2\n...\n",
-            m_xcol + 1, m_ycol + 1, m_points, m_lineNumber, LineStart(begin, end, 100));
+            m_xcol + 1, m_ycol + 1, Points(), m_lineNumber, LineStart(begin, end, 100));
         m_prompt.ShowMessage(message, "Error loading " + m_filename, wxOK | wxICON_ERROR);
         return false;
     }
     if (m_cancelled)
         return false;
-    if (m_points == 0) {
+    if (Points() == 0) {
         const size_t length = size_t(end - begin);
         if (std::memchr(begin, ',', length))
             m_separator = ',';
         else if (std::memchr(begin, '\t', length))
             m_separator = '\t';
     }
-    if (m_points >= m_capacity && !Grow()) {
+    const double x = m_xcol == m_ycol ? double(Points()) : m_values[m_xcol];
+    if (!m_points.Add(x, m_values[m_ycol])) {
         m_failed = true;
         return false;
     }
-    m_x[m_points] = m_xcol == m_ycol ? double(m_points) : m_values[m_xcol];
-    m_y[m_points] = m_values[m_ycol];
-    ++m_points;
     return true;
 }
 
@@ -351,11 +454,15 @@ void Reader::ChooseColumns(int n)
         m_choose = false;
         return;
     }
-    const wxString message = wxString::Format(
+    wxString message = wxString::Format(
         "Data file: '%s'\n%d columns found.\n"
         "Enter x and y cols separated by a space starting from 1.\n"
         "If x = y then x values are 0,1,2... and y is given col.",
         m_filename, n);
+    // Only the columns the number buffer holds can be chosen.
+    const int usable = std::min(n, kColumnLimit);
+    if (n > usable)
+        message += wxString::Format("\nOnly columns 1 to %d can be read.", usable);
     while (m_choose) {
         wxString answer = m_prompt.AskColumns(message, "Enter two columns of data file to use");
         if (answer.empty()) {
@@ -373,12 +480,12 @@ void Reader::ChooseColumns(int n)
         int answered;
         if (first.empty() || !first.ToLong(&x, 10) || !second.ToLong(&y, 10)) {
             answered = m_prompt.ShowMessage(
-                wxString::Format("Invalid data columns, please enter two numbers limited to 1 to %d", n),
+                wxString::Format("Invalid data columns, please enter two numbers limited to 1 to %d", usable),
                 "Invalid data columns", wxOK | wxCANCEL | wxICON_ERROR);
-        } else if (x < 1 || x > n || y < 1 || y > n) {
+        } else if (x < 1 || x > usable || y < 1 || y > usable) {
             // Compared before subtracting one: the typed numbers may be any long.
             answered = m_prompt.ShowMessage(
-                wxString::Format("Invalid data columns '%ld %ld', limited to 1 to %d", x, y, n),
+                wxString::Format("Invalid data columns '%ld %ld', limited to 1 to %d", x, y, usable),
                 "Invalid data columns", wxOK | wxCANCEL | wxICON_ERROR);
         } else {
             m_xcol = int(x - 1);
@@ -392,38 +499,6 @@ void Reader::ChooseColumns(int n)
         if (m_cancelled)
             break;
     }
-}
-
-bool Reader::Grow()
-{
-    if (m_capacity >= INT_MAX / 2)
-        return false;
-    const int capacity = m_capacity == 0 ? 1000 : 2 * m_capacity;
-    // Each array keeps its block when the other's growth fails; the
-    // destructor frees both.
-    double* x = static_cast<double*>(std::realloc(m_x, size_t(capacity) * sizeof(double)));
-    if (!x)
-        return false;
-    m_x = x;
-    double* y = static_cast<double*>(std::realloc(m_y, size_t(capacity) * sizeof(double)));
-    if (!y)
-        return false;
-    m_y = y;
-    m_capacity = capacity;
-    return true;
-}
-
-void Reader::Release(double*& x, double*& y)
-{
-    const size_t bytes = size_t(m_points) * sizeof(double);
-    if (double* shrunk = static_cast<double*>(std::realloc(m_x, bytes)))
-        m_x = shrunk;
-    if (double* shrunk = static_cast<double*>(std::realloc(m_y, bytes)))
-        m_y = shrunk;
-    x = m_x;
-    y = m_y;
-    m_x = m_y = nullptr;
-    m_points = m_capacity = 0;
 }
 
 // The line end of a text-output mode; 0 is the platform's own.
@@ -537,6 +612,27 @@ bool AppendValue(std::string& out, const char* format, int precision, double val
     return true;
 }
 
+// The bytes of a header text: each line the file held unchanged as the bytes
+// it was read from, any other line in UTF-8.
+std::string HeaderBytes(const wxString& header,
+                        const std::vector<wxPlotDataRefData::HeaderLine>& source)
+{
+    std::string bytes;
+    size_t line = 0;
+    for (size_t start = 0;; ++line) {
+        const size_t end = header.find('\n', start);
+        const wxString text = header.substr(start, end == wxString::npos ? wxString::npos : end - start);
+        if (line < source.size() && source[line].text == text)
+            bytes += source[line].bytes;
+        else
+            bytes += text.utf8_string();
+        if (end == wxString::npos)
+            return bytes;
+        bytes += '\n';
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 bool wxPlotIsDoubleFormat(const wxString& format)
@@ -576,16 +672,24 @@ wxPlotDataFilePrompt& wxPlotDataDialogPrompt()
 }
 
 bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, int ycol,
-                        int options, wxPlotDataFilePrompt& prompt)
+                        int options, wxPlotDataFilePrompt& prompt, size_t blockSize)
 {
-    // The numbers of a line go into a buffer of columns 0 .. kMaxColumn.
-    if (filename.empty() || xcol > kMaxColumn || ycol > kMaxColumn)
+    if (filename.empty())
         return false;
     wxFFile file(filename, "rb");
     if (!file.IsOpened())
         return false;
+    // The numbers of a line go into a buffer of columns 0 .. kMaxColumn.
+    if (xcol >= 0 && ycol >= 0 && std::max(xcol, ycol) > kMaxColumn) {
+        // Counted as long: column INT_MAX + 1 must not wrap around.
+        prompt.ShowMessage(wxString::Format("Loading cols (%ld,%ld) aborted\n\n"
+                                            "Columns are limited to 1 to %d",
+                                            long(xcol) + 1, long(ycol) + 1, kColumnLimit),
+                           "Error loading " + filename, wxOK | wxICON_ERROR);
+        return false;
+    }
     Reader reader(filename, xcol, ycol, options, prompt);
-    if (!reader.Read(file.fp()) || reader.Points() == 0)
+    if (!reader.Read(file.fp(), blockSize > 0 ? blockSize : kBlockSize) || reader.Points() == 0)
         return false;
     file.Close();
 
@@ -594,7 +698,8 @@ bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, in
     const char separator = reader.Separator();
     double* x = nullptr;
     double* y = nullptr;
-    reader.Release(x, y);
+    if (!reader.Gather(x, y))
+        return false;
     if (!data.Create(x, y, count, false)) {
         std::free(x);
         std::free(y);
@@ -604,8 +709,24 @@ bool wxPlotDataLoadFile(wxPlotData& data, const wxString& filename, int xcol, in
     data.SetEOLMode(0);
     if (separator)
         data.SetDataSeparator(wxString(separator));
-    if (!header.empty())
-        data.SetHeader(TextFromBytes(header.data(), header.size()));
+    if (!header.empty()) {
+        // Line by line: a header may mix UTF-8 lines with Latin-1 ones.
+        std::vector<wxPlotDataRefData::HeaderLine> lines;
+        wxString text;
+        for (size_t start = 0; start < header.size();) {
+            // Every kept line ends with "\n".
+            const size_t end = header.find('\n', start);
+            wxPlotDataRefData::HeaderLine line;
+            line.bytes = header.substr(start, end - start);
+            line.text = TextFromBytes(line.bytes.data(), line.bytes.size());
+            text += line.text;
+            text += '\n';
+            lines.push_back(std::move(line));
+            start = end + 1;
+        }
+        data.SetHeader(text);
+        data.PlotData()->m_headerSource = std::move(lines);
+    }
     return true;
 }
 
@@ -648,7 +769,7 @@ bool wxPlotData::SaveFile(const wxString& filename, bool writeHeader, const wxSt
     const int count = GetCount();
     text.reserve(size_t(count) * 40);
     if (writeHeader && !header.empty()) {
-        text += header.utf8_string();
+        text += HeaderBytes(header, PlotData()->m_headerSource);
         text += '\n';
     }
     const double* x = GetXArray();

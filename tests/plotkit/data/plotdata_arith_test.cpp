@@ -3,10 +3,12 @@
 // deviations, curve differences and the best x offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
@@ -168,6 +170,158 @@ TEST(PlotDataArith, ResampleAtFindsEachTargetsOwnBracket)
     // No overlap (one point of the other in range) gives nothing.
     EXPECT_FALSE(d.ResampleAt(Make({10, 11}, {0, 0})).Ok());
     EXPECT_FALSE(d.ResampleAt(wxPlotData()).Ok());
+}
+
+namespace {
+
+// The receiver's value at v, found plainly: on x-ordered data the points
+// around v (at an x several points share, what GetY answers); on other
+// data the nearest point (the first in index order among the nearest; the
+// first at v when there is one) and its neighbour in the arrays on the side
+// of v. NaN where that pair leaves the points.
+double PlainValueAt(const wxPlotData& d, double v)
+{
+    const int n = d.GetCount();
+    const double* x = d.GetXArray();
+    const double* y = d.GetYArray();
+    if (d.IsXOrdered()) {
+        if (std::isnan(v) || v < x[0] || v > x[n - 1])
+            return kNaN;
+        int at = 0;
+        for (int i = 0; i < n; ++i)
+            at += x[i] == v;
+        if (at > 1)
+            return d.GetY(v);
+        for (int i = 0; i < n; ++i) {
+            if (x[i] == v)
+                return y[i];
+        }
+        int b = 0;
+        while (x[b + 1] < v)
+            ++b;
+        return InterpolateYAtX(x[b], y[b], x[b + 1], y[b + 1], v);
+    }
+    int j = -1;
+    for (int i = 0; i < n && j < 0 && !std::isnan(v); ++i) {
+        if (x[i] == v)
+            j = i;
+    }
+    double best = kInf;
+    for (int i = 0; i < n && !std::isnan(v) && (j < 0 || x[j] != v); ++i) {
+        if (!std::isnan(x[i]) && (j < 0 || std::fabs(v - x[i]) < best)) {
+            best = std::fabs(v - x[i]);
+            j = i;
+        }
+    }
+    if (j < 0)
+        j = 0;
+    if (x[j] == v)
+        return y[j];
+    const int j0 = x[j] > v ? j - 1 : j, j1 = j0 + 1;
+    if (j0 < 0 || j1 >= n)
+        return kNaN;
+    return InterpolateYAtX(x[j0], y[j0], x[j1], y[j1], v);
+}
+
+bool SameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
+{
+    std::mt19937 rng(190505);
+    // Few distinct values, so that x repeat and distances tie; tiny ones
+    // whose distances to a far target round alike.
+    std::vector<double> pool{-3, -1, 0, 0, 0.5, 1, 1, 2, 2.5, 4, 7, 1e-20, 2e-20, 3e-20};
+    std::vector<double> tiny;
+    for (int k = 0; k < 40; ++k)
+        tiny.push_back(k * 1e-20);
+    const char* const shapes[] = {"ordered", "ordered, repeated x", "unordered",
+                                  "unordered, repeated x", "unordered, NaN and infinite x",
+                                  "many tiny x", "a few ordered runs"};
+    int exactRepeats = 0;
+    for (int round = 0; round < 800; ++round) {
+        const int shape = int(rng() % 7);
+        const int n = 1 + int(rng() % (shape >= 5 ? 200 : 40));
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            double v;
+            if (shape >= 5)
+                v = rng() % 4 ? tiny[rng() % tiny.size()] : pool[rng() % pool.size()];
+            else if (shape == 1 || shape == 3)
+                v = pool[rng() % pool.size()];
+            else
+                v = std::uniform_real_distribution<double>(-3, 7)(rng);
+            if (shape == 4 && rng() % 8 == 0)
+                v = (rng() % 3 == 0) ? kNaN : (rng() % 2 ? kInf : -kInf);
+            x[size_t(i)] = v;
+            y[size_t(i)] = std::uniform_real_distribution<double>(-5, 5)(rng);
+        }
+        if (shape <= 1)
+            std::sort(x.begin(), x.end());
+        if (shape == 6) {
+            // Up to five ordered pieces, one after another in any order.
+            std::vector<size_t> cuts{0, x.size()};
+            for (int c = int(rng() % 5); c > 0; --c)
+                cuts.push_back(rng() % x.size());
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t c = 0; c + 1 < cuts.size(); ++c)
+                std::sort(x.begin() + long(cuts[c]), x.begin() + long(cuts[c + 1]));
+        }
+        const wxPlotData d = Make(x, y);
+        // Targets: the receiver's own x, halfway between two of them, and
+        // anywhere, in any order, reaching past both ends.
+        std::vector<double> tx;
+        for (int k = 0; k < 60; ++k) {
+            const double a = x[rng() % x.size()], b = x[rng() % x.size()];
+            switch (rng() % 3) {
+            case 0: tx.push_back(a); break;
+            case 1: tx.push_back(0.5 * (a + b)); break;
+            default: tx.push_back(std::uniform_real_distribution<double>(-5, 9)(rng)); break;
+            }
+        }
+        if (rng() % 2)
+            std::sort(tx.begin(), tx.end());
+        const wxPlotData targets = Make(tx, std::vector<double>(tx.size(), 0.0));
+        const wxPlotData r = d.ResampleAt(targets);
+        if (!r.Ok())
+            continue;
+        for (int k = 0; k < r.GetCount(); ++k) {
+            const double v = r.GetXValue(k);
+            ASSERT_TRUE(SameValue(r.GetYValue(k), PlainValueAt(d, v)))
+                << shapes[shape] << ", round " << round << ", target " << v << ": got "
+                << r.GetYValue(k) << ", want " << PlainValueAt(d, v);
+            int at = 0;
+            for (double xi : x)
+                at += xi == v;
+            if (at > 1) {
+                ++exactRepeats;
+                ASSERT_TRUE(SameValue(r.GetYValue(k), d.GetY(v))) << shapes[shape] << " at " << v;
+            }
+        }
+    }
+    EXPECT_GT(exactRepeats, 100);
+}
+
+TEST(PlotDataArith, ResampleAtGivesGetYsValueAtARepeatedX)
+{
+    // x 0, 1, 1, 1, 2 with different y at 1: the bisection meets index 2.
+    const wxPlotData ordered = Make({0, 1, 1, 1, 2}, {0, 10, 20, 30, 40});
+    ASSERT_TRUE(ordered.IsXOrdered());
+    const wxPlotData at = Make({0, 1, 2}, {0, 0, 0});
+    const wxPlotData r = ordered.ResampleAt(at);
+    ASSERT_EQ(r.GetCount(), 2);
+    EXPECT_EQ(r.GetYValue(1), ordered.GetY(1));
+    EXPECT_EQ(r.GetYValue(1), 20);
+    // Out of order: the first point at that x, as GetY answers.
+    const wxPlotData unordered = Make({2, 1, 0, 1, 1}, {40, 10, 0, 20, 30});
+    const wxPlotData u = unordered.ResampleAt(at);
+    ASSERT_EQ(u.GetCount(), 2);
+    EXPECT_EQ(u.GetYValue(1), unordered.GetY(1));
+    EXPECT_EQ(u.GetYValue(1), 10);
 }
 
 TEST(PlotDataArith, AddScaledInsideTheOthersOpenRange)
@@ -420,4 +574,266 @@ TEST(PlotDataArith, FindBestXOffset)
     const wxPlotData far = Make({0, 1, 2}, {0, 0, 0});
     const wxPlotData gap = Make({0.25, 0.75}, {0, 0});
     EXPECT_DOUBLE_EQ(far.FindBestXOffset(gap), 0 - 0.25 - 0.25);
+}
+
+namespace {
+
+double StepOf(const wxPlotData& me)
+{
+    return me.GetCount() >= 2 ? std::fabs(me.GetXValue(1) - me.GetXValue(0)) : 0.0;
+}
+
+void SearchRange(const wxPlotData& me, const wxPlotData& other, double& first, double& last)
+{
+    const wxRect2DDouble a = me.GetBoundingRect(), b = other.GetBoundingRect();
+    first = a.m_x - b.m_x - 0.5 * b.m_width;
+    last = a.m_x + a.m_width - b.m_x - 0.5 * b.m_width;
+}
+
+// The smallest difference found so far: the first offset sets the value to
+// beat, and a tie keeps the earlier offset.
+struct BestOffset {
+    double first, best, value = 0;
+
+    explicit BestOffset(double start) : first(start), best(start) {}
+    void Consider(double offset, double d)
+    {
+        if (d < 0)
+            return;
+        if (offset == first) {
+            value = d;
+        } else if (d < value) {
+            value = d;
+            best = offset;
+        }
+    }
+};
+
+// The smallest difference over the offsets first, next(first, 1), ... below
+// last, the other curve's x moved by each.
+template <class Next>
+double PlainSearch(const wxPlotData& me, const wxPlotData& other, double first, double last,
+                   Next next)
+{
+    wxPlotData moved;
+    moved.Copy(other);
+    double* mx = moved.GetXArray();
+    const double* ox = other.GetXArray();
+    BestOffset best(first);
+    int k = 0;
+    for (double offset = first; offset < last; offset = next(offset, ++k)) {
+        for (int i = 0; i < moved.GetCount(); ++i)
+            mx[i] = ox[i] + offset;
+        moved.UpdateBoundingRect();
+        best.Consider(offset, me.GetDifference(moved, 0, -1));
+    }
+    return best.best;
+}
+
+// The search in steps of the receiver's first x spacing, with no bound.
+double PlainBestXOffset(const wxPlotData& me, const wxPlotData& other)
+{
+    const double step = StepOf(me);
+    if (!(step > 0))
+        return 0.0;
+    double first, last;
+    SearchRange(me, other, first, last);
+    // The copy is moved on step by step, so the offsets add up as it does.
+    wxPlotData moved;
+    moved.Copy(other);
+    double* mx = moved.GetXArray();
+    for (int i = 0; i < moved.GetCount(); ++i)
+        mx[i] += first;
+    moved.UpdateBoundingRect();
+    BestOffset best(first);
+    for (double offset = first; offset < last; offset += step) {
+        best.Consider(offset, me.GetDifference(moved, 0, -1));
+        for (int i = 0; i < moved.GetCount(); ++i)
+            mx[i] += step;
+        moved.UpdateBoundingRect();
+    }
+    return best.best;
+}
+
+std::vector<double> RandomXs(std::mt19937& rng, int n, int shape)
+{
+    std::uniform_real_distribution<double> gap(0.05, 1.0);
+    std::vector<double> x(static_cast<size_t>(n));
+    double v = std::uniform_real_distribution<double>(-5, 5)(rng);
+    for (int i = 0; i < n; ++i) {
+        // shape 2: now and then the same x again.
+        if (!(shape == 2 && i > 0 && rng() % 3 == 0))
+            v += gap(rng);
+        x[size_t(i)] = v;
+    }
+    if (shape == 1)
+        std::shuffle(x.begin(), x.end(), rng);
+    return x;
+}
+
+std::vector<double> RandomYs(std::mt19937& rng, int n)
+{
+    std::vector<double> y(static_cast<size_t>(n));
+    for (double& v : y)
+        v = std::uniform_real_distribution<double>(-3, 3)(rng);
+    return y;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, FindBestXOffsetEqualsThePlainSearchUnderTheBound)
+{
+    std::mt19937 rng(19061);
+    int compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int n = 2 + int(rng() % 40), m = 1 + int(rng() % 40);
+        const wxPlotData me = Make(RandomXs(rng, n, int(rng() % 3)), RandomYs(rng, n));
+        const wxPlotData other = Make(RandomXs(rng, m, int(rng() % 3)), RandomYs(rng, m));
+        const double step = StepOf(me);
+        // Only searches the bound leaves as they are.
+        if (!(step > 0) || me.GetBoundingRect().m_width / step > wxPLOTDATA_MAX_X_OFFSETS - 2)
+            continue;
+        ++compared;
+        const double got = me.FindBestXOffset(other), want = PlainBestXOffset(me, other);
+        ASSERT_EQ(got, want) << "round " << round;
+    }
+    EXPECT_GT(compared, 300);
+}
+
+TEST(PlotDataArith, FindBestXOffsetTriesABoundedNumberOfOffsets)
+{
+    // A first step of 1e-7 over a range of 3: thirty million steps. The
+    // search takes a whole multiple of the step that covers the range in at
+    // most the bound.
+    std::vector<double> x{0, 1e-7, 1, 2, 3}, y;
+    for (double v : x)
+        y.push_back(std::sin(3 * v));
+    const wxPlotData me = Make(x, y);
+    std::vector<double> ox, oy;
+    for (int i = 0; i <= 60; ++i) {
+        ox.push_back(0.05 * i + 0.123456789);
+        oy.push_back(std::sin(3 * 0.05 * i));
+    }
+    const wxPlotData other = Make(ox, oy);
+    double first, last;
+    SearchRange(me, other, first, last);
+    const double step = 1e-7;
+    const double wide = step * std::ceil((last - first) / step / wxPLOTDATA_MAX_X_OFFSETS);
+    const double want = PlainSearch(me, other, first, last, [&](double, int k) {
+        return k < wxPLOTDATA_MAX_X_OFFSETS ? first + k * wide : last;
+    });
+    EXPECT_EQ(me.FindBestXOffset(other), want);
+    EXPECT_NEAR(want, -0.123456789, wide);
+
+    // Steps that would never add up to the range, and a range too wide to
+    // hold in a double: the search ends, inside its range.
+    const wxPlotData huge = Make({0, 1e-300, 1e300}, {0, 1, 2});
+    const double offset = huge.FindBestXOffset(Make({0, 1, 2}, {0, 1, 2}));
+    EXPECT_GE(offset, -1.0);
+    EXPECT_LT(offset, 1e300);
+    EXPECT_TRUE(std::isfinite(Make({-1e308, -1e308 + 1e292, 1e308}, {0, 1, 2})
+                                  .FindBestXOffset(Make({0, 1}, {0, 1}))));
+}
+
+TEST(PlotDataArith, FindBestXOffsetMovesALonePointOfTheOtherCurve)
+{
+    // y = (x - 3)^2 on 0 .. 10; the other curve is the single point (5, 0):
+    // the shift that lays it on the curve's lowest point, not the first
+    // offset tried. The other curve itself stays where it was.
+    std::vector<double> x, y;
+    for (int i = 0; i <= 10; ++i) {
+        x.push_back(i);
+        y.push_back((i - 3.0) * (i - 3.0));
+    }
+    const wxPlotData me = Make(x, y);
+    const wxPlotData lone = Make({5}, {0});
+    EXPECT_EQ(me.FindBestXOffset(lone), -2.0);
+    EXPECT_EQ(lone.GetXValue(0), 5.0);
+    EXPECT_EQ(lone.GetBoundingRect(), wxRect2DDouble(5, 0, 0, 0));
+}
+
+namespace {
+
+// The other curve's bracket of v as the matching rule states it: its nearest
+// point by FindIndexOfX, and the neighbour on the side of v.
+bool PlainBracket(const wxPlotData& other, double v, int& j0, int& j1)
+{
+    const int j = other.FindIndexOfX(v, wxPLOTDATA_FIND_NEAREST);
+    const double xj = other.GetXValue(j);
+    if (xj == v) {
+        j0 = j1 = j;
+        return true;
+    }
+    j0 = xj > v ? j - 1 : j;
+    j1 = j0 + 1;
+    return j0 >= 0 && j1 < other.GetCount();
+}
+
+double PlainValue(const wxPlotData& other, int j0, int j1, double v)
+{
+    if (j0 == j1)
+        return other.GetYValue(j0);
+    return InterpolateYAtX(other.GetXValue(j0), other.GetYValue(j0), other.GetXValue(j1),
+                           other.GetYValue(j1), v);
+}
+
+double PlainDifference(const wxPlotData& me, const wxPlotData& other)
+{
+    const wxRect2DDouble r = other.GetBoundingRect();
+    double sum = 0;
+    int matched = 0;
+    for (int i = 0; i < me.GetCount(); ++i) {
+        const double v = me.GetXValue(i);
+        int j0, j1;
+        if (r.m_x <= v && v <= r.m_x + r.m_width && PlainBracket(other, v, j0, j1)) {
+            const double d = me.GetYValue(i) - PlainValue(other, j0, j1, v);
+            sum += d * d;
+            ++matched;
+        }
+    }
+    return matched > 0 ? std::sqrt(sum) / matched : -1.0;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, DifferencesEqualThePointByPointMatch)
+{
+    std::mt19937 rng(19062);
+    const double specials[] = {kNaN, kInf, -kInf};
+    for (int round = 0; round < 600; ++round) {
+        const int n = 1 + int(rng() % 40), m = 1 + int(rng() % 40);
+        std::vector<double> mx = RandomXs(rng, n, int(rng() % 3)), my = RandomYs(rng, n);
+        std::vector<double> ox = RandomXs(rng, m, int(rng() % 3)), oy = RandomYs(rng, m);
+        // Now and then values that are not finite at either end or inside.
+        if (rng() % 4 == 0)
+            oy[rng() % oy.size()] = specials[rng() % 3];
+        if (rng() % 6 == 0)
+            ox[rng() % 2 ? 0 : ox.size() - 1] = rng() % 2 ? -kInf : kInf;
+        if (rng() % 6 == 0)
+            mx[rng() % mx.size()] = specials[rng() % 3];
+        // Targets on the other's points now and then.
+        for (double& v : mx) {
+            if (rng() % 4 == 0)
+                v = ox[rng() % ox.size()];
+        }
+        const wxPlotData me = Make(mx, my);
+        wxPlotData other = Make(ox, oy);
+        if (rng() % 5 == 0)
+            other.SetBoundingRect(wxRect2DDouble(-6, -10, 20, 20));
+        const double got = me.GetDifference(other, 0, -1), want = PlainDifference(me, other);
+        ASSERT_TRUE((std::isnan(got) && std::isnan(want)) || got == want)
+            << "round " << round << ": " << got << " against " << want;
+
+        const wxPlotData sum = me.AddScaled(other, 2, -3);
+        const wxRect2DDouble r = other.GetBoundingRect();
+        for (int i = 0; i < n; ++i) {
+            const double v = mx[size_t(i)];
+            int j0, j1;
+            double y = 0;
+            if (r.m_x < v && v < r.m_x + r.m_width && PlainBracket(other, v, j0, j1))
+                y = 2 * my[size_t(i)] - 3 * PlainValue(other, j0, j1, v);
+            const double g = sum.GetYValue(i);
+            ASSERT_TRUE((std::isnan(g) && std::isnan(y)) || g == y) << "round " << round << " point " << i;
+        }
+    }
 }

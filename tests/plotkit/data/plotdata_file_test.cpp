@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,21 @@ private:
     int m_id;
 };
 
+// The reader's questions, for loads that must not ask any.
+class NoPrompt : public wxPlotDataFilePrompt {
+public:
+    wxString AskColumns(const wxString&, const wxString&) override
+    {
+        ADD_FAILURE() << "asked for columns";
+        return wxString();
+    }
+    int ShowMessage(const wxString& message, const wxString&, int) override
+    {
+        ADD_FAILURE() << "message: " << message;
+        return wxCANCEL;
+    }
+};
+
 wxString TooFewMessage(int xcol, int ycol, int points, int line, const std::string& text)
 {
     return wxString::Format(
@@ -170,22 +186,26 @@ struct LoadCase {
 
 TEST_F(PlotDataFileTest, ReadsLinesSeparatorsCommentsAndColumns)
 {
-    // The "\r" of a "\r\n" as the last byte of the first 10000-byte block:
+    // The "\r" of a "\r\n" as the last byte of the reader's first block:
     // two line ends would make an empty line that ends the data early.
+    const size_t block = wxPlotDataFileBlockSize;
     std::string splitCRLF;
-    while (splitCRLF.size() + 4 <= 9996)
+    while (splitCRLF.size() + 4 <= block - 4)
         splitCRLF += "1 2\n";
-    splitCRLF += std::string(9996 - splitCRLF.size(), '#');
+    const size_t lines = splitCRLF.size() / 4;
+    splitCRLF += std::string(block - 4 - splitCRLF.size(), '#');
     splitCRLF += "3 4\r\n5 6\n";
-    ASSERT_EQ(splitCRLF.substr(9999, 2), "\r\n");
-    std::vector<Point> splitPoints(2499, Point{1, 2});
+    ASSERT_EQ(splitCRLF.substr(block - 1, 2), "\r\n");
+    std::vector<Point> splitPoints(lines, Point{1, 2});
     splitPoints.push_back({3, 4});
     splitPoints.push_back({5, 6});
     // A lone "\r" ending a block, with the next line opening the next one.
-    std::string splitCR = splitCRLF.substr(0, 9999) + "\r7 8\n";
+    std::string splitCR = splitCRLF.substr(0, block - 1) + "\r7 8\n";
     std::vector<Point> splitCRPoints = splitPoints;
-    splitCRPoints.resize(2500);
+    splitCRPoints.resize(lines + 1);
     splitCRPoints.push_back({7, 8});
+    // A number cut in two by the end of a block.
+    std::string splitNumber = std::string(block - 3, ' ') + "12345 6\n";
 
     std::string sixtyFive;
     for (int i = 0; i <= 64; ++i)
@@ -212,8 +232,9 @@ TEST_F(PlotDataFileTest, ReadsLinesSeparatorsCommentsAndColumns)
         {"column 64 is the last one", sixtyFive, 64, 0, 0, {{64, 0}}, "", " "},
         {"split CRLF", splitCRLF, 0, 1, wxPLOTDATA_STOP_AT_BLANK, splitPoints, "", " "},
         {"split lone CR", splitCR, 0, 1, wxPLOTDATA_STOP_AT_BLANK, splitCRPoints, "", " "},
-        {"line across three blocks", std::string(25000, ' ') + "1 2\n3 4", 0, 1, 0,
+        {"line across three blocks", std::string(2 * block + 500, ' ') + "1 2\n3 4", 0, 1, 0,
          {{1, 2}, {3, 4}}, "", " "},
+        {"number across two blocks", splitNumber, 0, 1, 0, {{12345, 6}}, "", " "},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +246,19 @@ TEST_F(PlotDataFileTest, ReadsLinesSeparatorsCommentsAndColumns)
         EXPECT_EQ(data.GetDataSeparator().ToStdString(), c.separator);
         EXPECT_EQ(data.GetFilename(), path);
         EXPECT_EQ(data.GetOption("EOL.Mode"), "0");
+        // Read in small blocks, so that lines, line ends and numbers are cut
+        // at a block's end everywhere: the same points.
+        if (c.bytes.size() > 1000)
+            continue;
+        for (size_t block : {1, 2, 3, 5, 8, 13}) {
+            SCOPED_TRACE(block);
+            NoPrompt prompt;
+            wxPlotData small;
+            ASSERT_TRUE(wxPlotDataLoadFile(small, path, c.xcol, c.ycol, c.options, prompt, block));
+            EXPECT_TRUE(PointsAre(small, c.points));
+            EXPECT_EQ(small.GetHeader().ToStdString(), c.header);
+            EXPECT_EQ(small.GetDataSeparator().ToStdString(), c.separator);
+        }
     }
 }
 
@@ -234,6 +268,79 @@ TEST_F(PlotDataFileTest, AHeaderThatIsNotUtf8KeepsEveryByteAsACharacter)
     wxPlotData data;
     ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
     EXPECT_EQ(data.GetHeader(), wxString::FromUTF8("# caf\xc3\xa9\n"));
+}
+
+TEST_F(PlotDataFileTest, HeaderLinesKeepTheirBytesThroughLoadAndSave)
+{
+    const struct Case {
+        const char* name;
+        std::string header;
+        wxString text;  // GetHeader
+    } cases[] = {
+        {"Latin-1", "# caf\xe9\n", wxString::FromUTF8("# caf\xc3\xa9\n")},
+        {"UTF-8 then Latin-1", "# caf\xc3\xa9\n# caf\xe9\n",
+         wxString::FromUTF8("# caf\xc3\xa9\n# caf\xc3\xa9\n")},
+        {"Latin-1 then UTF-8", "# \xb5m\n# \xc2\xb5m\n", wxString::FromUTF8("# \xc2\xb5m\n# \xc2\xb5m\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = Write(c.header + "1 2\n");
+        wxPlotData data;
+        ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
+        EXPECT_EQ(data.GetHeader(), c.text);
+        const wxString saved = temp.File("saved.txt");
+        ASSERT_TRUE(data.SaveFile(saved, true, "%g"));
+        EXPECT_EQ(testsupport::ReadFileBytes(saved), c.header + "\n1 2\n");
+        // A deep copy with its settings writes the same bytes.
+        wxPlotData copy;
+        ASSERT_TRUE(copy.Copy(data, true));
+        ASSERT_TRUE(copy.SaveFile(saved, true, "%g"));
+        EXPECT_EQ(testsupport::ReadFileBytes(saved), c.header + "\n1 2\n");
+    }
+
+    // Lines the caller changed or added are written in UTF-8; the others
+    // keep their bytes.
+    const wxString path = Write("# caf\xe9\n# two \xe9\n1 2\n");
+    wxPlotData data;
+    ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER));
+    data.SetHeader(wxString::FromUTF8("# caf\xc3\xa9\n# 2 \xc3\xa9\n# new \xc3\xa9\n"));
+    const wxString saved = temp.File("edited.txt");
+    ASSERT_TRUE(data.SaveFile(saved, true, "%g"));
+    EXPECT_EQ(testsupport::ReadFileBytes(saved),
+              "# caf\xe9\n# 2 \xc3\xa9\n# new \xc3\xa9\n\n1 2\n");
+}
+
+TEST_F(PlotDataFileTest, RandomHeaderBytesComeBackByteForByte)
+{
+    std::mt19937 rng(190508);
+    for (int round = 0; round < 300; ++round) {
+        std::string header;
+        const int lines = 1 + int(rng() % 4);
+        for (int l = 0; l < lines; ++l) {
+            header += '#';
+            const int length = int(rng() % 24);
+            for (int i = 0; i < length; ++i) {
+                // Mostly high bytes, some ASCII (NUL included); never a line end.
+                char b = char(rng() % 3 ? 0x80 + rng() % 128 : rng() % 128);
+                if (b == '\n' || b == '\r')
+                    b = ' ';
+                header += b;
+            }
+            // Now and then a well-formed UTF-8 character.
+            if (rng() % 2)
+                header += "\xe2\x82\xac";
+            header += '\n';
+        }
+        const wxString path = Write(header + "1 2\n");
+        wxPlotData data;
+        ASSERT_TRUE(data.LoadFile(path, 0, 1, wxPLOTDATA_KEEP_HEADER)) << round;
+        const wxString saved = temp.File("saved.txt");
+        ASSERT_TRUE(data.SaveFile(saved, true, "%g")) << round;
+        ASSERT_EQ(testsupport::ReadFileBytes(saved), header + "\n1 2\n") << "round " << round;
+        wxPlotData again;
+        ASSERT_TRUE(again.LoadFile(saved, 0, 1, wxPLOTDATA_KEEP_HEADER));
+        ASSERT_EQ(again.GetHeader(), data.GetHeader()) << round;
+    }
 }
 
 TEST_F(PlotDataFileTest, BytesTheToolkitCannotEncodeAgainAreKeptAsCharacters)
@@ -267,10 +374,7 @@ TEST_F(PlotDataFileTest, FailuresLeaveTheReceiverAsItWas)
         {"a folder", temp.Path(), 0, 1},
         {"no data line", comments, 0, 1},
         {"empty file", Write("", "empty.txt"), 0, 1},
-        // The numbers of a line go into a buffer of columns 0 to 64.
-        {"x column beyond 64", good, 65, 0},
-        {"y column beyond 64", good, 0, 65},
-        {"huge column", good, 0, 2147483647},
+        {"missing file, column beyond 64", temp.File("missing.txt"), 0, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +386,70 @@ TEST_F(PlotDataFileTest, FailuresLeaveTheReceiverAsItWas)
         EXPECT_TRUE(data == before);
         EXPECT_TRUE(PointsAre(data, {{9, 9}}));
         EXPECT_EQ(data.GetOption("keep"), "me");
+    }
+}
+
+// Rows of columns 1 .. count holding row * 1000 + column.
+std::string Columns(int count, int rows)
+{
+    std::string bytes;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= count; ++c)
+            bytes += std::to_string(r * 1000 + c) + (c < count ? " " : "\n");
+    }
+    return bytes;
+}
+
+TEST_F(PlotDataFileTest, ColumnsBeyondTheLimitAreRefusedWithAMessage)
+{
+    const wxString path = Write(Columns(100, 2));
+    const struct Case {
+        int xcol, ycol;
+        const char* columns;
+    } cases[] = {{0, 99, "1,100"}, {65, 0, "66,1"}, {0, 2147483647, "1,2147483648"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        wxPlotData data = MakeData({{9, 9}});
+        const wxPlotData before = data;
+        const wxString message = wxString::Format(
+            "Loading cols (%s) aborted\n\nColumns are limited to 1 to 65", c.columns);
+        wxTEST_DIALOG(EXPECT_FALSE(data.LoadFile(path, c.xcol, c.ycol)),
+                      ExpectMessage(message, "Error loading " + path));
+        EXPECT_TRUE(data == before);
+        EXPECT_TRUE(PointsAre(data, {{9, 9}}));
+    }
+    // Column 65, the last one, reads.
+    wxPlotData data;
+    EXPECT_TRUE(data.LoadFile(path, 64, 0));
+    EXPECT_TRUE(PointsAre(data, {{1065, 1001}, {2065, 2001}}));
+}
+
+TEST_F(PlotDataFileTest, TheColumnQuestionCountsEveryColumnAndNamesTheLimit)
+{
+    const auto question = [](const wxString& path, int count) {
+        return wxString::Format(
+            "Data file: '%s'\n%d columns found.\n"
+            "Enter x and y cols separated by a space starting from 1.\n"
+            "If x = y then x values are 0,1,2... and y is given col.",
+            path, count);
+    };
+    {
+        const wxString path = Write(Columns(100, 2), "hundred.txt");
+        wxPlotData data;
+        wxTEST_DIALOG(EXPECT_TRUE(data.LoadFile(path)),
+                      ExpectColumns("1 100", question(path, 100) + "\nOnly columns 1 to 65 can be read."),
+                      ExpectMessage("Invalid data columns '1 100', limited to 1 to 65", "Invalid data columns"),
+                      ExpectColumns("x"),
+                      ExpectMessage("Invalid data columns, please enter two numbers limited to 1 to 65",
+                                    "Invalid data columns"),
+                      ExpectColumns("65 2"));
+        EXPECT_TRUE(PointsAre(data, {{1065, 1002}, {2065, 2002}}));
+    }
+    {
+        const wxString path = Write(Columns(65, 1), "sixtyfive.txt");
+        wxPlotData data;
+        wxTEST_DIALOG(EXPECT_TRUE(data.LoadFile(path)), ExpectColumns("65 1", question(path, 65)));
+        EXPECT_TRUE(PointsAre(data, {{1065, 1001}}));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <wx/image.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "plotkit/data/plotdata.h"
 
@@ -35,6 +37,133 @@ wxPlotData SomeData()
     if (ok)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixels:\n" << picture;
+}
+
+// Each pixel as a character: '.' transparent, 'P' the pen's black, 'B' the
+// brush's red, '?' anything else.
+std::vector<std::string> Picture(const wxBitmap& bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (image.IsTransparent(x, y))
+                row += '.';
+            else if (r == 0 && g == 0 && b == 0)
+                row += 'P';
+            else if (r == 255 && g == 0 && b == 0)
+                row += 'B';
+            else
+                row += '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string Show(const std::vector<std::string>& rows)
+{
+    std::string text;
+    for (const std::string& row : rows)
+        text += row + "\n";
+    return text;
+}
+
+wxBitmap Symbol(int shape, int w, int h, const wxPen& pen = *wxBLACK_PEN)
+{
+    return wxPlotData::MakeSymbolBitmap(shape, 0, w, h, pen, *wxRED_BRUSH);
+}
+
+TEST(PlotDataSymbols, TheEllipseIsSymmetricAndFilledAtEverySize)
+{
+    for (int h = 1; h <= 64; ++h) {
+        for (int w = 1; w <= 64; ++w) {
+            const std::vector<std::string> p = Picture(Symbol(wxPLOTSYMBOL_ELLIPSE, w, h));
+            ASSERT_EQ(int(p.size()), h);
+            bool top = false, bottom = false, left = false, right = false, brush = false;
+            for (int y = 0; y < h; ++y) {
+                // Opaque pixels form one run in each row.
+                const size_t first = p[y].find_first_not_of('.'), last = p[y].find_last_not_of('.');
+                ASSERT_NE(first, std::string::npos) << w << "x" << h << " row " << y << "\n" << Show(p);
+                ASSERT_EQ(p[y].substr(first, last - first + 1).find('.'), std::string::npos)
+                    << w << "x" << h << "\n" << Show(p);
+                for (int x = 0; x < w; ++x) {
+                    const char c = p[y][x];
+                    ASSERT_NE(c, '?') << w << "x" << h << "\n" << Show(p);
+                    ASSERT_EQ(c, p[y][w - 1 - x]) << w << "x" << h << "\n" << Show(p);
+                    ASSERT_EQ(c, p[h - 1 - y][x]) << w << "x" << h << "\n" << Show(p);
+                    const bool opaque = c != '.';
+                    top |= opaque && y == 0;
+                    bottom |= opaque && y == h - 1;
+                    left |= opaque && x == 0;
+                    right |= opaque && x == w - 1;
+                    brush |= c == 'B';
+                }
+            }
+            // It fills the bitmap, and wherever there is an inside the brush
+            // shows there.
+            EXPECT_TRUE(top && bottom && left && right) << w << "x" << h << "\n" << Show(p);
+            EXPECT_EQ(brush, w >= 3 && h >= 3) << w << "x" << h << "\n" << Show(p);
+        }
+    }
+}
+
+TEST(PlotDataSymbols, TheRectangleHasAOnePixelOutlineAndABrushInside)
+{
+    for (int h = 1; h <= 64; ++h) {
+        for (int w = 1; w <= 64; ++w) {
+            const std::vector<std::string> p = Picture(Symbol(wxPLOTSYMBOL_RECTANGLE, w, h));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                    ASSERT_EQ(p[y][x], edge ? 'P' : 'B') << w << "x" << h << "\n" << Show(p);
+                }
+            }
+        }
+    }
+}
+
+TEST(PlotDataSymbols, OutlinesFollowThePen)
+{
+    const struct Case {
+        const char* name;
+        int shape;
+        wxPen pen;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {"two pixels wide", wxPLOTSYMBOL_RECTANGLE, wxPen(*wxBLACK, 2),
+         {"PPPPPP", "PPPPPP", "PPBBPP", "PPBBPP", "PPPPPP", "PPPPPP"}},
+        {"no pen", wxPLOTSYMBOL_RECTANGLE, *wxTRANSPARENT_PEN, {"BBBB", "BBBB", "BBBB"}},
+        {"ellipse, no pen", wxPLOTSYMBOL_ELLIPSE, *wxTRANSPARENT_PEN,
+         {"..BBB..", ".BBBBB.", "BBBBBBB", "BBBBBBB", "BBBBBBB", ".BBBBB.", "..BBB.."}},
+        {"ellipse", wxPLOTSYMBOL_ELLIPSE, *wxBLACK_PEN,
+         {"..PPP..", ".PBBBP.", "PBBBBBP", "PBBBBBP", "PBBBBBP", ".PBBBP.", "..PPP.."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = int(c.picture[0].size()), h = int(c.picture.size());
+        EXPECT_EQ(Show(Picture(Symbol(c.shape, w, h, c.pen))), Show(c.picture));
+    }
+}
+
+TEST(PlotDataSymbols, ASymbolOnePixelWideOrHighShowsItsPixels)
+{
+    for (const wxSize& size : {wxSize(1, 1), wxSize(1, 7), wxSize(7, 1), wxSize(1, 64)}) {
+        for (int shape : {wxPLOTSYMBOL_ELLIPSE, wxPLOTSYMBOL_RECTANGLE, wxPLOTSYMBOL_CROSS,
+                          wxPLOTSYMBOL_PLUS}) {
+            const std::vector<std::string> p = Picture(Symbol(shape, size.x, size.y));
+            for (const std::string& row : p)
+                EXPECT_EQ(row, std::string(row.size(), 'P'))
+                    << "shape " << shape << ", " << size.x << "x" << size.y << "\n" << Show(p);
+        }
+        // Without a pen the brush shows.
+        const std::vector<std::string> p =
+            Picture(Symbol(wxPLOTSYMBOL_ELLIPSE, size.x, size.y, *wxTRANSPARENT_PEN));
+        for (const std::string& row : p)
+            EXPECT_EQ(row, std::string(row.size(), 'B')) << size.x << "x" << size.y;
+    }
 }
 
 TEST(PlotDataSymbols, EachStateReadsAndReplacesItsOwnSymbol)

@@ -467,7 +467,7 @@ TEST(PlotDataTest, SingleEditsKeepExtentAndOrderTrue)
     ExpectRect(d, 0, 0, 1, 1);
 }
 
-TEST(PlotDataTest, ASetRectangleHoldsUntilThePointsChange)
+TEST(PlotDataTest, ASetRectangleHoldsUntilARecalculation)
 {
     wxPlotData d = Make({0, 1, 2}, {0, 1, 2});
     const wxRect2DDouble set(-5, -5, 20, 20);
@@ -481,9 +481,77 @@ TEST(PlotDataTest, ASetRectangleHoldsUntilThePointsChange)
         EXPECT_EQ(d.GetBoundingRect(), set);
         EXPECT_EQ(d.FindIndexOfX(1.2, wxPLOTDATA_FIND_NEAREST), 1);
         EXPECT_EQ(d.GetBoundingRect(), set);
-        d.SetPoint(0, 0, 0.5);  // the points change: their own rectangle again
-        ExpectTrueToData(d, "after the points changed");
+        d.UpdateBoundingRect();  // the points' own rectangle again
+        ExpectTrueToData(d, "after the recalculation");
     }
+}
+
+TEST(PlotDataTest, SingleEditsKeepARectangleTheCallerSet)
+{
+    // On (0, 0), (1, 1), (2, 2) with the rectangle (-10, -10, 30, 30) set:
+    // an edit whose old point lay strictly inside keeps it, grown to take
+    // the new point; otherwise the points' own rectangle comes back.
+    const wxRect2DDouble set(-10, -10, 30, 30);
+    const double nan = kNaN;
+    const struct Case {
+        const char* what;
+        int kind;  // 0 SetPoint, 1 SetXValue, 2 SetYValue
+        int index;
+        double x, y;  // y unused by SetXValue, x by SetYValue
+        wxRect2DDouble rect;
+    } cases[] = {
+        {"a point moved inside", 0, 1, 1.2, 1.3, set},
+        {"a point moved beyond the right edge", 0, 1, 50, 1, {-10, -10, 60, 30}},
+        {"a point moved beyond left and top", 0, 1, -20, 40, {-20, -10, 40, 50}},
+        {"an edge point moved inside", 0, 2, 1.5, 1.5, set},
+        {"a point that is not a number", 0, 1, nan, 1, set},
+        {"an x within the rectangle", 1, 1, 5, 0, {0, 0, 5, 2}},
+        {"an x beyond it", 1, 1, 25, 0, {-10, -10, 35, 30}},
+        {"a y beyond it", 2, 0, 0, -15, {-10, -15, 30, 35}},
+        {"a y within it", 2, 2, 0, 1.5, {0, 0, 2, 1.5}},
+        {"an x that is not a number", 1, 1, nan, 0, {0, 0, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxPlotData d = Make({0, 1, 2}, {0, 1, 2});
+        d.SetBoundingRect(set);
+        if (c.kind == 0)
+            d.SetPoint(c.index, c.x, c.y);
+        else if (c.kind == 1)
+            d.SetXValue(c.index, c.x);
+        else
+            d.SetYValue(c.index, c.y);
+        ExpectRect(d, c.rect.m_x, c.rect.m_y, c.rect.m_width, c.rect.m_height);
+        EXPECT_EQ(d.IsXOrdered(), Compute(d).ordered);
+        d.UpdateBoundingRect();
+        ExpectTrueToData(d, "after a recalculation");
+    }
+
+    // The edge of the points moved inward while the set rectangle held: the
+    // look-ups see the points' new extent.
+    wxPlotData e = Make({0, 1, 2}, {0, 1, 2});
+    e.SetBoundingRect(set);
+    e.SetPoint(2, 1.5, 1.5);
+    EXPECT_EQ(e.FindIndexOfX(1.9, wxPLOTDATA_FIND_NEAREST), 2);
+    EXPECT_EQ(e.GetY(1.9), 1.5);
+    ExpectRect(e, -10, -10, 30, 30);
+
+    // An edit whose old point lay on the set rectangle's edge: the points'
+    // own rectangle.
+    wxPlotData d = Make({0, 1, 2}, {0, 1, 2});
+    d.SetBoundingRect(wxRect2DDouble(0, 0, 5, 5));
+    d.SetPoint(0, 1, 1);
+    ExpectRect(d, 1, 1, 1, 1);
+
+    // One point: the rectangle moves with it and keeps its size.
+    wxPlotData one = Make({0}, {0});
+    one.SetBoundingRect(set);
+    one.SetPoint(0, 3, 4);
+    ExpectRect(one, 3, 4, 30, 30);
+    one.SetXValue(0, 5);
+    ExpectRect(one, 5, 4, 30, 30);
+    one.SetYValue(0, kInf);
+    ExpectRect(one, 0, 0, 0, 0);
 }
 
 TEST(PlotDataTest, NonFiniteValuesNeverReachTheRectangle)
