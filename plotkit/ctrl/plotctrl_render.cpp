@@ -68,6 +68,7 @@ bool TickLabelsCollide(wxDC& dc, const wxFont& font, const wxArrayInt& positions
 struct DrawerScales {
     wxPlotDrawerBase* drawer;
     double penScale;
+    bool screenShapedMarks;
 };
 
 }  // namespace
@@ -125,11 +126,15 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     const int redrawType = m_redrawType;
     const wxPoint origin = dc->GetDeviceOrigin();
 
-    DrawerScales drawers[] = {
-        {m_curveDrawer.get(), 0.0}, {m_dataCurveDrawer.get(), 0.0}, {m_markerDrawer.get(), 0.0}, {m_keyDrawer.get(), 0.0}};
+    DrawerScales drawers[] = {{m_curveDrawer.get(), 0.0, false},
+                              {m_dataCurveDrawer.get(), 0.0, false},
+                              {m_markerDrawer.get(), 0.0, false},
+                              {m_keyDrawer.get(), 0.0, false}};
     for (DrawerScales& d : drawers) {
-        if (d.drawer)
+        if (d.drawer) {
             d.penScale = d.drawer->GetPenScale();
+            d.screenShapedMarks = d.drawer->HasScreenShapedMarks();
+        }
     }
 
     // --- Scale the pixel sizes ---
@@ -138,9 +143,13 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     // The cursor marker is square; only its width counts.
     const int cursor = wxPlotClampToPixel(cursorSize.x * penScale);
     SetCursorSize(cursor);
+    // Dots and markers keep the shape and proportion they have on a bitmap
+    // (the screen, an image, a print preview) on a printer too.
     for (DrawerScales& d : drawers) {
-        if (d.drawer)
+        if (d.drawer) {
             d.drawer->SetPenScale(penScale);
+            d.drawer->SetScreenShapedMarks(true);
+        }
     }
 
     // --- Scale the fonts ---
@@ -238,8 +247,10 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     m_border = border;
     m_cursorMarker.SetSize(cursorSize);
     for (DrawerScales& d : drawers) {
-        if (d.drawer)
+        if (d.drawer) {
             d.drawer->SetPenScale(d.penScale);
+            d.drawer->SetScreenShapedMarks(d.screenShapedMarks);
+        }
     }
     m_xAxisDrawer->SetTickFont(axisFont);
     m_yAxisDrawer->SetTickFont(axisFont);
