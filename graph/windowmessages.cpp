@@ -14,6 +14,16 @@ wxString ChosenPath(const wxFileDialog& dialog)
 
 int ShowWindowMessage(wxWindow* parent, const wxString& text)
 {
-    wxMessageDialog dialog(parent, text, "Message", wxOK | wxCENTRE);
+    const wxString caption("Message");
+    wxMessageDialog dialog(parent, text, caption, wxOK | wxCENTRE);
+    // The toolkit's GTK port leaves the title bar empty when the caption is
+    // its own default, which "Message" is, and a message dialog's SetTitle
+    // only changes the caption. So the window's title is set on the native
+    // dialog once that exists, from inside its modal loop. A dialog closed
+    // before then takes the pending call with it.
+    dialog.CallAfter([&dialog, caption]() {
+        if (dialog.GetHandle())
+            dialog.wxTopLevelWindow::SetTitle(caption);
+    });
     return dialog.ShowModal();
 }

@@ -21,6 +21,11 @@ wxPlotPrintout::wxPlotPrintout(wxPlotCtrl* plotWin, const wxString& title)
 {
 }
 
+wxWindow* wxPlotPrintout::DialogParent() const
+{
+    return m_plotWin ? wxGetTopLevelParent(m_plotWin) : NULL;
+}
+
 bool wxPlotPrintout::OnBeginDocument(int startPage, int endPage)
 {
     return wxPrintout::OnBeginDocument(startPage, endPage);
@@ -149,11 +154,11 @@ bool wxPlotPrintout::Print(wxPrinterBase& printer, bool prompt)
     if (range.GetToPage() < range.GetFromPage())
         range.SetToPage(range.GetFromPage());
 
-    const bool printed = printer.Print(m_plotWin, this, prompt);
+    const bool printed = printer.Print(DialogParent(), this, prompt);
     const wxPrinterError error = wxPrinterBase::GetLastError();
     if (!printed && error == wxPRINTER_ERROR) {
         wxMessageBox(_("There was a problem printing.\nPerhaps your printer is not setup correctly?"),
-                     _("Printing"), wxOK, m_plotWin);
+                     _("Printing"), wxOK, DialogParent());
     }
     if (error != wxPRINTER_CANCELLED)
         *GetPrintData(true) = printer.GetPrintDialogData().GetPrintData();
@@ -172,7 +177,7 @@ bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox(_("There was a problem previewing.\nPerhaps your printer is not setup correctly?"),
-                     _("Previewing"), wxOK, m_plotWin);
+                     _("Previewing"), wxOK, DialogParent());
         return false;
     }
 
@@ -198,7 +203,7 @@ bool wxPlotPrintout::ShowPrinterSetup()
         return false;
 
     wxPrintDialogData printDialogData(*GetPrintData(true));
-    wxPrintDialog dialog(m_plotWin, &printDialogData);
+    wxPrintDialog dialog(DialogParent(), &printDialogData);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
 
@@ -215,7 +220,7 @@ bool wxPlotPrintout::ShowPageSetup()
     if (s_printData)
         *pageSetupData = *s_printData;
 
-    wxPageSetupDialog dialog(m_plotWin, pageSetupData);
+    wxPageSetupDialog dialog(DialogParent(), pageSetupData);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
 

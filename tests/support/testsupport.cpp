@@ -6,11 +6,13 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <csignal>
 #include <cstdio>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -139,6 +141,144 @@ FileSizeLimit::~FileSizeLimit()
         return;
     limit.rlim_cur = m_savedCurrent;
     EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+// ---- GTK's own diagnostics and dialogs ----
+//
+// The tests are not built against GTK's headers: the few GLib and GTK calls
+// below are looked up in the libraries the toolkit has loaded, with their C
+// types written out.
+
+namespace {
+
+struct GLogFieldC {
+    const char* key;
+    const void* value;
+    long length;  // -1: a nul-terminated string
+};
+typedef int (*GLogWriterFuncC)(int level, const GLogFieldC* fields, size_t count, void* data);
+
+GtkDiagnostics* s_activeDiagnostics = nullptr;
+
+template <class Fn>
+Fn Lookup(const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
+
+}  // namespace
+
+struct GtkDiagnosticsWriter {
+    static int Write(int level, const GLogFieldC* fields, size_t count, void* data)
+    {
+        // G_LOG_LEVEL_ERROR 4, CRITICAL 8, WARNING 16.
+        if (s_activeDiagnostics && (level & (4 | 8 | 16))) {
+            std::string domain, message;
+            for (size_t i = 0; i < count; ++i) {
+                const std::string key = fields[i].key ? fields[i].key : "";
+                if ((key == "MESSAGE" || key == "GLIB_DOMAIN") && fields[i].value) {
+                    const char* text = static_cast<const char*>(fields[i].value);
+                    const std::string value =
+                        fields[i].length < 0 ? std::string(text) : std::string(text, size_t(fields[i].length));
+                    (key == "MESSAGE" ? message : domain) = value;
+                }
+            }
+            // Warnings count from the toolkit's own libraries; others (a
+            // print backend that finds no system bus) are the machine's.
+            static const char* const toolkit[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO"};
+            bool ours = (level & (4 | 8)) != 0;
+            for (const char* name : toolkit)
+                ours = ours || domain == name;
+            if (ours)
+                s_activeDiagnostics->m_text += domain + ": " + message + "\n";
+        }
+        static const GLogWriterFuncC standard = Lookup<GLogWriterFuncC>("g_log_writer_default");
+        return standard ? standard(level, fields, count, data) : 0;
+    }
+};
+
+void GtkDiagnostics::Install()
+{
+    typedef void (*SetWriter)(GLogWriterFuncC, void*, void (*)(void*));
+    if (const SetWriter set = Lookup<SetWriter>("g_log_set_writer_func"))
+        set(&GtkDiagnosticsWriter::Write, nullptr, nullptr);
+}
+
+GtkDiagnostics::GtkDiagnostics()
+{
+    s_activeDiagnostics = this;
+}
+
+GtkDiagnostics::~GtkDiagnostics()
+{
+    if (s_activeDiagnostics == this)
+        s_activeDiagnostics = nullptr;
+}
+
+std::vector<void*> VisibleNativeWindows(const std::string& gtkType)
+{
+    struct GListC {
+        void* data;
+        GListC* next;
+        GListC* prev;
+    };
+    static const auto list = Lookup<GListC* (*)()>("gtk_window_list_toplevels");
+    static const auto freeList = Lookup<void (*)(GListC*)>("g_list_free");
+    static const auto typeName = Lookup<const char* (*)(void*)>("g_type_name_from_instance");
+    static const auto visible = Lookup<int (*)(void*)>("gtk_widget_get_visible");
+    std::vector<void*> found;
+    if (!list || !freeList || !typeName || !visible)
+        return found;
+    GListC* windows = list();
+    for (GListC* w = windows; w; w = w->next) {
+        if (gtkType == typeName(w->data) && visible(w->data))
+            found.push_back(w->data);
+    }
+    freeList(windows);
+    return found;
+}
+
+std::string NativeTitle(void* window)
+{
+    static const auto getTitle = Lookup<const char* (*)(void*)>("gtk_window_get_title");
+    const char* title = window && getTitle ? getTitle(window) : nullptr;
+    return title ? title : "";
+}
+
+void AnswerNativeDialog(void* dialog, int gtkResponse)
+{
+    static const auto respond = Lookup<void (*)(void*, int)>("gtk_dialog_response");
+    if (dialog && respond)
+        respond(dialog, gtkResponse);
+}
+
+class CancelNativeDialogs::Poller : public wxTimer {
+public:
+    explicit Poller(int* cancelled) : m_cancelled(cancelled) {}
+
+    void Notify() override
+    {
+        for (const char* type : {"GtkPageSetupUnixDialog", "GtkPrintUnixDialog"}) {
+            for (void* dialog : VisibleNativeWindows(type)) {
+                AnswerNativeDialog(dialog, -6);  // Cancel
+                ++*m_cancelled;
+            }
+        }
+    }
+
+private:
+    int* m_cancelled;
+};
+
+CancelNativeDialogs::CancelNativeDialogs() : m_poller(new Poller(&m_cancelled))
+{
+    m_poller->Start(50);
+}
+
+CancelNativeDialogs::~CancelNativeDialogs()
+{
+    m_poller->Stop();
+    delete m_poller;
 }
 
 }  // namespace testsupport

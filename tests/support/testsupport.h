@@ -13,6 +13,9 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <string>
+#include <vector>
+
 namespace testsupport {
 
 // Runs pending events and idle handlers until nothing is left to do, so that
@@ -130,6 +133,53 @@ protected:
 
 private:
     wxString m_text, m_caption;
+};
+
+// The toolkit's GTK diagnostics written while one of these lives, one a
+// line: every critical ("assertion 'size >= 0' failed") and the warnings of
+// GLib, GDK and GTK ("invalid cast"), not those of other libraries they load. The test main routes GTK's log output through here; the
+// messages still reach the standard error stream.
+class GtkDiagnostics {
+public:
+    GtkDiagnostics();
+    ~GtkDiagnostics();
+    GtkDiagnostics(const GtkDiagnostics&) = delete;
+    GtkDiagnostics& operator=(const GtkDiagnostics&) = delete;
+
+    const std::string& Text() const { return m_text; }
+
+    // Called once by the test main, before the toolkit starts.
+    static void Install();
+
+private:
+    friend struct GtkDiagnosticsWriter;
+    std::string m_text;
+};
+
+// Native GTK windows, reached without GTK's headers: the visible top-level
+// windows of a GTK type ("GtkMessageDialog", "GtkPrintUnixDialog"), a
+// window's title as the window manager gets it, and a dialog's answer
+// (GTK's response codes: -5 OK, -6 Cancel).
+std::vector<void*> VisibleNativeWindows(const std::string& gtkType);
+std::string NativeTitle(void* window);
+void AnswerNativeDialog(void* dialog, int gtkResponse);
+
+// While it lives, answers every native GTK dialog that opens (the page setup
+// and print dialogs, which a test hook cannot reach once they run) with
+// Cancel, and counts them.
+class CancelNativeDialogs {
+public:
+    CancelNativeDialogs();
+    ~CancelNativeDialogs();
+    CancelNativeDialogs(const CancelNativeDialogs&) = delete;
+    CancelNativeDialogs& operator=(const CancelNativeDialogs&) = delete;
+
+    int Cancelled() const { return m_cancelled; }
+
+private:
+    class Poller;
+    Poller* m_poller;
+    int m_cancelled = 0;
 };
 
 }  // namespace testsupport

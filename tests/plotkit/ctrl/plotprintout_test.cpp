@@ -64,6 +64,24 @@ private:
     int m_answer;
 };
 
+// Any dialog of a kind: records the window it belongs to and answers.
+template <class Dialog>
+class RecordParent : public wxExpectModalBase<Dialog, RecordParent<Dialog>> {
+public:
+    RecordParent(wxWindow** parent, int answer) : m_parent(parent), m_answer(answer) {}
+
+protected:
+    int OnInvoked(Dialog* dialog) const override
+    {
+        *m_parent = dialog->GetParent();
+        return m_answer;
+    }
+
+private:
+    wxWindow** m_parent;
+    int m_answer;
+};
+
 // The print and page-setup data are shared by the whole run: every test
 // starts and ends without them, so no test sees paper or margins that an
 // earlier one chose.
@@ -492,6 +510,45 @@ TEST_F(PrintoutTest, PageSetupFirstOpensOnLetterWithTwentyMillimetresAndIsShared
     EXPECT_TRUE(ok);
     EXPECT_EQ(paper, wxPAPER_A4);
     EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetOrientation(), wxLANDSCAPE);
+}
+
+// The toolkit makes a dialog transient only for a top-level window: the
+// plot control itself (a child window) would not do.
+TEST_F(PrintoutTest, TheDialogsBelongToThePlotsTopLevelWindow)
+{
+    // The page-setup dialog keeps its window to itself; it is checked as it
+    // runs, below.
+    wxPlotPrintout printout(plot);
+    wxWindow* parent = nullptr;
+    wxTEST_DIALOG(printout.ShowPrinterSetup(), RecordParent<wxPrintDialogBase>(&parent, wxID_CANCEL));
+    EXPECT_EQ(parent, frame);
+    parent = nullptr;
+    wxTEST_DIALOG(printout.Print(), RecordParent<wxPrintDialogBase>(&parent, wxID_CANCEL));
+    EXPECT_EQ(parent, frame);
+}
+
+// The native dialogs run as a user meets them (the page-setup dialog keeps
+// the window it belongs to to itself): none of them makes GTK complain of a
+// child window given where it needs a top-level one.
+class NativePrintDialogs : public FreshPrintSettings {};
+
+TEST_F(NativePrintDialogs, OpenOverTheTopLevelWindowWithoutGtkComplaints)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "plot", wxDefaultPosition, wxSize(500, 400));
+    wxPlotCtrl* plot = new wxPlotCtrl(frame, wxID_ANY);
+    frame->Show();
+    testsupport::FlushEvents();
+    {
+        wxPlotPrintout printout(plot);
+        testsupport::GtkDiagnostics diagnostics;
+        testsupport::CancelNativeDialogs cancel;
+        EXPECT_FALSE(printout.ShowPageSetup());
+        EXPECT_FALSE(printout.ShowPrinterSetup());
+        EXPECT_FALSE(printout.Print());
+        EXPECT_EQ(cancel.Cancelled(), 3);
+        EXPECT_EQ(diagnostics.Text(), "");
+    }
+    testsupport::DestroyNow(frame);
 }
 
 TEST_F(PrintoutTest, CancelledSettingsDialogsChangeNothing)
