@@ -11,11 +11,13 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/rawbmp.h>
+#include <wx/scrolbar.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "graph/motionpathcurve.h"
@@ -206,21 +208,25 @@ void DisplayFrame::SetResolution(int width, int height)
 {
     m_frameSizer->SetMinSize(width, height);
     m_frameSizer->Fit(this);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::SetXAxisLabel(const wxString& text)
 {
     m_plotCtrl->SetXAxisLabel(text);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::SetYAxisLabel(const wxString& text)
 {
     m_plotCtrl->SetYAxisLabel(text);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::SetPlotTitle(const wxString& text)
 {
     m_plotCtrl->SetPlotTitle(text);
+    UpdateMinimumSize();
 }
 
 bool DisplayFrame::SetLinearCurve(const MotionPathCurve& curve, bool select, bool sendEvent)
@@ -279,8 +285,39 @@ void DisplayFrame::OnClose(wxCloseEvent&)
 void DisplayFrame::OnSize(wxSizeEvent& event)
 {
     Layout();
+    UpdateMinimumSize();
     Refresh(true);
     event.Skip();
+}
+
+wxSize DisplayFrame::MinimumPlotSize() const
+{
+    // What the plot's layout keeps around its area (title, labels, axes,
+    // scroll bars), read off the layout while the area is not squeezed.
+    const wxRect area = m_plotCtrl->GetPlotAreaRect();
+    const wxSize plot = m_plotCtrl->GetClientSize();
+    if (area.width <= MIN_PLOT_AREA_SIDE || area.height <= MIN_PLOT_AREA_SIDE)
+        return wxSize();
+    wxSize size(plot.x - area.width + MIN_PLOT_AREA_SIDE, plot.y - area.height + MIN_PLOT_AREA_SIDE);
+    // The scroll bars need their own length beside each other's thickness.
+    const wxScrollBar* xBar = m_plotCtrl->GetXScrollBar();
+    const wxScrollBar* yBar = m_plotCtrl->GetYScrollBar();
+    if (xBar && yBar) {
+        size.x = std::max(size.x, xBar->GetBestSize().x + yBar->GetBestSize().x);
+        size.y = std::max(size.y, yBar->GetBestSize().y + xBar->GetBestSize().y);
+    }
+    return size;
+}
+
+void DisplayFrame::UpdateMinimumSize()
+{
+    // The plot fills the client area. Only grown: a minimum learnt with one
+    // font must not shrink when a squeezed layout is read.
+    const wxSize needed = MinimumPlotSize();
+    const wxSize current = GetMinClientSize();
+    const wxSize minimum(std::max(needed.x, current.x), std::max(needed.y, current.y));
+    if (needed.x > 0 && minimum != current)
+        SetMinClientSize(minimum);
 }
 
 void DisplayFrame::OnExit(wxCommandEvent&)
@@ -361,22 +398,28 @@ void DisplayFrame::ApplyCurveColour(const wxColour& colour)
 void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
 {
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisLabelFont(), wxEmptyString);
-    if (font.IsOk())
-        m_plotCtrl->SetAxisLabelFont(font);
+    if (!font.IsOk())
+        return;
+    m_plotCtrl->SetAxisLabelFont(font);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::OnTitleFont(wxCommandEvent&)
 {
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetPlotTitleFont(), wxEmptyString);
-    if (font.IsOk())
-        m_plotCtrl->SetPlotTitleFont(font);
+    if (!font.IsOk())
+        return;
+    m_plotCtrl->SetPlotTitleFont(font);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::OnAxisFont(wxCommandEvent&)
 {
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisFont(), wxEmptyString);
-    if (font.IsOk())
-        m_plotCtrl->SetAxisFont(font);
+    if (!font.IsOk())
+        return;
+    m_plotCtrl->SetAxisFont(font);
+    UpdateMinimumSize();
 }
 
 // ---- Which curves are shown ----

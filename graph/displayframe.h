@@ -52,6 +52,9 @@ public:
     // them in. Anything below these is made when the memory allows.
     static const int MAX_IMAGE_SIDE = 32767;
     static const long MAX_IMAGE_PIXELS = 536870911L;
+    // The smallest plot area the window can be made to show, in pixels a
+    // side: below it the plot's parts would get no room at all.
+    static constexpr int MIN_PLOT_AREA_SIDE = 32;
     // The resolution dialog's fields at first, before an export writes the
     // window's size into them.
     static constexpr const char* INITIAL_IMAGE_WIDTH = "400";
@@ -119,6 +122,12 @@ private:
     // reused after, so it keeps what it remembers.
     wxFileDialog& PngFileDialog();
     void OnResolutionDialogShown(wxInitDialogEvent& event);
+
+    // The client size that holds the plot's layout with an area of
+    // MIN_PLOT_AREA_SIDE a side (nothing when the layout is squeezed now),
+    // and the window's minimum raised to it.
+    wxSize MinimumPlotSize() const;
+    void UpdateMinimumSize();
 
     // New heap handles sharing the members' data, for the plot to own.
     bool AddLinearCurve(bool select, bool sendEvent);

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/scrolbar.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -262,6 +263,34 @@ TEST_F(DisplayFrameTest, OpensAtTheRequestedClientSize)
     EXPECT_GE(client.y, 400);
     EXPECT_LE(client.x, 502);
     EXPECT_LE(client.y, 402);
+}
+
+// Shrunk as far as the user can, the window keeps room for the plot's parts:
+// an area, and the scroll bars at their own length. GTK has nothing to
+// complain of (a negative size, a scroll bar below its minimum).
+TEST_F(DisplayFrameTest, ShrunkToNothingTheWindowStillHoldsThePlotsLayout)
+{
+    const wxSize minimum = frame->GetMinClientSize();
+    ASSERT_GT(minimum.x, 0);
+    ASSERT_GT(minimum.y, 0);
+    // GTK's own messages of earlier tests' dialogs must not hold the loop up.
+    testsupport::AnswerNativeDialogs strays({"GtkMessageDialog"}, -5);
+    testsupport::GtkDiagnostics diagnostics;
+    for (const wxSize outer : {wxSize(60, 40), wxSize(60, 30), wxSize(30, 20), wxSize(1, 1)}) {
+        frame->SetSize(outer);
+        for (int turn = 0; turn < 5; ++turn) {
+            wxYield();
+            testsupport::FlushEvents();
+        }
+        const std::string at = std::to_string(outer.x) + "x" + std::to_string(outer.y);
+        EXPECT_GE(frame->GetClientSize().x, minimum.x) << at;
+        EXPECT_GE(frame->GetClientSize().y, minimum.y) << at;
+        EXPECT_GE(plot->GetPlotAreaRect().width, DF::MIN_PLOT_AREA_SIDE) << at;
+        EXPECT_GE(plot->GetPlotAreaRect().height, DF::MIN_PLOT_AREA_SIDE) << at;
+        EXPECT_GE(plot->GetXScrollBar()->GetSize().x, plot->GetXScrollBar()->GetBestSize().x) << at;
+        EXPECT_GE(plot->GetYScrollBar()->GetSize().y, plot->GetYScrollBar()->GetBestSize().y) << at;
+    }
+    EXPECT_EQ(diagnostics.Text(), "");
 }
 
 TEST_F(DisplayFrameTest, FontsStartLargerThanThePlotDefaults)

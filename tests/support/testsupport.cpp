@@ -252,30 +252,36 @@ void AnswerNativeDialog(void* dialog, int gtkResponse)
         respond(dialog, gtkResponse);
 }
 
-class CancelNativeDialogs::Poller : public wxTimer {
+class AnswerNativeDialogs::Poller : public wxTimer {
 public:
-    explicit Poller(int* cancelled) : m_cancelled(cancelled) {}
+    Poller(const std::vector<std::string>& types, int response, int* answered)
+        : m_types(types), m_response(response), m_answered(answered)
+    {
+    }
 
     void Notify() override
     {
-        for (const char* type : {"GtkPageSetupUnixDialog", "GtkPrintUnixDialog"}) {
+        for (const std::string& type : m_types) {
             for (void* dialog : VisibleNativeWindows(type)) {
-                AnswerNativeDialog(dialog, -6);  // Cancel
-                ++*m_cancelled;
+                AnswerNativeDialog(dialog, m_response);
+                ++*m_answered;
             }
         }
     }
 
 private:
-    int* m_cancelled;
+    std::vector<std::string> m_types;
+    int m_response;
+    int* m_answered;
 };
 
-CancelNativeDialogs::CancelNativeDialogs() : m_poller(new Poller(&m_cancelled))
+AnswerNativeDialogs::AnswerNativeDialogs(const std::vector<std::string>& gtkTypes, int gtkResponse)
+    : m_poller(new Poller(gtkTypes, gtkResponse, &m_answered))
 {
     m_poller->Start(50);
 }
 
-CancelNativeDialogs::~CancelNativeDialogs()
+AnswerNativeDialogs::~AnswerNativeDialogs()
 {
     m_poller->Stop();
     delete m_poller;

@@ -164,22 +164,30 @@ std::vector<void*> VisibleNativeWindows(const std::string& gtkType);
 std::string NativeTitle(void* window);
 void AnswerNativeDialog(void* dialog, int gtkResponse);
 
-// While it lives, answers every native GTK dialog that opens (the page setup
-// and print dialogs, which a test hook cannot reach once they run) with
-// Cancel, and counts them.
-class CancelNativeDialogs {
+// While it lives, answers every visible native GTK dialog of the given types
+// with a GTK response, from a timer: inside the dialogs' own loops, where a
+// test hook cannot reach them (the page setup and print dialogs once they
+// run; a message GTK raises on its own while a test runs the toolkit's loop).
+class AnswerNativeDialogs {
 public:
-    CancelNativeDialogs();
-    ~CancelNativeDialogs();
-    CancelNativeDialogs(const CancelNativeDialogs&) = delete;
-    CancelNativeDialogs& operator=(const CancelNativeDialogs&) = delete;
+    AnswerNativeDialogs(const std::vector<std::string>& gtkTypes, int gtkResponse);
+    ~AnswerNativeDialogs();
+    AnswerNativeDialogs(const AnswerNativeDialogs&) = delete;
+    AnswerNativeDialogs& operator=(const AnswerNativeDialogs&) = delete;
 
-    int Cancelled() const { return m_cancelled; }
+    int Answered() const { return m_answered; }
 
 private:
     class Poller;
     Poller* m_poller;
-    int m_cancelled = 0;
+    int m_answered = 0;
+};
+
+// Cancels the native page setup and print dialogs.
+class CancelNativeDialogs : public AnswerNativeDialogs {
+public:
+    CancelNativeDialogs() : AnswerNativeDialogs({"GtkPageSetupUnixDialog", "GtkPrintUnixDialog"}, -6) {}
+    int Cancelled() const { return Answered(); }
 };
 
 }  // namespace testsupport
