@@ -24,6 +24,7 @@
 #include "graph/windowmessages.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotprintout.h"
+#include "plotkit/ctrl/windowplacement.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotdata.h"
 
@@ -245,6 +246,18 @@ bool DisplayFrame::SetPointData(const wxPlotData& data, bool select, bool sendEv
 {
     m_pointData->Ref(data);
     return m_plotMenu->IsChecked(ID_SHOW_POINTS) && AddPointData(select, sendEvent);
+}
+
+bool DisplayFrame::Show(bool show)
+{
+    // Centred when created, the window had no size yet: placed again now
+    // that it has one.
+    if (show && !m_placed) {
+        m_placed = true;
+        wxWindow* parent = GetParent();
+        wxPlotPlaceCentredOn(this, parent ? parent->GetScreenRect() : GetScreenRect());
+    }
+    return wxFrame::Show(show);
 }
 
 int DisplayFrame::ShowMessage(const wxString& text)

@@ -80,6 +80,10 @@ public:
 
     int ShowMessage(const wxString& text);
 
+    // Shown the first time, the window opens centred on its parent (the
+    // calculator) at the size it has then, inside the display's work area.
+    bool Show(bool show = true) override;
+
     // The colour question of the colour commands. The toolkit's colour
     // dialog cannot be answered from outside, so tests put their own answer
     // here; an invalid colour means "cancelled". An empty chooser restores
@@ -168,6 +172,7 @@ private:
     wxBoxSizer* m_panelSizer = nullptr;
     wxBoxSizer* m_frameSizer = nullptr;
     wxPlotCtrl* m_plotCtrl = nullptr;
+    bool m_placed = false;
     std::unique_ptr<MotionPathCurve> m_smoothCurve;
     std::unique_ptr<MotionPathCurve> m_linearCurve;
     std::unique_ptr<wxPlotData> m_pointData;

@@ -7,6 +7,7 @@
 #include <wx/printdlg.h>
 
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/windowplacement.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotPrintout, wxPrintout);
 wxIMPLEMENT_DYNAMIC_CLASS(wxPlotCtrlModule, wxModule);
@@ -187,12 +188,12 @@ bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
                                                size, wxDEFAULT_FRAME_STYLE, "frame");
     // Initialize() alone would make the preview app-modal. Initialising lays
     // the frame out afresh (on GTK down to its control bar), so the size and
-    // the centring are applied after it.
+    // the placement are applied after it.
     // The width does not go below what the control bar needs, so none of its
     // buttons is cut off.
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
     frame->SetSize(size);
-    frame->Centre(wxBOTH);
+    wxPlotPlaceCentredOn(frame, DialogParent()->GetScreenRect());
     frame->Show(true);
     return true;
 }

@@ -695,18 +695,27 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     // The graph window still takes input.
     EXPECT_TRUE(frame->IsEnabled());
     // At 600 x 650 (or the display, when smaller; and no narrower than its
-    // control bar), centred on the plot it shows as far as the display allows.
+    // control bar), centred on the graph window as far as the display allows.
     testsupport::FlushEvents();
     const wxRect display = wxGetClientDisplayRect();
     const wxSize size(std::max(std::min(display.width, 600), preview->GetMinSize().x),
                       std::min(display.height, 650));
     EXPECT_EQ(preview->GetSize(), size);
-    const wxRect plot = frame->GetPlotCtrl()->GetScreenRect();
-    const wxRect rect = preview->GetRect();
-    const int x = std::max(display.x, std::min(plot.x + (plot.width - size.x) / 2, display.GetRight() + 1 - size.x));
-    const int y = std::max(display.y, std::min(plot.y + (plot.height - size.y) / 2, display.GetBottom() + 1 - size.y));
-    EXPECT_NEAR(rect.x, x, 2);
-    EXPECT_NEAR(rect.y, y, 2);
+    const wxRect window = frame->GetScreenRect();
+    const int x = std::max(display.x, std::min(window.x + (window.width - size.x) / 2, display.GetRight() + 1 - size.x));
+    const int y = std::max(display.y, std::min(window.y + (window.height - size.y) / 2, display.GetBottom() + 1 - size.y));
+    EXPECT_NEAR(preview->GetRect().x, x, 2);
+    EXPECT_NEAR(preview->GetRect().y, y, 2);
+
+    // A window manager that puts it elsewhere as it opens (openbox, now and
+    // then) is undone.
+    {
+        testsupport::AnswerNativeDialogs strays({"GtkMessageDialog"}, -5);
+        preview->Move(0, 0);
+        testsupport::RunToolkitFor(400);
+    }
+    EXPECT_NEAR(preview->GetRect().x, x, 2);
+    EXPECT_NEAR(preview->GetRect().y, y, 2);
     preview->Destroy();
     testsupport::FlushEvents();
 }

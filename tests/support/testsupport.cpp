@@ -6,6 +6,7 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -28,6 +29,16 @@ void FlushEvents()
             break;
     }
     wxTheApp->ProcessPendingEvents();
+}
+
+void RunToolkitFor(int milliseconds)
+{
+    const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+    do {
+        wxYield();
+        FlushEvents();
+        wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < until);
 }
 
 void DestroyNow(wxWindow* window)

@@ -22,6 +22,11 @@ namespace testsupport {
 // posted events and windows destroyed with Destroy() are really processed.
 void FlushEvents();
 
+// Runs the toolkit's own loop (window-system events, timers) as well as the
+// pending events for about the given time: what a window manager's moves and
+// the toolkit's timers need to arrive.
+void RunToolkitFor(int milliseconds);
+
 // Destroys a top-level window and processes the pending deletion at once.
 void DestroyNow(wxWindow* window);
 
