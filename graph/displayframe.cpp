@@ -94,6 +94,8 @@ void DisplayFrame::CreateControls()
     m_plotCtrl->SetDrawSymbols(true);
 
     m_panel->SetBackgroundColour(m_plotCtrl->GetAreaWindow()->GetBackgroundColour());
+    // The user can delete a curve in the plot itself (the Delete key).
+    m_plotCtrl->Bind(wxEVT_PLOTCTRL_DELETED_CURVE, &DisplayFrame::OnCurveDeleted, this);
 
     m_linearCurve.reset(new MotionPathCurve);
     m_smoothCurve.reset(new MotionPathCurve);
@@ -463,8 +465,32 @@ void DisplayFrame::OnSmoothPlot(wxCommandEvent& event)
 
 void DisplayFrame::OnShowPoints(wxCommandEvent& event)
 {
+    // Points the user deleted from the plot come back with their item.
+    if (event.IsChecked() && !PlotHolds(*m_pointData))
+        AddPointData(true, false);
     m_plotCtrl->SetDrawSymbols(event.IsChecked());
     m_plotCtrl->Redraw(wxPLOTCTRL_REDRAW_AREA);
+}
+
+bool DisplayFrame::PlotHolds(const wxPlotCurve& member) const
+{
+    for (int i = 0; i < m_plotCtrl->GetCurveCount(); ++i) {
+        if (m_plotCtrl->GetCurve(i)->GetRefData() == member.GetRefData())
+            return true;
+    }
+    return false;
+}
+
+void DisplayFrame::OnCurveDeleted(wxPlotCtrlEvent& event)
+{
+    event.Skip();
+    // A curve gone from the plot is no longer ticked.
+    if (!PlotHolds(*m_linearCurve))
+        m_plotMenu->Check(ID_LINEAR_PLOT, false);
+    if (!PlotHolds(*m_smoothCurve))
+        m_plotMenu->Check(ID_SMOOTH_PLOT, false);
+    if (!PlotHolds(*m_pointData))
+        m_plotMenu->Check(ID_SHOW_POINTS, false);
 }
 
 // ---- Printing ----

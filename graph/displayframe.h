@@ -19,6 +19,8 @@ class wxMenuBar;
 class wxPanel;
 class wxTextCtrl;
 class wxPlotCtrl;
+class wxPlotCtrlEvent;
+class wxPlotCurve;
 class wxPlotData;
 class wxPlotPrintout;
 class MotionPathCurve;
@@ -137,6 +139,10 @@ private:
     bool AddLinearCurve(bool select, bool sendEvent);
     bool AddSmoothCurve(bool select, bool sendEvent);
     bool AddPointData(bool select, bool sendEvent);
+
+    // Whether one of the plot's curves shares the member's data.
+    bool PlotHolds(const wxPlotCurve& member) const;
+    void OnCurveDeleted(wxPlotCtrlEvent& event);
 
     wxColour AskColour(const wxColour& start);
     void ApplyCurveColour(const wxColour& colour);

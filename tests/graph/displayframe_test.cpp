@@ -338,6 +338,44 @@ TEST_F(DisplayFrameTest, PlotMenuStepsChangeTheCurveList)
     }
 }
 
+// The Delete key in the plot removes its active curve; the "Plot" menu
+// unticks it, and ticking the item brings the curve back.
+TEST_F(DisplayFrameTest, ThePlotMenuFollowsCurvesDeletedInThePlot)
+{
+    auto pressDelete = [this](int activeIndex) {
+        plot->SetActiveIndex(activeIndex);
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = WXK_DELETE;
+        key.SetEventObject(plot->GetAreaWindow());
+        plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(key);
+    };
+    wxMenu* menu = frame->GetPlotMenu();
+
+    pressDelete(0);  // the linear curve
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"points"}));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_LINEAR_PLOT));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_SMOOTH_PLOT));
+    EXPECT_TRUE(menu->IsChecked(DF::ID_SHOW_POINTS));
+
+    Check(DF::ID_LINEAR_PLOT, true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"points", "linear"}));
+
+    pressDelete(0);  // the points
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear"}));
+    EXPECT_TRUE(menu->IsChecked(DF::ID_LINEAR_PLOT));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_SHOW_POINTS));
+
+    Check(DF::ID_SHOW_POINTS, true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+    EXPECT_TRUE(plot->GetDrawSymbols());
+
+    Check(DF::ID_SMOOTH_PLOT, true);
+    pressDelete(2);  // the smooth curve
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_SMOOTH_PLOT));
+    EXPECT_TRUE(menu->IsChecked(DF::ID_LINEAR_PLOT));
+}
+
 TEST_F(DisplayFrameTest, ShowPointsOnlyHidesTheSymbols)
 {
     Check(DF::ID_SHOW_POINTS, false);
