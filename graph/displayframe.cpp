@@ -660,7 +660,7 @@ void DisplayFrame::OnSavePng(wxCommandEvent&)
     }
 
     wxFileDialog& fileDialog = PngFileDialog();
-    if (fileDialog.ShowModal() != wxID_OK)
+    if (ShowFileDialog(fileDialog) != wxID_OK)
         return;
     ExportPng(ChosenPath(fileDialog), width, height);
 }

@@ -2,6 +2,7 @@
 
 #include "support/testsupport.h"
 
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -61,6 +62,44 @@ TEST(WindowMessage, TheBoxShowsTheTitleMessage)
 
     EXPECT_EQ(answer, wxID_OK);
     EXPECT_EQ(title, "Message");
+    testsupport::DestroyNow(frame);
+}
+
+// A save dialog that comes back with the last name has all of it selected,
+// so that a name typed over it replaces it whole (GTK selects only the stem:
+// "other.png" typed over "graph.png" gave "other.png.png").
+TEST(FileDialog, ComesBackWithTheWholeNameSelected)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    testsupport::FlushEvents();
+    wxFileDialog* dialog =
+        new wxFileDialog(frame, "Choose a file", wxEmptyString, wxEmptyString, "*.png", wxFD_SAVE);
+    dialog->SetFilename("graph.png");
+
+    for (int round = 0; round < 2; ++round) {
+        std::string text = "(never read)";
+        int start = -1, end = -1, polls = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Long enough for the name to be put in and selected.
+            if (++polls < 10)
+                return;
+            void* native = dialog->GetHandle();
+            if (polls == 10)
+                testsupport::NativeFocusedSelection(native, &text, &start, &end);
+            testsupport::AnswerNativeDialog(native, -6);  // Cancel
+            for (void* box : testsupport::VisibleNativeWindows("GtkMessageDialog"))
+                testsupport::AnswerNativeDialog(box, -5);
+        });
+        timer.Start(50);
+        EXPECT_EQ(ShowFileDialog(*dialog), wxID_CANCEL);
+        timer.Stop();
+        EXPECT_EQ(text, "graph.png") << "round " << round;
+        EXPECT_EQ(start, 0) << "round " << round;
+        EXPECT_EQ(end, int(text.size())) << "round " << round;
+    }
+    dialog->Destroy();
     testsupport::DestroyNow(frame);
 }
 

@@ -263,6 +263,27 @@ void AnswerNativeDialog(void* dialog, int gtkResponse)
         respond(dialog, gtkResponse);
 }
 
+bool NativeFocusedSelection(void* window, std::string* text, int* start, int* end)
+{
+    static const auto getFocus = Lookup<void* (*)(void*)>("gtk_window_get_focus");
+    static const auto editableType = Lookup<unsigned long (*)()>("gtk_editable_get_type");
+    static const auto isA = Lookup<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    static const auto bounds = Lookup<int (*)(void*, int*, int*)>("gtk_editable_get_selection_bounds");
+    static const auto getChars = Lookup<char* (*)(void*, int, int)>("gtk_editable_get_chars");
+    static const auto freeMemory = Lookup<void (*)(void*)>("g_free");
+    if (!window || !getFocus || !editableType || !isA || !bounds || !getChars || !freeMemory)
+        return false;
+    void* focus = getFocus(window);
+    if (!focus || !isA(focus, editableType()))
+        return false;
+    *start = *end = 0;
+    bounds(focus, start, end);
+    char* chars = getChars(focus, 0, -1);
+    *text = chars ? chars : "";
+    freeMemory(chars);
+    return true;
+}
+
 class AnswerNativeDialogs::Poller : public wxTimer {
 public:
     Poller(const std::vector<std::string>& types, int response, int* answered)

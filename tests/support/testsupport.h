@@ -168,6 +168,9 @@ private:
 std::vector<void*> VisibleNativeWindows(const std::string& gtkType);
 std::string NativeTitle(void* window);
 void AnswerNativeDialog(void* dialog, int gtkResponse);
+// The text of the focused text field of a native window and the characters
+// selected in it, [start, end); false when no text field has the focus.
+bool NativeFocusedSelection(void* window, std::string* text, int* start, int* end);
 
 // While it lives, answers every visible native GTK dialog of the given types
 // with a GTK response, from a timer: inside the dialogs' own loops, where a
