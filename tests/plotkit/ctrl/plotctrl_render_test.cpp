@@ -2,6 +2,7 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include "support/testsupport.h"
+#include "plotctrl_fixture.h"
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/plotdata.h"
@@ -491,14 +494,12 @@ protected:
         m_guard.Register();
         frame = new wxFrame(nullptr, wxID_ANY, "ticks");
         plot = new TickProbePlot(frame);
-        const int n = 50;
-        double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
-        double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
-        for (int i = 0; i < n; ++i) {
-            x[i] = i;
-            y[i] = std::sin(i * 0.3);
+        std::vector<double> xs, ys;
+        for (int i = 0; i < 50; ++i) {
+            xs.push_back(i);
+            ys.push_back(std::sin(i * 0.3));
         }
-        plot->AddCurve(new wxPlotData(x, y, n), true, false);
+        plot->AddCurve(plotctrltest::MakeData(xs, ys), true, false);
         frame->Show();
         testsupport::FlushEvents();
     }

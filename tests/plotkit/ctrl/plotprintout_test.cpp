@@ -132,6 +132,30 @@ private:
     testsupport::FailOnUnexpectedDialog m_guard;
 };
 
+// Gives a printout the page a printer would: drawn on dc, a page of pageMM
+// millimetres and pagePixels pixels from a printer of printerPPI pixels per
+// inch, on a screen of 96.
+void SetPage(wxPlotPrintout& printout, wxDC* dc, int printerPPI, const wxSize& pageMM, const wxSize& pagePixels)
+{
+    printout.SetDC(dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(printerPPI, printerPPI);
+    printout.SetPageSizeMM(pageMM.x, pageMM.y);
+    printout.SetPageSizePixels(pagePixels.x, pagePixels.y);
+}
+
+// A PostScript printer that prints to the file at path without a dialog.
+wxPostScriptPrinter FilePrinter(const wxString& path, wxPaperSize paper = wxPAPER_NONE)
+{
+    wxPrintData data;
+    if (paper != wxPAPER_NONE)
+        data.SetPaperId(paper);
+    data.SetFilename(path);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    return wxPostScriptPrinter(&dialogData);
+}
+
 // ---- Shared settings ----
 
 class PrintSettings : public FreshPrintSettings {};
@@ -265,11 +289,7 @@ TEST_F(PrintoutTest, APageDrawnIntoAMemoryContextStaysInsideItsMargins)
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     wxPlotPrintout printout(plot);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(100, 100);
-    printout.SetPageSizeMM(216, 279);
-    printout.SetPageSizePixels(850, 1100);
+    SetPage(printout, &dc, 100, wxSize(216, 279), wxSize(850, 1100));
 
     EXPECT_FALSE(printout.OnPrintPage(2));
     ASSERT_TRUE(printout.OnPrintPage(1));
@@ -312,11 +332,7 @@ TEST_F(PrintoutTest, PrintsToAPostScriptFileWithTheTitle)
 {
     testsupport::TempDir dir;
     const wxString path = dir.File("plot.ps");
-    wxPrintData data;
-    data.SetFilename(path);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    wxPrintDialogData dialogData(data);
-    wxPostScriptPrinter printer(&dialogData);
+    wxPostScriptPrinter printer = FilePrinter(path);
 
     wxPlotPrintout printout(plot, "job");
     ASSERT_TRUE(printout.Print(printer, false));
@@ -417,11 +433,7 @@ TEST_F(PrintoutTest, PrintedDotsKeepTheProportionTheyHaveInThePreview)
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         wxPlotPrintout printout(plot);
-        printout.SetDC(&dc);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(600, 600);
-        printout.SetPageSizeMM(210, 297);
-        printout.SetPageSizePixels(page.x, page.y);
+        SetPage(printout, &dc, 600, wxSize(210, 297), page);
         printout.SetPreview(&preview);
         ASSERT_TRUE(printout.IsPreview());
         ASSERT_TRUE(printout.OnPrintPage(1));
@@ -434,12 +446,7 @@ TEST_F(PrintoutTest, PrintedDotsKeepTheProportionTheyHaveInThePreview)
 
     testsupport::TempDir dir;
     const wxString path = dir.File("dots.ps");
-    wxPrintData data;
-    data.SetPaperId(wxPAPER_A4);
-    data.SetFilename(path);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    wxPrintDialogData dialogData(data);
-    wxPostScriptPrinter printer(&dialogData);
+    wxPostScriptPrinter printer = FilePrinter(path, wxPAPER_A4);
     wxPlotPrintout printout(plot, "dots");
     ASSERT_TRUE(printout.Print(printer, false));
     const double printedDot = WidestPostScriptEllipse(testsupport::ReadFileBytes(path));
@@ -455,11 +462,7 @@ TEST_F(PrintoutTest, AFailedPrintIsReportedAndStillKeepsTheSettings)
 {
     testsupport::TempDir dir;
     const wxString path = dir.File("no-such-folder/plot.ps");
-    wxPrintData data;
-    data.SetFilename(path);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    wxPrintDialogData dialogData(data);
-    wxPostScriptPrinter printer(&dialogData);
+    wxPostScriptPrinter printer = FilePrinter(path);
     wxPlotPrintout printout(plot);
     bool ok = true;
     wxTEST_DIALOG(ok = printout.Print(printer, false),
