@@ -579,8 +579,8 @@ void CalculatorFrame::OnCalculate(wxCommandEvent&)
     StoredEnergy result;
     if (!CalculateStoredEnergy(m_table.Points(), IsMetric(), result))
         return;
-    m_energyField->ChangeValue(FormatFixed(result.energy, 3));
-    m_energyPerForceField->ChangeValue(FormatFixed(result.perForce, 4));
+    m_energyField->ChangeValue(FormatSignedFixed(result.energy, 3));
+    m_energyPerForceField->ChangeValue(FormatSignedFixed(result.perForce, 4));
 }
 
 // ---- Data file ----

@@ -83,9 +83,7 @@ bool IsExactHalf(double value, int decimals)
     return std::isfinite(scaled) && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0;
 }
 
-}  // namespace
-
-std::string FormatFixedString(double value, int decimals)
+std::string FormatSignedFixedString(double value, int decimals)
 {
     if (decimals < 0)
         decimals = 0;
@@ -94,6 +92,19 @@ std::string FormatFixedString(double value, int decimals)
         text = RoundedExactHalf(value, decimals);
     if (text.empty())
         text = PrintFixed(value, decimals);
+    return text;
+}
+
+}  // namespace
+
+wxString FormatSignedFixed(double value, int decimals)
+{
+    return wxString::FromAscii(FormatSignedFixedString(value, decimals).c_str());
+}
+
+std::string FormatFixedString(double value, int decimals)
+{
+    std::string text = FormatSignedFixedString(value, decimals);
     if (!text.empty() && text[0] == '-' && std::isfinite(value)
         && text.find_first_not_of("0.", 1) == std::string::npos)
         text.erase(0, 1);

@@ -24,6 +24,11 @@
 wxString FormatFixed(double value, int decimals);
 std::string FormatFixedString(double value, int decimals);
 
+// The same, keeping printf's sign on a result that rounds to zero: a tiny
+// negative value gives "-0.000". For computed results, where the sign tells
+// which side of zero the value lies; table keys use FormatFixed.
+wxString FormatSignedFixed(double value, int decimals);
+
 // Reads a number with the C library's decimal conversion. The whole text must
 // be used: leading white space is accepted, anything after the number
 // (trailing white space included) is not, and neither is an empty text. Only

@@ -7,16 +7,20 @@
 #include <wx/fontdlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/scrolbar.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 #include "graph/motionpathcurve.h"
 #include "graph/pngexport.h"
 #include "graph/windowmessages.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotprintout.h"
+#include "plotkit/ctrl/windowplacement.h"
 #include "plotkit/data/filereplace.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotdata.h"
@@ -78,6 +82,8 @@ void DisplayFrame::CreateControls()
     m_plotCtrl->SetDrawSymbols(true);
 
     m_panel->SetBackgroundColour(m_plotCtrl->GetAreaWindow()->GetBackgroundColour());
+    // The user can delete a curve in the plot itself (the Delete key).
+    m_plotCtrl->Bind(wxEVT_PLOTCTRL_DELETED_CURVE, &DisplayFrame::OnCurveDeleted, this);
 
     m_linearCurve.reset(new MotionPathCurve);
     m_smoothCurve.reset(new MotionPathCurve);
@@ -193,21 +199,25 @@ void DisplayFrame::SetResolution(int width, int height)
 {
     m_frameSizer->SetMinSize(width, height);
     m_frameSizer->Fit(this);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::SetXAxisLabel(const wxString& text)
 {
     m_plotCtrl->SetXAxisLabel(text);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::SetYAxisLabel(const wxString& text)
 {
     m_plotCtrl->SetYAxisLabel(text);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::SetPlotTitle(const wxString& text)
 {
     m_plotCtrl->SetPlotTitle(text);
+    UpdateMinimumSize();
 }
 
 bool DisplayFrame::SetLinearCurve(const MotionPathCurve& curve, bool select, bool sendEvent)
@@ -226,6 +236,18 @@ bool DisplayFrame::SetPointData(const wxPlotData& data, bool select, bool sendEv
 {
     m_pointData->Ref(data);
     return m_plotMenu->IsChecked(ID_SHOW_POINTS) && AddPointData(select, sendEvent);
+}
+
+bool DisplayFrame::Show(bool show)
+{
+    // Centred when created, the window had no size yet: placed again now
+    // that it has one.
+    if (show && !m_placed) {
+        m_placed = true;
+        wxWindow* parent = GetParent();
+        wxPlotPlaceCentredOn(this, parent ? parent->GetScreenRect() : GetScreenRect());
+    }
+    return wxFrame::Show(show);
 }
 
 int DisplayFrame::ShowMessage(const wxString& text)
@@ -266,8 +288,39 @@ void DisplayFrame::OnClose(wxCloseEvent&)
 void DisplayFrame::OnSize(wxSizeEvent& event)
 {
     Layout();
+    UpdateMinimumSize();
     Refresh(true);
     event.Skip();
+}
+
+wxSize DisplayFrame::MinimumPlotSize() const
+{
+    // What the plot's layout keeps around its area (title, labels, axes,
+    // scroll bars), read off the layout while the area is not squeezed.
+    const wxRect area = m_plotCtrl->GetPlotAreaRect();
+    const wxSize plot = m_plotCtrl->GetClientSize();
+    if (area.width <= MIN_PLOT_AREA_SIDE || area.height <= MIN_PLOT_AREA_SIDE)
+        return wxSize();
+    wxSize size(plot.x - area.width + MIN_PLOT_AREA_SIDE, plot.y - area.height + MIN_PLOT_AREA_SIDE);
+    // The scroll bars need their own length beside each other's thickness.
+    const wxScrollBar* xBar = m_plotCtrl->GetXScrollBar();
+    const wxScrollBar* yBar = m_plotCtrl->GetYScrollBar();
+    if (xBar && yBar) {
+        size.x = std::max(size.x, xBar->GetBestSize().x + yBar->GetBestSize().x);
+        size.y = std::max(size.y, yBar->GetBestSize().y + xBar->GetBestSize().y);
+    }
+    return size;
+}
+
+void DisplayFrame::UpdateMinimumSize()
+{
+    // The plot fills the client area. Only grown: a minimum learnt with one
+    // font must not shrink when a squeezed layout is read.
+    const wxSize needed = MinimumPlotSize();
+    const wxSize current = GetMinClientSize();
+    const wxSize minimum(std::max(needed.x, current.x), std::max(needed.y, current.y));
+    if (needed.x > 0 && minimum != current)
+        SetMinClientSize(minimum);
 }
 
 void DisplayFrame::OnExit(wxCommandEvent&)
@@ -348,22 +401,28 @@ void DisplayFrame::ApplyCurveColour(const wxColour& colour)
 void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
 {
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisLabelFont(), wxEmptyString);
-    if (font.IsOk())
-        m_plotCtrl->SetAxisLabelFont(font);
+    if (!font.IsOk())
+        return;
+    m_plotCtrl->SetAxisLabelFont(font);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::OnTitleFont(wxCommandEvent&)
 {
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetPlotTitleFont(), wxEmptyString);
-    if (font.IsOk())
-        m_plotCtrl->SetPlotTitleFont(font);
+    if (!font.IsOk())
+        return;
+    m_plotCtrl->SetPlotTitleFont(font);
+    UpdateMinimumSize();
 }
 
 void DisplayFrame::OnAxisFont(wxCommandEvent&)
 {
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisFont(), wxEmptyString);
-    if (font.IsOk())
-        m_plotCtrl->SetAxisFont(font);
+    if (!font.IsOk())
+        return;
+    m_plotCtrl->SetAxisFont(font);
+    UpdateMinimumSize();
 }
 
 // ---- Which curves are shown ----
@@ -394,8 +453,32 @@ void DisplayFrame::OnSmoothPlot(wxCommandEvent& event)
 
 void DisplayFrame::OnShowPoints(wxCommandEvent& event)
 {
+    // Points the user deleted from the plot come back with their item.
+    if (event.IsChecked() && !PlotHolds(*m_pointData))
+        AddPointData(true, false);
     m_plotCtrl->SetDrawSymbols(event.IsChecked());
     m_plotCtrl->Redraw(wxPLOTCTRL_REDRAW_AREA);
+}
+
+bool DisplayFrame::PlotHolds(const wxPlotCurve& member) const
+{
+    for (int i = 0; i < m_plotCtrl->GetCurveCount(); ++i) {
+        if (m_plotCtrl->GetCurve(i)->GetRefData() == member.GetRefData())
+            return true;
+    }
+    return false;
+}
+
+void DisplayFrame::OnCurveDeleted(wxPlotCtrlEvent& event)
+{
+    event.Skip();
+    // A curve gone from the plot is no longer ticked.
+    if (!PlotHolds(*m_linearCurve))
+        m_plotMenu->Check(ID_LINEAR_PLOT, false);
+    if (!PlotHolds(*m_smoothCurve))
+        m_plotMenu->Check(ID_SMOOTH_PLOT, false);
+    if (!PlotHolds(*m_pointData))
+        m_plotMenu->Check(ID_SHOW_POINTS, false);
 }
 
 // ---- Printing ----
@@ -522,7 +605,7 @@ void DisplayFrame::OnSavePng(wxCommandEvent&)
     }
 
     wxFileDialog& fileDialog = PngFileDialog();
-    if (fileDialog.ShowModal() != wxID_OK)
+    if (ShowFileDialog(fileDialog) != wxID_OK)
         return;
     ExportPng(ChosenPath(fileDialog), width, height);
 }

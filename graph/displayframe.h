@@ -22,6 +22,8 @@ class wxMenuBar;
 class wxPanel;
 class wxTextCtrl;
 class wxPlotCtrl;
+class wxPlotCtrlEvent;
+class wxPlotCurve;
 class wxPlotData;
 class wxPlotPrintout;
 class MotionPathCurve;
@@ -55,6 +57,9 @@ public:
     // them in. Anything below these is made when the memory allows.
     static const int MAX_IMAGE_SIDE = 32767;
     static const long MAX_IMAGE_PIXELS = 536870911L;
+    // The smallest plot area the window can be made to show, in pixels a
+    // side: below it the plot's parts would get no room at all.
+    static constexpr int MIN_PLOT_AREA_SIDE = 32;
     // The resolution dialog's fields at first, before an export writes the
     // window's size into them.
     static constexpr const char* INITIAL_IMAGE_WIDTH = "400";
@@ -79,6 +84,10 @@ public:
     bool SetPointData(const wxPlotData& data, bool select = true, bool sendEvent = false);
 
     int ShowMessage(const wxString& text);
+
+    // Shown the first time, the window opens centred on its parent (the
+    // calculator) at the size it has then, inside the display's work area.
+    bool Show(bool show = true) override;
 
     // The colour question of the colour commands. The toolkit's colour
     // dialog cannot be answered from outside, so tests put their own answer
@@ -124,10 +133,20 @@ private:
     wxFileDialog& PngFileDialog();
     void OnResolutionDialogShown(wxInitDialogEvent& event);
 
+    // The client size that holds the plot's layout with an area of
+    // MIN_PLOT_AREA_SIDE a side (nothing when the layout is squeezed now),
+    // and the window's minimum raised to it.
+    wxSize MinimumPlotSize() const;
+    void UpdateMinimumSize();
+
     // New heap handles sharing the members' data, for the plot to own.
     bool AddLinearCurve(bool select, bool sendEvent);
     bool AddSmoothCurve(bool select, bool sendEvent);
     bool AddPointData(bool select, bool sendEvent);
+
+    // Whether one of the plot's curves shares the member's data.
+    bool PlotHolds(const wxPlotCurve& member) const;
+    void OnCurveDeleted(wxPlotCtrlEvent& event);
 
     wxColour AskColour(const wxColour& start);
     void ApplyCurveColour(const wxColour& colour);
@@ -163,6 +182,7 @@ private:
     wxBoxSizer* m_panelSizer = nullptr;
     wxBoxSizer* m_frameSizer = nullptr;
     wxPlotCtrl* m_plotCtrl = nullptr;
+    bool m_placed = false;
     std::unique_ptr<MotionPathCurve> m_smoothCurve;
     std::unique_ptr<MotionPathCurve> m_linearCurve;
     std::unique_ptr<wxPlotData> m_pointData;

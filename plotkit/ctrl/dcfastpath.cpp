@@ -126,8 +126,10 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
     if (!m_dc)
         return;
     if (!m_fast) {
-        // Centred on the point, as the fast form is.
-        m_dc->DrawEllipse(x - w / 2, y - h / 2, w, h);
+        if (m_screenShapedMarks)
+            Ellipse(x - w, y - h, x + 2 * w, y + 2 * h);
+        else
+            m_dc->DrawEllipse(x - w / 2, y - h / 2, w, h);
         return;
     }
     if (s_markImages && w > 0 && h > 0 && w <= 32 && h <= 32) {

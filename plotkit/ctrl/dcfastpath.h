@@ -72,7 +72,8 @@ public:
     // The point mark of a curve or an ellipse marker of pixel size (w, h) at
     // pixel (x, y): on the fast path the ellipse in the box from (x - w, y - h)
     // to (x + 2w, y + 2h), otherwise the toolkit's ellipse of size (w, h)
-    // centred on the point, its corner at (x - w / 2, y - h / 2).
+    // centred on the point, its corner at (x - w / 2, y - h / 2) - unless
+    // screen-shaped marks are asked for (below).
     //
     // On the fast path the ellipse is drawn once per pen, brush and size into
     // a small image whose uncovered pixels are transparent, and each mark is a
@@ -95,6 +96,13 @@ public:
     // two.
     static void EnableMarkImages(bool enable);
 
+    // With screen-shaped marks the toolkit path draws a mark in the box the
+    // fast path fills, (x - w, y - h) to (x + 2w, y + 2h): a page drawn on a
+    // printer shows its marks at the size its preview, drawn on a bitmap,
+    // shows them. Off by default.
+    void SetScreenShapedMarks(bool on) { m_screenShapedMarks = on; }
+    bool HasScreenShapedMarks() const { return m_screenShapedMarks; }
+
 private:
     struct MarkImage {
         wxPen pen;
@@ -112,6 +120,7 @@ private:
     bool m_fast;
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;
+    bool m_screenShapedMarks = false;
     std::vector<MarkImage> m_markImages;
 };
 

@@ -5,7 +5,9 @@
 // never sees the scaled state.
 #include "plotkit/ctrl/plotctrl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <wx/dc.h>
 #include <wx/scrolbar.h>
@@ -34,10 +36,39 @@ wxSize TextSize(wxDC& dc, const wxString& text, const wxFont& font)
     return wxSize(w, h);
 }
 
+// Whether neighbouring tick labels, drawn on dc in font at the given
+// positions, would run into each other: x labels start at their tick and
+// need a space's width between them, y labels hang from theirs and need
+// their height.
+bool TickLabelsCollide(wxDC& dc, const wxFont& font, const wxArrayInt& positions, const wxArrayString& labels,
+                       bool xAxis)
+{
+    const size_t count = std::min(positions.GetCount(), labels.GetCount());
+    if (count < 2 || !font.IsOk())
+        return false;
+    const int space = TextSize(dc, " ", font).x;
+    wxSize previous = TextSize(dc, labels[0], font);
+    for (size_t i = 1; i < count; ++i) {
+        const wxSize size = TextSize(dc, labels[i], font);
+        const long long a = positions[i - 1], b = positions[i];
+        if (xAxis) {
+            const long long left = std::min(a, b);
+            const long long leftWidth = a <= b ? previous.x : size.x;
+            if (left + leftWidth + space > std::max(a, b))
+                return true;
+        } else if (std::llabs(a - b) < std::max(previous.y, size.y)) {
+            return true;
+        }
+        previous = size;
+    }
+    return false;
+}
+
 // Everything the rendering changes in the drawers, so it can be put back.
 struct DrawerScales {
     wxPlotDrawerBase* drawer;
     double penScale;
+    bool screenShapedMarks;
 };
 
 }  // namespace
@@ -86,14 +117,24 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     const wxArrayInt yTickPositions = m_yAxisTickPositions;
     const wxArrayString xTickLabels = m_xAxisTickLabels;
     const wxArrayString yTickLabels = m_yAxisTickLabels;
+    const double xTickStep = m_xAxisTickStep;
+    const double yTickStep = m_yAxisTickStep;
+    const int xTickCount = m_xAxisTickCount;
+    const int yTickCount = m_yAxisTickCount;
+    const wxString xTickFormat = m_xAxisTickFormat;
+    const wxString yTickFormat = m_yAxisTickFormat;
     const int redrawType = m_redrawType;
     const wxPoint origin = dc->GetDeviceOrigin();
 
-    DrawerScales drawers[] = {
-        {m_curveDrawer.get(), 0.0}, {m_dataCurveDrawer.get(), 0.0}, {m_markerDrawer.get(), 0.0}, {m_keyDrawer.get(), 0.0}};
+    DrawerScales drawers[] = {{m_curveDrawer.get(), 0.0, false},
+                              {m_dataCurveDrawer.get(), 0.0, false},
+                              {m_markerDrawer.get(), 0.0, false},
+                              {m_keyDrawer.get(), 0.0, false}};
     for (DrawerScales& d : drawers) {
-        if (d.drawer)
+        if (d.drawer) {
             d.penScale = d.drawer->GetPenScale();
+            d.screenShapedMarks = d.drawer->HasScreenShapedMarks();
+        }
     }
 
     // --- Scale the pixel sizes ---
@@ -102,9 +143,13 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     // The cursor marker is square; only its width counts.
     const int cursor = wxPlotClampToPixel(cursorSize.x * penScale);
     SetCursorSize(cursor);
+    // Dots and markers keep the shape and proportion they have on a bitmap
+    // (the screen, an image, a print preview) on a printer too.
     for (DrawerScales& d : drawers) {
-        if (d.drawer)
+        if (d.drawer) {
             d.drawer->SetPenScale(penScale);
+            d.drawer->SetScreenShapedMarks(true);
+        }
     }
 
     // --- Scale the fonts ---
@@ -159,15 +204,25 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
         dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
         dc->SetClippingRegion(0, 0, rect.width, rect.height);
 
-        // The tick step and label format stay those of the screen; only the
-        // positions follow the new zoom.
+        // The tick step and label format stay those of the screen, so that
+        // the page shows the screen's ticks, placed for the new zoom. Where
+        // the target is too small for that step (neighbouring labels would
+        // run together), the tick rule chooses the step for the target.
         dc->SetDeviceOrigin(origin.x + rect.x + m_xAxisRect.x, origin.y + rect.y + m_xAxisRect.y);
         CalcXAxisTickPositions();
+        if (TickLabelsCollide(*dc, scaledAxisFont, m_xAxisTickPositions, m_xAxisTickLabels, true)) {
+            AutoCalcTicks(true);
+            CalcXAxisTickPositions();
+        }
         if (m_showXAxis)
             DrawXAxis(dc, false);
 
         dc->SetDeviceOrigin(origin.x + rect.x + m_yAxisRect.x, origin.y + rect.y + m_yAxisRect.y);
         CalcYAxisTickPositions();
+        if (TickLabelsCollide(*dc, scaledAxisFont, m_yAxisTickPositions, m_yAxisTickLabels, false)) {
+            AutoCalcTicks(false);
+            CalcYAxisTickPositions();
+        }
         if (m_showYAxis)
             DrawYAxis(dc, false);
 
@@ -192,8 +247,10 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     m_border = border;
     m_cursorMarker.SetSize(cursorSize);
     for (DrawerScales& d : drawers) {
-        if (d.drawer)
+        if (d.drawer) {
             d.drawer->SetPenScale(d.penScale);
+            d.drawer->SetScreenShapedMarks(d.screenShapedMarks);
+        }
     }
     m_xAxisDrawer->SetTickFont(axisFont);
     m_yAxisDrawer->SetTickFont(axisFont);
@@ -219,6 +276,12 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     m_yAxisTickPositions = yTickPositions;
     m_xAxisTickLabels = xTickLabels;
     m_yAxisTickLabels = yTickLabels;
+    m_xAxisTickStep = xTickStep;
+    m_yAxisTickStep = yTickStep;
+    m_xAxisTickCount = xTickCount;
+    m_yAxisTickCount = yTickCount;
+    m_xAxisTickFormat = xTickFormat;
+    m_yAxisTickFormat = yTickFormat;
     m_redrawType = redrawType;
 
     // The control is exactly as it was, so its windows' drawings are still

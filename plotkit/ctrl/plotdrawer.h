@@ -54,7 +54,7 @@ class wxPlotDrawerBase : public wxObject
 public:
     explicit wxPlotDrawerBase(wxPlotCtrl* owner)
         : wxObject(), m_owner(owner), m_dcRect(0, 0, 0, 0),
-          m_plotViewRect(0, 0, 0, 0), m_penScale(1.0), m_fontScale(1.0) {}
+          m_plotViewRect(0, 0, 0, 0), m_penScale(1.0), m_fontScale(1.0), m_screenShapedMarks(false) {}
     virtual ~wxPlotDrawerBase() {}
 
     virtual void Draw(wxDC* dc, bool refresh) = 0;
@@ -73,12 +73,21 @@ public:
     void SetFontScale(double scale) { m_fontScale = scale; }
     double GetFontScale() const { return m_fontScale; }
 
+    // Whether marks (a curve's dots, ellipse markers) keep the shape the
+    // screen gives them on every device context, a curve's dots scaled with
+    // the pen scale: set while the whole plot is drawn for a page or an
+    // image, so that they keep their proportion to the lines and the page
+    // on a printer as in the preview. Off by default.
+    void SetScreenShapedMarks(bool on) { m_screenShapedMarks = on; }
+    bool HasScreenShapedMarks() const { return m_screenShapedMarks; }
+
 protected:
     wxPlotCtrl* m_owner;           // not owned
     wxRect m_dcRect;               // pixel rectangle the next draw covers
     wxRect2DDouble m_plotViewRect; // visible plot rectangle, plot units
     double m_penScale;             // 1.0 is screen resolution
     double m_fontScale;            // 1.0 is screen resolution
+    bool m_screenShapedMarks;
 
     // What the curve, data-curve and marker drawers share before they draw:
     // the owner's view origin, zooms and area height, m_dcRect in plot units

@@ -240,7 +240,10 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
-    wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, s_columnReduction);
+    path.SetScreenShapedMarks(m_screenShapedMarks);
+    // Scaled like the pens, truncated like the cursor marker.
+    const int dot = m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, s_columnReduction);
     sink.SetPen(sel.Contains(first) ? selectedPen : curvePen);
 
     const bool drawLines = m_owner->GetDrawLines();

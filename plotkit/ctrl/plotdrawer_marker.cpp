@@ -41,6 +41,7 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
+    path.SetScreenShapedMarks(m_screenShapedMarks);
 
     const size_t count = markers.GetCount();
     for (size_t n = 0; n < count; ++n) {

@@ -7,6 +7,7 @@
 #include <wx/printdlg.h>
 
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/windowplacement.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotPrintout, wxPrintout);
 wxIMPLEMENT_DYNAMIC_CLASS(wxPlotCtrlModule, wxModule);
@@ -19,6 +20,11 @@ bool wxPlotPrintout::s_pageSetupDataStatic = false;
 wxPlotPrintout::wxPlotPrintout(wxPlotCtrl* plotWin, const wxString& title)
     : wxPrintout(title), m_plotWin(plotWin)
 {
+}
+
+wxWindow* wxPlotPrintout::DialogParent() const
+{
+    return m_plotWin ? wxGetTopLevelParent(m_plotWin) : NULL;
 }
 
 bool wxPlotPrintout::OnBeginDocument(int startPage, int endPage)
@@ -149,11 +155,11 @@ bool wxPlotPrintout::Print(wxPrinterBase& printer, bool prompt)
     if (range.GetToPage() < range.GetFromPage())
         range.SetToPage(range.GetFromPage());
 
-    const bool printed = printer.Print(m_plotWin, this, prompt);
+    const bool printed = printer.Print(DialogParent(), this, prompt);
     const wxPrinterError error = wxPrinterBase::GetLastError();
     if (!printed && error == wxPRINTER_ERROR) {
         wxMessageBox(_("There was a problem printing.\nPerhaps your printer is not setup correctly?"),
-                     _("Printing"), wxOK, m_plotWin);
+                     _("Printing"), wxOK, DialogParent());
     }
     if (error != wxPRINTER_CANCELLED)
         *GetPrintData(true) = printer.GetPrintDialogData().GetPrintData();
@@ -172,7 +178,7 @@ bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
     if (!preview->IsOk()) {
         delete preview;
         wxMessageBox(_("There was a problem previewing.\nPerhaps your printer is not setup correctly?"),
-                     _("Previewing"), wxOK, m_plotWin);
+                     _("Previewing"), wxOK, DialogParent());
         return false;
     }
 
@@ -182,12 +188,12 @@ bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
                                                size, wxDEFAULT_FRAME_STYLE, "frame");
     // Initialize() alone would make the preview app-modal. Initialising lays
     // the frame out afresh (on GTK down to its control bar), so the size and
-    // the centring are applied after it.
+    // the placement are applied after it.
     // The width does not go below what the control bar needs, so none of its
     // buttons is cut off.
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
     frame->SetSize(size);
-    frame->Centre(wxBOTH);
+    wxPlotPlaceCentredOn(frame, DialogParent()->GetScreenRect());
     frame->Show(true);
     return true;
 }
@@ -198,7 +204,7 @@ bool wxPlotPrintout::ShowPrinterSetup()
         return false;
 
     wxPrintDialogData printDialogData(*GetPrintData(true));
-    wxPrintDialog dialog(m_plotWin, &printDialogData);
+    wxPrintDialog dialog(DialogParent(), &printDialogData);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
 
@@ -215,7 +221,7 @@ bool wxPlotPrintout::ShowPageSetup()
     if (s_printData)
         *pageSetupData = *s_printData;
 
-    wxPageSetupDialog dialog(m_plotWin, pageSetupData);
+    wxPageSetupDialog dialog(DialogParent(), pageSetupData);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
 

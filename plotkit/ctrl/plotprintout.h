@@ -70,6 +70,11 @@ public:
     bool CalcPrintGeometry(wxRect* rect, double* dpi, double* penWidthFactor) const;
 
 protected:
+    // The window the dialogs and message boxes belong to: the plot's
+    // top-level window (the toolkit can make a dialog transient only for a
+    // top-level window).
+    wxWindow* DialogParent() const;
+
     wxPlotCtrl* m_plotWin;
 
     static wxPrintData* s_printData;

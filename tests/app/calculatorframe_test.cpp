@@ -734,9 +734,10 @@ TEST_F(CalculatorFrameTest, CalculateShowsStoredEnergyAndEnergyPerDrawForce)
         {0, {{"0", "0"}, {"1", "12"}, {"2", "0"}}, "1.000", "inf"},
         {0, {{"0", "0"}, {"1", "0"}}, "0.000", "nan"},
         {1, {{"-2", "-10"}, {"0", "10"}}, "0.000", "0.0000"},
-        // A tiny negative energy shows no "-0.000"; a quotient that keeps a
-        // digit keeps its sign.
-        {0, {{"0", "-0.02"}, {"0.01", "0.01"}}, "0.000", "-0.0004"},
+        // The results keep printf's sign: a tiny negative energy shows
+        // "-0.000", telling it from a tiny positive one.
+        {0, {{"0", "-0.02"}, {"0.01", "0.01"}}, "-0.000", "-0.0004"},
+        {0, {{"0", "0.02"}, {"0.01", "-0.01"}}, "0.000", "-0.0004"},
     };
     for (const auto& c : cases) {
         Click(CF::ID_NEW);

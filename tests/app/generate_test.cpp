@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/init.h>
@@ -140,6 +141,43 @@ TEST_F(GenerateTest, TheWindowOpensAtTheRequestedClientSize)
         EXPECT_GE(client.y, h) << size;
         EXPECT_LE(client.x, w + 2) << size;
         EXPECT_LE(client.y, h + 2) << size;
+    }
+}
+
+// The graph window opens centred on the calculator at its full size, and
+// wholly inside the display's work area where centring would push it out.
+TEST_F(GenerateTest, TheWindowOpensCentredOnTheCalculatorInsideTheWorkArea)
+{
+    dynamic_cast<wxTextCtrl*>(frame->FindWindow(CF::ID_X_RESOLUTION))->ChangeValue("800");
+    dynamic_cast<wxTextCtrl*>(frame->FindWindow(CF::ID_Y_RESOLUTION))->ChangeValue("600");
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    const wxSize calculator = frame->GetSize();
+    const struct {
+        const char* where;
+        wxPoint at;
+    } places[] = {
+        {"middle", wxPoint(area.x + (area.width - calculator.x) / 2, area.y + (area.height - calculator.y) / 2)},
+        {"bottom right", wxPoint(area.GetRight() - calculator.x, area.GetBottom() - calculator.y)},
+        {"top left", area.GetTopLeft()},
+    };
+    for (const auto& place : places) {
+        frame->Move(place.at);
+        testsupport::FlushEvents();
+        DisplayFrame* display = Generate();
+        ASSERT_NE(display, nullptr);
+        testsupport::FlushEvents();
+        const wxRect graph = display->GetScreenRect();
+        EXPECT_GE(display->GetClientSize().x, 800) << place.where;
+        EXPECT_GE(display->GetClientSize().y, 600) << place.where;
+        EXPECT_TRUE(area.Contains(graph)) << place.where << ": " << graph.x << "," << graph.y << " " << graph.width
+                                          << "x" << graph.height;
+        const wxRect calc = frame->GetScreenRect();
+        if (std::string(place.where) == "middle") {
+            EXPECT_NEAR(graph.x + graph.width / 2, calc.x + calc.width / 2, 2);
+            EXPECT_NEAR(graph.y + graph.height / 2, calc.y + calc.height / 2, 2);
+        }
+        display->Destroy();
+        testsupport::FlushEvents();
     }
 }
 

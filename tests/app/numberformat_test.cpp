@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,32 @@ TEST(FormatFixed, ExactHalvesGoAwayFromZeroOtherValuesToTheNearest)
     for (const FormatCase& c : cases)
         EXPECT_EQ(FormatFixed(c.value, c.decimals).ToStdString(), c.expected)
             << "value " << c.value << " with " << c.decimals << " decimals";
+}
+
+// Results keep the sign printf gives them; only table keys lose it.
+TEST(FormatSignedFixed, KeepsPrintfsSignOnAResultThatRoundsToZero)
+{
+    const FormatCase cases[] = {
+        {-0.0001, 3, "-0.000"},
+        {-0.00004, 4, "-0.0000"},
+        {0.0001, 3, "0.000"},
+        {-0.0, 3, "-0.000"},
+        {0.0, 3, "0.000"},
+        {-0.0625, 3, "-0.063"},   // exact halves still go away from zero
+        {0.0625, 3, "0.063"},
+        {-1.0 / 3, 4, "-0.3333"},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(FormatSignedFixed(c.value, c.decimals).ToStdString(), c.expected)
+            << "value " << c.value << " with " << c.decimals << " decimals";
+        // The key form differs only in the sign of a zero result.
+        const std::string key = FormatFixed(c.value, c.decimals).ToStdString();
+        const std::string signedText = c.expected;
+        EXPECT_EQ(key, signedText.find_first_not_of("-0.") == std::string::npos && signedText[0] == '-'
+                           ? signedText.substr(1)
+                           : signedText);
+    }
+    EXPECT_EQ(FormatSignedFixed(-std::numeric_limits<double>::infinity(), 4), "-inf");
 }
 
 TEST(FormatFixed, ValuesThatAreNotFiniteAreWrittenAsPrintfWritesThem)

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/scrolbar.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -264,6 +265,34 @@ TEST_F(DisplayFrameTest, OpensAtTheRequestedClientSize)
     EXPECT_LE(client.y, 402);
 }
 
+// Shrunk as far as the user can, the window keeps room for the plot's parts:
+// an area, and the scroll bars at their own length. GTK has nothing to
+// complain of (a negative size, a scroll bar below its minimum).
+TEST_F(DisplayFrameTest, ShrunkToNothingTheWindowStillHoldsThePlotsLayout)
+{
+    const wxSize minimum = frame->GetMinClientSize();
+    ASSERT_GT(minimum.x, 0);
+    ASSERT_GT(minimum.y, 0);
+    // GTK's own messages of earlier tests' dialogs must not hold the loop up.
+    testsupport::AnswerNativeDialogs strays({"GtkMessageDialog"}, -5);
+    testsupport::GtkDiagnostics diagnostics;
+    for (const wxSize outer : {wxSize(60, 40), wxSize(60, 30), wxSize(30, 20), wxSize(1, 1)}) {
+        frame->SetSize(outer);
+        for (int turn = 0; turn < 5; ++turn) {
+            wxYield();
+            testsupport::FlushEvents();
+        }
+        const std::string at = std::to_string(outer.x) + "x" + std::to_string(outer.y);
+        EXPECT_GE(frame->GetClientSize().x, minimum.x) << at;
+        EXPECT_GE(frame->GetClientSize().y, minimum.y) << at;
+        EXPECT_GE(plot->GetPlotAreaRect().width, DF::MIN_PLOT_AREA_SIDE) << at;
+        EXPECT_GE(plot->GetPlotAreaRect().height, DF::MIN_PLOT_AREA_SIDE) << at;
+        EXPECT_GE(plot->GetXScrollBar()->GetSize().x, plot->GetXScrollBar()->GetBestSize().x) << at;
+        EXPECT_GE(plot->GetYScrollBar()->GetSize().y, plot->GetYScrollBar()->GetBestSize().y) << at;
+    }
+    EXPECT_EQ(diagnostics.Text(), "");
+}
+
 TEST_F(DisplayFrameTest, FontsStartLargerThanThePlotDefaults)
 {
     wxPlotCtrl* fresh = new wxPlotCtrl(frame);
@@ -307,6 +336,44 @@ TEST_F(DisplayFrameTest, PlotMenuStepsChangeTheCurveList)
         EXPECT_EQ(Shown(), step.shown) << "after item " << step.id << " set to " << step.checked;
         EXPECT_EQ(plot->GetActiveIndex(), step.active) << "after item " << step.id;
     }
+}
+
+// The Delete key in the plot removes its active curve; the "Plot" menu
+// unticks it, and ticking the item brings the curve back.
+TEST_F(DisplayFrameTest, ThePlotMenuFollowsCurvesDeletedInThePlot)
+{
+    auto pressDelete = [this](int activeIndex) {
+        plot->SetActiveIndex(activeIndex);
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = WXK_DELETE;
+        key.SetEventObject(plot->GetAreaWindow());
+        plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(key);
+    };
+    wxMenu* menu = frame->GetPlotMenu();
+
+    pressDelete(0);  // the linear curve
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"points"}));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_LINEAR_PLOT));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_SMOOTH_PLOT));
+    EXPECT_TRUE(menu->IsChecked(DF::ID_SHOW_POINTS));
+
+    Check(DF::ID_LINEAR_PLOT, true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"points", "linear"}));
+
+    pressDelete(0);  // the points
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear"}));
+    EXPECT_TRUE(menu->IsChecked(DF::ID_LINEAR_PLOT));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_SHOW_POINTS));
+
+    Check(DF::ID_SHOW_POINTS, true);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+    EXPECT_TRUE(plot->GetDrawSymbols());
+
+    Check(DF::ID_SMOOTH_PLOT, true);
+    pressDelete(2);  // the smooth curve
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"linear", "points"}));
+    EXPECT_FALSE(menu->IsChecked(DF::ID_SMOOTH_PLOT));
+    EXPECT_TRUE(menu->IsChecked(DF::ID_LINEAR_PLOT));
 }
 
 TEST_F(DisplayFrameTest, ShowPointsOnlyHidesTheSymbols)
@@ -633,18 +700,27 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     // The graph window still takes input.
     EXPECT_TRUE(frame->IsEnabled());
     // At 600 x 650 (or the display, when smaller; and no narrower than its
-    // control bar), centred on the plot it shows as far as the display allows.
+    // control bar), centred on the graph window as far as the display allows.
     testsupport::FlushEvents();
     const wxRect display = wxGetClientDisplayRect();
     const wxSize size(std::max(std::min(display.width, 600), preview->GetMinSize().x),
                       std::min(display.height, 650));
     EXPECT_EQ(preview->GetSize(), size);
-    const wxRect plot = frame->GetPlotCtrl()->GetScreenRect();
-    const wxRect rect = preview->GetRect();
-    const int x = std::max(display.x, std::min(plot.x + (plot.width - size.x) / 2, display.GetRight() + 1 - size.x));
-    const int y = std::max(display.y, std::min(plot.y + (plot.height - size.y) / 2, display.GetBottom() + 1 - size.y));
-    EXPECT_NEAR(rect.x, x, 2);
-    EXPECT_NEAR(rect.y, y, 2);
+    const wxRect window = frame->GetScreenRect();
+    const int x = std::max(display.x, std::min(window.x + (window.width - size.x) / 2, display.GetRight() + 1 - size.x));
+    const int y = std::max(display.y, std::min(window.y + (window.height - size.y) / 2, display.GetBottom() + 1 - size.y));
+    EXPECT_NEAR(preview->GetRect().x, x, 2);
+    EXPECT_NEAR(preview->GetRect().y, y, 2);
+
+    // A window manager that puts it elsewhere as it opens (openbox, now and
+    // then) is undone.
+    {
+        testsupport::AnswerNativeDialogs strays({"GtkMessageDialog"}, -5);
+        preview->Move(0, 0);
+        testsupport::RunToolkitFor(400);
+    }
+    EXPECT_NEAR(preview->GetRect().x, x, 2);
+    EXPECT_NEAR(preview->GetRect().y, y, 2);
     preview->Destroy();
     testsupport::FlushEvents();
 }

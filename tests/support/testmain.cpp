@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "support/testsupport.h"
+
 namespace {
 
 class TestApp : public wxApp {
@@ -32,6 +34,7 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
+    testsupport::GtkDiagnostics::Install();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "the toolkit could not start (is there a display?)\n");

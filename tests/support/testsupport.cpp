@@ -7,11 +7,14 @@
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <csignal>
 #include <cstdio>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -27,6 +30,16 @@ void FlushEvents()
             break;
     }
     wxTheApp->ProcessPendingEvents();
+}
+
+void RunToolkitFor(int milliseconds)
+{
+    const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+    do {
+        wxYield();
+        FlushEvents();
+        wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < until);
 }
 
 void DestroyNow(wxWindow* window)
@@ -146,6 +159,171 @@ FileSizeLimit::~FileSizeLimit()
         return;
     limit.rlim_cur = m_savedCurrent;
     EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+// ---- GTK's own diagnostics and dialogs ----
+//
+// The tests are not built against GTK's headers: the few GLib and GTK calls
+// below are looked up in the libraries the toolkit has loaded, with their C
+// types written out.
+
+namespace {
+
+struct GLogFieldC {
+    const char* key;
+    const void* value;
+    long length;  // -1: a nul-terminated string
+};
+typedef int (*GLogWriterFuncC)(int level, const GLogFieldC* fields, size_t count, void* data);
+
+GtkDiagnostics* s_activeDiagnostics = nullptr;
+
+template <class Fn>
+Fn Lookup(const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
+
+}  // namespace
+
+struct GtkDiagnosticsWriter {
+    static int Write(int level, const GLogFieldC* fields, size_t count, void* data)
+    {
+        // G_LOG_LEVEL_ERROR 4, CRITICAL 8, WARNING 16.
+        if (s_activeDiagnostics && (level & (4 | 8 | 16))) {
+            std::string domain, message;
+            for (size_t i = 0; i < count; ++i) {
+                const std::string key = fields[i].key ? fields[i].key : "";
+                if ((key == "MESSAGE" || key == "GLIB_DOMAIN") && fields[i].value) {
+                    const char* text = static_cast<const char*>(fields[i].value);
+                    const std::string value =
+                        fields[i].length < 0 ? std::string(text) : std::string(text, size_t(fields[i].length));
+                    (key == "MESSAGE" ? message : domain) = value;
+                }
+            }
+            // Warnings count from the toolkit's own libraries; others (a
+            // print backend that finds no system bus) are the machine's.
+            static const char* const toolkit[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO"};
+            bool ours = (level & (4 | 8)) != 0;
+            for (const char* name : toolkit)
+                ours = ours || domain == name;
+            if (ours)
+                s_activeDiagnostics->m_text += domain + ": " + message + "\n";
+        }
+        static const GLogWriterFuncC standard = Lookup<GLogWriterFuncC>("g_log_writer_default");
+        return standard ? standard(level, fields, count, data) : 0;
+    }
+};
+
+void GtkDiagnostics::Install()
+{
+    typedef void (*SetWriter)(GLogWriterFuncC, void*, void (*)(void*));
+    if (const SetWriter set = Lookup<SetWriter>("g_log_set_writer_func"))
+        set(&GtkDiagnosticsWriter::Write, nullptr, nullptr);
+}
+
+GtkDiagnostics::GtkDiagnostics()
+{
+    s_activeDiagnostics = this;
+}
+
+GtkDiagnostics::~GtkDiagnostics()
+{
+    if (s_activeDiagnostics == this)
+        s_activeDiagnostics = nullptr;
+}
+
+std::vector<void*> VisibleNativeWindows(const std::string& gtkType)
+{
+    struct GListC {
+        void* data;
+        GListC* next;
+        GListC* prev;
+    };
+    static const auto list = Lookup<GListC* (*)()>("gtk_window_list_toplevels");
+    static const auto freeList = Lookup<void (*)(GListC*)>("g_list_free");
+    static const auto typeName = Lookup<const char* (*)(void*)>("g_type_name_from_instance");
+    static const auto visible = Lookup<int (*)(void*)>("gtk_widget_get_visible");
+    std::vector<void*> found;
+    if (!list || !freeList || !typeName || !visible)
+        return found;
+    GListC* windows = list();
+    for (GListC* w = windows; w; w = w->next) {
+        if (gtkType == typeName(w->data) && visible(w->data))
+            found.push_back(w->data);
+    }
+    freeList(windows);
+    return found;
+}
+
+std::string NativeTitle(void* window)
+{
+    static const auto getTitle = Lookup<const char* (*)(void*)>("gtk_window_get_title");
+    const char* title = window && getTitle ? getTitle(window) : nullptr;
+    return title ? title : "";
+}
+
+void AnswerNativeDialog(void* dialog, int gtkResponse)
+{
+    static const auto respond = Lookup<void (*)(void*, int)>("gtk_dialog_response");
+    if (dialog && respond)
+        respond(dialog, gtkResponse);
+}
+
+bool NativeFocusedSelection(void* window, std::string* text, int* start, int* end)
+{
+    static const auto getFocus = Lookup<void* (*)(void*)>("gtk_window_get_focus");
+    static const auto editableType = Lookup<unsigned long (*)()>("gtk_editable_get_type");
+    static const auto isA = Lookup<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    static const auto bounds = Lookup<int (*)(void*, int*, int*)>("gtk_editable_get_selection_bounds");
+    static const auto getChars = Lookup<char* (*)(void*, int, int)>("gtk_editable_get_chars");
+    static const auto freeMemory = Lookup<void (*)(void*)>("g_free");
+    if (!window || !getFocus || !editableType || !isA || !bounds || !getChars || !freeMemory)
+        return false;
+    void* focus = getFocus(window);
+    if (!focus || !isA(focus, editableType()))
+        return false;
+    *start = *end = 0;
+    bounds(focus, start, end);
+    char* chars = getChars(focus, 0, -1);
+    *text = chars ? chars : "";
+    freeMemory(chars);
+    return true;
+}
+
+class AnswerNativeDialogs::Poller : public wxTimer {
+public:
+    Poller(const std::vector<std::string>& types, int response, int* answered)
+        : m_types(types), m_response(response), m_answered(answered)
+    {
+    }
+
+    void Notify() override
+    {
+        for (const std::string& type : m_types) {
+            for (void* dialog : VisibleNativeWindows(type)) {
+                AnswerNativeDialog(dialog, m_response);
+                ++*m_answered;
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> m_types;
+    int m_response;
+    int* m_answered;
+};
+
+AnswerNativeDialogs::AnswerNativeDialogs(const std::vector<std::string>& gtkTypes, int gtkResponse)
+    : m_poller(new Poller(gtkTypes, gtkResponse, &m_answered))
+{
+    m_poller->Start(50);
+}
+
+AnswerNativeDialogs::~AnswerNativeDialogs()
+{
+    m_poller->Stop();
+    delete m_poller;
 }
 
 }  // namespace testsupport

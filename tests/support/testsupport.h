@@ -13,11 +13,19 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <string>
+#include <vector>
+
 namespace testsupport {
 
 // Runs pending events and idle handlers until nothing is left to do, so that
 // posted events and windows destroyed with Destroy() are really processed.
 void FlushEvents();
+
+// Runs the toolkit's own loop (window-system events, timers) as well as the
+// pending events for about the given time: what a window manager's moves and
+// the toolkit's timers need to arrive.
+void RunToolkitFor(int milliseconds);
 
 // Destroys a top-level window and processes the pending deletion at once.
 void DestroyNow(wxWindow* window);
@@ -147,6 +155,64 @@ protected:
 
 private:
     wxString* m_text;
+};
+
+// The toolkit's GTK diagnostics written while one of these lives, one a
+// line: every critical ("assertion 'size >= 0' failed") and the warnings of
+// GLib, GDK and GTK ("invalid cast"), not those of other libraries they load. The test main routes GTK's log output through here; the
+// messages still reach the standard error stream.
+class GtkDiagnostics {
+public:
+    GtkDiagnostics();
+    ~GtkDiagnostics();
+    GtkDiagnostics(const GtkDiagnostics&) = delete;
+    GtkDiagnostics& operator=(const GtkDiagnostics&) = delete;
+
+    const std::string& Text() const { return m_text; }
+
+    // Called once by the test main, before the toolkit starts.
+    static void Install();
+
+private:
+    friend struct GtkDiagnosticsWriter;
+    std::string m_text;
+};
+
+// Native GTK windows, reached without GTK's headers: the visible top-level
+// windows of a GTK type ("GtkMessageDialog", "GtkPrintUnixDialog"), a
+// window's title as the window manager gets it, and a dialog's answer
+// (GTK's response codes: -5 OK, -6 Cancel).
+std::vector<void*> VisibleNativeWindows(const std::string& gtkType);
+std::string NativeTitle(void* window);
+void AnswerNativeDialog(void* dialog, int gtkResponse);
+// The text of the focused text field of a native window and the characters
+// selected in it, [start, end); false when no text field has the focus.
+bool NativeFocusedSelection(void* window, std::string* text, int* start, int* end);
+
+// While it lives, answers every visible native GTK dialog of the given types
+// with a GTK response, from a timer: inside the dialogs' own loops, where a
+// test hook cannot reach them (the page setup and print dialogs once they
+// run; a message GTK raises on its own while a test runs the toolkit's loop).
+class AnswerNativeDialogs {
+public:
+    AnswerNativeDialogs(const std::vector<std::string>& gtkTypes, int gtkResponse);
+    ~AnswerNativeDialogs();
+    AnswerNativeDialogs(const AnswerNativeDialogs&) = delete;
+    AnswerNativeDialogs& operator=(const AnswerNativeDialogs&) = delete;
+
+    int Answered() const { return m_answered; }
+
+private:
+    class Poller;
+    Poller* m_poller;
+    int m_answered = 0;
+};
+
+// Cancels the native page setup and print dialogs.
+class CancelNativeDialogs : public AnswerNativeDialogs {
+public:
+    CancelNativeDialogs() : AnswerNativeDialogs({"GtkPageSetupUnixDialog", "GtkPrintUnixDialog"}, -6) {}
+    int Cancelled() const { return Answered(); }
 };
 
 }  // namespace testsupport

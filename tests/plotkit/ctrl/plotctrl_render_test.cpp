@@ -2,6 +2,7 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include "support/testsupport.h"
+#include "plotctrl_fixture.h"
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/plotdata.h"
@@ -401,3 +404,206 @@ TEST_F(WholePlotTest, AtTheScreensScaleTheAreaIsTheScreensArea)
                                 whole.GetData() + 3 * ((y + a.y) * client.x + x + a.x), 3) != 0;
     EXPECT_EQ(differing, 0);
 }
+
+// ---- Tick labels on the target ----
+
+namespace {
+
+// Records the ticks a whole-plot rendering draws, and can hold the tick
+// steps at the screen's while it draws (the rendering as it was before it
+// learnt to choose a step for its target).
+class TickProbePlot : public wxPlotCtrl {
+public:
+    explicit TickProbePlot(wxWindow* parent) : wxPlotCtrl(parent, wxID_ANY) {}
+
+    bool keepScreenSteps = false;
+    bool recording = false;
+    wxArrayInt xPositions, yPositions;
+    wxArrayString xLabels, yLabels;
+    wxFont font;
+
+    void AutoCalcTicks(bool xAxis) override
+    {
+        if (!(recording && keepScreenSteps))
+            wxPlotCtrl::AutoCalcTicks(xAxis);
+    }
+    void CalcXAxisTickPositions() override
+    {
+        wxPlotCtrl::CalcXAxisTickPositions();
+        if (recording) {
+            xPositions = GetXAxisTickPositions();
+            xLabels = GetXAxisTickLabels();
+            font = GetAxisFont();
+        }
+    }
+    void CalcYAxisTickPositions() override
+    {
+        wxPlotCtrl::CalcYAxisTickPositions();
+        if (recording) {
+            yPositions = GetYAxisTickPositions();
+            yLabels = GetYAxisTickLabels();
+        }
+    }
+
+    wxImage Render(const wxSize& size, double dpi, bool screenSteps)
+    {
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            recording = true;
+            keepScreenSteps = screenSteps;
+            DrawWholePlot(&dc, wxRect(wxPoint(0, 0), size), dpi);
+            recording = false;
+            keepScreenSteps = false;
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+// Where neighbouring labels of the last rendering run into each other, as
+// text extents measured in the font they were drawn in: "" when none do.
+std::string LabelOverlap(const TickProbePlot& plot)
+{
+    wxBitmap scratch(8, 8, 24);
+    wxMemoryDC dc(scratch);
+    auto extent = [&](const wxString& text) {
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h, nullptr, nullptr, &plot.font);
+        return wxSize(w, h);
+    };
+    for (size_t i = 1; i < plot.xPositions.GetCount(); ++i) {
+        // x labels start at their tick.
+        if (plot.xPositions[i - 1] + extent(plot.xLabels[i - 1]).x > plot.xPositions[i])
+            return "x \"" + plot.xLabels[i - 1].ToStdString() + "\" and \"" + plot.xLabels[i].ToStdString() + "\"";
+    }
+    for (size_t i = 1; i < plot.yPositions.GetCount(); ++i) {
+        // y labels hang from their tick, higher values higher up.
+        const int h = std::max(extent(plot.yLabels[i - 1]).y, extent(plot.yLabels[i]).y);
+        if (plot.yPositions[i - 1] - plot.yPositions[i] < h)
+            return "y \"" + plot.yLabels[i - 1].ToStdString() + "\" and \"" + plot.yLabels[i].ToStdString() + "\"";
+    }
+    return "";
+}
+
+class WholePlotTicks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_guard.Register();
+        frame = new wxFrame(nullptr, wxID_ANY, "ticks");
+        plot = new TickProbePlot(frame);
+        std::vector<double> xs, ys;
+        for (int i = 0; i < 50; ++i) {
+            xs.push_back(i);
+            ys.push_back(std::sin(i * 0.3));
+        }
+        plot->AddCurve(plotctrltest::MakeData(xs, ys), true, false);
+        frame->Show();
+        testsupport::FlushEvents();
+    }
+    void TearDown() override
+    {
+        testsupport::DestroyNow(frame);
+        m_guard.Unregister();
+    }
+
+    // A window of the given client size showing the view, its ticks chosen.
+    void ShowView(const wxSize& client, const wxRect2DDouble& view)
+    {
+        frame->SetClientSize(client);
+        testsupport::FlushEvents();
+        plot->SetViewRect(view);
+        testsupport::FlushEvents();
+    }
+
+    double Uniform(double lo, double hi)
+    {
+        m_seed = m_seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return lo + (hi - lo) * (double(m_seed >> 11) / double(1ULL << 53));
+    }
+    wxRect2DDouble RandomView()
+    {
+        const double w = std::pow(10.0, Uniform(-3.0, 6.0));
+        const double h = std::pow(10.0, Uniform(-3.0, 6.0));
+        return wxRect2DDouble(Uniform(-60.0, 60.0) * w, Uniform(-60.0, 60.0) * h, w, h);
+    }
+
+    wxFrame* frame = nullptr;
+    TickProbePlot* plot = nullptr;
+    unsigned long long m_seed = 20261215;
+
+private:
+    testsupport::FailOnUnexpectedDialog m_guard{wxID_OK};
+};
+
+// A large window zoomed to x steps of 5, exported small: the screen's step
+// would run the labels together ("190195200205..."), so the target gets a
+// step of its own from the same rule.
+TEST_F(WholePlotTicks, ASmallExportOfALargeWindowGetsAStepItsLabelsFit)
+{
+    ShowView(wxSize(1800, 1000), wxRect2DDouble(150.0, -1.0, 100.0, 2.0));
+    const double screenStep = plot->GetXAxisTickStep();
+    ASSERT_LE(screenStep, 5.0);
+
+    plot->Render(wxSize(500, 350), 72.0, true);
+    EXPECT_NE(LabelOverlap(*plot), "") << "the screen's steps overlap on this target";
+
+    plot->Render(wxSize(500, 350), 72.0, false);
+    EXPECT_EQ(LabelOverlap(*plot), "");
+    ASSERT_GE(plot->xLabels.GetCount(), 2u);
+    double a = 0, b = 0;
+    ASSERT_TRUE(plot->xLabels[0].ToCDouble(&a) && plot->xLabels[1].ToCDouble(&b));
+    EXPECT_GT(b - a, screenStep);
+    // The screen keeps its own step.
+    EXPECT_EQ(plot->GetXAxisTickStep(), screenStep);
+}
+
+// Seeded random windows, views and targets (images and pages): labels never
+// overlap on the target.
+TEST_F(WholePlotTicks, NeighbouringLabelsNeverOverlapOnRandomTargets)
+{
+    int screenStepsOverlapped = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const wxSize client(int(Uniform(300, 1800)), int(Uniform(220, 1000)));
+        const wxRect2DDouble view = RandomView();
+        ShowView(client, view);
+        for (int target = 0; target < 3; ++target) {
+            const double dpi = target == 2 ? 150.0 : 72.0;
+            const double grow = dpi / 72.0;
+            const wxSize size(int(Uniform(150, 1400) * grow), int(Uniform(120, 1000) * grow));
+            const std::string where = "window " + std::to_string(client.x) + "x" + std::to_string(client.y) +
+                                      " view x " + std::to_string(view.m_x) + " +" + std::to_string(view.m_width) +
+                                      ", y " + std::to_string(view.m_y) + " +" + std::to_string(view.m_height) +
+                                      ", target " + std::to_string(size.x) + "x" + std::to_string(size.y) + " at " +
+                                      std::to_string(int(dpi)) + " dpi";
+            plot->Render(size, dpi, true);
+            screenStepsOverlapped += LabelOverlap(*plot) != "";
+            plot->Render(size, dpi, false);
+            EXPECT_EQ(LabelOverlap(*plot), "") << where;
+        }
+    }
+    // The cases hold targets where the screen's steps did overlap.
+    EXPECT_GT(screenStepsOverlapped, 5);
+}
+
+// An export at the window's own size keeps the screen's ticks: the same
+// pixels as a rendering that never looks for another step.
+TEST_F(WholePlotTicks, AnExportAtTheScreensSizeIsTheRenderingWithTheScreensSteps)
+{
+    for (int trial = 0; trial < 25; ++trial) {
+        const wxSize client(int(Uniform(300, 1800)), int(Uniform(220, 1000)));
+        ShowView(client, RandomView());
+        const wxSize size = plot->GetClientSize();
+        const wxImage kept = plot->Render(size, 72.0, true);
+        const std::string overlap = LabelOverlap(*plot);
+        const wxImage chosen = plot->Render(size, 72.0, false);
+        ASSERT_EQ(kept.GetSize(), chosen.GetSize());
+        EXPECT_EQ(std::memcmp(kept.GetData(), chosen.GetData(), size_t(size.x) * size.y * 3), 0)
+            << "window " << client.x << "x" << client.y << (overlap.empty() ? "" : ", screen labels overlap: ")
+            << overlap;
+    }
+}
+
+}  // namespace

@@ -10,10 +10,15 @@
 #include <wx/printdlg.h>
 #include <wx/testing.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {
@@ -56,6 +61,24 @@ protected:
 
 private:
     wxPaperSize* m_seen;
+    int m_answer;
+};
+
+// Any dialog of a kind: records the window it belongs to and answers.
+template <class Dialog>
+class RecordParent : public wxExpectModalBase<Dialog, RecordParent<Dialog>> {
+public:
+    RecordParent(wxWindow** parent, int answer) : m_parent(parent), m_answer(answer) {}
+
+protected:
+    int OnInvoked(Dialog* dialog) const override
+    {
+        *m_parent = dialog->GetParent();
+        return m_answer;
+    }
+
+private:
+    wxWindow** m_parent;
     int m_answer;
 };
 
@@ -108,6 +131,30 @@ protected:
 private:
     testsupport::FailOnUnexpectedDialog m_guard;
 };
+
+// Gives a printout the page a printer would: drawn on dc, a page of pageMM
+// millimetres and pagePixels pixels from a printer of printerPPI pixels per
+// inch, on a screen of 96.
+void SetPage(wxPlotPrintout& printout, wxDC* dc, int printerPPI, const wxSize& pageMM, const wxSize& pagePixels)
+{
+    printout.SetDC(dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(printerPPI, printerPPI);
+    printout.SetPageSizeMM(pageMM.x, pageMM.y);
+    printout.SetPageSizePixels(pagePixels.x, pagePixels.y);
+}
+
+// A PostScript printer that prints to the file at path without a dialog.
+wxPostScriptPrinter FilePrinter(const wxString& path, wxPaperSize paper = wxPAPER_NONE)
+{
+    wxPrintData data;
+    if (paper != wxPAPER_NONE)
+        data.SetPaperId(paper);
+    data.SetFilename(path);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    return wxPostScriptPrinter(&dialogData);
+}
 
 // ---- Shared settings ----
 
@@ -242,11 +289,7 @@ TEST_F(PrintoutTest, APageDrawnIntoAMemoryContextStaysInsideItsMargins)
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     wxPlotPrintout printout(plot);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(100, 100);
-    printout.SetPageSizeMM(216, 279);
-    printout.SetPageSizePixels(850, 1100);
+    SetPage(printout, &dc, 100, wxSize(216, 279), wxSize(850, 1100));
 
     EXPECT_FALSE(printout.OnPrintPage(2));
     ASSERT_TRUE(printout.OnPrintPage(1));
@@ -289,11 +332,7 @@ TEST_F(PrintoutTest, PrintsToAPostScriptFileWithTheTitle)
 {
     testsupport::TempDir dir;
     const wxString path = dir.File("plot.ps");
-    wxPrintData data;
-    data.SetFilename(path);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    wxPrintDialogData dialogData(data);
-    wxPostScriptPrinter printer(&dialogData);
+    wxPostScriptPrinter printer = FilePrinter(path);
 
     wxPlotPrintout printout(plot, "job");
     ASSERT_TRUE(printout.Print(printer, false));
@@ -310,15 +349,120 @@ TEST_F(PrintoutTest, PrintsToAPostScriptFileWithTheTitle)
     EXPECT_NE(testsupport::ReadFileBytes(path).find("(Printed plot title)"), std::string::npos);
 }
 
+namespace {
+
+// The widest blob of pixels of one colour in an image (4-connected), in
+// pixels: 0 when there is none.
+int WidestBlob(const wxImage& image, const wxColour& colour)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    std::vector<char> seen(size_t(w) * h, 0);
+    auto is = [&](int x, int y) {
+        return image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+               image.GetBlue(x, y) == colour.Blue();
+    };
+    int widest = 0;
+    for (int y0 = 0; y0 < h; ++y0) {
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * w + x0] || !is(x0, y0))
+                continue;
+            int left = x0, right = x0;
+            std::vector<wxPoint> stack{wxPoint(x0, y0)};
+            seen[size_t(y0) * w + x0] = 1;
+            while (!stack.empty()) {
+                const wxPoint p = stack.back();
+                stack.pop_back();
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                const wxPoint next[] = {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}};
+                for (const wxPoint& q : next) {
+                    if (q.x < 0 || q.y < 0 || q.x >= w || q.y >= h || seen[size_t(q.y) * w + q.x] || !is(q.x, q.y))
+                        continue;
+                    seen[size_t(q.y) * w + q.x] = 1;
+                    stack.push_back(q);
+                }
+            }
+            widest = std::max(widest, right - left + 1);
+        }
+    }
+    return widest;
+}
+
+// The widest ellipse of a PostScript page, outline included, in points.
+double WidestPostScriptEllipse(const std::string& ps)
+{
+    std::istringstream lines(ps);
+    std::string line;
+    double lineWidth = 0.0, widest = 0.0;
+    while (std::getline(lines, line)) {
+        double a = 0, b = 0, rx = 0, ry = 0;
+        char tail[32] = {0};
+        if (line.find("setlinewidth") != std::string::npos)
+            lineWidth = std::atof(line.c_str());
+        else if (std::sscanf(line.c_str(), "%lf %lf %lf %lf 0 360 %31s", &a, &b, &rx, &ry, tail) == 5 &&
+                 std::string(tail) == "ellipse")
+            widest = std::max(widest, 2 * rx + lineWidth);
+    }
+    return widest;
+}
+
+}  // namespace
+
+// A preview draws the page on a bitmap, a printer on its own device; the
+// points are the same share of the page on both.
+TEST_F(PrintoutTest, PrintedDotsKeepTheProportionTheyHaveInThePreview)
+{
+    const wxColour red(255, 0, 0);
+    wxPlotCurve* curve = plot->GetCurve(0);
+    for (int state = 0; state < 3; ++state)
+        curve->SetPen(state, wxGenericPen(wxGenericColour(red), 1));
+    plot->SetDrawLines(false);
+    plot->SetDrawSymbols(true);
+
+    // A4 from a 600 dpi printer, previewed at a sixth. A printout is a
+    // preview's when it has one.
+    wxPrintData a4;
+    a4.SetPaperId(wxPAPER_A4);
+    wxPrintDialogData a4Dialog(a4);
+    wxPrintPreview preview(new wxPlotPrintout(plot), nullptr, &a4Dialog);
+    const wxSize page(4960, 7015);
+    const wxSize shown(page.x / 6, page.y / 6);
+    wxBitmap bitmap(shown.x, shown.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxPlotPrintout printout(plot);
+        SetPage(printout, &dc, 600, wxSize(210, 297), page);
+        printout.SetPreview(&preview);
+        ASSERT_TRUE(printout.IsPreview());
+        ASSERT_TRUE(printout.OnPrintPage(1));
+        printout.SetDC(nullptr);
+        printout.SetPreview(nullptr);
+    }
+    const int previewDot = WidestBlob(bitmap.ConvertToImage(), red);
+    ASSERT_GT(previewDot, 3);
+    const double previewShare = double(previewDot) / shown.x;
+
+    testsupport::TempDir dir;
+    const wxString path = dir.File("dots.ps");
+    wxPostScriptPrinter printer = FilePrinter(path, wxPAPER_A4);
+    wxPlotPrintout printout(plot, "dots");
+    ASSERT_TRUE(printout.Print(printer, false));
+    const double printedDot = WidestPostScriptEllipse(testsupport::ReadFileBytes(path));
+    const double pageWidthPoints = 210 / 25.4 * 72;
+    const double printedShare = printedDot / pageWidthPoints;
+
+    EXPECT_NEAR(printedShare, previewShare, 0.25 * previewShare)
+        << "preview " << previewDot << " of " << shown.x << " pixels, printed " << printedDot << " of "
+        << pageWidthPoints << " points";
+}
+
 TEST_F(PrintoutTest, AFailedPrintIsReportedAndStillKeepsTheSettings)
 {
     testsupport::TempDir dir;
     const wxString path = dir.File("no-such-folder/plot.ps");
-    wxPrintData data;
-    data.SetFilename(path);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    wxPrintDialogData dialogData(data);
-    wxPostScriptPrinter printer(&dialogData);
+    wxPostScriptPrinter printer = FilePrinter(path);
     wxPlotPrintout printout(plot);
     bool ok = true;
     wxTEST_DIALOG(ok = printout.Print(printer, false),
@@ -369,6 +513,45 @@ TEST_F(PrintoutTest, PageSetupFirstOpensOnLetterWithTwentyMillimetresAndIsShared
     EXPECT_TRUE(ok);
     EXPECT_EQ(paper, wxPAPER_A4);
     EXPECT_EQ(wxPlotPrintout::GetPrintData(false)->GetOrientation(), wxLANDSCAPE);
+}
+
+// The toolkit makes a dialog transient only for a top-level window: the
+// plot control itself (a child window) would not do.
+TEST_F(PrintoutTest, TheDialogsBelongToThePlotsTopLevelWindow)
+{
+    // The page-setup dialog keeps its window to itself; it is checked as it
+    // runs, below.
+    wxPlotPrintout printout(plot);
+    wxWindow* parent = nullptr;
+    wxTEST_DIALOG(printout.ShowPrinterSetup(), RecordParent<wxPrintDialogBase>(&parent, wxID_CANCEL));
+    EXPECT_EQ(parent, frame);
+    parent = nullptr;
+    wxTEST_DIALOG(printout.Print(), RecordParent<wxPrintDialogBase>(&parent, wxID_CANCEL));
+    EXPECT_EQ(parent, frame);
+}
+
+// The native dialogs run as a user meets them (the page-setup dialog keeps
+// the window it belongs to to itself): none of them makes GTK complain of a
+// child window given where it needs a top-level one.
+class NativePrintDialogs : public FreshPrintSettings {};
+
+TEST_F(NativePrintDialogs, OpenOverTheTopLevelWindowWithoutGtkComplaints)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "plot", wxDefaultPosition, wxSize(500, 400));
+    wxPlotCtrl* plot = new wxPlotCtrl(frame, wxID_ANY);
+    frame->Show();
+    testsupport::FlushEvents();
+    {
+        wxPlotPrintout printout(plot);
+        testsupport::GtkDiagnostics diagnostics;
+        testsupport::CancelNativeDialogs cancel;
+        EXPECT_FALSE(printout.ShowPageSetup());
+        EXPECT_FALSE(printout.ShowPrinterSetup());
+        EXPECT_FALSE(printout.Print());
+        EXPECT_EQ(cancel.Cancelled(), 3);
+        EXPECT_EQ(diagnostics.Text(), "");
+    }
+    testsupport::DestroyNow(frame);
 }
 
 TEST_F(PrintoutTest, CancelledSettingsDialogsChangeNothing)

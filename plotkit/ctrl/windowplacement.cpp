@@ -1,0 +1,88 @@
+#include "plotkit/ctrl/windowplacement.h"
+
+#include <wx/display.h>
+#include <wx/time.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// How long after being placed, and how many times, a window manager's own
+// placement is undone: its moves come within moments of the window being
+// shown; a user's drag comes later.
+const long kKeepMillis = 2000;
+const int kMaxCorrections = 3;
+// Moves that follow each other this closely are one placement.
+const int kSettleMillis = 100;
+
+// Puts the window back where it was placed once the window manager's moves
+// have settled. Owned by the window's move handler, so it goes with it.
+class PlaceKeeper : public wxTimer {
+public:
+    PlaceKeeper(wxTopLevelWindow* window, const wxRect& centreOn, const wxRect& workArea)
+        : m_window(window), m_centreOn(centreOn), m_workArea(workArea), m_size(window->GetSize()),
+          m_until(wxGetLocalTimeMillis() + kKeepMillis)
+    {
+    }
+
+    void OnMoved()
+    {
+        if (m_corrections < kMaxCorrections && wxGetLocalTimeMillis() <= m_until && m_window->IsShown())
+            StartOnce(kSettleMillis);
+    }
+
+    void Notify() override
+    {
+        if (m_window->IsMaximized() || m_window->IsFullScreen() || m_window->IsIconized())
+            return;
+        // While the window manager frames the window its size passes through
+        // odd values; only a window of at least its placed size is moved.
+        const wxSize size = m_window->GetSize();
+        if (size.x < m_size.x || size.y < m_size.y)
+            return;
+        const wxPoint wanted = wxPlotCentredPosition(size, m_centreOn, m_workArea);
+        if (m_window->GetPosition() == wanted)
+            return;
+        ++m_corrections;
+        m_window->Move(wanted);
+    }
+
+private:
+    wxTopLevelWindow* m_window;
+    wxRect m_centreOn;
+    wxRect m_workArea;
+    wxSize m_size;
+    wxLongLong m_until;
+    int m_corrections = 0;
+};
+
+}  // namespace
+
+wxPoint wxPlotCentredPosition(const wxSize& size, const wxRect& rect, const wxRect& workArea)
+{
+    int x = rect.x + (rect.width - size.x) / 2;
+    int y = rect.y + (rect.height - size.y) / 2;
+    x = std::max(workArea.x, std::min(x, workArea.x + workArea.width - size.x));
+    y = std::max(workArea.y, std::min(y, workArea.y + workArea.height - size.y));
+    return wxPoint(x, y);
+}
+
+void wxPlotPlaceCentredOn(wxTopLevelWindow* window, const wxRect& rect)
+{
+    if (!window)
+        return;
+    int display = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    if (display == wxNOT_FOUND)
+        display = wxDisplay::GetFromWindow(window);
+    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    window->Move(wxPlotCentredPosition(window->GetSize(), rect, workArea));
+
+    const std::shared_ptr<PlaceKeeper> keeper = std::make_shared<PlaceKeeper>(window, rect, workArea);
+    window->Bind(wxEVT_MOVE, [keeper](wxMoveEvent& event) {
+        event.Skip();
+        keeper->OnMoved();
+    });
+}

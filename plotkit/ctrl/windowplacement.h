@@ -1,0 +1,21 @@
+// Where a new top-level window opens: centred on another window, kept inside
+// the work area of the display, and kept there when a window manager places
+// new windows by a policy of its own.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+
+// The top-left corner that centres a window of the given size on rect, moved
+// just enough to keep it inside workArea; where it is larger than the work
+// area, its top-left corner stays inside.
+wxPoint wxPlotCentredPosition(const wxSize& size, const wxRect& rect, const wxRect& workArea);
+
+// Moves window (at its final size, not yet shown) to be centred on rect in
+// screen coordinates, inside the work area of the display that holds the
+// centre of rect, and keeps it there for a moment after it is shown: some
+// window managers (openbox among them) place a new window themselves and
+// ignore the position it asks for, so a move away from it that comes
+// straight after the window is shown is undone.
+void wxPlotPlaceCentredOn(wxTopLevelWindow* window, const wxRect& rect);

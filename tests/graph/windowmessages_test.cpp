@@ -1,0 +1,106 @@
+#include "graph/windowmessages.h"
+
+#include "support/testsupport.h"
+
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <string>
+
+namespace {
+
+// Lets every modal dialog show as a user sees it, remembering the last one.
+class WatchDialogs : public wxModalDialogHook {
+public:
+    wxDialog* last = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        last = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+const int GTK_RESPONSE_OK = -5;
+
+// The message box's title is what the window manager shows in its title bar:
+// the native window's title, read while the box is open.
+TEST(WindowMessage, TheBoxShowsTheTitleMessage)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    testsupport::FlushEvents();
+
+    WatchDialogs watch;
+    watch.Register();
+    std::string title = "(never read)";
+    int polls = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        void* native = watch.last ? watch.last->GetHandle() : nullptr;
+        if (!native)
+            return;
+        // Give the box a few turns of its loop, as a user's eye would.
+        if (++polls < 3)
+            return;
+        if (polls == 3)
+            title = testsupport::NativeTitle(native);
+        // Ours, and any GTK message left over by an earlier test (a file
+        // chooser that lost its folder) that would hold our loop up.
+        for (void* box : testsupport::VisibleNativeWindows("GtkMessageDialog"))
+            testsupport::AnswerNativeDialog(box, GTK_RESPONSE_OK);
+    });
+    timer.Start(50);
+    const int answer = ShowWindowMessage(frame, "Width is not a number!");
+    timer.Stop();
+    watch.Unregister();
+
+    EXPECT_EQ(answer, wxID_OK);
+    EXPECT_EQ(title, "Message");
+    testsupport::DestroyNow(frame);
+}
+
+// A save dialog that comes back with the last name has all of it selected,
+// so that a name typed over it replaces it whole (GTK selects only the stem:
+// "other.png" typed over "graph.png" gave "other.png.png").
+TEST(FileDialog, ComesBackWithTheWholeNameSelected)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    testsupport::FlushEvents();
+    wxFileDialog* dialog =
+        new wxFileDialog(frame, "Choose a file", wxEmptyString, wxEmptyString, "*.png", wxFD_SAVE);
+    dialog->SetFilename("graph.png");
+
+    for (int round = 0; round < 2; ++round) {
+        std::string text = "(never read)";
+        int start = -1, end = -1, polls = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Long enough for the name to be put in and selected.
+            if (++polls < 10)
+                return;
+            void* native = dialog->GetHandle();
+            if (polls == 10)
+                testsupport::NativeFocusedSelection(native, &text, &start, &end);
+            testsupport::AnswerNativeDialog(native, -6);  // Cancel
+            for (void* box : testsupport::VisibleNativeWindows("GtkMessageDialog"))
+                testsupport::AnswerNativeDialog(box, -5);
+        });
+        timer.Start(50);
+        EXPECT_EQ(ShowFileDialog(*dialog), wxID_CANCEL);
+        timer.Stop();
+        EXPECT_EQ(text, "graph.png") << "round " << round;
+        EXPECT_EQ(start, 0) << "round " << round;
+        EXPECT_EQ(end, int(text.size())) << "round " << round;
+    }
+    dialog->Destroy();
+    testsupport::DestroyNow(frame);
+}
+
+}  // namespace
