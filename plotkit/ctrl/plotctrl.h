@@ -23,6 +23,7 @@
 #include "plotkit/ctrl/plotevent.h"
 #include "plotkit/ctrl/plottransform.h"
 #include "plotkit/ctrl/plotwindows.h"
+#include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotmarker.h"
 #include "plotkit/data/range.h"
 #include "plotkit/data/rangeselection.h"
@@ -34,7 +35,6 @@ class wxTextCtrl;
 class wxTimer;
 class wxTimerEvent;
 
-class wxPlotCurve;
 class wxPlotData;
 class wxPlotFunction;
 
@@ -144,6 +144,15 @@ enum {
 // each + 0.5 and truncated toward zero.
 wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY);
 
+// What the control keeps for each of its curves: the curve, which it owns,
+// and the curve's selections -- index ranges for point data, x ranges for
+// other curves -- so that the three come and go together.
+struct wxPlotCtrlCurveRecord {
+    std::unique_ptr<wxPlotCurve> curve;
+    wxIntRangeSelection dataSelection;
+    wxDoubleRangeSelection curveSelection;
+};
+
 class wxPlotCtrl : public wxWindow {
 public:
     wxPlotCtrl() { Init(); }
@@ -227,8 +236,9 @@ public:
     // The stored selections themselves (not copies), NULL out of range.
     wxDoubleRangeSelection* GetCurveSelection(int curveIndex) const;
     wxIntRangeSelection* GetDataCurveSelection(int curveIndex) const;
-    wxArrayIntRangeSelection& GetDataCurveSelections() { return m_dataSelections; }
-    wxArrayDoubleRangeSelection& GetCurveSelections() { return m_curveSelections; }
+    // Copies of every curve's selections, in curve order.
+    wxArrayIntRangeSelection GetDataCurveSelections() const;
+    wxArrayDoubleRangeSelection GetCurveSelections() const;
 
     bool SelectPlotRect(int curveIndex, const wxRect2DDouble& rect, bool sendEvent = false)
     {
@@ -650,15 +660,17 @@ protected:
     // fields; used by the state-changing operations.
     bool SendPlotEvent(wxEventType type, wxPlotCurve* curve, int curveIndex) const;
 
+    // Adds a curve and its empty selections to the end of the list, with
+    // no check, notification or redraw.
+    int AppendCurve(wxPlotCurve* curve);
+
     // --- Curves, cursor and selection ---
-    std::vector<wxPlotCurve*> m_curves;
+    std::vector<wxPlotCtrlCurveRecord> m_curves;
     wxPlotCurve* m_activeCurve;
     int m_activeIndex;
     wxPlotMarker m_cursorMarker;
     int m_cursorCurveIndex;
     int m_cursorDataIndex;
-    wxArrayIntRangeSelection m_dataSelections;
-    wxArrayDoubleRangeSelection m_curveSelections;
     int m_selectionMode;
     wxArrayPlotMarker m_plotMarkers;
 

@@ -285,7 +285,7 @@ bool wxPlotCtrl::FindCurve(const wxPoint2DDouble& pt, const wxPoint2DDouble& dpt
         const int i = n < 0 ? first : n;
         if (n >= 0 && n == first)
             continue;
-        wxPlotCurve* curve = m_curves[size_t(i)];
+        wxPlotCurve* curve = GetCurve(i);
         const wxRect2DDouble b = curve->GetBoundingRect();
         if (b.m_width > 0 && (b.m_x > pt.m_x + dpt.m_x || pt.m_x - dpt.m_x > b.m_x + b.m_width))
             continue;
@@ -406,7 +406,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
         int curveIndex = -1, dataIndex = -1;
         wxPoint2DDouble curvePt;
         if (FindCurve(p, wxPoint2DDouble(2.0 / m_zoomX, 2.0 / m_zoomY), curveIndex, dataIndex, &curvePt)) {
-            wxPlotCurve* curve = m_curves[size_t(curveIndex)];
+            wxPlotCurve* curve = GetCurve(curveIndex);
             wxPlotCtrlEvent hit(dclick ? wxEVT_PLOTCTRL_POINT_DOUBLECLICKED : wxEVT_PLOTCTRL_POINT_CLICKED, GetId(),
                                 this);
             hit.SetCurve(curve, curveIndex);
@@ -415,7 +415,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
             DoSendEvent(hit);
 
             // A handler may have deleted curves.
-            if (curveIndex >= GetCurveCount() || m_curves[size_t(curveIndex)] != curve)
+            if (GetCurve(curveIndex) != curve)
                 return;
             if (curveIndex != m_activeIndex)
                 SetActiveIndex(curveIndex, true);

@@ -176,7 +176,7 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     DrawMarkers(dc, wide);
 
     for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = m_curves[size_t(i)];
+        wxPlotCurve* curve = GetCurve(i);
         if (curve == m_activeCurve)
             continue;
         if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))

@@ -178,14 +178,14 @@ void wxPlotCtrl::CalcBoundingPlotRect()
     wxRect2DDouble result(0, 0, 0, 0);
     bool found = false;
 
-    const wxRect2DDouble first = m_curves[0]->GetBoundingRect();
+    const wxRect2DDouble first = m_curves[0].curve->GetBoundingRect();
     if (valid(first)) {
         result = first;
         found = true;
     }
 
     for (size_t i = 1; i < m_curves.size(); ++i) {
-        const wxRect2DDouble r = m_curves[i]->GetBoundingRect();
+        const wxRect2DDouble r = m_curves[i].curve->GetBoundingRect();
         if (!(r.m_width > 0 && r.m_height > 0))
             continue;
         wxRect2DDouble candidate = r;
