@@ -78,6 +78,21 @@ inline constexpr int wxPLOTCTRL_FOCUS_LIGHT_SIZE = 15;
 // Views the zoom history keeps; the oldest goes when a new one comes.
 inline constexpr int wxPLOTCTRL_HISTORY_SIZE = 5;
 
+// A zoom band zooms only when it spans more than this many pixels in each
+// direction it uses; a smaller one is taken for a click that slipped.
+inline constexpr int wxPLOTCTRL_ZOOM_BAND_MIN_SIZE = 10;
+
+// While a drag goes on outside its window, the view scrolls by
+// wxPLOTCTRL_AUTOSCROLL_STEP pixels every wxPLOTCTRL_AUTOSCROLL_INTERVAL ms.
+inline constexpr int wxPLOTCTRL_AUTOSCROLL_INTERVAL = 200;
+inline constexpr int wxPLOTCTRL_AUTOSCROLL_STEP = 20;
+
+// The keyboard's zoom step: a zoom key multiplies or divides a zoom by
+// wxPLOTCTRL_KEY_ZOOM_FACTOR; the zoom keys about the mouse scale the view
+// by it ('-') or by wxPLOTCTRL_KEY_ZOOM_IN_FACTOR ('=').
+inline constexpr double wxPLOTCTRL_KEY_ZOOM_FACTOR = 1.5;
+inline constexpr double wxPLOTCTRL_KEY_ZOOM_IN_FACTOR = 0.67;
+
 // Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and
 // extend over wxPLOTCTRL_BAND_EXTENT (a tenth and a fifth of DBL_MAX).
 inline constexpr double wxPLOTCTRL_BAND_START = -DBL_MAX / 10.0;
@@ -797,6 +812,17 @@ private:
     void RedrawCursorSpot();
     // Stores a band shape, repainting the band.
     void ChangeAreaMouseMarker(int type);
+    // The lines a band of the given shape is drawn with, in area pixels,
+    // each from one end to the other: the four sides of a rectangle (top,
+    // bottom, left, right; drawn as one outline), or the two lines of an x
+    // or y range across the control's client size. None for a band without
+    // extent or a shape without lines. Drawing and refreshing both ask here.
+    struct BandLines {
+        int count = 0;
+        wxPoint from[4];
+        wxPoint to[4];
+    };
+    BandLines MouseBandLines(int type, const wxRect& band) const;
     // Asks for a repaint of the pixels the band or the crosshair covers.
     void RefreshMouseMarker();
     void RefreshCrosshair(const wxPoint& pos);

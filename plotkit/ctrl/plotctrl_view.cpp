@@ -93,8 +93,10 @@ bool wxPlotCtrl::SetZoom(const wxRect& pixelRect, bool sendEvent)
     const double areaH = m_areaClientRect.height;
     const double zoomX = m_zoomX * areaW / pixelRect.width;
     const double zoomY = m_zoomY * areaH / pixelRect.height;
-    const double originX = pixelRect.x / m_zoomX + m_viewRect.m_x;
-    const double originY = (areaH - pixelRect.height - pixelRect.y) / m_zoomY + m_viewRect.m_y;
+    // The new origin is the plot point at the rectangle's lower left corner.
+    const wxPlotTransform xf = GetTransform();
+    const double originX = xf.PixelToX(pixelRect.x);
+    const double originY = xf.PixelToY(double(pixelRect.y) + pixelRect.height);
 
     const bool ok = SetZoom(zoomX, zoomY, originX, originY, sendEvent);
     if (ok)
