@@ -51,13 +51,7 @@ public:
         m_drawSymbols = symbols;
         m_drawSpline = spline;
     }
-    int Add(wxPlotCurve* curve)
-    {
-        m_curves.push_back(curve);
-        m_dataSelections.Add(wxIntRangeSelection());
-        m_curveSelections.Add(wxDoubleRangeSelection());
-        return int(m_curves.size()) - 1;
-    }
+    int Add(wxPlotCurve* curve) { return AppendCurve(curve); }
 };
 
 class FunctionCurve : public wxPlotCurve

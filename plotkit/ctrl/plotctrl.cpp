@@ -351,10 +351,6 @@ wxPlotCtrl::~wxPlotCtrl()
     m_markerDrawer.reset();
 
     m_plotMarkers.Clear();
-    m_dataSelections.Clear();
-    m_curveSelections.Clear();
-    for (wxPlotCurve* curve : m_curves)
-        delete curve;
     m_curves.clear();
     m_activeCurve = NULL;
 }
@@ -420,7 +416,13 @@ bool wxPlotCtrl::IsFinite(double value, const wxString& msg) const
 
 wxPlotCurve* wxPlotCtrl::GetCurve(int index) const
 {
-    return CurveIndexOk(index) ? m_curves[size_t(index)] : NULL;
+    return CurveIndexOk(index) ? m_curves[size_t(index)].curve.get() : NULL;
+}
+
+int wxPlotCtrl::AppendCurve(wxPlotCurve* curve)
+{
+    m_curves.push_back(wxPlotCtrlCurveRecord{std::unique_ptr<wxPlotCurve>(curve), {}, {}});
+    return GetCurveCount() - 1;
 }
 
 bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
@@ -429,16 +431,15 @@ bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
         return false;
     // A curve the control already owns would get two owners, and be deleted
     // twice: refused, and left to its one owner.
-    if (std::find(m_curves.begin(), m_curves.end(), curve) != m_curves.end())
+    if (std::any_of(m_curves.begin(), m_curves.end(),
+                    [curve](const wxPlotCtrlCurveRecord& r) { return r.curve.get() == curve; }))
         return false;
     if (!curve->Ok()) {
         delete curve;
         return false;
     }
 
-    m_curves.push_back(curve);
-    m_curveSelections.Add(wxDoubleRangeSelection());
-    m_dataSelections.Add(wxIntRangeSelection());
+    AppendCurve(curve);
 
     CalcBoundingPlotRect();
     UpdateKeyString();
@@ -479,7 +480,7 @@ bool wxPlotCtrl::DeleteCurve(wxPlotCurve* curve, bool sendEvent)
     if (!curve)
         return false;
     for (size_t i = 0; i < m_curves.size(); ++i) {
-        if (m_curves[i] == curve)
+        if (m_curves[i].curve.get() == curve)
             return DeleteCurve(int(i), sendEvent);
     }
     return false;
@@ -502,10 +503,6 @@ bool wxPlotCtrl::DeleteCurve(int index, bool sendEvent)
     if (index == -1) {
         InvalidateCursor(sendEvent);
         ClearSelectedRanges(-1, sendEvent);
-        m_dataSelections.Clear();
-        m_curveSelections.Clear();
-        for (wxPlotCurve* curve : m_curves)
-            delete curve;
         m_curves.clear();
     } else {
         if (m_cursorCurveIndex == index)
@@ -514,11 +511,7 @@ bool wxPlotCtrl::DeleteCurve(int index, bool sendEvent)
             m_cursorCurveIndex--;
 
         ClearSelectedRanges(index, sendEvent);
-        m_dataSelections.RemoveAt(size_t(index));
-        m_curveSelections.RemoveAt(size_t(index));
-        wxPlotCurve* curve = m_curves[size_t(index)];
         m_curves.erase(m_curves.begin() + index);
-        delete curve;
     }
 
     // Choose the active curve again. A surviving active curve stays active
@@ -564,9 +557,9 @@ void wxPlotCtrl::SetActiveIndex(int index, bool sendEvent)
     if (sendEvent && !SendPlotEvent(wxEVT_PLOTCTRL_CURVE_SEL_CHANGING, m_activeCurve, m_activeIndex))
         return;
 
-    if (index >= 0 && m_curves[size_t(index)]->Ok()) {
+    if (index >= 0 && m_curves[size_t(index)].curve->Ok()) {
         m_activeIndex = index;
-        m_activeCurve = m_curves[size_t(index)];
+        m_activeCurve = m_curves[size_t(index)].curve.get();
     } else {
         m_activeIndex = -1;
         m_activeCurve = NULL;
@@ -583,7 +576,7 @@ void wxPlotCtrl::SetActiveCurve(wxPlotCurve* curve, bool sendEvent)
     if (!curve)
         return;
     for (size_t i = 0; i < m_curves.size(); ++i) {
-        if (m_curves[i] == curve) {
+        if (m_curves[i].curve.get() == curve) {
             SetActiveIndex(int(i), sendEvent);
             return;
         }
@@ -651,7 +644,7 @@ void wxPlotCtrl::UpdateKeyString()
 {
     m_keyString.clear();
     for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = m_curves[size_t(i)];
+        wxPlotCurve* curve = GetCurve(i);
         if (wxPlotClassCast<wxPlotData>(curve))
             m_keyString += curve->GetOption(wxT("File.Name"));
 #ifdef KELVANE_HAVE_PLOTFUNCTION
@@ -718,7 +711,7 @@ bool wxPlotCtrl::SyncCursorMarker(bool* gone)
         return false;
     }
 
-    wxPlotCurve* curve = m_curves[size_t(m_cursorCurveIndex)];
+    wxPlotCurve* curve = GetCurve(m_cursorCurveIndex);
     if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve)) {
         if (m_cursorDataIndex >= 0 && data->Ok() && m_cursorDataIndex < int(data->GetCount())) {
             m_cursorMarker.SetPlotPosition(
@@ -772,16 +765,32 @@ wxSize wxPlotCtrl::GetCursorSize() const
 
 wxDoubleRangeSelection* wxPlotCtrl::GetCurveSelection(int curveIndex) const
 {
-    if (curveIndex < 0 || curveIndex >= int(m_curveSelections.GetCount()))
+    if (!CurveIndexOk(curveIndex))
         return NULL;
-    return const_cast<wxDoubleRangeSelection*>(&m_curveSelections[size_t(curveIndex)]);
+    return const_cast<wxDoubleRangeSelection*>(&m_curves[size_t(curveIndex)].curveSelection);
 }
 
 wxIntRangeSelection* wxPlotCtrl::GetDataCurveSelection(int curveIndex) const
 {
-    if (curveIndex < 0 || curveIndex >= int(m_dataSelections.GetCount()))
+    if (!CurveIndexOk(curveIndex))
         return NULL;
-    return const_cast<wxIntRangeSelection*>(&m_dataSelections[size_t(curveIndex)]);
+    return const_cast<wxIntRangeSelection*>(&m_curves[size_t(curveIndex)].dataSelection);
+}
+
+wxArrayIntRangeSelection wxPlotCtrl::GetDataCurveSelections() const
+{
+    wxArrayIntRangeSelection all;
+    for (const wxPlotCtrlCurveRecord& record : m_curves)
+        all.Add(record.dataSelection);
+    return all;
+}
+
+wxArrayDoubleRangeSelection wxPlotCtrl::GetCurveSelections() const
+{
+    wxArrayDoubleRangeSelection all;
+    for (const wxPlotCtrlCurveRecord& record : m_curves)
+        all.Add(record.curveSelection);
+    return all;
 }
 
 bool wxPlotCtrl::HasSelection(int curveIndex) const
@@ -795,17 +804,18 @@ bool wxPlotCtrl::HasSelection(int curveIndex) const
     }
     if (!CurveIndexOk(curveIndex))
         return false;
-    return m_dataSelections[size_t(curveIndex)].GetCount() > 0 ||
-           m_curveSelections[size_t(curveIndex)].GetCount() > 0;
+    const wxPlotCtrlCurveRecord& record = m_curves[size_t(curveIndex)];
+    return record.dataSelection.GetCount() > 0 || record.curveSelection.GetCount() > 0;
 }
 
 int wxPlotCtrl::GetSelectionCount(int curveIndex) const
 {
     if (!CurveIndexOk(curveIndex))
         return 0;
+    const wxPlotCtrlCurveRecord& record = m_curves[size_t(curveIndex)];
     if (IsDataCurve(curveIndex))
-        return int(m_dataSelections[size_t(curveIndex)].GetCount());
-    return int(m_curveSelections[size_t(curveIndex)].GetCount());
+        return int(record.dataSelection.GetCount());
+    return int(record.curveSelection.GetCount());
 }
 
 bool wxPlotCtrl::ClearSelectedRanges(int curveIndex, bool sendEvent)
@@ -822,9 +832,10 @@ bool wxPlotCtrl::ClearSelectedRanges(int curveIndex, bool sendEvent)
         return changed;
     }
 
-    wxPlotCurve* curve = m_curves[size_t(curveIndex)];
-    wxIntRangeSelection& dataSel = m_dataSelections[size_t(curveIndex)];
-    wxDoubleRangeSelection& curveSel = m_curveSelections[size_t(curveIndex)];
+    wxPlotCtrlCurveRecord& record = m_curves[size_t(curveIndex)];
+    wxPlotCurve* curve = record.curve.get();
+    wxIntRangeSelection& dataSel = record.dataSelection;
+    wxDoubleRangeSelection& curveSel = record.curveSelection;
     wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
 
     const size_t n = data ? dataSel.GetCount() : curveSel.GetCount();

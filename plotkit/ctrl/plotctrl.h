@@ -23,6 +23,7 @@
 #include "plotkit/ctrl/plotevent.h"
 #include "plotkit/ctrl/plottransform.h"
 #include "plotkit/ctrl/plotwindows.h"
+#include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotmarker.h"
 #include "plotkit/data/range.h"
 #include "plotkit/data/rangeselection.h"
@@ -34,7 +35,6 @@ class wxTextCtrl;
 class wxTimer;
 class wxTimerEvent;
 
-class wxPlotCurve;
 class wxPlotData;
 class wxPlotFunction;
 
@@ -77,6 +77,21 @@ inline constexpr int wxPLOTCTRL_FOCUS_LIGHT_SIZE = 15;
 
 // Views the zoom history keeps; the oldest goes when a new one comes.
 inline constexpr int wxPLOTCTRL_HISTORY_SIZE = 5;
+
+// A zoom band zooms only when it spans more than this many pixels in each
+// direction it uses; a smaller one is taken for a click that slipped.
+inline constexpr int wxPLOTCTRL_ZOOM_BAND_MIN_SIZE = 10;
+
+// While a drag goes on outside its window, the view scrolls by
+// wxPLOTCTRL_AUTOSCROLL_STEP pixels every wxPLOTCTRL_AUTOSCROLL_INTERVAL ms.
+inline constexpr int wxPLOTCTRL_AUTOSCROLL_INTERVAL = 200;
+inline constexpr int wxPLOTCTRL_AUTOSCROLL_STEP = 20;
+
+// The keyboard's zoom step: a zoom key multiplies or divides a zoom by
+// wxPLOTCTRL_KEY_ZOOM_FACTOR; the zoom keys about the mouse scale the view
+// by it ('-') or by wxPLOTCTRL_KEY_ZOOM_IN_FACTOR ('=').
+inline constexpr double wxPLOTCTRL_KEY_ZOOM_FACTOR = 1.5;
+inline constexpr double wxPLOTCTRL_KEY_ZOOM_IN_FACTOR = 0.67;
 
 // Bands that cover every y (or every x) start at wxPLOTCTRL_BAND_START and
 // extend over wxPLOTCTRL_BAND_EXTENT (a tenth and a fifth of DBL_MAX).
@@ -143,6 +158,15 @@ enum {
 // Scales a pixel rectangle: x and width by scaleX, y and height by scaleY,
 // each + 0.5 and truncated toward zero.
 wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY);
+
+// What the control keeps for each of its curves: the curve, which it owns,
+// and the curve's selections -- index ranges for point data, x ranges for
+// other curves -- so that the three come and go together.
+struct wxPlotCtrlCurveRecord {
+    std::unique_ptr<wxPlotCurve> curve;
+    wxIntRangeSelection dataSelection;
+    wxDoubleRangeSelection curveSelection;
+};
 
 class wxPlotCtrl : public wxWindow {
 public:
@@ -227,8 +251,9 @@ public:
     // The stored selections themselves (not copies), NULL out of range.
     wxDoubleRangeSelection* GetCurveSelection(int curveIndex) const;
     wxIntRangeSelection* GetDataCurveSelection(int curveIndex) const;
-    wxArrayIntRangeSelection& GetDataCurveSelections() { return m_dataSelections; }
-    wxArrayDoubleRangeSelection& GetCurveSelections() { return m_curveSelections; }
+    // Copies of every curve's selections, in curve order.
+    wxArrayIntRangeSelection GetDataCurveSelections() const;
+    wxArrayDoubleRangeSelection GetCurveSelections() const;
 
     bool SelectPlotRect(int curveIndex, const wxRect2DDouble& rect, bool sendEvent = false)
     {
@@ -650,15 +675,17 @@ protected:
     // fields; used by the state-changing operations.
     bool SendPlotEvent(wxEventType type, wxPlotCurve* curve, int curveIndex) const;
 
+    // Adds a curve and its empty selections to the end of the list, with
+    // no check, notification or redraw.
+    int AppendCurve(wxPlotCurve* curve);
+
     // --- Curves, cursor and selection ---
-    std::vector<wxPlotCurve*> m_curves;
+    std::vector<wxPlotCtrlCurveRecord> m_curves;
     wxPlotCurve* m_activeCurve;
     int m_activeIndex;
     wxPlotMarker m_cursorMarker;
     int m_cursorCurveIndex;
     int m_cursorDataIndex;
-    wxArrayIntRangeSelection m_dataSelections;
-    wxArrayDoubleRangeSelection m_curveSelections;
     int m_selectionMode;
     wxArrayPlotMarker m_plotMarkers;
 
@@ -785,6 +812,17 @@ private:
     void RedrawCursorSpot();
     // Stores a band shape, repainting the band.
     void ChangeAreaMouseMarker(int type);
+    // The lines a band of the given shape is drawn with, in area pixels,
+    // each from one end to the other: the four sides of a rectangle (top,
+    // bottom, left, right; drawn as one outline), or the two lines of an x
+    // or y range across the control's client size. None for a band without
+    // extent or a shape without lines. Drawing and refreshing both ask here.
+    struct BandLines {
+        int count = 0;
+        wxPoint from[4];
+        wxPoint to[4];
+    };
+    BandLines MouseBandLines(int type, const wxRect& band) const;
     // Asks for a repaint of the pixels the band or the crosshair covers.
     void RefreshMouseMarker();
     void RefreshCrosshair(const wxPoint& pos);

@@ -8,6 +8,7 @@
 // renders the curves again.
 #include "plotkit/ctrl/plotctrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -79,35 +80,54 @@ void wxPlotCtrl::ChangeAreaMouseMarker(int type)
     RefreshMouseMarker();
 }
 
+wxPlotCtrl::BandLines wxPlotCtrl::MouseBandLines(int type, const wxRect& band) const
+{
+    BandLines lines;
+    if (band.width == 0 || band.height == 0)
+        return lines;
+    auto add = [&lines](int x0, int y0, int x1, int y1) {
+        lines.from[lines.count] = wxPoint(x0, y0);
+        lines.to[lines.count] = wxPoint(x1, y1);
+        lines.count++;
+    };
+
+    int w = 0, h = 0;
+    GetClientSize(&w, &h);
+    switch (type) {
+    case wxPLOTCTRL_MARKER_RECT: {
+        const wxRect r = wxPlotNormalisedRect(band);
+        const int x1 = r.x + r.width, y1 = r.y + r.height;
+        add(r.x, r.y, x1, r.y);
+        add(r.x, y1, x1, y1);
+        add(r.x, r.y, r.x, y1);
+        add(x1, r.y, x1, y1);
+        break;
+    }
+    case wxPLOTCTRL_MARKER_XRANGE:
+        add(band.x, 1, band.x, h - 2);
+        add(band.x + band.width, 1, band.x + band.width, h - 2);
+        break;
+    case wxPLOTCTRL_MARKER_YRANGE:
+        add(1, band.y, w - 2, band.y);
+        add(1, band.y + band.height, w - 2, band.y + band.height);
+        break;
+    default:
+        break;
+    }
+    return lines;
+}
+
 void wxPlotCtrl::RefreshMouseMarker()
 {
     if (!m_areaWin)
         return;
-    const wxRect band = m_areaWin->m_mouseRect;
-    if (band.width == 0 || band.height == 0)
-        return;
-
-    // The lines of the band with a pixel to spare on each side.
-    const int big = 1 << 20;
-    switch (m_areaMouseMarker) {
-    case wxPLOTCTRL_MARKER_RECT: {
-        const wxRect r = wxPlotNormalisedRect(band);
-        m_areaWin->RefreshRect(wxRect(r.x - 1, r.y - 1, r.width + 3, 3), false);
-        m_areaWin->RefreshRect(wxRect(r.x - 1, r.y + r.height - 1, r.width + 3, 3), false);
-        m_areaWin->RefreshRect(wxRect(r.x - 1, r.y - 1, 3, r.height + 3), false);
-        m_areaWin->RefreshRect(wxRect(r.x + r.width - 1, r.y - 1, 3, r.height + 3), false);
-        break;
-    }
-    case wxPLOTCTRL_MARKER_XRANGE:
-        m_areaWin->RefreshRect(wxRect(band.x - 1, 0, 3, big), false);
-        m_areaWin->RefreshRect(wxRect(band.x + band.width - 1, 0, 3, big), false);
-        break;
-    case wxPLOTCTRL_MARKER_YRANGE:
-        m_areaWin->RefreshRect(wxRect(0, band.y - 1, big, 3), false);
-        m_areaWin->RefreshRect(wxRect(0, band.y + band.height - 1, big, 3), false);
-        break;
-    default:
-        break;
+    // Each line with a pixel to spare on every side.
+    const BandLines lines = MouseBandLines(m_areaMouseMarker, m_areaWin->m_mouseRect);
+    for (int i = 0; i < lines.count; ++i) {
+        const wxPoint& a = lines.from[i];
+        const wxPoint& b = lines.to[i];
+        wxRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1);
+        m_areaWin->RefreshRect(box.Inflate(1), false);
     }
 }
 
@@ -162,7 +182,7 @@ void wxPlotCtrl::StartMouseTimer(int timerId)
     if (!m_timer)
         m_timer.reset(new wxTimer(this, timerId));
     if (!m_timer->IsRunning())
-        m_timer->StartOnce(200);
+        m_timer->StartOnce(wxPLOTCTRL_AUTOSCROLL_INTERVAL);
 }
 
 void wxPlotCtrl::StopMouseTimer()
@@ -214,11 +234,12 @@ void wxPlotCtrl::OnTimer(wxTimerEvent& event)
     } else {
         win->GetClientSize(&w, &h);
     }
+    const int step = wxPLOTCTRL_AUTOSCROLL_STEP;
     double dx = 0, dy = 0;
     if (id != wxPLOTCTRL_TIMER_YAXIS)
-        dx = pos.x < 0 ? -20 : (pos.x > w ? 20 : 0);
+        dx = pos.x < 0 ? -step : (pos.x > w ? step : 0);
     if (id != wxPLOTCTRL_TIMER_XAXIS)
-        dy = pos.y < 0 ? 20 : (pos.y > h ? -20 : 0);
+        dy = pos.y < 0 ? step : (pos.y > h ? -step : 0);
     dx /= m_zoomX;
     dy /= m_zoomY;
 
@@ -285,7 +306,7 @@ bool wxPlotCtrl::FindCurve(const wxPoint2DDouble& pt, const wxPoint2DDouble& dpt
         const int i = n < 0 ? first : n;
         if (n >= 0 && n == first)
             continue;
-        wxPlotCurve* curve = m_curves[size_t(i)];
+        wxPlotCurve* curve = GetCurve(i);
         const wxRect2DDouble b = curve->GetBoundingRect();
         if (b.m_width > 0 && (b.m_x > pt.m_x + dpt.m_x || pt.m_x - dpt.m_x > b.m_x + b.m_width))
             continue;
@@ -366,8 +387,8 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
     if (m_greedyFocus && FindFocus() != m_areaWin)
         m_areaWin->SetFocus();
 
-    const double areaH = m_areaClientRect.height;
-    const wxPoint2DDouble p(pos.x / m_zoomX + m_viewRect.m_x, (areaH - pos.y) / m_zoomY + m_viewRect.m_y);
+    const wxPlotTransform xf = GetTransform();
+    const wxPoint2DDouble p(xf.PixelToX(pos.x), xf.PixelToY(pos.y));
 
     if (pos != prev) {
         wxPlotCtrlEvent motion(wxEVT_PLOTCTRL_MOUSE_MOTION, GetId(), this);
@@ -406,7 +427,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
         int curveIndex = -1, dataIndex = -1;
         wxPoint2DDouble curvePt;
         if (FindCurve(p, wxPoint2DDouble(2.0 / m_zoomX, 2.0 / m_zoomY), curveIndex, dataIndex, &curvePt)) {
-            wxPlotCurve* curve = m_curves[size_t(curveIndex)];
+            wxPlotCurve* curve = GetCurve(curveIndex);
             wxPlotCtrlEvent hit(dclick ? wxEVT_PLOTCTRL_POINT_DOUBLECLICKED : wxEVT_PLOTCTRL_POINT_CLICKED, GetId(),
                                 this);
             hit.SetCurve(curve, curveIndex);
@@ -415,7 +436,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
             DoSendEvent(hit);
 
             // A handler may have deleted curves.
-            if (curveIndex >= GetCurveCount() || m_curves[size_t(curveIndex)] != curve)
+            if (GetCurve(curveIndex) != curve)
                 return;
             if (curveIndex != m_activeIndex)
                 SetActiveIndex(curveIndex, true);
@@ -450,13 +471,14 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
         const wxRect r = wxPlotNormalisedRect(band);
 
         if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_ZOOM) {
-            // A zoom box needs more than 10 pixels in each direction it uses.
             SetMouseBand(wxRect(0, 0, 0, 0));
-            if (m_areaMouseMarker == wxPLOTCTRL_MARKER_RECT && r.width > 10 && r.height > 10)
+            const bool wide = r.width > wxPLOTCTRL_ZOOM_BAND_MIN_SIZE;
+            const bool tall = r.height > wxPLOTCTRL_ZOOM_BAND_MIN_SIZE;
+            if (m_areaMouseMarker == wxPLOTCTRL_MARKER_RECT && wide && tall)
                 SetZoom(r, true);
-            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE && r.width > 10)
+            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE && wide)
                 SetZoom(wxRect(r.x, 0, r.width, m_areaClientRect.height), true);
-            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE && r.height > 10)
+            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE && tall)
                 SetZoom(wxRect(0, r.y, m_areaClientRect.width, r.height), true);
         } else if ((m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT ||
                     m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT) &&

@@ -11,18 +11,18 @@
 
 void wxPlotCtrl::StepCursor(bool right)
 {
-    const double vx = m_viewRect.m_x;
-    const double zx = m_zoomX;
-    const int W = m_areaClientRect.width;
+    const wxPlotTransform xf = GetTransform();
+    // The plot x of the area's first and last pixel columns.
+    const double firstX = xf.viewX;
+    const double lastX = xf.PixelToX(m_areaClientRect.width - 1);
     const bool valid = UpdateCursor();
 
     if (wxPlotData* active = GetActiveDataCurve()) {
         if (!valid) {
             if (right)
-                SetCursorDataIndex(m_activeIndex, active->FindIndexOfX(vx, wxPLOTDATA_FIND_ABOVE), true);
+                SetCursorDataIndex(m_activeIndex, active->FindIndexOfX(firstX, wxPLOTDATA_FIND_ABOVE), true);
             else
-                SetCursorDataIndex(m_activeIndex, active->FindIndexOfX(vx + (W - 1) / zx, wxPLOTDATA_FIND_BELOW),
-                                   true);
+                SetCursorDataIndex(m_activeIndex, active->FindIndexOfX(lastX, wxPLOTDATA_FIND_BELOW), true);
             return;
         }
         // The step stays on the cursor's own curve and within its points;
@@ -39,12 +39,12 @@ void wxPlotCtrl::StepCursor(bool right)
     if (m_activeIndex < 0)
         return;
     if (!valid) {
-        SetCursorXPoint(m_activeIndex, right ? vx : vx + (W - 1) / zx, true);
+        SetCursorXPoint(m_activeIndex, right ? firstX : lastX, true);
         return;
     }
     // One pixel column to the side of the cursor's column.
-    const double c = wxPlotClampToPixel((m_cursorMarker.GetPlotRect().m_x - vx) * zx + 0.5);
-    SetCursorXPoint(m_cursorCurveIndex, vx + (c + (right ? 1.0 : -1.0)) / zx, true);
+    const double c = xf.XToPixel(m_cursorMarker.GetPlotRect().m_x);
+    SetCursorXPoint(m_cursorCurveIndex, xf.PixelToX(c + (right ? 1.0 : -1.0)), true);
 }
 
 void wxPlotCtrl::FitToActiveCurve()
@@ -62,10 +62,11 @@ void wxPlotCtrl::FitToActiveCurve()
     }
 
     // Fit y to what the curve shows across the view.
+    const wxPlotTransform xf = GetTransform();
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
     for (int i = 0; i < m_areaClientRect.width; ++i) {
-        const double y = curve->GetY(m_viewRect.m_x + i / m_zoomX);
+        const double y = curve->GetY(xf.PixelToX(i));
         if (std::isfinite(y)) {
             lo = std::min(lo, y);
             hi = std::max(hi, y);
@@ -116,10 +117,12 @@ void wxPlotCtrl::OnChar(wxKeyEvent& event)
     }
 
     auto zooms = [this](double a, double b) { SetZoom(wxPoint2DDouble(a, b), true, false); };
+    const double f = wxPLOTCTRL_KEY_ZOOM_FACTOR;
     auto zoomAboutMouse = [&](double factor) {
         const wxPoint m = m_areaWin ? m_areaWin->m_lastMousePos : wxPoint(0, 0);
-        const double px = m.x / zx + vx;
-        const double py = (m_areaClientRect.height - m.y) / zy + vy;
+        const wxPlotTransform xf = GetTransform();
+        const double px = xf.PixelToX(m.x);
+        const double py = xf.PixelToY(m.y);
         SetViewRect(wxRect2DDouble(px - factor * vw / 2, py - factor * vh / 2, factor * vw, factor * vh), true);
     };
 
@@ -155,10 +158,10 @@ void wxPlotCtrl::OnChar(wxKeyEvent& event)
         MakeCursorVisible(false, true);
         break;
     case '-':
-        zoomAboutMouse(1.5);
+        zoomAboutMouse(wxPLOTCTRL_KEY_ZOOM_FACTOR);
         break;
     case '=':
-        zoomAboutMouse(0.67);
+        zoomAboutMouse(wxPLOTCTRL_KEY_ZOOM_IN_FACTOR);
         break;
     case '[':
         NextHistoryView(false, true);
@@ -167,31 +170,31 @@ void wxPlotCtrl::OnChar(wxKeyEvent& event)
         NextHistoryView(true, true);
         break;
     case 'q':
-        zooms(zx / 1.5, zy * 1.5);
+        zooms(zx / f, zy * f);
         break;
     case 'w':
-        zooms(zx, zy * 1.5);
+        zooms(zx, zy * f);
         break;
     case 'e':
-        zooms(zx * 1.5, zy * 1.5);
+        zooms(zx * f, zy * f);
         break;
     case 'a':
-        zooms(zx / 1.5, zy);
+        zooms(zx / f, zy);
         break;
     case 's':
         FitToCurve(m_activeIndex, true);
         break;
     case 'd':
-        zooms(zx * 1.5, zy);
+        zooms(zx * f, zy);
         break;
     case 'z':
-        zooms(zx / 1.5, zy / 1.5);
+        zooms(zx / f, zy / f);
         break;
     case 'x':
-        zooms(zx, zy / 1.5);
+        zooms(zx, zy / f);
         break;
     case 'c':
-        zooms(zx * 1.5, zy / 1.5);
+        zooms(zx * f, zy / f);
         break;
     case WXK_DELETE:
         if (m_activeIndex >= 0)

@@ -176,7 +176,7 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     DrawMarkers(dc, wide);
 
     for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = m_curves[size_t(i)];
+        wxPlotCurve* curve = GetCurve(i);
         if (curve == m_activeCurve)
             continue;
         if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
@@ -291,7 +291,10 @@ void wxPlotCtrl::DrawDataCursor(wxDC* dc)
 
 void wxPlotCtrl::DrawMouseMarker(wxDC* dc, int type, const wxRect& rect)
 {
-    if (!dc || rect.width == 0 || rect.height == 0)
+    if (!dc)
+        return;
+    const BandLines lines = MouseBandLines(type, rect);
+    if (lines.count == 0)
         return;
 
     // Drawn over the cached bitmap in the area's paint, so a plain dotted
@@ -299,23 +302,13 @@ void wxPlotCtrl::DrawMouseMarker(wxDC* dc, int type, const wxRect& rect)
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     dc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
 
-    int w = 0, h = 0;
-    GetClientSize(&w, &h);
-
-    switch (type) {
-    case wxPLOTCTRL_MARKER_RECT:
-        dc->DrawRectangle(wxPlotNormalisedRect(rect));
-        break;
-    case wxPLOTCTRL_MARKER_XRANGE:
-        dc->DrawLine(rect.x, 1, rect.x, h - 2);
-        dc->DrawLine(rect.x + rect.width, 1, rect.x + rect.width, h - 2);
-        break;
-    case wxPLOTCTRL_MARKER_YRANGE:
-        dc->DrawLine(1, rect.y, w - 2, rect.y);
-        dc->DrawLine(1, rect.y + rect.height, w - 2, rect.y + rect.height);
-        break;
-    default:
-        break;
+    if (type == wxPLOTCTRL_MARKER_RECT) {
+        // One outline from the top and left sides, so its dots run round.
+        dc->DrawRectangle(lines.from[0].x, lines.from[0].y, lines.to[0].x - lines.from[0].x,
+                          lines.to[2].y - lines.from[2].y);
+    } else {
+        for (int i = 0; i < lines.count; ++i)
+            dc->DrawLine(lines.from[i], lines.to[i]);
     }
 
     dc->SetBrush(wxNullBrush);

@@ -193,7 +193,7 @@ bool wxPlotCtrl::DoSelectDataRange(int curveIndex, const wxIntRange& range, bool
     if (select)
         UpdateSelectionState(curveIndex, sendEvent);
 
-    wxIntRangeSelection& sel = m_dataSelections[size_t(curveIndex)];
+    wxIntRangeSelection& sel = m_curves[size_t(curveIndex)].dataSelection;
     const bool changed = select ? sel.AddRange(range) : sel.RemoveRange(range);
 
     if (sendEvent) {
@@ -285,8 +285,8 @@ bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, boo
     const bool xOnly = rect.m_height <= 0;
     const bool yOnly = rect.m_width <= 0;
     const wxDoubleRange xRange(xmin, xmax);
-    wxDoubleRangeSelection& xSel = m_curveSelections[size_t(curveIndex)];
-    wxPlotCurve* curve = m_curves[size_t(curveIndex)];
+    wxDoubleRangeSelection& xSel = m_curves[size_t(curveIndex)].curveSelection;
+    wxPlotCurve* curve = m_curves[size_t(curveIndex)].curve.get();
 
     wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
     if (!data) {
@@ -334,7 +334,7 @@ bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, boo
     // One pass over the points: the points whose state changes are gathered
     // as runs of consecutive indexes, and the stored selection is rebuilt
     // once from them.
-    wxIntRangeSelection& sel = m_dataSelections[size_t(curveIndex)];
+    wxIntRangeSelection& sel = m_curves[size_t(curveIndex)].dataSelection;
     const wxIntRangeSelection old = sel;
     const int oldCount = old.GetCount();
     wxIntRangeSelection changedPoints;

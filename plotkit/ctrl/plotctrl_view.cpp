@@ -93,8 +93,10 @@ bool wxPlotCtrl::SetZoom(const wxRect& pixelRect, bool sendEvent)
     const double areaH = m_areaClientRect.height;
     const double zoomX = m_zoomX * areaW / pixelRect.width;
     const double zoomY = m_zoomY * areaH / pixelRect.height;
-    const double originX = pixelRect.x / m_zoomX + m_viewRect.m_x;
-    const double originY = (areaH - pixelRect.height - pixelRect.y) / m_zoomY + m_viewRect.m_y;
+    // The new origin is the plot point at the rectangle's lower left corner.
+    const wxPlotTransform xf = GetTransform();
+    const double originX = xf.PixelToX(pixelRect.x);
+    const double originY = xf.PixelToY(double(pixelRect.y) + pixelRect.height);
 
     const bool ok = SetZoom(zoomX, zoomY, originX, originY, sendEvent);
     if (ok)
@@ -178,14 +180,14 @@ void wxPlotCtrl::CalcBoundingPlotRect()
     wxRect2DDouble result(0, 0, 0, 0);
     bool found = false;
 
-    const wxRect2DDouble first = m_curves[0]->GetBoundingRect();
+    const wxRect2DDouble first = m_curves[0].curve->GetBoundingRect();
     if (valid(first)) {
         result = first;
         found = true;
     }
 
     for (size_t i = 1; i < m_curves.size(); ++i) {
-        const wxRect2DDouble r = m_curves[i]->GetBoundingRect();
+        const wxRect2DDouble r = m_curves[i].curve->GetBoundingRect();
         if (!(r.m_width > 0 && r.m_height > 0))
             continue;
         wxRect2DDouble candidate = r;

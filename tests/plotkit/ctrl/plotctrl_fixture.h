@@ -44,8 +44,7 @@ public:
     using wxPlotCtrl::m_cursorCurveIndex;
     using wxPlotCtrl::m_cursorDataIndex;
     using wxPlotCtrl::m_cursorMarker;
-    using wxPlotCtrl::m_dataSelections;
-    using wxPlotCtrl::m_curveSelections;
+    using wxPlotCtrl::m_curves;
     using wxPlotCtrl::m_focusedBitmap;
     using wxPlotCtrl::m_marginCursor;
     using wxPlotCtrl::m_unfocusedBitmap;

@@ -636,13 +636,13 @@ TEST_F(PlotFixture, DeletingACurveClearsItsSelectionsAndNotifies)
     plot->SetFitOnNewCurve(false);
     plot->AddCurve(MakeData({0, 1, 2, 3}, {0, 1, 2, 3}));
     plot->AddCurve(new LineCurve(1, 0, wxRect2DDouble(0, 0, 3, 3)));
-    plot->m_dataSelections[0].AddRange(wxIntRange(1, 2));
-    plot->m_curveSelections[1].AddRange(wxDoubleRange(0.5, 1.5));
+    plot->GetDataCurveSelection(0)->AddRange(wxIntRange(1, 2));
+    plot->GetCurveSelection(1)->AddRange(wxDoubleRange(0.5, 1.5));
     EXPECT_TRUE(plot->HasSelection(-1));
     EXPECT_EQ(plot->GetSelectionCount(0), 1);
     EXPECT_EQ(plot->GetSelectionCount(1), 1);
     EXPECT_EQ(plot->GetSelectionCount(2), 0);
-    EXPECT_EQ(plot->GetCurveSelection(1), &plot->m_curveSelections[1]);
+    EXPECT_EQ(plot->GetCurveSelection(1), &plot->m_curves[1].curveSelection);
     EXPECT_EQ(plot->GetDataCurveSelection(2), nullptr);
     EXPECT_EQ(plot->GetCurveSelection(-1), nullptr);
 
@@ -656,7 +656,7 @@ TEST_F(PlotFixture, ClearingXRangesOfADataCurveReportsNoChange)
 {
     plot->SetFitOnNewCurve(false);
     plot->AddCurve(MakeData({0, 1, 2, 3}, {0, 1, 2, 3}));
-    plot->m_curveSelections[0].AddRange(wxDoubleRange(0.5, 1.5));
+    plot->GetCurveSelection(0)->AddRange(wxDoubleRange(0.5, 1.5));
     Log();
     EXPECT_FALSE(plot->ClearSelectedRanges(0, true));
     EXPECT_FALSE(plot->HasSelection(0));

@@ -46,17 +46,11 @@ public:
         m_zoomY = m_areaClientRect.height / view.m_height;
     }
 
-    int Add(wxPlotCurve* curve)
-    {
-        m_curves.push_back(curve);
-        m_dataSelections.Add(wxIntRangeSelection());
-        m_curveSelections.Add(wxDoubleRangeSelection());
-        return int(m_curves.size()) - 1;
-    }
+    int Add(wxPlotCurve* curve) { return AppendCurve(curve); }
     void Activate(int index)
     {
         m_activeIndex = index;
-        m_activeCurve = m_curves[size_t(index)];
+        m_activeCurve = GetCurve(index);
     }
     void Options(bool lines, bool symbols, bool spline)
     {
@@ -64,8 +58,8 @@ public:
         m_drawSymbols = symbols;
         m_drawSpline = spline;
     }
-    wxIntRangeSelection& DataSelection(int index) { return m_dataSelections[size_t(index)]; }
-    wxDoubleRangeSelection& CurveSelection(int index) { return m_curveSelections[size_t(index)]; }
+    wxIntRangeSelection& DataSelection(int index) { return *GetDataCurveSelection(index); }
+    wxDoubleRangeSelection& CurveSelection(int index) { return *GetCurveSelection(index); }
 };
 
 // A curve given by a function of x.

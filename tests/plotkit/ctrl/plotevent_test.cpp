@@ -178,7 +178,7 @@ TEST(PlotCtrlEvent, TableMacrosReachTheParent)
 
     plot->SetFitOnNewCurve(false);
     plot->AddCurve(MakeData({0, 1, 2}, {0, 1, 2}));
-    plot->m_dataSelections[0].AddRange(wxIntRange(0, 1));
+    plot->GetDataCurveSelection(0)->AddRange(wxIntRange(0, 1));
     plot->ClearSelectedRanges(0, true);
     EXPECT_EQ(frame->selections, 1);
 

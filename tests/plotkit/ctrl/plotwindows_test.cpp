@@ -323,11 +323,11 @@ TEST_F(PaintFixture, StripRedrawLeavesNoTraceOfADeselectedPoint)
     PaintNow();
     plot->SetRedrawType(0);
 
-    plot->m_dataSelections[0].AddRange(wxIntRange(2, 2));
+    plot->GetDataCurveSelection(0)->AddRange(wxIntRange(2, 2));
     plot->RedrawDataCurve(0, 2, 2);
     ASSERT_GT(CountPixels(plot->GetAreaWindow()->GetBitmap(), *wxRED), 0);
 
-    plot->m_dataSelections[0].Clear();
+    plot->GetDataCurveSelection(0)->Clear();
     plot->RedrawDataCurve(0, 2, 2);
     EXPECT_EQ(CountPixels(plot->GetAreaWindow()->GetBitmap(), *wxRED), 0);
 }
