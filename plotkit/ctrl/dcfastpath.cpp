@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -352,110 +353,515 @@ void wxDCColumnRunMarks::Flush()
 
 namespace {
 
-// Steps of up to this many columns and rows have learnt pixels; a longer
-// vertical line is laid as pieces of kMaxStepDy rows, whose union is the line.
-const int kMaxStepDx = 2;
-const int kMaxStepDy = 128;
-const int kStepCount = 2 * kMaxStepDy + 1;
+// A line is the toolkit's stroke of a segment: the polygon of the pen's
+// outline round it, filled without antialiasing. That is done here the way
+// the toolkit's rasteriser does it (cairo's): coordinates in 24.8 fixed
+// point, the outline from the segment's direction rounded the same way, the
+// round cap's polygon of as many vertices as its tolerance asks for, edges
+// cut at the clipping box as it cuts them, and every pixel lit whose centre
+// lies inside (rows sampled at the centre less 1/256, the toolkit's rule).
+// The pixels are the toolkit's, bit for bit; the tests hold the two against
+// each other on random lines of every direction and length.
+typedef long long Fixed;
+const Fixed kFixedOne = 256;
+// Lines reaching farther than this from the origin overflow the toolkit's
+// own arithmetic; they are handed back and drawn by the toolkit.
+const long long kMaxCoordinate = 1LL << 21;
 
-// The pixels the toolkit lights for every step (dx, dy) of one dx, relative
-// to the step's start.
-struct StepPixels {
-    bool learnt = false;
-    bool usable = false;
-    std::vector<int> first;      // into xy, per dy + kMaxStepDy, one more at the end
-    std::vector<short> xy;       // offsets, x then y
+Fixed FixedFromDouble(double d)
+{
+    return Fixed(std::nearbyint(d * 256.0));  // to the nearest, halves to even
+}
+
+Fixed FloorDiv(Fixed a, Fixed b)  // b > 0
+{
+    const Fixed q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The first pixel (column or row) whose centre is at or after v.
+inline Fixed PixelAt(Fixed v)
+{
+    return (v + kFixedOne / 2 - 1) >> 8;
+}
+
+struct FixedPoint {
+    Fixed x, y;
 };
 
-// What decides a line's pixels besides its ends: the colour does not.
-struct PenShape {
+struct FixedBox {
+    Fixed x1, y1, x2, y2;
+};
+
+// Steps of up to this many columns and rows have their pixels ready in a
+// table; longer lines are rasterised one by one.
+const int kMaxStepDx = 3;
+const int kMaxStepDy = 64;
+const int kStepCount = 2 * kMaxStepDy + 1;
+
+// The pixels of every step (dx, dy) of one dx, relative to the step's start.
+struct StepPixels {
+    bool built = false;
+    std::vector<int> first;  // into xy, per dy + kMaxStepDy, one more at the end
+    std::vector<short> xy;   // offsets, x then y
+};
+
+// What decides a line's pixels besides its ends: the colour does not, and
+// neither does the join of a single segment.
+struct LineShape {
     int width;
-    wxPenCap cap;
-    wxPenJoin join;
+    int cap;            // 0 round, 1 butt, 2 square
+    bool identity;      // no translation: the slope is rounded once, not twice
+    double lineWidth;   // the stroke's width; a zero width strokes one pixel
+    Fixed offset;       // odd widths run through pixel centres
+    std::vector<FixedPoint> penVertices;  // the round cap's polygon
+    int reach;          // pixels the ink reaches beyond the segment's ends
     StepPixels steps[2 * kMaxStepDx + 1];
 };
 
-std::vector<std::unique_ptr<PenShape>>& Shapes()
+LineShape* NewLineShape(int width, int cap, bool identity)
 {
-    static std::vector<std::unique_ptr<PenShape>> shapes;
-    return shapes;
+    LineShape* shape = new LineShape;
+    shape->width = width;
+    shape->cap = cap;
+    shape->identity = identity;
+    shape->lineWidth = width == 0 ? 1.0 : width;
+    shape->offset = (width == 0 || width % 2 == 1) ? kFixedOne / 2 : 0;
+    if (cap == 0) {
+        // As many vertices as keep the polygon within 0.1 pixel of the circle.
+        const double radius = shape->lineWidth / 2.0, tolerance = 0.1;
+        int n;
+        if (tolerance >= 4 * radius)
+            n = 1;
+        else if (tolerance >= radius)
+            n = 4;
+        else {
+            n = int(std::ceil(2 * M_PI / std::acos(1 - tolerance / radius)));
+            n += n % 2;
+            n = std::max(n, 4);
+        }
+        for (int i = 0; i < n; ++i) {
+            const double theta = 2 * M_PI * i / double(n);
+            shape->penVertices.push_back(FixedPoint{ FixedFromDouble(radius * std::cos(theta)),
+                                                     FixedFromDouble(radius * std::sin(theta)) });
+        }
+    }
+    shape->reach = int(std::ceil(shape->lineWidth * 0.75)) + 2;  // a square cap's corner included
+    return shape;
 }
 
-PenShape* FindShape(const wxPen& pen)
+// Turns segments into the spans of pixels the toolkit fills for them. Keeps
+// its working arrays between lines.
+class LineRasterizer
+{
+public:
+    // The spans of the stroke of shape from a to b (fixed, device space,
+    // offset included), cut at limits (pixel edges) and given to
+    // span(row, from, to) with to exclusive, rows and columns within limits.
+    template <class Span>
+    void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, Span span);
+
+private:
+    struct Edge {
+        FixedPoint p1;     // the upper end of the edge's line
+        Fixed dx, dy;      // to the lower end, dy > 0
+        Fixed top, bottom; // the part in use
+        int dir;
+    };
+    struct Active {
+        Fixed x, rem, stepQuo, stepRem, dy;
+        long long endRow;
+        int dir;
+    };
+
+    void BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b);
+    void AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits);
+    void PushEdge(FixedPoint p1, FixedPoint p2, Fixed top, Fixed bottom, int dir)
+    {
+        m_edges.push_back(Edge{ p1, p2.x - p1.x, p2.y - p1.y, top, bottom, dir });
+    }
+
+    std::vector<FixedPoint> m_outline;
+    std::vector<Edge> m_edges;
+    std::vector<Active> m_active;
+    std::vector<std::pair<long long, int>> m_crossings;
+};
+
+void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b)
+{
+    m_outline.clear();
+    Fixed dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) {
+        if (shape.cap != 0)
+            return;  // nothing to stroke; a round cap still shows its dot
+        dx = kFixedOne;
+    }
+    // The unit direction, as the toolkit rounds it (twice through its
+    // matrix when that is not the identity).
+    double ux = double(dx) / 256.0, uy = double(dy) / 256.0;
+    for (int pass = shape.identity ? 1 : 2; pass > 0; --pass) {
+        if (ux == 0.0)
+            uy = uy > 0 ? 1.0 : -1.0;
+        else if (uy == 0.0)
+            ux = ux > 0 ? 1.0 : -1.0;
+        else {
+            const double length = std::hypot(ux, uy);
+            ux /= length;
+            uy /= length;
+        }
+    }
+    const double half = shape.lineWidth / 2.0;
+    const FixedPoint ccw{ FixedFromDouble(-uy * half), FixedFromDouble(ux * half) };
+    const FixedPoint cw{ -ccw.x, -ccw.y };
+
+    // One cap at p, facing (fx, fy), from the side `from` round to the other.
+    auto cap = [&](FixedPoint p, Fixed fx, Fixed fy, double vx, double vy, FixedPoint from, FixedPoint to) {
+        if (shape.cap == 0) {
+            // The pen's vertices ahead of the end, in order from the `from` side.
+            const std::vector<FixedPoint>& pen = shape.penVertices;
+            const int n = int(pen.size());
+            auto ahead = [&](int i) { return pen[size_t(i)].x * fx + pen[size_t(i)].y * fy > 0; };
+            int start = -1;
+            for (int i = 0; i < n && start < 0; ++i)
+                if (ahead(i) && !ahead((i + n - 1) % n))
+                    start = i;
+            if (start < 0)
+                return;
+            for (int k = 0, i = start; k < n && ahead(i); ++k, i = (i + 1) % n)
+                m_outline.push_back(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
+        } else if (shape.cap == 2) {
+            const Fixed ex = FixedFromDouble(vx * half), ey = FixedFromDouble(vy * half);
+            m_outline.push_back(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
+            m_outline.push_back(FixedPoint{ p.x + to.x + ex, p.y + to.y + ey });
+        }
+    };
+    m_outline.push_back(FixedPoint{ a.x + cw.x, a.y + cw.y });
+    m_outline.push_back(FixedPoint{ b.x + cw.x, b.y + cw.y });
+    cap(b, dx, dy, ux, uy, cw, ccw);
+    m_outline.push_back(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
+    m_outline.push_back(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
+    cap(a, -dx, -dy, -ux, -uy, ccw, cw);
+}
+
+// The edge from p1 to p2 of the outline, cut at the limits: what lies beside
+// the box becomes a piece of its side, which keeps the winding right.
+void LineRasterizer::AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits)
+{
+    if (p1.y == p2.y)
+        return;
+    int dir = 1;
+    if (p1.y > p2.y) {
+        std::swap(p1, p2);
+        dir = -1;
+    }
+    const FixedBox& box = limits;
+    if (p2.y <= box.y1 || p1.y >= box.y2)
+        return;
+    const FixedPoint topLeft{ box.x1, box.y1 }, bottomLeft{ box.x1, box.y2 };
+    const FixedPoint topRight{ box.x2, box.y1 }, bottomRight{ box.x2, box.y2 };
+    Fixed topY = std::max(p1.y, box.y1), bottomY = std::min(p2.y, box.y2);
+    const Fixed left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+    // Where the edge's line meets a column or row, rounded as the toolkit does.
+    auto yForX = [&](Fixed x) {
+        if (x == p1.x)
+            return p1.y;
+        if (x == p2.x)
+            return p2.y;
+        return p1.y + (x - p1.x) * (p2.y - p1.y) / (p2.x - p1.x);
+    };
+    auto xForY = [&](Fixed y) {
+        if (y == p1.y)
+            return p1.x;
+        if (y == p2.y)
+            return p2.x;
+        return p1.x + (y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y);
+    };
+    if (box.x1 <= left && right <= box.x2) {
+        PushEdge(p1, p2, topY, bottomY, dir);
+    } else if (right <= box.x1) {
+        PushEdge(topLeft, bottomLeft, topY, bottomY, dir);
+    } else if (box.x2 <= left) {
+        PushEdge(topRight, bottomRight, topY, bottomY, dir);
+    } else if ((p1.x <= p2.x) == (p1.y <= p2.y)) {
+        // down and to the right: the left side first
+        Fixed leftY = topY;
+        if (left < box.x1) {
+            leftY = yForX(box.x1);
+            if (xForY(leftY) < box.x1)
+                ++leftY;
+        }
+        leftY = std::min(leftY, bottomY);
+        if (topY < leftY) {
+            PushEdge(topLeft, bottomLeft, topY, leftY, dir);
+            topY = leftY;
+        }
+        Fixed rightY = bottomY;
+        if (right > box.x2) {
+            rightY = yForX(box.x2);
+            if (xForY(rightY) > box.x2)
+                --rightY;
+        }
+        rightY = std::max(rightY, topY);
+        if (bottomY > rightY) {
+            PushEdge(topRight, bottomRight, rightY, bottomY, dir);
+            bottomY = rightY;
+        }
+        if (topY != bottomY)
+            PushEdge(p1, p2, topY, bottomY, dir);
+    } else {
+        // down and to the left: the right side first
+        Fixed rightY = topY;
+        if (right > box.x2) {
+            rightY = yForX(box.x2);
+            if (xForY(rightY) > box.x2)
+                ++rightY;
+        }
+        rightY = std::min(rightY, bottomY);
+        if (topY < rightY) {
+            PushEdge(topRight, bottomRight, topY, rightY, dir);
+            topY = rightY;
+        }
+        Fixed leftY = bottomY;
+        if (left < box.x1) {
+            leftY = yForX(box.x1);
+            if (xForY(leftY) < box.x1)
+                --leftY;
+        }
+        leftY = std::max(leftY, topY);
+        if (bottomY > leftY) {
+            PushEdge(topLeft, bottomLeft, leftY, bottomY, dir);
+            bottomY = leftY;
+        }
+        if (topY != bottomY)
+            PushEdge(p1, p2, topY, bottomY, dir);
+    }
+}
+
+template <class Span>
+void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, Span span)
+{
+    BuildOutline(shape, a, b);
+    if (m_outline.size() < 3)
+        return;
+    m_edges.clear();
+    for (size_t i = 0; i < m_outline.size(); ++i)
+        AddEdge(m_outline[i], m_outline[(i + 1) % m_outline.size()], limits);
+    if (m_edges.empty())
+        return;
+
+    // Each edge serves the rows whose centres lie in [top, bottom); x is
+    // taken 1/256 above the centre and floored.
+    const long long rowMin = limits.y1 >> 8, rowEnd = limits.y2 >> 8;
+    const long long colMin = limits.x1 >> 8, colEnd = limits.x2 >> 8;
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& e, const Edge& f) { return e.top < f.top; });
+    m_active.clear();
+    size_t next = 0;
+    long long row = std::max(PixelAt(m_edges[0].top), rowMin);
+    while (row < rowEnd) {
+        // Edges that start here join.
+        for (; next < m_edges.size() && PixelAt(m_edges[next].top) <= row; ++next) {
+            const Edge& e = m_edges[next];
+            const long long endRow = std::min(PixelAt(e.bottom), rowEnd);
+            if (endRow <= row)
+                continue;
+            Active act;
+            act.dir = e.dir;
+            act.endRow = endRow;
+            act.dy = e.dy;
+            const Fixed num = (Fixed(row) * kFixedOne + kFixedOne / 2 - 1 - e.p1.y) * e.dx;
+            const Fixed quo = FloorDiv(num, e.dy);
+            act.x = e.p1.x + quo;
+            act.rem = num - quo * e.dy;
+            act.stepQuo = FloorDiv(e.dx * kFixedOne, e.dy);
+            act.stepRem = e.dx * kFixedOne - act.stepQuo * e.dy;
+            m_active.push_back(act);
+        }
+        if (m_active.empty()) {
+            if (next >= m_edges.size())
+                break;
+            row = std::max(row + 1, PixelAt(m_edges[next].top));
+            continue;
+        }
+
+        // The row's spans: nonzero winding.
+        long long from, to;
+        if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
+            from = PixelAt(m_active[0].x);
+            to = PixelAt(m_active[1].x);
+            if (from > to)
+                std::swap(from, to);
+            from = std::max(from, colMin);
+            to = std::min(to, colEnd);
+            if (from < to)
+                span(row, from, to);
+        } else {
+            m_crossings.clear();
+            for (const Active& act : m_active)
+                m_crossings.push_back(std::make_pair(PixelAt(act.x), act.dir));
+            std::sort(m_crossings.begin(), m_crossings.end());
+            int winding = 0;
+            bool open = false;
+            long long start = 0;
+            for (size_t k = 0; k < m_crossings.size(); ++k) {
+                const long long x = m_crossings[k].first;
+                winding += m_crossings[k].second;
+                if (winding == 0) {
+                    // A gap of up to one pixel to the next span is bridged.
+                    if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
+                        from = std::max(start, colMin);
+                        to = std::min(x, colEnd);
+                        if (from < to)
+                            span(row, from, to);
+                        open = false;
+                    }
+                } else if (!open) {
+                    open = true;
+                    start = x;
+                }
+            }
+        }
+
+        // On to the next row.
+        ++row;
+        size_t kept = 0;
+        for (size_t k = 0; k < m_active.size(); ++k) {
+            Active act = m_active[k];
+            if (act.endRow <= row)
+                continue;
+            act.x += act.stepQuo;
+            act.rem += act.stepRem;
+            if (act.rem >= act.dy) {
+                ++act.x;
+                act.rem -= act.dy;
+            }
+            m_active[kept++] = act;
+        }
+        m_active.resize(kept);
+    }
+}
+
+// The caches every canvas shares: the pen shapes with their step tables, one
+// pixel array of a normal area and the image a flush copies through. They
+// live while someone holds them (every plot control does) and go when the
+// last holder lets go, or with the canvas that used them when no one holds
+// them.
+struct CanvasCaches {
+    std::vector<std::unique_ptr<LineShape>> shapes;
+    unsigned* pixels = nullptr;
+    bool pixelsInUse = false;
+    wxImage image;
+    LineRasterizer rasterizer;
+};
+CanvasCaches* s_caches = nullptr;
+int s_cacheHolders = 0;
+int s_canvasesAlive = 0;
+
+CanvasCaches& Caches()
+{
+    if (!s_caches)
+        s_caches = new CanvasCaches;
+    return *s_caches;
+}
+
+void FreeCachesIfUnheld()
+{
+    if (s_cacheHolders > 0 || s_canvasesAlive > 0 || !s_caches)
+        return;
+    std::free(s_caches->pixels);
+    delete s_caches;
+    s_caches = nullptr;
+}
+
+LineShape* FindShape(const wxPen& pen, bool identity)
 {
     const int width = pen.GetWidth();
     if (width < 0 || width > 64)
         return nullptr;
-    for (const auto& shape : Shapes())
-        if (shape->width == width && shape->cap == pen.GetCap() && shape->join == pen.GetJoin())
+    int cap;
+    switch (pen.GetCap()) {
+    case wxCAP_ROUND: cap = 0; break;
+    case wxCAP_BUTT: cap = 1; break;
+    case wxCAP_PROJECTING: cap = 2; break;
+    default: return nullptr;
+    }
+    // An odd width is offset by half a pixel: never the identity.
+    identity = identity && width != 0 && width % 2 == 0;
+    for (const auto& shape : Caches().shapes)
+        if (shape->width == width && shape->cap == cap && shape->identity == identity)
             return shape.get();
-    Shapes().push_back(std::unique_ptr<PenShape>(new PenShape{ width, pen.GetCap(), pen.GetJoin(), {} }));
-    return Shapes().back().get();
+    Caches().shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
+    return Caches().shapes.back().get();
 }
 
-// Draws every step of one dx side by side on a scratch bitmap, in black on
-// white without antialiasing, and reads their pixels back.
-void Learn(const PenShape& shape, int dx, StepPixels& steps)
+// The pixels of every step of one dx, by the rasteriser, with nothing in the
+// way of the clipping.
+void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
 {
-    steps.learnt = true;
-    const int margin = shape.width + 3;
-    const int cellW = std::abs(dx) + 2 * margin + 1;
-    const int w = kStepCount * cellW, h = 2 * kMaxStepDy + 2 * margin + 1;
-    auto start = [&](int i) { return wxPoint(i * cellW + margin + std::max(0, -dx), margin + kMaxStepDy); };
-
-    wxBitmap bitmap(w, h, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        wxDCFastPath::NoAntialias(dc);
-        wxPen pen(*wxBLACK, shape.width, wxPENSTYLE_SOLID);
-        pen.SetCap(shape.cap);
-        pen.SetJoin(shape.join);
-        dc.SetPen(pen);
-        for (int i = 0; i < kStepCount; ++i) {
-            const wxPoint p = start(i);
-            dc.DrawLine(p.x, p.y, p.x + dx, p.y + i - kMaxStepDy);
-        }
-    }
-    const wxImage image = bitmap.ConvertToImage();
-    const unsigned char* data = image.GetData();
-    if (!data)
-        return;
+    steps.built = true;
     steps.first.assign(kStepCount + 1, 0);
     steps.xy.clear();
+    const Fixed big = Fixed(1) << 20;
+    const FixedBox open{ -big, -big, big, big };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
-        const wxPoint p = start(i);
-        for (int y = 0; y < h; ++y)
-            for (int x = i * cellW; x < (i + 1) * cellW; ++x) {
-                const unsigned char* px = data + 3 * (size_t(y) * w + x);
-                if (px[0] == 0 && px[1] == 0 && px[2] == 0) {
-                    steps.xy.push_back(short(x - p.x));
-                    steps.xy.push_back(short(y - p.y));
-                } else if (!(px[0] == 255 && px[1] == 255 && px[2] == 255)) {
-                    return;  // blended: not a set of pixels
-                }
+        const FixedPoint a{ shape.offset, shape.offset };
+        const FixedPoint b{ Fixed(dx) * kFixedOne + shape.offset, Fixed(i - kMaxStepDy) * kFixedOne + shape.offset };
+        Caches().rasterizer.Draw(shape, a, b, open, [&](long long y, long long x0, long long x1) {
+            for (long long x = x0; x < x1; ++x) {
+                steps.xy.push_back(short(x));
+                steps.xy.push_back(short(y));
             }
+        });
     }
     steps.first[kStepCount] = int(steps.xy.size() / 2);
-    steps.usable = true;
 }
 
-// One pixel array serves every canvas of a normal size in turn; a canvas
-// that finds it in use (or needs more) takes one of its own.
+// A pixel array of this many pixels serves every canvas of a normal size in
+// turn; a canvas that finds it in use (or needs more) takes one of its own.
 const size_t kSharedPixels = size_t(2048) * 1280;
-unsigned* s_sharedPixels = nullptr;
-bool s_sharedInUse = false;
 
-// A handful of pieces cost less drawn one by one than copied as an image.
-const long kDirectPieces = 16;
+// What drawing costs, roughly, in nanoseconds: a piece drawn by the toolkit
+// (a line also by its pixels), and an image copied to the device context.
+// A flush draws the pieces again one by one when that is the cheaper.
+const double kPieceCost = 1500, kLinePixelCost = 4;
+const double kImageCost = 20000, kImagePixelCost = 3;
+bool s_directDrawing = true;
 
 } // namespace
+
+void wxDCPixelCanvas::HoldCaches()
+{
+    ++s_cacheHolders;
+}
+
+void wxDCPixelCanvas::ReleaseCaches()
+{
+    if (s_cacheHolders > 0)
+        --s_cacheHolders;
+    FreeCachesIfUnheld();
+}
+
+size_t wxDCPixelCanvas::GetCacheBytes()
+{
+    if (!s_caches)
+        return 0;
+    size_t bytes = sizeof(CanvasCaches);
+    if (s_caches->pixels)
+        bytes += kSharedPixels * sizeof(unsigned);
+    if (s_caches->image.IsOk())
+        bytes += size_t(s_caches->image.GetWidth()) * size_t(s_caches->image.GetHeight()) * 4;
+    for (const auto& shape : s_caches->shapes) {
+        bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
+        for (const StepPixels& steps : shape->steps)
+            bytes += steps.first.size() * sizeof(int) + steps.xy.size() * sizeof(short);
+    }
+    return bytes;
+}
 
 wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
     : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1)
 {
+    ++s_canvasesAlive;
 }
 
 wxDCPixelCanvas::~wxDCPixelCanvas()
@@ -463,8 +869,10 @@ wxDCPixelCanvas::~wxDCPixelCanvas()
     Flush();
     if (m_ownPixels)
         std::free(m_pixels);
-    else if (m_pixels)
-        s_sharedInUse = false;
+    else if (m_pixels && s_caches)
+        s_caches->pixelsInUse = false;
+    --s_canvasesAlive;
+    FreeCachesIfUnheld();
 }
 
 bool wxDCPixelCanvas::SetPen(const wxPen& pen)
@@ -477,14 +885,16 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
     const wxColour colour = pen.GetColour();
     if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
         return false;
+    wxDC* dc = m_path.GetDC();
     if (!m_pixels) {
         const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
-        if (need <= kSharedPixels && !s_sharedInUse) {
-            if (!s_sharedPixels)
-                s_sharedPixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
-            if (s_sharedPixels) {
-                m_pixels = s_sharedPixels;
-                s_sharedInUse = true;
+        CanvasCaches& caches = Caches();
+        if (need <= kSharedPixels && !caches.pixelsInUse) {
+            if (!caches.pixels)
+                caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+            if (caches.pixels) {
+                m_pixels = caches.pixels;
+                caches.pixelsInUse = true;
             }
         }
         if (!m_pixels && need <= size_t(1) << 24) {  // larger areas draw directly
@@ -493,8 +903,19 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
         }
         if (!m_pixels)
             return false;
+
+        // Where the device context draws: its clipping box within its
+        // surface, in device pixels; lines are cut there as the toolkit
+        // cuts them.
+        m_deviceDx = dc->LogicalToDeviceX(0);
+        m_deviceDy = dc->LogicalToDeviceY(0);
+        wxRect limits(wxPoint(0, 0), dc->GetSize());
+        wxRect clip;
+        if (dc->GetClippingBox(clip))
+            limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
+        m_limits = limits;
     }
-    m_shape = FindShape(pen);
+    m_shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
     m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
     return m_shape != nullptr;
 }
@@ -535,41 +956,64 @@ bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long
 
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
 {
-    PenShape* shape = static_cast<PenShape*>(const_cast<void*>(m_shape));
+    LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
+    if (!shape)
+        return false;
     const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
-    if (!shape || dx < -kMaxStepDx || dx > kMaxStepDx)
-        return false;
-    if (dy < -kMaxStepDy || dy > kMaxStepDy) {
-        if (dx != 0 || y0 < m_bounds.y - kMaxStepDy * 4 || y0 > m_bounds.GetBottom() + kMaxStepDy * 4 ||
-            y1 < m_bounds.y - kMaxStepDy * 4 || y1 > m_bounds.GetBottom() + kMaxStepDy * 4)
-            return false;
-        const int step = dy > 0 ? kMaxStepDy : -kMaxStepDy;
-        int y = y0;
-        while ((dy > 0 && y1 - y > kMaxStepDy) || (dy < 0 && y - y1 > kMaxStepDy)) {
-            if (!AddSegment(x0, y, x0, y + step))
-                return false;  // nothing laid, or the whole line is drawn twice: same pixels
-            y += step;
+    const long long reach = shape->reach;
+    const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
+    const long long top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
+    // A short step well inside the clipping: its pixels are in the table.
+    const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
+    const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
+                        bottom < ly + m_limits.height - 1;
+    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && dy >= -kMaxStepDy && dy <= kMaxStepDy) {
+        StepPixels& steps = shape->steps[dx + kMaxStepDx];
+        if (!steps.built)
+            BuildSteps(*shape, int(dx), steps);
+        const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
+        if (Touch(left, top, right, bottom)) {
+            const short* xy = steps.xy.data();
+            for (int k = from; k < to; ++k)
+                Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
         }
-        return AddSegment(x0, y, x1, y1);
+    } else {
+        const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+        const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+        if (std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
+            kMaxCoordinate)
+            return false;
+        if (Touch(left, top, right, bottom)) {
+            // Only what the canvas holds is rasterised.
+            wxRect area(m_bounds.x + m_deviceDx, m_bounds.y + m_deviceDy, m_bounds.width, m_bounds.height);
+            area.Intersect(m_limits);
+            const FixedBox limits{ Fixed(m_limits.x) * kFixedOne, Fixed(m_limits.y) * kFixedOne,
+                                   Fixed(m_limits.GetRight() + 1) * kFixedOne,
+                                   Fixed(m_limits.GetBottom() + 1) * kFixedOne };
+            const FixedPoint a{ ax * kFixedOne + shape->offset, ay * kFixedOne + shape->offset };
+            const FixedPoint b{ bx * kFixedOne + shape->offset, by * kFixedOne + shape->offset };
+            const long long areaTop = area.y, areaBottom = area.GetBottom();
+            const long long areaLeft = area.x, areaRight = area.GetRight() + 1;
+            const size_t stride = size_t(m_bounds.width);
+            const unsigned value = 0xFF000000u | m_rgb;
+            const long long ox = (long long)m_bounds.x + m_deviceDx, oy = (long long)m_bounds.y + m_deviceDy;
+            Caches().rasterizer.Draw(*shape, a, b, limits, [&](long long y, long long from, long long to) {
+                if (y < areaTop || y > areaBottom)
+                    return;
+                from = std::max(from, areaLeft);
+                to = std::min(to, areaRight);
+                if (from >= to)
+                    return;
+                unsigned* row = m_pixels + size_t(y - oy) * stride;
+                std::fill(row + (from - ox), row + (to - ox), value);
+            });
+        }
     }
-    StepPixels& steps = shape->steps[dx + kMaxStepDx];
-    if (!steps.learnt)
-        Learn(*shape, int(dx), steps);
-    if (!steps.usable)
-        return false;
-    const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
-    const long long reach = shape->width / 2 + 3;
-    if (Touch((long long)std::min(x0, x1) - reach, (long long)std::min(y0, y1) - reach,
-              (long long)std::max(x0, x1) + reach, (long long)std::max(y0, y1) + reach)) {
-        const short* xy = steps.xy.data();
-        for (int k = from; k < to; ++k)
-            Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
-    }
-    if (++m_pieces <= kDirectPieces)
-        m_ops.push_back(Op{ false, x0, y0, x1, y1 });
+    Record(Op{ false, x0, y0, x1, y1 },
+           kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
+                            std::max(shape->width, 1));
     return true;
 }
-
 bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
 {
     if (!m_shape)
@@ -590,22 +1034,42 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         for (const wxDCMarkPixel& p : *pixels)
             Set(x + p.dx, y + p.dy, p.rgb);
     }
-    if (++m_pieces <= kDirectPieces)
-        m_ops.push_back(Op{ true, x, y, w, h });
+    Record(Op{ true, x, y, w, h }, kPieceCost);
     return true;
+}
+
+void wxDCPixelCanvas::EnableDirectDrawing(bool enable)
+{
+    s_directDrawing = enable;
+}
+
+void wxDCPixelCanvas::Record(const Op& op, double cost)
+{
+    // Pieces are kept for drawing again until they cost more than any image
+    // of the bounds would.
+    if (!m_opsComplete)
+        return;
+    m_directCost += cost;
+    if (m_directCost > kImageCost + kImagePixelCost * double(m_bounds.width) * double(m_bounds.height)) {
+        m_opsComplete = false;
+        m_ops.clear();
+        return;
+    }
+    m_ops.push_back(op);
 }
 
 void wxDCPixelCanvas::Flush()
 {
     if (m_x1 < m_x0) {
         m_ops.clear();
-        m_pieces = 0;
+        m_opsComplete = true;
+        m_directCost = 0;
         return;
     }
     const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
     const size_t stride = size_t(m_bounds.width);
     unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
-    if (m_pieces <= kDirectPieces) {
+    if (s_directDrawing && m_opsComplete && m_directCost < kImageCost + kImagePixelCost * double(bw) * double(bh)) {
         // Cheaper to draw again than to copy: the same pixels either way.
         for (int y = 0; y < bh; ++y)
             std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
@@ -618,7 +1082,7 @@ void wxDCPixelCanvas::Flush()
     } else {
         // One image, kept between flushes of the same size: a new one of
         // screen size costs more in first-touch page faults than filling it.
-        static wxImage s_image;
+        wxImage& s_image = Caches().image;
         if (!s_image.IsOk() || s_image.GetWidth() != bw || s_image.GetHeight() != bh) {
             s_image = wxImage(bw, bh, false);
             s_image.InitAlpha();
@@ -634,7 +1098,8 @@ void wxDCPixelCanvas::Flush()
             m_x0 = m_y0 = 0;
             m_x1 = m_y1 = -1;
             m_ops.clear();
-            m_pieces = 0;
+            m_opsComplete = true;
+            m_directCost = 0;
             return;
         }
         for (int y = 0; y < bh; ++y) {
@@ -662,15 +1127,13 @@ void wxDCPixelCanvas::Flush()
     m_x0 = m_y0 = 0;
     m_x1 = m_y1 = -1;
     m_ops.clear();
-    m_pieces = 0;
+    m_opsComplete = true;
+    m_directCost = 0;
 }
 
 // ----------------------------------------------------------------------------
 
 namespace {
-
-// Segments looked at before the sink judges how dense the drawing is.
-const long kDensityWindow = 512;
 
 bool IsOpaqueSolid(const wxPen& pen)
 {
@@ -681,7 +1144,7 @@ bool IsOpaqueSolid(const wxPen& pen)
 } // namespace
 
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
-    : m_path(path), m_markW(markW), m_markH(markH), m_boundsWidth(std::max(bounds.width, 0)),
+    : m_path(path), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
       m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
 {
@@ -702,10 +1165,9 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
         return;
     dc->SetPen(pen);
     m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
-    m_canvasOk = m_reduce && m_canvas.SetPen(pen);
-    m_segments = 0;
-    m_nextCheck = kDensityWindow;
-    m_linesAtPen = m_runs.GetLinesDrawn();
+    // Whatever the canvas can draw goes there: it draws the pieces again
+    // one by one when there were too few to gain by an image.
+    m_onCanvas = m_reduce && m_canvas.SetPen(pen);
 }
 
 void wxDCPlotSink::AddMark(int x, int y)
@@ -715,11 +1177,8 @@ void wxDCPlotSink::AddMark(int x, int y)
         return;
     }
     if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
-        if (!m_holdMarks) {
-            // From here on each column's marks wait for the ones that cover them.
-            m_holdMarks = true;
-            UseCanvas();
-        }
+        // From here on each column's marks wait for the ones that cover them.
+        m_holdMarks = true;
         m_marks.AddMark(x, y);
         return;
     }
@@ -732,22 +1191,6 @@ void wxDCPlotSink::Flush()
     m_marks.Flush();
     m_runs.Flush();
     m_canvas.Flush();
-}
-
-void wxDCPlotSink::CheckDensity()
-{
-    // Merged runs cost a line or two per pixel column; far more lines than
-    // that mean the drawing keeps coming back over its pixels (unordered or
-    // wandering data), where the canvas draws each pixel once.
-    m_nextCheck = m_segments + kDensityWindow;
-    if (m_runs.GetLinesDrawn() - m_linesAtPen > 4L * m_boundsWidth + 1024)
-        UseCanvas();
-}
-
-void wxDCPlotSink::UseCanvas()
-{
-    if (m_canvasOk)
-        m_onCanvas = true;
 }
 
 void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)

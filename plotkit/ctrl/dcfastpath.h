@@ -259,14 +259,17 @@ private:
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
 
-// A software picture of one pen's lines and marks, for dense drawings whose
-// pieces overlap again and again: each line and mark is laid into an array of
-// pixels (the last one on a pixel wins, as on the device context) and the
-// whole is copied to the device context as one image. The pixels of a line
-// are those the toolkit lights for it: learnt once per pen shape and step by
-// drawing every short step on a scratch bitmap, so they are exact by
-// construction. Lines too long for that are handed back (false), and so is
-// everything when the pen cannot be learnt (dashes, blending, patterns).
+// A software picture of one pen's lines and marks: each line and mark is laid
+// into an array of pixels (the last one on a pixel wins, as on the device
+// context) and the whole is copied to the device context as one image, or,
+// when there were only a few pieces, they are drawn again one by one. The
+// pixels of a line are those the toolkit lights for it: the stroke of the
+// pen's outline is filled the way the toolkit's rasteriser fills it, cut at
+// the device context's clipping box as it cuts it (a clipping region of
+// several rectangles is not seen: the canvas takes its bounding box). Short
+// steps are looked up in tables built once per pen shape. Lines beyond
+// +-2^21 pixels are handed back (false), and so is everything when the pen is
+// not one the rasteriser knows (dashes, blending, patterns, widths above 64).
 class wxDCPixelCanvas
 {
 public:
@@ -290,6 +293,20 @@ public:
 
     long GetImagesDrawn() const { return m_imagesDrawn; }
 
+    // The canvases share caches (a pixel array of a normal area, the image a
+    // flush goes through, the tables of each pen's short steps). They live
+    // while someone holds them -- every plot control does -- and are freed
+    // when the last holder lets go; with no holder they go with the last
+    // canvas.
+    static void HoldCaches();
+    static void ReleaseCaches();
+    // What the shared caches take now, in bytes.
+    static size_t GetCacheBytes();
+
+    // Whether a flush may draw a few pieces again instead of copying an
+    // image (on by default); tests compare the two.
+    static void EnableDirectDrawing(bool enable);
+
 private:
     void Set(int x, int y, unsigned rgb);
     bool Touch(long long left, long long top, long long right, long long bottom);
@@ -303,12 +320,16 @@ private:
     unsigned* m_pixels = nullptr;  // m_bounds' pixels, 0 = not covered
     bool m_ownPixels = false;
     int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
-    const void* m_shape = nullptr;  // the learnt pixels of the pen's steps
+    int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
+    wxRect m_limits;              // where the device context draws, in device pixels
+    const void* m_shape = nullptr;  // how the pen's lines are rasterised
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
-    std::vector<Op> m_ops;  // the first few pieces, drawn directly when few
-    long m_pieces = 0;
+    void Record(const Op& op, double cost);
+    std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
+    bool m_opsComplete = true; // m_ops holds every piece since the last flush
+    double m_directCost = 0;   // what drawing them again would cost, in ns
     long m_imagesDrawn = 0;
 };
 
@@ -316,10 +337,11 @@ private:
 // drawing order, with pen changes in between. It decides how they reach the
 // device context without changing a pixel: on the fast path with a solid
 // opaque pen, runs of segments inside one pixel column are merged, marks that
-// a later mark of the same pixel covers are left out, and dense or unordered
-// drawings are laid into a software picture copied in one go; otherwise (the
-// toolkit path, dashes, patterns, blending) every segment and mark is drawn
-// as it comes, the plain drawing that the others are compared against.
+// a later mark of the same pixel covers are left out, and the rest is laid
+// into a software picture copied in one go (or drawn piece by piece when
+// there are too few pieces to gain); otherwise (the toolkit path, dashes,
+// patterns, blending) every segment and mark is drawn as it comes, the plain
+// drawing that the others are compared against.
 class wxDCPlotSink : public wxDCPixelTarget
 {
 public:
@@ -341,8 +363,6 @@ public:
             m_marks.AddSegment(x0, y0, x1, y1);
         else
             m_runs.AddSegment(x0, y0, x1, y1);
-        if (m_reduce && ++m_segments == m_nextCheck)
-            CheckDensity();
     }
     // Segments inside column x from row `from` visiting rows lo..hi and ending
     // at row `last`; only while MergesColumns().
@@ -367,19 +387,12 @@ public:
     void MarkEllipse(int x, int y, int w, int h) override;
 
 private:
-    void CheckDensity();
-    void UseCanvas();
-
     wxDCFastPath& m_path;
     int m_markW, m_markH;
-    int m_boundsWidth;
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen
     bool m_holdMarks = false;  // marks are held back per column
-    bool m_canvasOk = false;   // the canvas knows the current pen
     bool m_onCanvas = false;   // lines and marks go to the canvas
-    long m_segments = 0, m_nextCheck = 0;
-    long m_linesAtPen = 0;
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
     wxDCPixelCanvas m_canvas;
