@@ -448,3 +448,136 @@ TEST(DCPlotSink, MarksCutByTheClippingAreTheUnclippedOnesCropped)
         EXPECT_EQ(outside, 0);
     }
 }
+
+namespace {
+
+// Lines for the canvas to match: every direction and length, ends beyond the
+// clipping, near-vertical and near-horizontal ones, short steps beside the
+// clipping's edges, zero-length ones, and lines through the area whose ends
+// lie up to 2^22 pixels out (past 2^21 the canvas hands them back).
+struct LineMaker {
+    std::mt19937_64 rng;
+    int size;
+    explicit LineMaker(unsigned seed, int size) : rng(seed), size(size) {}
+
+    int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    double Unit() { return std::uniform_real_distribution<double>(0, 1)(rng); }
+
+    void Next(long k, int& x0, int& y0, int& x1, int& y1)
+    {
+        const int reach = (k / 7) % 3 == 0 ? 0 : ((k / 7) % 3 == 1 ? 20 : 300);
+        x0 = Uniform(-reach, size + reach);
+        y0 = Uniform(-reach, size + reach);
+        x1 = Uniform(-reach, size + reach);
+        y1 = Uniform(-reach, size + reach);
+        switch (k % 7) {
+        case 1: x1 = x0 + Uniform(-3, 3); break;
+        case 2: y1 = y0 + Uniform(-3, 3); break;
+        case 3:  // a short step, often across an edge of the clipping
+            x0 = Uniform(-4, size + 4);
+            y0 = Uniform(-4, size + 4);
+            x1 = x0 + Uniform(-3, 3);
+            y1 = y0 + Uniform(-64, 64);
+            break;
+        case 4: {
+            const double px = Unit() * size, py = Unit() * size, a = Unit() * 2 * M_PI;
+            const double t0 = std::exp(Unit() * std::log(4194304.0)), t1 = std::exp(Unit() * std::log(4194304.0));
+            x0 = int(px + std::cos(a) * t0);
+            y0 = int(py + std::sin(a) * t0);
+            x1 = int(px - std::cos(a) * t1);
+            y1 = int(py - std::sin(a) * t1);
+            break;
+        }
+        case 5: x1 = x0; y1 = y0; break;
+        case 6: x1 = x0 + (y1 - y0); break;  // a diagonal
+        default: break;
+        }
+    }
+};
+
+// How many random lines each pen shape gets; KELVANE_CANVAS_LINES asks for
+// more (the rasteriser was checked on millions).
+long LinesPerShape(long normal)
+{
+    const char* more = std::getenv("KELVANE_CANVAS_LINES");
+    return more ? std::max(1L, std::atol(more)) : normal;
+}
+
+} // namespace
+
+// The canvas lights exactly the pixels the toolkit lights for a line, one
+// line at a time (so that no other line hides a difference): every pen width
+// up to the largest, every cap, the miter join of the rectilinear stroke, at
+// any device origin, cut at the clipping or at the bitmap's edge.
+TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
+{
+    const int size = 48;
+    struct Shape {
+        int width;
+        wxPenCap cap;
+        wxPenJoin join;
+    } shapes[] = {
+        { 0, wxCAP_ROUND, wxJOIN_ROUND },      { 1, wxCAP_ROUND, wxJOIN_ROUND },
+        { 2, wxCAP_ROUND, wxJOIN_ROUND },      { 3, wxCAP_ROUND, wxJOIN_ROUND },
+        { 4, wxCAP_ROUND, wxJOIN_ROUND },      { 5, wxCAP_ROUND, wxJOIN_ROUND },
+        { 6, wxCAP_ROUND, wxJOIN_ROUND },      { 7, wxCAP_ROUND, wxJOIN_ROUND },
+        { 10, wxCAP_ROUND, wxJOIN_ROUND },     { 17, wxCAP_ROUND, wxJOIN_ROUND },
+        { 64, wxCAP_ROUND, wxJOIN_ROUND },     { 1, wxCAP_BUTT, wxJOIN_ROUND },
+        { 2, wxCAP_BUTT, wxJOIN_MITER },       { 3, wxCAP_PROJECTING, wxJOIN_ROUND },
+        { 4, wxCAP_PROJECTING, wxJOIN_MITER }, { 9, wxCAP_BUTT, wxJOIN_BEVEL },
+    };
+    struct Place {
+        wxPoint origin;
+        wxRect clip;  // empty: none
+    } places[] = {
+        { wxPoint(0, 0), wxRect() },
+        { wxPoint(7, -5), wxRect(3, 9, 37, 30) },
+        { wxPoint(-2, 3), wxRect(-2, -3, size, size) },  // the clipping passes the bitmap's edges
+    };
+    wxDCPixelCanvas::EnableDirectDrawing(false);
+    long lines = 0, differing = 0;
+    for (const Shape& shape : shapes) {
+        wxPen pen(*wxBLUE, shape.width, wxPENSTYLE_SOLID);
+        pen.SetCap(shape.cap);
+        pen.SetJoin(shape.join);
+        LineMaker maker(1000 + unsigned(shape.width) * 10 + unsigned(shape.cap), size);
+        const long count = LinesPerShape(shape.width > 10 ? 300 : 900);
+        for (long k = 0; k < count; ++k) {
+            const Place& place = places[k % 3];
+            int x0, y0, x1, y1;
+            maker.Next(k / 3, x0, y0, x1, y1);
+            wxImage images[2];
+            for (int useCanvas = 0; useCanvas < 2; ++useCanvas) {
+                Canvas c(size, size);
+                c.dc.SetDeviceOrigin(place.origin.x, place.origin.y);
+                c.dc.SetPen(pen);
+                if (!place.clip.IsEmpty())
+                    c.dc.SetClippingRegion(place.clip);
+                {
+                    wxDCFastPath path(&c.dc);
+                    if (useCanvas) {
+                        wxRect bounds = place.clip.IsEmpty()
+                                            ? wxRect(-place.origin.x, -place.origin.y, size, size)
+                                            : place.clip;
+                        wxDCPixelCanvas canvas(path, bounds);
+                        ASSERT_TRUE(canvas.SetPen(pen));
+                        if (!canvas.AddSegment(x0, y0, x1, y1))
+                            path.Line(x0, y0, x1, y1);
+                        canvas.Flush();
+                    } else {
+                        path.Line(x0, y0, x1, y1);
+                    }
+                }
+                images[useCanvas] = c.Take().ConvertToImage();
+            }
+            ++lines;
+            if (memcmp(images[0].GetData(), images[1].GetData(), size_t(size) * size * 3) != 0 &&
+                ++differing <= 5)
+                ADD_FAILURE() << "width " << shape.width << " cap " << int(shape.cap) << " join "
+                              << int(shape.join) << " place " << k % 3 << ": line (" << x0 << ", " << y0
+                              << ") - (" << x1 << ", " << y1 << ")";
+        }
+    }
+    wxDCPixelCanvas::EnableDirectDrawing(true);
+    EXPECT_EQ(differing, 0) << "of " << lines << " lines";
+}
