@@ -877,9 +877,19 @@ wxDCPixelCanvas::~wxDCPixelCanvas()
 
 bool wxDCPixelCanvas::SetPen(const wxPen& pen)
 {
-    Flush();
-    m_shape = nullptr;
+    // What the canvas holds stays across pens it can draw; before anything
+    // is drawn directly it must be on the device context.
     m_markPixels = nullptr;
+    if (!TakePen(pen)) {
+        Flush();
+        m_shape = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool wxDCPixelCanvas::TakePen(const wxPen& pen)
+{
     if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
         return false;
     const wxColour colour = pen.GetColour();
@@ -915,9 +925,14 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
             limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
         m_limits = limits;
     }
-    m_shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
+    const void* shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
+    if (!shape)
+        return false;
+    m_shape = shape;
     m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
-    return m_shape != nullptr;
+    if (m_pens.empty() || !(m_pens.back() == pen))
+        m_pens.push_back(pen);
+    return true;
 }
 
 inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
@@ -1009,7 +1024,7 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
             });
         }
     }
-    Record(Op{ false, x0, y0, x1, y1 },
+    Record(Op{ false, int(m_pens.size()) - 1, x0, y0, x1, y1 },
            kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
                             std::max(shape->width, 1));
     return true;
@@ -1034,7 +1049,7 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         for (const wxDCMarkPixel& p : *pixels)
             Set(x + p.dx, y + p.dy, p.rgb);
     }
-    Record(Op{ true, x, y, w, h }, kPieceCost);
+    Record(Op{ true, int(m_pens.size()) - 1, x, y, w, h }, kPieceCost);
     return true;
 }
 
@@ -1058,12 +1073,21 @@ void wxDCPixelCanvas::Record(const Op& op, double cost)
     m_ops.push_back(op);
 }
 
+void wxDCPixelCanvas::Restart()
+{
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    m_ops.clear();
+    m_opsComplete = true;
+    m_directCost = 0;
+    if (m_pens.size() > 1)
+        m_pens.erase(m_pens.begin(), m_pens.end() - 1);  // the current one stays
+}
+
 void wxDCPixelCanvas::Flush()
 {
     if (m_x1 < m_x0) {
-        m_ops.clear();
-        m_opsComplete = true;
-        m_directCost = 0;
+        Restart();
         return;
     }
     const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
@@ -1073,12 +1097,20 @@ void wxDCPixelCanvas::Flush()
         // Cheaper to draw again than to copy: the same pixels either way.
         for (int y = 0; y < bh; ++y)
             std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        wxDC* dc = m_path.GetDC();
+        const wxPen current = dc->GetPen();
+        int pen = -1;
         for (const Op& op : m_ops) {
+            if (op.pen != pen) {
+                pen = op.pen;
+                dc->SetPen(m_pens[size_t(pen)]);
+            }
             if (op.mark)
                 m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
             else
                 m_path.Line(op.x0, op.y0, op.x1, op.y1);
         }
+        dc->SetPen(current);
     } else {
         // One image, kept between flushes of the same size: a new one of
         // screen size costs more in first-touch page faults than filling it.
@@ -1095,11 +1127,7 @@ void wxDCPixelCanvas::Flush()
             s_image = wxImage();
             for (int y = 0; y < bh; ++y)
                 std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
-            m_x0 = m_y0 = 0;
-            m_x1 = m_y1 = -1;
-            m_ops.clear();
-            m_opsComplete = true;
-            m_directCost = 0;
+            Restart();
             return;
         }
         for (int y = 0; y < bh; ++y) {
@@ -1124,11 +1152,7 @@ void wxDCPixelCanvas::Flush()
         }
         ++m_imagesDrawn;
     }
-    m_x0 = m_y0 = 0;
-    m_x1 = m_y1 = -1;
-    m_ops.clear();
-    m_opsComplete = true;
-    m_directCost = 0;
+    Restart();
 }
 
 // ----------------------------------------------------------------------------
@@ -1157,17 +1181,25 @@ wxDCPlotSink::~wxDCPlotSink()
 
 void wxDCPlotSink::SetPen(const wxPen& pen)
 {
-    Flush();
-    m_onCanvas = false;
+    // What is held back was laid with the old pen.
+    m_marks.Flush();
+    m_runs.Flush();
     m_holdMarks = false;
     wxDC* dc = m_path.GetDC();
-    if (!dc)
+    if (!dc) {
+        m_canvas.Flush();
+        m_onCanvas = false;
         return;
+    }
     dc->SetPen(pen);
     m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
-    // Whatever the canvas can draw goes there: it draws the pieces again
-    // one by one when there were too few to gain by an image.
+    // Whatever the canvas can draw goes there, across pen changes: it draws
+    // the pieces again one by one when there were too few to gain by an
+    // image. Anything drawn directly goes over what it holds, so it puts that
+    // on the device context first.
     m_onCanvas = m_reduce && m_canvas.SetPen(pen);
+    if (!m_onCanvas)
+        m_canvas.Flush();
 }
 
 void wxDCPlotSink::AddMark(int x, int y)

@@ -280,8 +280,8 @@ public:
     wxDCPixelCanvas(const wxDCPixelCanvas&) = delete;
     wxDCPixelCanvas& operator=(const wxDCPixelCanvas&) = delete;
 
-    // Flushes and takes pen as the pen of what follows; false when its
-    // pixels cannot be learnt.
+    // Takes pen as the pen of what follows, keeping what is laid; false
+    // (after a flush) when the canvas cannot draw its lines.
     bool SetPen(const wxPen& pen);
     bool AddSegment(int x0, int y0, int x1, int y1);
     // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
@@ -310,8 +310,11 @@ public:
 private:
     void Set(int x, int y, unsigned rgb);
     bool Touch(long long left, long long top, long long right, long long bottom);
+    bool TakePen(const wxPen& pen);
+    void Restart();
     struct Op {
         bool mark;
+        int pen;             // into m_pens
         int x0, y0, x1, y1;  // a mark: point and size
     };
 
@@ -327,6 +330,7 @@ private:
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
     void Record(const Op& op, double cost);
+    std::vector<wxPen> m_pens; // the pens of the pieces since the last flush
     std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
     bool m_opsComplete = true; // m_ops holds every piece since the last flush
     double m_directCost = 0;   // what drawing them again would cost, in ns

@@ -327,35 +327,38 @@ TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)
 }
 
 // The sink's canvas gives the pixels of drawing every segment and mark in
-// order: a walk in the plane with steps of every short size, vertical lines
-// longer than a learnt step, pieces half outside the bounds, and marks the
-// later lines cross.
+// order: a walk in the plane with steps of every short size, long lines in
+// any direction, pieces half outside the bounds, marks the later lines cross,
+// and pen changes (colour and width) that the canvas keeps across.
 TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
 {
     std::mt19937 rng(99);
-    std::uniform_int_distribution<int> step(-2, 2), jump(0, 40);
+    std::uniform_int_distribution<int> step(-3, 3), jump(0, 40), anywhere(-60, 260);
     std::vector<wxPoint> pts;
     int x = 100, y = 60;
     for (int k = 0; k < 4000; ++k) {
         x = std::max(-10, std::min(210, x + step(rng)));
         y = std::max(-10, std::min(130, y + step(rng)));
-        if (jump(rng) == 0)
-            y = y > 60 ? -200 : 400;  // a long vertical line across the whole height
+        if (jump(rng) == 0) {
+            x = anywhere(rng);  // a long line to anywhere, often beyond the bounds
+            y = anywhere(rng) - 40;
+        }
         pts.emplace_back(x, y);
     }
     const wxRect bounds(0, 0, 200, 120);
     for (int width : { 1, 2, 4 }) {
         for (bool marks : { false, true }) {
             SCOPED_TRACE(testing::Message() << "width " << width << (marks ? " with marks" : ""));
-            const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
+            const wxPen pens[] = { wxPen(*wxBLUE, width, wxPENSTYLE_SOLID), wxPen(*wxRED, width + 1, wxPENSTYLE_SOLID),
+                                   wxPen(*wxGREEN, width, wxPENSTYLE_SOLID) };
+            auto penAt = [&](size_t i) -> const wxPen& { return pens[(i / 250) % 3]; };
             Canvas plain(200, 120), sunk(200, 120);
-            for (Canvas* c : { &plain, &sunk }) {
-                c->dc.SetPen(pen);
+            for (Canvas* c : { &plain, &sunk })
                 c->dc.SetClippingRegion(bounds);
-            }
             {
                 wxDCFastPath path(&plain.dc);
                 for (size_t i = 1; i < pts.size(); ++i) {
+                    plain.dc.SetPen(penAt(i));
                     path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
                     if (marks && i % 3 == 0)
                         path.MarkEllipse(pts[i].x, pts[i].y, 2, 2);
@@ -365,8 +368,9 @@ TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
             {
                 wxDCFastPath path(&sunk.dc);
                 wxDCPlotSink sink(path, bounds, 2, 2, true);
-                sink.SetPen(pen);
                 for (size_t i = 1; i < pts.size(); ++i) {
+                    if (i == 1 || &penAt(i) != &penAt(i - 1))
+                        sink.SetPen(penAt(i));
                     sink.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
                     if (marks && i % 3 == 0)
                         sink.AddMark(pts[i].x, pts[i].y);
@@ -374,7 +378,7 @@ TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
                 sink.Flush();
                 images = sink.GetImagesDrawn();
             }
-            EXPECT_GT(images, 0);
+            EXPECT_EQ(images, 1);  // one image for all pens
             EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
         }
     }
