@@ -517,18 +517,28 @@ void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoi
     // One cap at p, facing (fx, fy), from the side `from` round to the other.
     auto cap = [&](FixedPoint p, Fixed fx, Fixed fy, double vx, double vy, FixedPoint from, FixedPoint to) {
         if (shape.cap == 0) {
-            // The pen's vertices ahead of the end, in order from the `from` side.
+            // The pen's vertices from the one that meets the outline's side
+            // (the tangent fx, fy lies between its edges' directions) round
+            // the front to the one that meets the other side.
             const std::vector<FixedPoint>& pen = shape.penVertices;
             const int n = int(pen.size());
-            auto ahead = [&](int i) { return pen[size_t(i)].x * fx + pen[size_t(i)].y * fy > 0; };
-            int start = -1;
-            for (int i = 0; i < n && start < 0; ++i)
-                if (ahead(i) && !ahead((i + n - 1) % n))
-                    start = i;
-            if (start < 0)
-                return;
-            for (int k = 0, i = start; k < n && ahead(i); ++k, i = (i + 1) % n)
+            auto support = [&](Fixed tx, Fixed ty) {
+                for (int i = 0; i < n; ++i) {
+                    const FixedPoint& prev = pen[size_t((i + n - 1) % n)];
+                    const FixedPoint& v = pen[size_t(i)];
+                    const FixedPoint& next = pen[size_t((i + 1) % n)];
+                    const Fixed ax = v.x - prev.x, ay = v.y - prev.y, bx = next.x - v.x, by = next.y - v.y;
+                    if (ax * ty - ay * tx >= 0 && tx * by - ty * bx > 0)
+                        return i;
+                }
+                return 0;
+            };
+            const int first = support(fx, fy), last = support(-fx, -fy);
+            for (int i = first, k = 0; k < n; i = (i + 1) % n, ++k) {
                 m_outline.push_back(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
+                if (i == last)
+                    break;
+            }
         } else if (shape.cap == 2) {
             const Fixed ex = FixedFromDouble(vx * half), ey = FixedFromDouble(vy * half);
             m_outline.push_back(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
@@ -651,12 +661,20 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
 
     // Each edge serves the rows whose centres lie in [top, bottom); x is
     // taken 1/256 above the centre and floored.
-    const long long rowMin = limits.y1 >> 8, rowEnd = limits.y2 >> 8;
+    const long long rowEnd = limits.y2 >> 8;
     const long long colMin = limits.x1 >> 8, colEnd = limits.x2 >> 8;
     std::sort(m_edges.begin(), m_edges.end(), [](const Edge& e, const Edge& f) { return e.top < f.top; });
     m_active.clear();
     size_t next = 0;
-    long long row = std::max(PixelAt(m_edges[0].top), rowMin);
+    long long row = std::max(PixelAt(m_edges[0].top), limits.y1 >> 8);
+    auto advance = [](Active& act) {
+        act.x += act.stepQuo;
+        act.rem += act.stepRem;
+        if (act.rem >= act.dy) {
+            ++act.x;
+            act.rem -= act.dy;
+        }
+    };
     while (row < rowEnd) {
         // Edges that start here join.
         for (; next < m_edges.size() && PixelAt(m_edges[next].top) <= row; ++next) {
@@ -672,8 +690,12 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             const Fixed quo = FloorDiv(num, e.dy);
             act.x = e.p1.x + quo;
             act.rem = num - quo * e.dy;
-            act.stepQuo = FloorDiv(e.dx * kFixedOne, e.dy);
-            act.stepRem = e.dx * kFixedOne - act.stepQuo * e.dy;
+            if (endRow > row + 1) {
+                act.stepQuo = FloorDiv(e.dx * kFixedOne, e.dy);
+                act.stepRem = e.dx * kFixedOne - act.stepQuo * e.dy;
+            } else {
+                act.stepQuo = act.stepRem = 0;  // never steps
+            }
             m_active.push_back(act);
         }
         if (m_active.empty()) {
@@ -683,57 +705,70 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             continue;
         }
 
-        // The row's spans: nonzero winding.
-        long long from, to;
+        // The rows up to the next change of the active edges: their spans,
+        // by nonzero winding.
+        long long stop = rowEnd;
+        for (const Active& act : m_active)
+            stop = std::min(stop, act.endRow);
+        if (next < m_edges.size())
+            stop = std::min(stop, std::max(PixelAt(m_edges[next].top), row + 1));
         if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
-            from = PixelAt(m_active[0].x);
-            to = PixelAt(m_active[1].x);
-            if (from > to)
-                std::swap(from, to);
-            from = std::max(from, colMin);
-            to = std::min(to, colEnd);
-            if (from < to)
-                span(row, from, to);
+            // The body of a line: two edges, one span a row.
+            Active e0 = m_active[0], e1 = m_active[1];
+            for (;;) {
+                long long from = PixelAt(e0.x), to = PixelAt(e1.x);
+                if (from > to)
+                    std::swap(from, to);
+                from = std::max(from, colMin);
+                to = std::min(to, colEnd);
+                if (from < to)
+                    span(row, from, to);
+                if (++row >= stop)
+                    break;
+                advance(e0);
+                advance(e1);
+            }
+            m_active[0] = e0;
+            m_active[1] = e1;
         } else {
-            m_crossings.clear();
-            for (const Active& act : m_active)
-                m_crossings.push_back(std::make_pair(PixelAt(act.x), act.dir));
-            std::sort(m_crossings.begin(), m_crossings.end());
-            int winding = 0;
-            bool open = false;
-            long long start = 0;
-            for (size_t k = 0; k < m_crossings.size(); ++k) {
-                const long long x = m_crossings[k].first;
-                winding += m_crossings[k].second;
-                if (winding == 0) {
-                    // A gap of up to one pixel to the next span is bridged.
-                    if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
-                        from = std::max(start, colMin);
-                        to = std::min(x, colEnd);
-                        if (from < to)
-                            span(row, from, to);
-                        open = false;
+            for (;;) {
+                m_crossings.clear();
+                for (const Active& act : m_active)
+                    m_crossings.push_back(std::make_pair(PixelAt(act.x), act.dir));
+                std::sort(m_crossings.begin(), m_crossings.end());
+                int winding = 0;
+                bool open = false;
+                long long start = 0;
+                for (size_t k = 0; k < m_crossings.size(); ++k) {
+                    const long long x = m_crossings[k].first;
+                    winding += m_crossings[k].second;
+                    if (winding == 0) {
+                        // A gap of up to one pixel to the next span is bridged.
+                        if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
+                            const long long from = std::max(start, colMin), to = std::min(x, colEnd);
+                            if (from < to)
+                                span(row, from, to);
+                            open = false;
+                        }
+                    } else if (!open) {
+                        open = true;
+                        start = x;
                     }
-                } else if (!open) {
-                    open = true;
-                    start = x;
                 }
+                if (++row >= stop)
+                    break;
+                for (Active& act : m_active)
+                    advance(act);
             }
         }
 
-        // On to the next row.
-        ++row;
+        // Edges that end go; the others step on to the next row.
         size_t kept = 0;
         for (size_t k = 0; k < m_active.size(); ++k) {
             Active act = m_active[k];
             if (act.endRow <= row)
                 continue;
-            act.x += act.stepQuo;
-            act.rem += act.stepRem;
-            if (act.rem >= act.dy) {
-                ++act.x;
-                act.rem -= act.dy;
-            }
+            advance(act);
             m_active[kept++] = act;
         }
         m_active.resize(kept);

@@ -545,7 +545,7 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
         pen.SetCap(shape.cap);
         pen.SetJoin(shape.join);
         LineMaker maker(1000 + unsigned(shape.width) * 10 + unsigned(shape.cap), size);
-        const long count = LinesPerShape(shape.width > 10 ? 300 : 900);
+        const long count = LinesPerShape(700);
         for (long k = 0; k < count; ++k) {
             const Place& place = places[k % 3];
             int x0, y0, x1, y1;
