@@ -450,16 +450,34 @@ LineShape* NewLineShape(int width, int cap, bool identity)
     return shape;
 }
 
+// Where the rasteriser writes: an array of pixels whose first one is the
+// device pixel (originX, originY), and the window of it to fill (right and
+// bottom exclusive), which lies within the limits.
+struct SpanTarget {
+    unsigned* pixels;
+    long long stride;
+    long long originX, originY;
+    long long left, top, right, bottom;
+    unsigned value;
+
+    void Fill(long long row, long long from, long long to) const
+    {
+        from = std::max(from, left);
+        to = std::min(to, right);
+        const long long base = (row - originY) * stride - originX;
+        for (long long x = from; x < to; ++x)
+            pixels[base + x] = value;
+    }
+};
+
 // Turns segments into the spans of pixels the toolkit fills for them. Keeps
 // its working arrays between lines.
 class LineRasterizer
 {
 public:
-    // The spans of the stroke of shape from a to b (fixed, device space,
-    // offset included), cut at limits (pixel edges) and given to
-    // span(row, from, to) with to exclusive, rows and columns within limits.
-    template <class Span>
-    void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, Span span);
+    // The stroke of shape from a to b (fixed, device space, offset
+    // included), cut at limits (pixel edges), laid into the target's window.
+    void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target);
 
 private:
     struct Edge {
@@ -647,8 +665,8 @@ void LineRasterizer::AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limit
     }
 }
 
-template <class Span>
-void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, Span span)
+void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits,
+                          const SpanTarget& target)
 {
     BuildOutline(shape, a, b);
     if (m_outline.size() < 3)
@@ -661,19 +679,17 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
 
     // Each edge serves the rows whose centres lie in [top, bottom); x is
     // taken 1/256 above the centre and floored.
-    const long long rowEnd = limits.y2 >> 8;
-    const long long colMin = limits.x1 >> 8, colEnd = limits.x2 >> 8;
+    const long long rowEnd = target.bottom;
     std::sort(m_edges.begin(), m_edges.end(), [](const Edge& e, const Edge& f) { return e.top < f.top; });
     m_active.clear();
     size_t next = 0;
-    long long row = std::max(PixelAt(m_edges[0].top), limits.y1 >> 8);
+    long long row = std::max(PixelAt(m_edges[0].top), target.top);
     auto advance = [](Active& act) {
-        act.x += act.stepQuo;
-        act.rem += act.stepRem;
-        if (act.rem >= act.dy) {
-            ++act.x;
-            act.rem -= act.dy;
-        }
+        // Without a branch: the carry is as likely as not.
+        act.rem += act.stepRem - act.dy;
+        const Fixed borrow = act.rem >> 63;  // -1 when no carry
+        act.x += act.stepQuo + 1 + borrow;
+        act.rem += act.dy & borrow;
     };
     while (row < rowEnd) {
         // Edges that start here join.
@@ -712,17 +728,48 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             stop = std::min(stop, act.endRow);
         if (next < m_edges.size())
             stop = std::min(stop, std::max(PixelAt(m_edges[next].top), row + 1));
-        if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
-            // The body of a line: two edges, one span a row.
+        if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0 && m_active[0].dy == m_active[1].dy &&
+            m_active[0].stepQuo == m_active[1].stepQuo && m_active[0].stepRem == m_active[1].stepRem) {
+            // The body of a line: two parallel edges, one span a row. The
+            // hot loop of long lines, kept to a few registers.
+            Fixed x0 = m_active[0].x, r0 = m_active[0].rem, x1 = m_active[1].x, r1 = m_active[1].rem;
+            const Fixed quo = m_active[0].stepQuo + 1, rem = m_active[0].stepRem - m_active[0].dy;
+            const Fixed dy = m_active[0].dy;
+            const long long left = target.left, right = target.right;
+            unsigned* const pixels = target.pixels;
+            long long base = (row - target.originY) * target.stride - target.originX;
+            const unsigned value = target.value;
+            for (;;) {
+                long long from = PixelAt(x0), to = PixelAt(x1);
+                if (from > to)
+                    std::swap(from, to);
+                from = std::max(from, left);
+                to = std::min(to, right);
+                for (long long x = from; x < to; ++x)
+                    pixels[base + x] = value;
+                if (++row >= stop)
+                    break;
+                base += target.stride;
+                r0 += rem;
+                const Fixed b0 = r0 >> 63;
+                x0 += quo + b0;
+                r0 += dy & b0;
+                r1 += rem;
+                const Fixed b1 = r1 >> 63;
+                x1 += quo + b1;
+                r1 += dy & b1;
+            }
+            m_active[0].x = x0;
+            m_active[0].rem = r0;
+            m_active[1].x = x1;
+            m_active[1].rem = r1;
+        } else if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
             Active e0 = m_active[0], e1 = m_active[1];
             for (;;) {
                 long long from = PixelAt(e0.x), to = PixelAt(e1.x);
                 if (from > to)
                     std::swap(from, to);
-                from = std::max(from, colMin);
-                to = std::min(to, colEnd);
-                if (from < to)
-                    span(row, from, to);
+                target.Fill(row, from, to);
                 if (++row >= stop)
                     break;
                 advance(e0);
@@ -745,9 +792,7 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                     if (winding == 0) {
                         // A gap of up to one pixel to the next span is bridged.
                         if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
-                            const long long from = std::max(start, colMin), to = std::min(x, colEnd);
-                            if (from < to)
-                                span(row, from, to);
+                            target.Fill(row, start, x);
                             open = false;
                         }
                     } else if (!open) {
@@ -837,16 +882,25 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
     steps.xy.clear();
     const Fixed big = Fixed(1) << 20;
     const FixedBox open{ -big, -big, big, big };
+    const long long margin = shape.reach + 1;
+    const long long side = 2 * (kMaxStepDx + margin) + 1, height = 2 * (kMaxStepDy + margin) + 1;
+    std::vector<unsigned> scratch(size_t(side * height));
+    const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
+                             -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
+                             kMaxStepDy + margin + 1, 1u };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
         const FixedPoint a{ shape.offset, shape.offset };
         const FixedPoint b{ Fixed(dx) * kFixedOne + shape.offset, Fixed(i - kMaxStepDy) * kFixedOne + shape.offset };
-        Caches().rasterizer.Draw(shape, a, b, open, [&](long long y, long long x0, long long x1) {
-            for (long long x = x0; x < x1; ++x) {
-                steps.xy.push_back(short(x));
-                steps.xy.push_back(short(y));
-            }
-        });
+        // Laid into a scratch array round the start, then read back.
+        std::fill(scratch.begin(), scratch.end(), 0u);
+        Caches().rasterizer.Draw(shape, a, b, open, target);
+        for (long long y = target.top; y < target.bottom; ++y)
+            for (long long x = target.left; x < target.right; ++x)
+                if (scratch[size_t((y - target.top) * target.stride + (x - target.left))]) {
+                    steps.xy.push_back(short(x));
+                    steps.xy.push_back(short(y));
+                }
     }
     steps.first[kStepCount] = int(steps.xy.size() / 2);
 }
@@ -1042,21 +1096,17 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
                                    Fixed(m_limits.GetBottom() + 1) * kFixedOne };
             const FixedPoint a{ ax * kFixedOne + shape->offset, ay * kFixedOne + shape->offset };
             const FixedPoint b{ bx * kFixedOne + shape->offset, by * kFixedOne + shape->offset };
-            const long long areaTop = area.y, areaBottom = area.GetBottom();
-            const long long areaLeft = area.x, areaRight = area.GetRight() + 1;
-            const size_t stride = size_t(m_bounds.width);
-            const unsigned value = 0xFF000000u | m_rgb;
-            const long long ox = (long long)m_bounds.x + m_deviceDx, oy = (long long)m_bounds.y + m_deviceDy;
-            Caches().rasterizer.Draw(*shape, a, b, limits, [&](long long y, long long from, long long to) {
-                if (y < areaTop || y > areaBottom)
-                    return;
-                from = std::max(from, areaLeft);
-                to = std::min(to, areaRight);
-                if (from >= to)
-                    return;
-                unsigned* row = m_pixels + size_t(y - oy) * stride;
-                std::fill(row + (from - ox), row + (to - ox), value);
-            });
+            const SpanTarget target{ m_pixels,
+                                     (long long)m_bounds.width,
+                                     (long long)m_bounds.x + m_deviceDx,
+                                     (long long)m_bounds.y + m_deviceDy,
+                                     area.x,
+                                     area.y,
+                                     (long long)area.GetRight() + 1,
+                                     (long long)area.GetBottom() + 1,
+                                     0xFF000000u | m_rgb };
+            if (!area.IsEmpty())
+                Caches().rasterizer.Draw(*shape, a, b, limits, target);
         }
     }
     Record(Op{ false, int(m_pens.size()) - 1, x0, y0, x1, y1 },
