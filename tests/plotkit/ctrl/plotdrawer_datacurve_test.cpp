@@ -1,5 +1,7 @@
 #include "plotdrawer_fixture.h"
 
+#include "plotkit/ctrl/dcfastpath.h"
+
 #include <cmath>
 #include <limits>
 
@@ -424,4 +426,45 @@ TEST_F(DataDrawing, StripRedrawMatchesThePlainStripAndStaysInIt)
         EXPECT_FALSE(InkBox(plain).IsEmpty());
     }
     drawer.SetDCRect(wxRect(0, 0, 200, 100));
+}
+
+// The caches the drawing keeps between paints (the canvas's pixel array, its
+// image, the pixels of each pen's steps) stay while a plot control lives and
+// go with the last one: nothing of them is left once no plot is open.
+TEST(DataCurveCaches, GoWithTheLastPlotControl)
+{
+    ASSERT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u) << "a plot control of another test is still alive";
+    auto draw = [](Owner& owner) {
+        wxPlotData* data = RandomWalk(5, 20000, 6);
+        const int i = owner.Add(data);
+        wxPlotDrawerDataCurve drawer(&owner);
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+        drawer.SetPlotViewRect(owner.GetViewRect());
+        Canvas c(200, 100);
+        drawer.Draw(&c.dc, data, i);
+    };
+    {
+        Owner first(200, 100, wxRect2DDouble(0, 0, 200, 100));
+        {
+            Owner second(200, 100, wxRect2DDouble(0, 0, 200, 100));
+            draw(second);
+            EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), size_t(200 * 100 * 4));
+        }
+        EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), 0u);  // kept for the plot still open
+        draw(first);
+    }
+    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u);
+
+    // Drawing with no plot control at all keeps nothing either.
+    {
+        Canvas c(60, 60);
+        wxDCFastPath path(&c.dc);
+        wxDCPlotSink sink(path, wxRect(0, 0, 60, 60), 2, 2, true);
+        sink.SetPen(*wxBLACK_PEN);
+        for (int k = 0; k < 200; ++k)
+            sink.AddSegment(k % 50, 5, 50 - k % 50, 55);
+        sink.Flush();
+        EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), 0u);
+    }
+    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u);
 }
