@@ -450,6 +450,74 @@ LineShape* NewLineShape(int width, int cap, bool identity)
     return shape;
 }
 
+// The toolkit's order of two directions, ties included.
+int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
+{
+    const Fixed l = ady * bdx, r = bdy * adx;
+    if (l != r)
+        return l < r ? -1 : 1;
+    if (adx == 0 && ady == 0 && bdx == 0 && bdy == 0)
+        return 0;
+    if (adx == 0 && ady == 0)
+        return 1;
+    if (bdx == 0 && bdy == 0)
+        return -1;
+    if ((adx ^ bdx) < 0 || (ady ^ bdy) < 0)  // opposite
+        return (adx > 0 || (adx == 0 && ady > 0)) ? -1 : 1;
+    return 0;
+}
+
+// The pen's vertices of a round cap facing (dx, dy): the fan the toolkit
+// lays from `start` down to `stop` (exclusive), found by its own search, so
+// that directions along a pen edge choose the same vertices.
+void FindCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int& stop)
+{
+    const std::vector<FixedPoint>& v = shape.penVertices;
+    const int n = int(v.size());
+    auto ccw = [&](int i, Fixed& sx, Fixed& sy) {
+        sx = v[size_t((i + 1) % n)].x - v[size_t(i)].x;
+        sy = v[size_t((i + 1) % n)].y - v[size_t(i)].y;
+    };
+    auto cw = [&](int i, Fixed& sx, Fixed& sy) {
+        sx = v[size_t(i)].x - v[size_t((i + n - 1) % n)].x;
+        sy = v[size_t(i)].y - v[size_t((i + n - 1) % n)].y;
+    };
+    const Fixed ox = -dx, oy = -dy;
+    Fixed sx, sy;
+    int lo = 0, hi = n;
+    int i = (lo + hi) >> 1;
+    do {
+        ccw(i, sx, sy);
+        if (SlopeCompare(dx, dy, sx, sy) < 0)
+            lo = i;
+        else
+            hi = i;
+        i = (lo + hi) >> 1;
+    } while (hi - lo > 1);
+    ccw(i, sx, sy);
+    if (SlopeCompare(dx, dy, sx, sy) < 0)
+        if (++i == n)
+            i = 0;
+    start = i;
+    cw(i, sx, sy);
+    if (SlopeCompare(sx, sy, ox, oy) <= 0) {
+        lo = i;
+        hi = i + n;
+        i = (lo + hi) >> 1;
+        do {
+            ccw(i >= n ? i - n : i, sx, sy);
+            if (SlopeCompare(ox, oy, sx, sy) > 0)
+                hi = i;
+            else
+                lo = i;
+            i = (lo + hi) >> 1;
+        } while (hi - lo > 1);
+        if (i >= n)
+            i -= n;
+    }
+    stop = i;
+}
+
 // Where the rasteriser writes: an array of pixels whose first one is the
 // device pixel (originX, originY), and the window of it to fill (right and
 // bottom exclusive), which lies within the limits.
@@ -535,27 +603,16 @@ void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoi
     // One cap at p, facing (fx, fy), from the side `from` round to the other.
     auto cap = [&](FixedPoint p, Fixed fx, Fixed fy, double vx, double vy, FixedPoint from, FixedPoint to) {
         if (shape.cap == 0) {
-            // The pen's vertices from the one that meets the outline's side
-            // (the tangent fx, fy lies between its edges' directions) round
-            // the front to the one that meets the other side.
+            // The pen's vertices the toolkit finds active for the turn from
+            // (fx, fy) round the front to its reverse, from the one at the
+            // `from` side to the one at the other.
             const std::vector<FixedPoint>& pen = shape.penVertices;
             const int n = int(pen.size());
-            auto support = [&](Fixed tx, Fixed ty) {
-                for (int i = 0; i < n; ++i) {
-                    const FixedPoint& prev = pen[size_t((i + n - 1) % n)];
-                    const FixedPoint& v = pen[size_t(i)];
-                    const FixedPoint& next = pen[size_t((i + 1) % n)];
-                    const Fixed ax = v.x - prev.x, ay = v.y - prev.y, bx = next.x - v.x, by = next.y - v.y;
-                    if (ax * ty - ay * tx >= 0 && tx * by - ty * bx > 0)
-                        return i;
-                }
-                return 0;
-            };
-            const int first = support(fx, fy), last = support(-fx, -fy);
-            for (int i = first, k = 0; k < n; i = (i + 1) % n, ++k) {
+            int start, stop;
+            FindCapVertices(shape, fx, fy, start, stop);
+            for (int i = stop, k = 0; i != start && k < n; ++k) {
+                i = (i + 1) % n;
                 m_outline.push_back(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
-                if (i == last)
-                    break;
             }
         } else if (shape.cap == 2) {
             const Fixed ex = FixedFromDouble(vx * half), ey = FixedFromDouble(vy * half);

@@ -9,7 +9,10 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -457,12 +460,32 @@ namespace {
 
 // Lines for the canvas to match: every direction and length, ends beyond the
 // clipping, near-vertical and near-horizontal ones, short steps beside the
-// clipping's edges, zero-length ones, and lines through the area whose ends
-// lie up to 2^22 pixels out (past 2^21 the canvas hands them back).
+// clipping's edges, zero-length ones, lines through the area whose ends lie
+// up to 2^22 pixels out (past 2^21 the canvas hands them back), and lines
+// that run exactly along an edge of the polygon that stands for a round cap
+// (where the choice of its vertices is a tie).
 struct LineMaker {
     std::mt19937_64 rng;
     int size;
-    explicit LineMaker(unsigned seed, int size) : rng(seed), size(size) {}
+    std::vector<wxPoint> capEdges;  // directions of the cap polygon's edges, in 1/256 pixel
+    LineMaker(unsigned seed, int size, int penWidth) : rng(seed), size(size)
+    {
+        // The toolkit's polygon for a circle of the pen's width: vertices
+        // within 0.1 pixel of it, rounded to 1/256.
+        const double r = penWidth == 0 ? 0.5 : penWidth / 2.0;
+        int n = r <= 0.1 ? 4 : int(std::ceil(2 * M_PI / std::acos(1 - 0.1 / r)));
+        n = std::max(4, n + n % 2);
+        auto at = [&](int i, bool y) {
+            const double t = 2 * M_PI * i / double(n);
+            return int(std::nearbyint((y ? std::sin(t) : std::cos(t)) * r * 256));
+        };
+        for (int i = 0; i < n; ++i) {
+            int dx = at(i + 1, false) - at(i, false), dy = at(i + 1, true) - at(i, true);
+            const int g = std::max(1, std::__gcd(std::abs(dx), std::abs(dy)));
+            if (std::max(std::abs(dx), std::abs(dy)) / g <= 120)
+                capEdges.emplace_back(dx / g, dy / g);
+        }
+    }
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     double Unit() { return std::uniform_real_distribution<double>(0, 1)(rng); }
@@ -492,7 +515,19 @@ struct LineMaker {
             y1 = int(py - std::sin(a) * t1);
             break;
         }
-        case 5: x1 = x0; y1 = y0; break;
+        case 5:
+            if (Uniform(0, 1) == 0 && !capEdges.empty()) {
+                const wxPoint e = capEdges[size_t(Uniform(0, int(capEdges.size()) - 1))];
+                const int k = Uniform(1, std::max(1, 120 / std::max(std::abs(e.x), std::abs(e.y)))) * (Uniform(0, 1) ? 1 : -1);
+                x0 = Uniform(0, size);
+                y0 = Uniform(0, size);
+                x1 = x0 + e.x * k;
+                y1 = y0 + e.y * k;
+            } else {
+                x1 = x0;
+                y1 = y0;
+            }
+            break;
         case 6: x1 = x0 + (y1 - y0); break;  // a diagonal
         default: break;
         }
@@ -544,7 +579,7 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
         wxPen pen(*wxBLUE, shape.width, wxPENSTYLE_SOLID);
         pen.SetCap(shape.cap);
         pen.SetJoin(shape.join);
-        LineMaker maker(1000 + unsigned(shape.width) * 10 + unsigned(shape.cap), size);
+        LineMaker maker(1000 + unsigned(shape.width) * 10 + unsigned(shape.cap), size, shape.width);
         const long count = LinesPerShape(700);
         for (long k = 0; k < count; ++k) {
             const Place& place = places[k % 3];
