@@ -4,6 +4,10 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -962,6 +966,81 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
     steps.first[kStepCount] = int(steps.xy.size() / 2);
 }
 
+// On GTK the device contexts draw through cairo, whose 32-bit image format
+// (alpha first, premultiplied, native order) is the canvas's own: the pixels
+// are handed to it as they are, with no copy. Its few functions are looked
+// up in the process, where the toolkit has loaded the library, so nothing
+// more is linked; without them (another toolkit) the canvas goes through an
+// image.
+#ifdef __WXGTK__
+struct CairoCalls {
+    void* (*createForData)(unsigned char* data, int format, int width, int height, int stride);
+    int (*surfaceStatus)(void* surface);
+    void (*surfaceDestroy)(void* surface);
+    void (*save)(void* cr);
+    void (*restore)(void* cr);
+    void (*setSourceSurface)(void* cr, void* surface, double x, double y);
+    void (*rectangle)(void* cr, double x, double y, double w, double h);
+    void (*fill)(void* cr);
+    bool ok;
+};
+
+const CairoCalls& Cairo()
+{
+    static const CairoCalls calls = [] {
+        CairoCalls c;
+        auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+        c.createForData = reinterpret_cast<void* (*)(unsigned char*, int, int, int, int)>(
+            find("cairo_image_surface_create_for_data"));
+        c.surfaceStatus = reinterpret_cast<int (*)(void*)>(find("cairo_surface_status"));
+        c.surfaceDestroy = reinterpret_cast<void (*)(void*)>(find("cairo_surface_destroy"));
+        c.save = reinterpret_cast<void (*)(void*)>(find("cairo_save"));
+        c.restore = reinterpret_cast<void (*)(void*)>(find("cairo_restore"));
+        c.setSourceSurface =
+            reinterpret_cast<void (*)(void*, void*, double, double)>(find("cairo_set_source_surface"));
+        c.rectangle = reinterpret_cast<void (*)(void*, double, double, double, double)>(find("cairo_rectangle"));
+        c.fill = reinterpret_cast<void (*)(void*)>(find("cairo_fill"));
+        c.ok = c.createForData && c.surfaceStatus && c.surfaceDestroy && c.save && c.restore &&
+               c.setSourceSurface && c.rectangle && c.fill;
+        return c;
+    }();
+    return calls;
+}
+#endif
+
+// Paints the pixels (rows of `stride` pixels) over the device context at
+// logical (x, y), the uncovered ones (0) leaving it as it is; false when the
+// context is not one cairo draws.
+bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t stride, int x, int y)
+{
+#ifdef __WXGTK__
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer() || !Cairo().ok)
+        return false;
+    void* cr = gc->GetNativeContext();
+    if (!cr)
+        return false;
+    const CairoCalls& cairo = Cairo();
+    const int kFormatArgb32 = 0;
+    void* surface = cairo.createForData(reinterpret_cast<unsigned char*>(pixels), kFormatArgb32, width, height,
+                                        int(stride * sizeof(unsigned)));
+    if (cairo.surfaceStatus(surface) != 0) {
+        cairo.surfaceDestroy(surface);
+        return false;
+    }
+    cairo.save(cr);
+    cairo.setSourceSurface(cr, surface, x, y);
+    cairo.rectangle(cr, x, y, width, height);
+    cairo.fill(cr);
+    cairo.restore(cr);
+    cairo.surfaceDestroy(surface);
+    return true;
+#else
+    (void)dc; (void)pixels; (void)width; (void)height; (void)stride; (void)x; (void)y;
+    return false;
+#endif
+}
+
 // A pixel array of this many pixels serves every canvas of a normal size in
 // turn; a canvas that finds it in use (or needs more) takes one of its own.
 const size_t kSharedPixels = size_t(2048) * 1280;
@@ -1253,6 +1332,10 @@ void wxDCPixelCanvas::Flush()
                 m_path.Line(op.x0, op.y0, op.x1, op.y1);
         }
         dc->SetPen(current);
+    } else if (PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
+        for (int y = 0; y < bh; ++y)
+            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        ++m_imagesDrawn;
     } else {
         // One image, kept between flushes of the same size: a new one of
         // screen size costs more in first-touch page faults than filling it.
