@@ -1207,15 +1207,24 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
     const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
     const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
                         bottom < ly + m_limits.height - 1;
-    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && dy >= -kMaxStepDy && dy <= kMaxStepDy) {
+    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
         StepPixels& steps = shape->steps[dx + kMaxStepDx];
         if (!steps.built)
             BuildSteps(*shape, int(dx), steps);
-        const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
         if (Touch(left, top, right, bottom)) {
+            // A longer vertical line is the union of its pieces: every piece
+            // has the full width, and the caps between them lie inside it.
             const short* xy = steps.xy.data();
-            for (int k = from; k < to; ++k)
-                Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
+            int y = y0;
+            for (;;) {
+                const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
+                const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
+                for (int k = from; k < to; ++k)
+                    Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+                y += part;
+                if (y == y1)
+                    break;
+            }
         }
     } else {
         const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
