@@ -1168,18 +1168,23 @@ inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
     m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
 }
 
-bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
+int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
 {
     // The covered box grows by a box round the piece (the copy may hold
-    // uncovered pixels; they stay as they are). False when the piece lies
-    // wholly outside.
+    // uncovered pixels; they stay as they are). 0 when the piece lies wholly
+    // outside, 2 when wholly inside.
     const long long bx = m_bounds.x, by = m_bounds.y;
-    left = std::max(left - bx, 0LL);
-    top = std::max(top - by, 0LL);
-    right = std::min(right - bx, (long long)m_bounds.width - 1);
-    bottom = std::min(bottom - by, (long long)m_bounds.height - 1);
+    left -= bx;
+    top -= by;
+    right -= bx;
+    bottom -= by;
+    const int inside = left >= 0 && top >= 0 && right < m_bounds.width && bottom < m_bounds.height ? 2 : 1;
+    left = std::max(left, 0LL);
+    top = std::max(top, 0LL);
+    right = std::min(right, (long long)m_bounds.width - 1);
+    bottom = std::min(bottom, (long long)m_bounds.height - 1);
     if (left > right || top > bottom)
-        return false;
+        return 0;
     if (m_x1 < m_x0) {
         m_x0 = int(left);
         m_y0 = int(top);
@@ -1191,7 +1196,7 @@ bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long
         m_x1 = std::max(m_x1, int(right));
         m_y1 = std::max(m_y1, int(bottom));
     }
-    return true;
+    return inside;
 }
 
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
@@ -1211,16 +1216,24 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
         StepPixels& steps = shape->steps[dx + kMaxStepDx];
         if (!steps.built)
             BuildSteps(*shape, int(dx), steps);
-        if (Touch(left, top, right, bottom)) {
+        if (const int touched = Touch(left, top, right, bottom)) {
             // A longer vertical line is the union of its pieces: every piece
             // has the full width, and the caps between them lie inside it.
             const short* xy = steps.xy.data();
+            const size_t stride = size_t(m_bounds.width);
+            const unsigned value = 0xFF000000u | m_rgb;
             int y = y0;
             for (;;) {
                 const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
                 const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
-                for (int k = from; k < to; ++k)
-                    Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+                if (touched == 2) {
+                    unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
+                    for (int k = from; k < to; ++k)
+                        at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
+                } else {
+                    for (int k = from; k < to; ++k)
+                        Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+                }
                 y += part;
                 if (y == y1)
                     break;
@@ -1275,9 +1288,16 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         return false;
     const int markReach = m_markReach;
     const long long reach = markReach;
-    if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
-        for (const wxDCMarkPixel& p : *pixels)
-            Set(x + p.dx, y + p.dy, p.rgb);
+    if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
+        if (touched == 2) {
+            const ptrdiff_t stride = m_bounds.width;
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(stride) + size_t(x - m_bounds.x);
+            for (const wxDCMarkPixel& p : *pixels)
+                at[p.dy * stride + p.dx] = 0xFF000000u | p.rgb;
+        } else {
+            for (const wxDCMarkPixel& p : *pixels)
+                Set(x + p.dx, y + p.dy, p.rgb);
+        }
     }
     Record(Op{ true, int(m_pens.size()) - 1, x, y, w, h }, kPieceCost);
     return true;

@@ -309,7 +309,7 @@ public:
 
 private:
     void Set(int x, int y, unsigned rgb);
-    bool Touch(long long left, long long top, long long right, long long bottom);
+    int Touch(long long left, long long top, long long right, long long bottom);
     bool TakePen(const wxPen& pen);
     void Restart();
     struct Op {
