@@ -7,6 +7,7 @@
 // by a table of the times (median of the repetitions, wall and thread CPU)
 // and of the pixels in which the two drawings differ. Further cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/plotcurve.h"
@@ -256,6 +257,15 @@ void BM_Ordered1e6LinesZoom1pct(benchmark::State& s) { DrawData(s, 1000000, true
 void BM_Ordered1e6LinesDotsZoom1pct(benchmark::State& s) { DrawData(s, 1000000, true, 0.01, true, true, false, true); }
 void BM_Lissajous1e6Lines(benchmark::State& s) { DrawData(s, 1000000, false, 1.0, true, false, false, true); }
 void BM_Spline1e5(benchmark::State& s) { DrawData(s, 100000, true, 1.0, false, false, true, true); }
+// Small drawings over the whole area: the canvas draws the pieces one by one
+// again when an image would cost more. Argument: points; the second, 1 when
+// the canvas must copy an image (to compare).
+void BM_SmallDrawing(benchmark::State& s)
+{
+    wxDCPixelCanvas::EnableDirectDrawing(s.range(1) == 0);
+    DrawData(s, MakeWalk(int(s.range(0)), 1920.0 / s.range(0)), 1.0, true, true, false, true);
+    wxDCPixelCanvas::EnableDirectDrawing(true);
+}
 
 // The whole plot (axes, area, title and labels) drawn on one memory bitmap
 // of the screen's size, as PNG export does.
@@ -445,6 +455,39 @@ void PanMotionDots(benchmark::State& state, bool plain)
 void BM_PanMotionDots(benchmark::State& s) { PanMotionDots(s, false); }
 void BM_PanMotionDotsPlain(benchmark::State& s) { PanMotionDots(s, true); }
 
+// Many curves drawn by the data-curve drawer in a row on one memory bitmap,
+// each flushing its own canvas or all sharing one (the paint of the area
+// could hold one round its curves). Arguments: curves, points, shared.
+void BM_CurvesByDrawer(benchmark::State& state)
+{
+    const int curves = int(state.range(0)), points = int(state.range(1));
+    BenchOwner owner;
+    owner.Options(true, false, false);
+    Lcg rng;
+    std::vector<int> indices;
+    for (int c = 0; c < curves; ++c) {
+        double* x = static_cast<double*>(std::malloc(sizeof(double) * points));
+        double* y = static_cast<double*>(std::malloc(sizeof(double) * points));
+        for (int i = 0; i < points; ++i) {
+            x[i] = i * (1000.0 / points);
+            y[i] = std::sin(i * 12.0 / points + c) + c * 0.02 + 0.1 * (rng.Next() - 0.5);
+        }
+        indices.push_back(owner.Add(new wxPlotData(x, y, points)));
+    }
+    owner.SetView(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
+    wxPlotDrawerDataCurve drawer(&owner);
+    drawer.SetDCRect(wxRect(0, 0, kWidth, kHeight));
+    drawer.SetPlotViewRect(owner.GetViewRect());
+    Frame frame;
+    for (auto _ : state) {
+        frame.dc.Clear();
+        std::unique_ptr<wxDCSharedCanvas> shared(
+            state.range(2) ? new wxDCSharedCanvas(&frame.dc, wxRect(0, 0, kWidth, kHeight)) : nullptr);
+        for (int i : indices)
+            drawer.Draw(&frame.dc, static_cast<wxPlotData*>(owner.GetCurve(i)), i);
+    }
+}
+
 void BM_ThreeFunctionCurves1920(benchmark::State& state)
 {
     BenchOwner owner;
@@ -495,7 +538,10 @@ BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lissajous1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spline1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 100, 1000, 10000 }, { 0, 1 } });
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 100 }, { 10000 }, { 0, 1 } });
+BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 1000 }, { 1000 }, { 0, 1 } });
 
 namespace {
 

@@ -1138,25 +1138,28 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
         }
         if (!m_pixels)
             return false;
-
-        // Where the device context draws: its clipping box within its
-        // surface, in device pixels; lines are cut there as the toolkit
-        // cuts them.
-        m_deviceDx = dc->LogicalToDeviceX(0);
-        m_deviceDy = dc->LogicalToDeviceY(0);
-        wxRect limits(wxPoint(0, 0), dc->GetSize());
-        wxRect clip;
-        if (dc->GetClippingBox(clip))
-            limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
-        m_limits = limits;
     }
+    // Where the device context draws: its clipping box within its surface,
+    // in device pixels; lines are cut there as the toolkit cuts them. What
+    // was laid before under another origin must go first.
+    const int deviceDx = dc->LogicalToDeviceX(0), deviceDy = dc->LogicalToDeviceY(0);
+    if ((deviceDx != m_deviceDx || deviceDy != m_deviceDy) && !IsEmpty())
+        Flush();
+    m_deviceDx = deviceDx;
+    m_deviceDy = deviceDy;
+    wxRect limits(wxPoint(0, 0), dc->GetSize());
+    wxRect clip;
+    if (dc->GetClippingBox(clip))
+        limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
+    m_limits = limits;
     const void* shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
     if (!shape)
         return false;
     m_shape = shape;
     m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
-    if (m_pens.empty() || !(m_pens.back() == pen))
-        m_pens.push_back(pen);
+    const wxBrush& brush = dc->GetBrush();
+    if (m_pens.empty() || !(m_pens.back().pen == pen) || !(m_pens.back().brush == brush))
+        m_pens.push_back(PenAndBrush{ pen, brush });
     return true;
 }
 
@@ -1349,11 +1352,13 @@ void wxDCPixelCanvas::Flush()
             std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
         wxDC* dc = m_path.GetDC();
         const wxPen current = dc->GetPen();
+        const wxBrush currentBrush = dc->GetBrush();
         int pen = -1;
         for (const Op& op : m_ops) {
             if (op.pen != pen) {
                 pen = op.pen;
-                dc->SetPen(m_pens[size_t(pen)]);
+                dc->SetPen(m_pens[size_t(pen)].pen);
+                dc->SetBrush(m_pens[size_t(pen)].brush);
             }
             if (op.mark)
                 m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
@@ -1361,6 +1366,7 @@ void wxDCPixelCanvas::Flush()
                 m_path.Line(op.x0, op.y0, op.x1, op.y1);
         }
         dc->SetPen(current);
+        dc->SetBrush(currentBrush);
     } else if (PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
         for (int y = 0; y < bh; ++y)
             std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
@@ -1424,8 +1430,10 @@ bool IsOpaqueSolid(const wxPen& pen)
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
     : m_path(path), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
-      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
 {
+    if (wxDCPixelCanvas* shared = m_allowReduce ? wxDCSharedCanvas::Find(path.GetDC(), bounds) : nullptr)
+        m_canvas = shared;
 }
 
 wxDCPlotSink::~wxDCPlotSink()
@@ -1441,7 +1449,7 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     m_holdMarks = false;
     wxDC* dc = m_path.GetDC();
     if (!dc) {
-        m_canvas.Flush();
+        m_canvas->Flush();
         m_onCanvas = false;
         return;
     }
@@ -1451,9 +1459,9 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     // the pieces again one by one when there were too few to gain by an
     // image. Anything drawn directly goes over what it holds, so it puts that
     // on the device context first.
-    m_onCanvas = m_reduce && m_canvas.SetPen(pen);
+    m_onCanvas = m_reduce && m_canvas->SetPen(pen);
     if (!m_onCanvas)
-        m_canvas.Flush();
+        m_canvas->Flush();
 }
 
 void wxDCPlotSink::AddMark(int x, int y)
@@ -1476,15 +1484,44 @@ void wxDCPlotSink::Flush()
 {
     m_marks.Flush();
     m_runs.Flush();
+    if (m_canvas == &m_ownCanvas)
+        m_canvas->Flush();  // a shared canvas goes on to the next curve
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+wxDCSharedCanvas* s_sharedCanvas = nullptr;  // the innermost one alive
+} // namespace
+
+wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds)
+    : m_path(dc), m_canvas(m_path, bounds), m_bounds(bounds), m_outer(s_sharedCanvas)
+{
+    if (m_path.IsFast())
+        s_sharedCanvas = this;
+}
+
+wxDCSharedCanvas::~wxDCSharedCanvas()
+{
     m_canvas.Flush();
+    if (s_sharedCanvas == this)
+        s_sharedCanvas = m_outer;
+}
+
+wxDCPixelCanvas* wxDCSharedCanvas::Find(wxDC* dc, const wxRect& bounds)
+{
+    for (wxDCSharedCanvas* shared = s_sharedCanvas; shared; shared = shared->m_outer)
+        if (shared->m_path.GetDC() == dc)
+            return shared->m_bounds.Contains(bounds) ? &shared->m_canvas : nullptr;
+    return nullptr;
 }
 
 void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 {
     if (m_onCanvas) {
-        if (m_canvas.AddSegment(x0, y0, x1, y1))
+        if (m_canvas->AddSegment(x0, y0, x1, y1))
             return;
-        m_canvas.Flush();
+        m_canvas->Flush();
     }
     m_path.Line(x0, y0, x1, y1);
 }
@@ -1492,9 +1529,9 @@ void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
 {
     if (m_onCanvas) {
-        if (m_canvas.AddMark(x, y, w, h))
+        if (m_canvas->AddMark(x, y, w, h))
             return;
-        m_canvas.Flush();
+        m_canvas->Flush();
     }
     m_path.MarkEllipse(x, y, w, h);
 }

@@ -330,7 +330,11 @@ private:
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
     void Record(const Op& op, double cost);
-    std::vector<wxPen> m_pens; // the pens of the pieces since the last flush
+    struct PenAndBrush {
+        wxPen pen;
+        wxBrush brush;
+    };
+    std::vector<PenAndBrush> m_pens; // the pens (and brushes) of the pieces since the last flush
     std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
     bool m_opsComplete = true; // m_ops holds every piece since the last flush
     double m_directCost = 0;   // what drawing them again would cost, in ns
@@ -385,7 +389,7 @@ public:
     // How the drawing went, for tests and benchmarks.
     long GetLinesDrawn() const { return m_runs.GetLinesDrawn(); }
     long GetMarksSkipped() const { return m_marks.GetMarksSkipped(); }
-    long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
+    long GetImagesDrawn() const { return m_canvas->GetImagesDrawn(); }
 
     void Line(int x0, int y0, int x1, int y1) override;
     void MarkEllipse(int x, int y, int w, int h) override;
@@ -399,5 +403,35 @@ private:
     bool m_onCanvas = false;   // lines and marks go to the canvas
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
+    wxDCPixelCanvas m_ownCanvas;
+    wxDCPixelCanvas* m_canvas;  // the own one, or a shared one
+};
+
+// One software picture for several curves drawn one after the other on a
+// device context: while this object lives, the sinks on that context lay
+// their lines and marks into its canvas (when their bounds lie within its
+// bounds) and leave them there at their end; the picture reaches the device
+// context once, when the object goes (or before anything is drawn directly).
+// Whoever draws the curves in a row creates it round them and draws nothing
+// else on the context meanwhile; the context's clipping must not shrink
+// below the curves' own.
+class wxDCSharedCanvas
+{
+public:
+    wxDCSharedCanvas(wxDC* dc, const wxRect& bounds);
+    ~wxDCSharedCanvas();
+
+    wxDCSharedCanvas(const wxDCSharedCanvas&) = delete;
+    wxDCSharedCanvas& operator=(const wxDCSharedCanvas&) = delete;
+
+    // The canvas sinks on dc with these bounds use, or null.
+    static wxDCPixelCanvas* Find(wxDC* dc, const wxRect& bounds);
+
+    long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
+
+private:
+    wxDCFastPath m_path;
     wxDCPixelCanvas m_canvas;
+    wxRect m_bounds;
+    wxDCSharedCanvas* m_outer;
 };
