@@ -14,6 +14,8 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 
+#include "plotkit/ctrl/plotctrl.h"
+
 #include <cstdio>
 #include <string>
 
@@ -81,6 +83,32 @@ struct PlotWindow {
         Flush();
     }
 };
+
+// What the paint handlers of a plot control do with its stale bitmaps (the
+// area rebuilt whole), without waiting for the toolkit to paint.
+template <class Plot>
+void Repaint(Plot* plot)
+{
+    const int stale = plot->GetRedrawType();
+    plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
+    if (stale & wxPLOTCTRL_REDRAW_AREA)
+        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
+    if (stale & wxPLOTCTRL_REDRAW_XAXIS)
+        plot->GetXAxis()->CreateBitmap();
+    if (stale & wxPLOTCTRL_REDRAW_YAXIS)
+        plot->GetYAxis()->CreateBitmap();
+}
+
+// A mouse event of the given type at (x, y) on win, the left button down or
+// not, processed at once.
+inline void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetLeftDown(left);
+    e.SetEventObject(win);
+    win->GetEventHandler()->ProcessEvent(e);
+}
 
 // The process's largest resident size so far, and its resident size now.
 inline double PeakRssMB()

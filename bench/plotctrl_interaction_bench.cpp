@@ -55,27 +55,8 @@ wxPlotData* MakeCurve(bool ordered)
     return new wxPlotData(x, y, kPoints);
 }
 
-// What the paint handlers do with stale bitmaps.
-void Repaint(BenchPlotCtrl* plot)
-{
-    const int stale = plot->GetRedrawType();
-    plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
-    if (stale & wxPLOTCTRL_REDRAW_AREA)
-        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
-    if (stale & wxPLOTCTRL_REDRAW_XAXIS)
-        plot->GetXAxis()->CreateBitmap();
-    if (stale & wxPLOTCTRL_REDRAW_YAXIS)
-        plot->GetYAxis()->CreateBitmap();
-}
-
-void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
-{
-    wxMouseEvent e(type);
-    e.SetPosition(wxPoint(x, y));
-    e.SetLeftDown(left);
-    e.SetEventObject(win);
-    win->GetEventHandler()->ProcessEvent(e);
-}
+using benchsupport::Repaint;
+using benchsupport::SendMouse;
 
 void BM_PanMotion(benchmark::State& state)
 {

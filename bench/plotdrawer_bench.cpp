@@ -311,17 +311,8 @@ void BM_WholePlot1e6Lines4000x3000(benchmark::State& s) { WholePlot(s, true, 400
 
 using PlotWindow = benchsupport::PlotWindow<wxPlotCtrl>;
 
-void Repaint(wxPlotCtrl* plot)
-{
-    const int stale = plot->GetRedrawType();
-    plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
-    if (stale & wxPLOTCTRL_REDRAW_AREA)
-        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
-    if (stale & wxPLOTCTRL_REDRAW_XAXIS)
-        plot->GetXAxis()->CreateBitmap();
-    if (stale & wxPLOTCTRL_REDRAW_YAXIS)
-        plot->GetYAxis()->CreateBitmap();
-}
+using benchsupport::Repaint;
+using benchsupport::SendMouse;
 
 void RecordArea(int row, bool plain, wxPlotCtrl* plot)
 {
@@ -410,15 +401,6 @@ void BM_Curves100x1e4(benchmark::State& s) { ManyCurves(s, 100, 10000, false, kR
 void BM_Curves100x1e4Plain(benchmark::State& s) { ManyCurves(s, 100, 10000, true, kRowCurves100); }
 void BM_Curves1000x1e3(benchmark::State& s) { ManyCurves(s, 1000, 1000, false, kRowCurves1000); }
 void BM_Curves1000x1e3Plain(benchmark::State& s) { ManyCurves(s, 1000, 1000, true, kRowCurves1000); }
-
-void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
-{
-    wxMouseEvent e(type);
-    e.SetPosition(wxPoint(x, y));
-    e.SetLeftDown(left);
-    e.SetEventObject(win);
-    win->GetEventHandler()->ProcessEvent(e);
-}
 
 // One pan motion (10 pixels, back and forth) over 10^6 ordered points with
 // dots, with the repaint it asks for.
@@ -510,29 +492,23 @@ void BM_ThreeFunctionCurves1920(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Ordered1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ordered1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Ordered1e6LinesDots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ordered1e6LinesDotsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Walk1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Walk245_1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk245_1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Golden1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Golden1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each row: the pipeline, then the plain drawing once.
+#define ROW_BENCHMARKS(name)                              \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK(name##Plain)->Unit(benchmark::kMillisecond)->Iterations(1)
+
+ROW_BENCHMARKS(BM_Ordered1e6Lines);
+ROW_BENCHMARKS(BM_Ordered1e6LinesDots);
+ROW_BENCHMARKS(BM_Walk1e6Lines);
+ROW_BENCHMARKS(BM_Walk245_1e6Lines);
+ROW_BENCHMARKS(BM_Golden1e6Lines);
 BENCHMARK(BM_Golden1e7Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Select1e5Dots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Select1e5DotsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Clear1e5Dots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Clear1e5DotsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Curves100x1e4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Curves100x1e4Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Curves1000x1e3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Curves1000x1e3Plain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PanMotionDots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanMotionDotsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WholePlot1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholePlot1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+ROW_BENCHMARKS(BM_Select1e5Dots);
+ROW_BENCHMARKS(BM_Clear1e5Dots);
+ROW_BENCHMARKS(BM_Curves100x1e4);
+ROW_BENCHMARKS(BM_Curves1000x1e3);
+ROW_BENCHMARKS(BM_PanMotionDots);
+ROW_BENCHMARKS(BM_WholePlot1e6Lines);
 BENCHMARK(BM_WholePlot1e6Lines4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);

@@ -671,56 +671,36 @@ void LineRasterizer::AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limit
         PushEdge(topLeft, bottomLeft, topY, bottomY, dir);
     } else if (box.x2 <= left) {
         PushEdge(topRight, bottomRight, topY, bottomY, dir);
-    } else if ((p1.x <= p2.x) == (p1.y <= p2.y)) {
-        // down and to the right: the left side first
-        Fixed leftY = topY;
-        if (left < box.x1) {
-            leftY = yForX(box.x1);
-            if (xForY(leftY) < box.x1)
-                ++leftY;
-        }
-        leftY = std::min(leftY, bottomY);
-        if (topY < leftY) {
-            PushEdge(topLeft, bottomLeft, topY, leftY, dir);
-            topY = leftY;
-        }
-        Fixed rightY = bottomY;
-        if (right > box.x2) {
-            rightY = yForX(box.x2);
-            if (xForY(rightY) > box.x2)
-                --rightY;
-        }
-        rightY = std::max(rightY, topY);
-        if (bottomY > rightY) {
-            PushEdge(topRight, bottomRight, rightY, bottomY, dir);
-            bottomY = rightY;
-        }
-        if (topY != bottomY)
-            PushEdge(p1, p2, topY, bottomY, dir);
     } else {
-        // down and to the left: the right side first
-        Fixed rightY = topY;
-        if (right > box.x2) {
-            rightY = yForX(box.x2);
-            if (xForY(rightY) > box.x2)
-                ++rightY;
-        }
-        rightY = std::min(rightY, bottomY);
-        if (topY < rightY) {
-            PushEdge(topRight, bottomRight, topY, rightY, dir);
-            topY = rightY;
-        }
-        Fixed leftY = bottomY;
-        if (left < box.x1) {
-            leftY = yForX(box.x1);
-            if (xForY(leftY) < box.x1)
-                --leftY;
-        }
-        leftY = std::max(leftY, topY);
-        if (bottomY > leftY) {
-            PushEdge(topLeft, bottomLeft, leftY, bottomY, dir);
-            bottomY = leftY;
-        }
+        // The parts beside a side become pieces of that side: the side the
+        // edge starts beyond is cut from the top, the other from the bottom.
+        auto cut = [&](bool leftSide, bool fromTop) {
+            const Fixed side = leftSide ? box.x1 : box.x2;
+            Fixed y = fromTop ? topY : bottomY;
+            if (leftSide ? left < box.x1 : right > box.x2) {
+                y = yForX(side);
+                const Fixed x = xForY(y);
+                if (leftSide ? x < side : x > side)
+                    y += fromTop ? 1 : -1;
+            }
+            const FixedPoint top = leftSide ? topLeft : topRight, bottom = leftSide ? bottomLeft : bottomRight;
+            if (fromTop) {
+                y = std::min(y, bottomY);
+                if (topY < y) {
+                    PushEdge(top, bottom, topY, y, dir);
+                    topY = y;
+                }
+            } else {
+                y = std::max(y, topY);
+                if (bottomY > y) {
+                    PushEdge(top, bottom, y, bottomY, dir);
+                    bottomY = y;
+                }
+            }
+        };
+        const bool downRight = (p1.x <= p2.x) == (p1.y <= p2.y);
+        cut(downRight, true);
+        cut(!downRight, false);
         if (topY != bottomY)
             PushEdge(p1, p2, topY, bottomY, dir);
     }
