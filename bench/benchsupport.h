@@ -110,6 +110,24 @@ inline void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
     win->GetEventHandler()->ProcessEvent(e);
 }
 
+// Starts a pan drag at (500, 500) on the plot's area and times one motion a
+// step, 10 pixels left and back (so that the view stays over the data), with
+// the repaint each asks for. Returns the number of motions; the drag goes on.
+template <class Plot>
+int PanBackAndForth(benchmark::State& state, Plot* plot)
+{
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    wxWindow* area = plot->GetAreaWindow();
+    SendMouse(area, wxEVT_LEFT_DOWN, 500, 500, true);
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 500 + ((step++ & 1) ? 0 : -10);
+        SendMouse(area, wxEVT_MOTION, x, 500, true);
+        Repaint(plot);
+    }
+    return step;
+}
+
 // The process's largest resident size so far, and its resident size now.
 inline double PeakRssMB()
 {

@@ -65,17 +65,8 @@ void BM_PanMotion(benchmark::State& state)
     plot->AddCurve(MakeCurve(true), true);
     Flush();
     Repaint(plot);
-    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    benchsupport::PanBackAndForth(state, plot);
     wxPlotCtrlArea* area = plot->GetAreaWindow();
-    SendMouse(area, wxEVT_LEFT_DOWN, 500, 500, true);
-
-    int step = 0;
-    for (auto _ : state) {
-        // Back and forth, so that the view stays over the curve.
-        const int x = 500 + ((step++ & 1) ? 0 : -10);
-        SendMouse(area, wxEVT_MOTION, x, 500, true);
-        Repaint(plot);
-    }
     SendMouse(area, wxEVT_LEFT_UP, 500, 500, false);
     state.SetLabel("1920 x 1080, 10^6 points: motion + area and axis redraw");
 }

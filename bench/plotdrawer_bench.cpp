@@ -369,6 +369,18 @@ void BM_Select1e5DotsPlain(benchmark::State& s) { SelectThenClear(s, false, true
 void BM_Clear1e5Dots(benchmark::State& s) { SelectThenClear(s, true, false); }
 void BM_Clear1e5DotsPlain(benchmark::State& s) { SelectThenClear(s, true, true); }
 
+// Curve c of a band of many: a noisy sine over x = 0 .. 1000, raised by c/50.
+wxPlotData* MakeBandCurve(Lcg& rng, int c, int points)
+{
+    double* x = static_cast<double*>(std::malloc(sizeof(double) * points));
+    double* y = static_cast<double*>(std::malloc(sizeof(double) * points));
+    for (int i = 0; i < points; ++i) {
+        x[i] = i * (1000.0 / points);
+        y[i] = std::sin(i * 12.0 / points + c) + c * 0.02 + 0.1 * (rng.Next() - 0.5);
+    }
+    return new wxPlotData(x, y, points);
+}
+
 // Many ordered curves of noisy sines, each its own colour band; the area
 // redrawn whole.
 void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int row)
@@ -379,15 +391,8 @@ void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int
     plot->SetDrawSymbols(false);
     plot->SetDrawLines(true);
     Lcg rng;
-    for (int c = 0; c < curves; ++c) {
-        double* x = static_cast<double*>(std::malloc(sizeof(double) * points));
-        double* y = static_cast<double*>(std::malloc(sizeof(double) * points));
-        for (int i = 0; i < points; ++i) {
-            x[i] = i * (1000.0 / points);
-            y[i] = std::sin(i * 12.0 / points + c) + c * 0.02 + 0.1 * (rng.Next() - 0.5);
-        }
-        plot->AddCurve(new wxPlotData(x, y, points), c == curves - 1);
-    }
+    for (int c = 0; c < curves; ++c)
+        plot->AddCurve(MakeBandCurve(rng, c, points), c == curves - 1);
     plot->SetViewRect(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
     benchsupport::Flush();
     Repaint(plot);
@@ -414,15 +419,8 @@ void PanMotionDots(benchmark::State& state, bool plain)
     plot->SetDrawLines(true);
     benchsupport::Flush();
     Repaint(plot);
-    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    const int step = benchsupport::PanBackAndForth(state, plot);
     wxPlotCtrlArea* area = plot->GetAreaWindow();
-    SendMouse(area, wxEVT_LEFT_DOWN, 500, 500, true);
-    int step = 0;
-    for (auto _ : state) {
-        const int x = 500 + ((step++ & 1) ? 0 : -10);
-        SendMouse(area, wxEVT_MOTION, x, 500, true);
-        Repaint(plot);
-    }
     // The same view for both: one step left of the start.
     if (step & 1) {
         SendMouse(area, wxEVT_MOTION, 500, 500, true);
@@ -447,15 +445,8 @@ void BM_CurvesByDrawer(benchmark::State& state)
     owner.Options(true, false, false);
     Lcg rng;
     std::vector<int> indices;
-    for (int c = 0; c < curves; ++c) {
-        double* x = static_cast<double*>(std::malloc(sizeof(double) * points));
-        double* y = static_cast<double*>(std::malloc(sizeof(double) * points));
-        for (int i = 0; i < points; ++i) {
-            x[i] = i * (1000.0 / points);
-            y[i] = std::sin(i * 12.0 / points + c) + c * 0.02 + 0.1 * (rng.Next() - 0.5);
-        }
-        indices.push_back(owner.Add(new wxPlotData(x, y, points)));
-    }
+    for (int c = 0; c < curves; ++c)
+        indices.push_back(owner.Add(MakeBandCurve(rng, c, points)));
     owner.SetView(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
     wxPlotDrawerDataCurve drawer(&owner);
     drawer.SetDCRect(wxRect(0, 0, kWidth, kHeight));
