@@ -531,6 +531,21 @@ struct SpanTarget {
     long long originX, originY;
     long long left, top, right, bottom;
     unsigned value;
+    // Tiles of 8 x 8 pixels (from the first pixel on) known to hold `value`
+    // everywhere, one byte each, non-zero when full; null when none are known.
+    const unsigned char* fullTiles;
+    long long tileStride;
+    long long* rowsWritten;  // counts the rows of spans laid, when not null
+
+    // Whether the pixels [from, to) of the row already hold the value.
+    bool AlreadyFull(long long row, long long from, long long to) const
+    {
+        const unsigned char* t = fullTiles + ((row - originY) >> 3) * tileStride;
+        for (long long k = (from - originX) >> 3, last = (to - 1 - originX) >> 3; k <= last; ++k)
+            if (!t[k])
+                return false;
+        return true;
+    }
 
     void Fill(long long row, long long from, long long to) const
     {
@@ -780,14 +795,57 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             unsigned* const pixels = target.pixels;
             long long base = (row - target.originY) * target.stride - target.originX;
             const unsigned value = target.value;
+            const unsigned char* const tiles = target.fullTiles;
+            long long written = 0;
+            // Steps of k rows at once: x moves by quoK, plus one when the
+            // remainder passes dy.
+            const Fixed stepQuo = m_active[0].stepQuo, stepRem = m_active[0].stepRem;
+            auto stepsOf = [&](Fixed k, Fixed& quoK, Fixed& remK) {
+                const Fixed total = k * stepRem;
+                quoK = k * stepQuo + total / dy;
+                remK = total % dy;
+            };
+            Fixed quo7 = 0, rem7 = 0, quo8 = 0, rem8 = 0;
+            if (tiles) {
+                stepsOf(7, quo7, rem7);
+                stepsOf(8, quo8, rem8);
+            }
             for (;;) {
+                // A band of eight rows (one row of tiles) whose spans all lie
+                // in full tiles is passed over whole.
+                // (Never the last rows: the loop ends with the edges on the
+                // last row done.)
+                if (tiles && ((row - target.originY) & 7) == 0 && stop - row > 8) {
+                    const Fixed x0Last = x0 + quo7 + (r0 + rem7 >= dy), x1Last = x1 + quo7 + (r1 + rem7 >= dy);
+                    const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
+                                                           std::min(PixelAt(x1), PixelAt(x1Last))), left);
+                    const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
+                                                           std::max(PixelAt(x1), PixelAt(x1Last))), right);
+                    if (lo >= hi || target.AlreadyFull(row, lo, hi)) {
+                        row += 8;
+                        base += 8 * target.stride;
+                        r0 += rem8;
+                        x0 += quo8 + (r0 >= dy);
+                        r0 -= r0 >= dy ? dy : 0;
+                        r1 += rem8;
+                        x1 += quo8 + (r1 >= dy);
+                        r1 -= r1 >= dy ? dy : 0;
+                        continue;
+                    }
+                }
                 long long from = PixelAt(x0), to = PixelAt(x1);
                 if (from > to)
                     std::swap(from, to);
                 from = std::max(from, left);
                 to = std::min(to, right);
-                for (long long x = from; x < to; ++x)
-                    pixels[base + x] = value;
+                // Where the picture is already full of this colour (dense
+                // drawings of one pen come back over their pixels again and
+                // again), there is nothing to write.
+                if (from < to && !(tiles && target.AlreadyFull(row, from, to))) {
+                    for (long long x = from; x < to; ++x)
+                        pixels[base + x] = value;
+                    ++written;
+                }
                 if (++row >= stop)
                     break;
                 base += target.stride;
@@ -804,6 +862,8 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             m_active[0].rem = r0;
             m_active[1].x = x1;
             m_active[1].rem = r1;
+            if (target.rowsWritten)
+                *target.rowsWritten += written;
         } else if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
             Active e0 = m_active[0], e1 = m_active[1];
             for (;;) {
@@ -928,7 +988,7 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
     std::vector<unsigned> scratch(size_t(side * height));
     const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
                              -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
-                             kMaxStepDy + margin + 1, 1u };
+                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
         const FixedPoint a{ shape.offset, shape.offset };
@@ -1031,6 +1091,14 @@ const size_t kSharedPixels = size_t(2048) * 1280;
 const double kPieceCost = 1500, kLinePixelCost = 4;
 const double kImageCost = 20000, kImagePixelCost = 3;
 bool s_directDrawing = true;
+
+// Rows of long lines laid between two looks at which tiles are full: as many
+// as the canvas has pixels, so that the looks (a read of the picture) cost a
+// fraction of the writing they save.
+long long RowsBetweenScans(const wxRect& bounds)
+{
+    return std::max(4096LL, (long long)bounds.width * bounds.height);
+}
 
 } // namespace
 
@@ -1137,6 +1205,8 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
         return false;
     m_shape = shape;
     m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();
     const wxBrush& brush = dc->GetBrush();
     if (m_pens.empty() || !(m_pens.back().pen == pen) || !(m_pens.back().brush == brush))
         m_pens.push_back(PenAndBrush{ pen, brush });
@@ -1245,9 +1315,14 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
                                      area.y,
                                      (long long)area.GetRight() + 1,
                                      (long long)area.GetBottom() + 1,
-                                     0xFF000000u | m_rgb };
+                                     0xFF000000u | m_rgb,
+                                     m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
+                                     TileStride(),
+                                     &m_rowsSinceScan };
             if (!area.IsEmpty())
                 Caches().rasterizer.Draw(*shape, a, b, limits, target);
+            if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
+                ScanTiles();
         }
     }
     Record(Op{ false, int(m_pens.size()) - 1, x0, y0, x1, y1 },
@@ -1269,6 +1344,7 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
         return false;
+    ForgetTiles();  // its colours are not the pen's
     const int markReach = m_markReach;
     const long long reach = markReach;
     if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
@@ -1308,6 +1384,7 @@ void wxDCPixelCanvas::Record(const Op& op, double cost)
 
 void wxDCPixelCanvas::Restart()
 {
+    ForgetTiles();
     m_x0 = m_y0 = 0;
     m_x1 = m_y1 = -1;
     m_ops.clear();
@@ -1315,6 +1392,43 @@ void wxDCPixelCanvas::Restart()
     m_directCost = 0;
     if (m_pens.size() > 1)
         m_pens.erase(m_pens.begin(), m_pens.end() - 1);  // the current one stays
+}
+
+long long wxDCPixelCanvas::TileStride() const
+{
+    return (m_bounds.width + 7) / 8;
+}
+
+void wxDCPixelCanvas::ForgetTiles()
+{
+    m_tilesValue = 0;
+    m_rowsSinceScan = 0;
+}
+
+void wxDCPixelCanvas::ScanTiles()
+{
+    // Which tiles of the covered box hold nothing but the pen's colour; the
+    // tiles cut by the bounds' far edges never count as full.
+    m_rowsSinceScan = 0;
+    ++m_tileScans;
+
+    const unsigned value = 0xFF000000u | m_rgb;
+    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    m_fullTiles.assign(size_t(stride * rows), 0);
+    m_tilesValue = value;
+    if (m_x1 < m_x0)
+        return;
+    const size_t width = size_t(m_bounds.width);
+    for (long long ty = m_y0 / 8; ty * 8 + 8 <= m_bounds.height && ty * 8 <= m_y1; ++ty)
+        for (long long tx = m_x0 / 8; tx * 8 + 8 <= m_bounds.width && tx * 8 <= m_x1; ++tx) {
+            bool full = true;
+            for (long long y = ty * 8; y < ty * 8 + 8 && full; ++y) {
+                const unsigned* row = m_pixels + size_t(y) * width + size_t(tx * 8);
+                for (int x = 0; x < 8; ++x)
+                    full = full && row[x] == value;
+            }
+            m_fullTiles[size_t(ty * stride + tx)] = full;
+        }
 }
 
 void wxDCPixelCanvas::Flush()

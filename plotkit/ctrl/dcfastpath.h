@@ -292,6 +292,8 @@ public:
     bool IsEmpty() const { return m_x1 < m_x0; }
 
     long GetImagesDrawn() const { return m_imagesDrawn; }
+    // Looks at the pixels for tiles full of the pen's colour, so far.
+    long GetTileScans() const { return m_tileScans; }
 
     // The canvases share caches (a pixel array of a normal area, the image a
     // flush goes through, the tables of each pen's short steps). They live
@@ -312,6 +314,9 @@ private:
     int Touch(long long left, long long top, long long right, long long bottom);
     bool TakePen(const wxPen& pen);
     void Restart();
+    long long TileStride() const;
+    void ForgetTiles();
+    void ScanTiles();
     struct Op {
         bool mark;
         int pen;             // into m_pens
@@ -338,6 +343,12 @@ private:
     std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
     bool m_opsComplete = true; // m_ops holds every piece since the last flush
     double m_directCost = 0;   // what drawing them again would cost, in ns
+    // Tiles of 8 x 8 pixels full of the colour m_tilesValue (0: none known),
+    // found by a look at the pixels now and then while one colour is laid.
+    std::vector<unsigned char> m_fullTiles;
+    unsigned m_tilesValue = 0;
+    long long m_rowsSinceScan = 0;
+    long m_tileScans = 0;
     long m_imagesDrawn = 0;
 };
 

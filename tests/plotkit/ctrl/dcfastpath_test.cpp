@@ -620,3 +620,89 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
     wxDCPixelCanvas::EnableDirectDrawing(true);
     EXPECT_EQ(differing, 0) << "of " << lines << " lines";
 }
+
+// A dense drawing of long lines comes back over its pixels again and again;
+// where a tile of the picture is already full of the pen's colour nothing is
+// written, and the pixels stay those of drawing every line: lines across a
+// dense core that end in the sparse ground round it, with pen changes, marks
+// and flushes in between.
+TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
+{
+    const wxRect bounds(0, 0, 160, 120);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coreX(40, 120), coreY(30, 90), across(-30, 190), down(-30, 150), pick(0, 9),
+        rim(0, 5);
+    const wxPen pens[] = { wxPen(*wxBLUE, 1), wxPen(*wxRED, 2) };
+    Canvas plain(160, 120), sunk(160, 120);
+    long scans = 0;
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, bounds);
+        int x = 80, y = 60;
+        for (int k = 0; k < 90000; ++k) {
+            const wxPen& pen = pens[(k / 30000) % 2];
+            if (k % 30000 == 0) {
+                plain.dc.SetPen(pen);
+                sunk.dc.SetPen(pen);
+                ASSERT_TRUE(canvas.SetPen(pen));
+            }
+            // Mostly in the core; now and then far out, or just beside the
+            // core, where the line's end leaves the full tiles.
+            const int where = pick(rng);
+            int nx = coreX(rng), ny = coreY(rng);
+            if (where == 0) {
+                nx = across(rng);
+                ny = down(rng);
+            } else if (where == 1) {
+                nx = rim(rng) % 2 ? 120 + rim(rng) : 40 - rim(rng);
+            }
+            plainPath.Line(x, y, nx, ny);
+            ASSERT_TRUE(canvas.AddSegment(x, y, nx, ny));
+            if (k % 20000 == 7) {  // a mark now and then, and a flush
+                plainPath.MarkEllipse(nx, ny, 2, 2);
+                ASSERT_TRUE(canvas.AddMark(nx, ny, 2, 2));
+                if (k > 40000)
+                    canvas.Flush();
+            }
+            x = nx;
+            y = ny;
+        }
+        canvas.Flush();
+        scans = canvas.GetTileScans();
+    }
+    EXPECT_GT(scans, 2);
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
+
+// Lines whose bodies cross a region already full of their colour and whose
+// ends lie just beyond it: the parts passed over and the ends drawn after
+// them join exactly.
+TEST(DCPixelCanvas, LinesLeavingAFullRegionEndExactly)
+{
+    const wxRect bounds(0, 0, 160, 120);
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> x(-20, 180), inside(30, 90), above(22, 29), below(91, 98), pick(0, 1);
+    for (int width : { 1, 2, 5 }) {
+        SCOPED_TRACE(width);
+        const wxPen pen(*wxBLUE, width);
+        Canvas plain(160, 120), sunk(160, 120);
+        plain.dc.SetPen(pen);
+        sunk.dc.SetPen(pen);
+        {
+            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+            wxDCPixelCanvas canvas(sunkPath, bounds);
+            ASSERT_TRUE(canvas.SetPen(pen));
+            auto line = [&](int x0, int y0, int x1, int y1) {
+                plainPath.Line(x0, y0, x1, y1);
+                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+            };
+            for (int k = 0; k < 400; ++k)  // rows 30 to 90 filled, many times over
+                line(-10, 30 + k % 61, 170, 30 + (k * 7) % 61);
+            for (int k = 0; k < 3000; ++k)
+                line(x(rng), inside(rng), x(rng), pick(rng) ? above(rng) : below(rng));
+            canvas.Flush();
+            EXPECT_GT(canvas.GetTileScans(), 0);
+        }
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+    }
+}
