@@ -1344,9 +1344,11 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
         return false;
-    ForgetTiles();  // its colours are not the pen's
     const int markReach = m_markReach;
     const long long reach = markReach;
+    // Its colours are not only the pen's: the tiles under it are full no more.
+    if (m_tilesValue)
+        UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
     if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
         if (touched == 2) {
             const ptrdiff_t stride = m_bounds.width;
@@ -1397,6 +1399,16 @@ void wxDCPixelCanvas::Restart()
 long long wxDCPixelCanvas::TileStride() const
 {
     return (m_bounds.width + 7) / 8;
+}
+
+void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
+{
+    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(stride - 1, (right - m_bounds.x) / 8);
+    const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
+    for (long long ty = ty0; ty <= ty1; ++ty)
+        for (long long tx = tx0; tx <= tx1; ++tx)
+            m_fullTiles[size_t(ty * stride + tx)] = 0;
 }
 
 void wxDCPixelCanvas::ForgetTiles()

@@ -316,6 +316,7 @@ private:
     void Restart();
     long long TileStride() const;
     void ForgetTiles();
+    void UnfillTiles(long long left, long long top, long long right, long long bottom);
     void ScanTiles();
     struct Op {
         bool mark;
