@@ -259,10 +259,13 @@ private:
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
 
-// A software picture of one pen's lines and marks: each line and mark is laid
-// into an array of pixels (the last one on a pixel wins, as on the device
-// context) and the whole is copied to the device context as one image, or,
-// when there were only a few pieces, they are drawn again one by one. The
+// A software picture of lines and marks of solid opaque pens: each line and
+// mark is laid into an array of pixels (the last one on a pixel wins, as on
+// the device context) and the whole is copied to the device context as one
+// image, or, when there were only a few pieces, they are drawn again one by
+// one. Pen changes keep what is laid. Where a dense drawing of one colour
+// comes back over tiles already full of that colour, the rows of long lines
+// there are passed over (the picture is the same either way). The
 // pixels of a line are those the toolkit lights for it: the stroke of the
 // pen's outline is filled the way the toolkit's rasteriser fills it, cut at
 // the device context's clipping box as it cuts it (a clipping region of
