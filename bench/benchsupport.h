@@ -14,6 +14,8 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 
+#include "plotkit/ctrl/plotctrl.h"
+
 #include <cstdio>
 #include <string>
 
@@ -81,6 +83,50 @@ struct PlotWindow {
         Flush();
     }
 };
+
+// What the paint handlers of a plot control do with its stale bitmaps (the
+// area rebuilt whole), without waiting for the toolkit to paint.
+template <class Plot>
+void Repaint(Plot* plot)
+{
+    const int stale = plot->GetRedrawType();
+    plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
+    if (stale & wxPLOTCTRL_REDRAW_AREA)
+        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
+    if (stale & wxPLOTCTRL_REDRAW_XAXIS)
+        plot->GetXAxis()->CreateBitmap();
+    if (stale & wxPLOTCTRL_REDRAW_YAXIS)
+        plot->GetYAxis()->CreateBitmap();
+}
+
+// A mouse event of the given type at (x, y) on win, the left button down or
+// not, processed at once.
+inline void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
+{
+    wxMouseEvent e(type);
+    e.SetPosition(wxPoint(x, y));
+    e.SetLeftDown(left);
+    e.SetEventObject(win);
+    win->GetEventHandler()->ProcessEvent(e);
+}
+
+// Starts a pan drag at (500, 500) on the plot's area and times one motion a
+// step, 10 pixels left and back (so that the view stays over the data), with
+// the repaint each asks for. Returns the number of motions; the drag goes on.
+template <class Plot>
+int PanBackAndForth(benchmark::State& state, Plot* plot)
+{
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    wxWindow* area = plot->GetAreaWindow();
+    SendMouse(area, wxEVT_LEFT_DOWN, 500, 500, true);
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 500 + ((step++ & 1) ? 0 : -10);
+        SendMouse(area, wxEVT_MOTION, x, 500, true);
+        Repaint(plot);
+    }
+    return step;
+}
 
 // The process's largest resident size so far, and its resident size now.
 inline double PeakRssMB()

@@ -47,27 +47,8 @@ wxPlotData* MakeCurve(bool ordered)
     return new wxPlotData(x, y, kPoints);
 }
 
-// What the paint handlers do with stale bitmaps.
-void Repaint(BenchPlotCtrl* plot)
-{
-    const int stale = plot->GetRedrawType();
-    plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
-    if (stale & wxPLOTCTRL_REDRAW_AREA)
-        plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
-    if (stale & wxPLOTCTRL_REDRAW_XAXIS)
-        plot->GetXAxis()->CreateBitmap();
-    if (stale & wxPLOTCTRL_REDRAW_YAXIS)
-        plot->GetYAxis()->CreateBitmap();
-}
-
-void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
-{
-    wxMouseEvent e(type);
-    e.SetPosition(wxPoint(x, y));
-    e.SetLeftDown(left);
-    e.SetEventObject(win);
-    win->GetEventHandler()->ProcessEvent(e);
-}
+using benchsupport::Repaint;
+using benchsupport::SendMouse;
 
 void BM_PanMotion(benchmark::State& state)
 {
@@ -76,17 +57,8 @@ void BM_PanMotion(benchmark::State& state)
     plot->AddCurve(MakeCurve(true), true);
     Flush();
     Repaint(plot);
-    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    benchsupport::PanBackAndForth(state, plot);
     wxPlotCtrlArea* area = plot->GetAreaWindow();
-    SendMouse(area, wxEVT_LEFT_DOWN, 500, 500, true);
-
-    int step = 0;
-    for (auto _ : state) {
-        // Back and forth, so that the view stays over the curve.
-        const int x = 500 + ((step++ & 1) ? 0 : -10);
-        SendMouse(area, wxEVT_MOTION, x, 500, true);
-        Repaint(plot);
-    }
     SendMouse(area, wxEVT_LEFT_UP, 500, 500, false);
     state.SetLabel("1920 x 1080, 10^6 points: motion + area and axis redraw");
 }

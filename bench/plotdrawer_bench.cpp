@@ -1,9 +1,13 @@
-// Frame times of the curve drawers on a 1920 x 1080 memory bitmap: the rows
-// of the drawing table (ordered lines, ordered lines with dots, a dense
-// unordered walk, the whole plot as PNG export draws it), each beside the
-// plain segment-by-segment drawing, closed by a table of the times and of the
-// pixels in which the two differ. Further cases follow.
+// Frame times of the curve drawers on 1920 x 1080 pixels: the rows of the
+// drawing table (ordered lines, ordered lines with dots, 2-D walks, unordered
+// data whose every segment crosses the plot, selecting and clearing over
+// unordered dots with the redraw that follows, many curves, a pan motion with
+// dots, the whole plot as PNG export draws it), each beside the plain
+// segment-by-segment drawing where that finishes in reasonable time, closed
+// by a table of the times (median of the repetitions, wall and thread CPU)
+// and of the pixels in which the two drawings differ. Further cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/plotcurve.h"
@@ -108,15 +112,15 @@ struct Frame {
     }
 };
 
-// A walk in both x and y of up to two pixels a step, turned back at the
+// A walk in both x and y of up to `pixels` pixels a step, turned back at the
 // view's edges: unordered, dense, crossing itself again and again.
-wxPlotData* MakeWalk(int n)
+wxPlotData* MakeWalk(int n, double pixels = 2.0)
 {
     double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
     double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
     Lcg rng;
     double px = n * 0.5, py = 0.0;
-    const double sx = 2.0 * n / kWidth, sy = 2.0 * 2.5 / kHeight;  // two pixels
+    const double sx = pixels * n / kWidth, sy = pixels * 2.5 / kHeight;
     for (int i = 0; i < n; ++i) {
         px += (rng.Next() - 0.5) * 2.0 * sx;
         py += (rng.Next() - 0.5) * 2.0 * sy;
@@ -130,20 +134,50 @@ wxPlotData* MakeWalk(int n)
     return new wxPlotData(x, y, n);
 }
 
+// x in golden-ratio order over 0 .. n, y a smooth function of x: every
+// segment jumps across a third or more of the plot.
+wxPlotData* MakeGolden(int n)
+{
+    double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
+    double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
+    const double phi = 0.6180339887498949;
+    double f = 0.0;
+    for (int i = 0; i < n; ++i) {
+        f += phi;
+        f -= std::floor(f);
+        x[i] = f * n;
+        y[i] = std::sin(f * 4.0 * 3.14159265358979) + 0.3 * std::sin(f * 37.0);
+    }
+    return new wxPlotData(x, y, n);
+}
+
 // The rows of the table: each drawn by the pipeline and plainly (segment by
 // segment, every dot), and the last drawing of each kept for the closing
 // comparison.
 struct Row {
     const char* name;
     double goalMs;
-    double ms[2] = { -1, -1 };  // pipeline, plain
+    const char* bench[2];  // pipeline, plain (null: no plain drawing)
+    std::vector<double> ms[2], cpuMs[2];
     wxImage image[2];
 };
+enum {
+    kRowOrdered, kRowOrderedDots, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
+    kRowClear, kRowCurves100, kRowCurves1000, kRowPanDots, kRowWholePlot
+};
 Row g_rows[] = {
-    { "ordered, lines", 12, { -1, -1 }, {} },
-    { "ordered, lines + dots", 60, { -1, -1 }, {} },
-    { "dense unordered random walk, lines", 200, { -1, -1 }, {} },
-    { "whole-plot render, ordered lines", 25, { -1, -1 }, {} },
+    { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
+    { "ordered, lines + dots", 30, { "BM_Ordered1e6LinesDots", "BM_Ordered1e6LinesDotsPlain" }, {}, {}, {} },
+    { "2-D walk, steps up to 2 px", 60, { "BM_Walk1e6Lines", "BM_Walk1e6LinesPlain" }, {}, {}, {} },
+    { "2-D walk, steps up to 2.45 px", 60, { "BM_Walk245_1e6Lines", "BM_Walk245_1e6LinesPlain" }, {}, {}, {} },
+    { "unordered, golden-ratio x", 1000, { "BM_Golden1e6Lines", "BM_Golden1e6LinesPlain" }, {}, {}, {} },
+    { "unordered, golden-ratio x, 10^7", 10000, { "BM_Golden1e7Lines", nullptr }, {}, {}, {} },
+    { "select + redraw, 10^5 unordered dots", 50, { "BM_Select1e5Dots", "BM_Select1e5DotsPlain" }, {}, {}, {} },
+    { "clear + redraw, 10^5 unordered dots", 50, { "BM_Clear1e5Dots", "BM_Clear1e5DotsPlain" }, {}, {}, {} },
+    { "100 curves x 10^4, lines", 60, { "BM_Curves100x1e4", "BM_Curves100x1e4Plain" }, {}, {}, {} },
+    { "1000 curves x 10^3, lines", 150, { "BM_Curves1000x1e3", "BM_Curves1000x1e3Plain" }, {}, {}, {} },
+    { "pan motion with dots, 10^6 ordered", 10, { "BM_PanMotionDots", "BM_PanMotionDotsPlain" }, {}, {}, {} },
+    { "whole-plot render, ordered lines", 25, { "BM_WholePlot1e6Lines", "BM_WholePlot1e6LinesPlain" }, {}, {}, {} },
 };
 
 void Record(int row, bool plain, const wxBitmap& bitmap)
@@ -200,18 +234,32 @@ void DrawData(benchmark::State& state, int n, bool ordered, double viewFraction,
 }
 
 // The table's rows, pipeline then plain.
-void BM_Ordered1e6Lines(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, true, 0); }
-void BM_Ordered1e6LinesPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, false, 0); }
-void BM_Ordered1e6LinesDots(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, true, 1); }
-void BM_Ordered1e6LinesDotsPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, false, 1); }
-void BM_Walk1e6Lines(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, true, 2); }
-void BM_Walk1e6LinesPlain(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, false, 2); }
+void BM_Ordered1e6Lines(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, true, kRowOrdered); }
+void BM_Ordered1e6LinesPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, false, kRowOrdered); }
+void BM_Ordered1e6LinesDots(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, true, kRowOrderedDots); }
+void BM_Ordered1e6LinesDotsPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, false, kRowOrderedDots); }
+void BM_Walk1e6Lines(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, true, kRowWalk2); }
+void BM_Walk1e6LinesPlain(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, false, kRowWalk2); }
+void BM_Walk245_1e6Lines(benchmark::State& s) { DrawData(s, MakeWalk(1000000, 2.45), 1.0, true, false, false, true, kRowWalk245); }
+void BM_Walk245_1e6LinesPlain(benchmark::State& s) { DrawData(s, MakeWalk(1000000, 2.45), 1.0, true, false, false, false, kRowWalk245); }
+void BM_Golden1e6Lines(benchmark::State& s) { DrawData(s, MakeGolden(1000000), 1.0, true, false, false, true, kRowGolden1e6); }
+void BM_Golden1e6LinesPlain(benchmark::State& s) { DrawData(s, MakeGolden(1000000), 1.0, true, false, false, false, kRowGolden1e6); }
+void BM_Golden1e7Lines(benchmark::State& s) { DrawData(s, MakeGolden(10000000), 1.0, true, false, false, true, kRowGolden1e7); }
 
 // Further cases.
 void BM_Ordered1e6LinesZoom1pct(benchmark::State& s) { DrawData(s, 1000000, true, 0.01, true, false, false, true); }
 void BM_Ordered1e6LinesDotsZoom1pct(benchmark::State& s) { DrawData(s, 1000000, true, 0.01, true, true, false, true); }
 void BM_Lissajous1e6Lines(benchmark::State& s) { DrawData(s, 1000000, false, 1.0, true, false, false, true); }
 void BM_Spline1e5(benchmark::State& s) { DrawData(s, 100000, true, 1.0, false, false, true, true); }
+// Small drawings over the whole area: the canvas draws the pieces one by one
+// again when an image would cost more. Argument: points; the second, 1 when
+// the canvas must copy an image (to compare).
+void BM_SmallDrawing(benchmark::State& s)
+{
+    wxDCPixelCanvas::EnableDirectDrawing(s.range(1) == 0);
+    DrawData(s, MakeWalk(int(s.range(0)), 1920.0 / s.range(0)), 1.0, true, true, false, true);
+    wxDCPixelCanvas::EnableDirectDrawing(true);
+}
 
 // The whole plot (axes, area, title and labels) drawn on one memory bitmap
 // of the screen's size, as PNG export does.
@@ -241,7 +289,7 @@ void WholePlot(benchmark::State& state, bool reduce, int width = kWidth, int hei
     wxPlotDrawerDataCurve::EnableColumnReduction(wasReducing);
     dc.SelectObject(wxNullBitmap);
     if (width == kWidth && height == kHeight)
-        Record(3, !reduce, bitmap);
+        Record(kRowWholePlot, !reduce, bitmap);
     frame->Destroy();
     benchsupport::Flush();
 }
@@ -250,6 +298,162 @@ void BM_WholePlot1e6LinesPlain(benchmark::State& s) { WholePlot(s, false); }
 // The drawing side of a PNG export of 4000 x 3000 pixels (the bitmap is
 // allocated once; its encoding is measured elsewhere).
 void BM_WholePlot1e6Lines4000x3000(benchmark::State& s) { WholePlot(s, true, 4000, 3000); }
+
+// ---------------------------------------------------------------------------
+// Rows drawn by a plot control in a window of 1920 x 1080 pixels: the area's
+// bitmap is rebuilt as its paint handler rebuilds a stale one.
+
+using PlotWindow = benchsupport::PlotWindow<wxPlotCtrl>;
+
+using benchsupport::Repaint;
+using benchsupport::SendMouse;
+
+void RecordArea(int row, bool plain, wxPlotCtrl* plot)
+{
+    g_rows[row].image[plain ? 1 : 0] = plot->GetAreaWindow()->GetBitmap().ConvertToImage();
+}
+
+// Reduction (and so the canvas) off for the plain drawing, for the object's
+// lifetime.
+struct PlainIf {
+    bool was;
+    explicit PlainIf(bool plain) : was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(!plain);
+    }
+    ~PlainIf() { wxPlotDrawerDataCurve::EnableColumnReduction(was); }
+};
+
+// Selecting the points left of the middle of 10^5 unordered ones drawn with
+// dots, or clearing that selection, each with the redraw that follows
+// (outside any batch); the other step is untimed.
+void SelectThenClear(benchmark::State& state, bool timeClear, bool plain)
+{
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    const PlainIf mode(plain);
+    const int n = 100000;
+    plot->AddCurve(MakeGolden(n), true);
+    plot->SetDrawSymbols(true);
+    plot->SetDrawLines(true);
+    benchsupport::Flush();
+    Repaint(plot);
+    const wxRect2DDouble left(-1.0, -10.0, n * 0.5 + 1.0, 20.0);
+    for (auto _ : state) {
+        if (timeClear)
+            state.PauseTiming();
+        plot->SelectRectangle(0, left, true);
+        Repaint(plot);
+        if (timeClear)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        if (!timeClear)
+            RecordArea(kRowSelect, plain, plot);
+        plot->ClearSelectedRanges(0);
+        Repaint(plot);
+        if (!timeClear)
+            state.ResumeTiming();
+    }
+    if (timeClear)
+        RecordArea(kRowClear, plain, plot);
+}
+void BM_Select1e5Dots(benchmark::State& s) { SelectThenClear(s, false, false); }
+void BM_Select1e5DotsPlain(benchmark::State& s) { SelectThenClear(s, false, true); }
+void BM_Clear1e5Dots(benchmark::State& s) { SelectThenClear(s, true, false); }
+void BM_Clear1e5DotsPlain(benchmark::State& s) { SelectThenClear(s, true, true); }
+
+// Curve c of a band of many: a noisy sine over x = 0 .. 1000, raised by c/50.
+wxPlotData* MakeBandCurve(Lcg& rng, int c, int points)
+{
+    double* x = static_cast<double*>(std::malloc(sizeof(double) * points));
+    double* y = static_cast<double*>(std::malloc(sizeof(double) * points));
+    for (int i = 0; i < points; ++i) {
+        x[i] = i * (1000.0 / points);
+        y[i] = std::sin(i * 12.0 / points + c) + c * 0.02 + 0.1 * (rng.Next() - 0.5);
+    }
+    return new wxPlotData(x, y, points);
+}
+
+// Many ordered curves of noisy sines, each its own colour band; the area
+// redrawn whole.
+void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int row)
+{
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    const PlainIf mode(plain);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    Lcg rng;
+    for (int c = 0; c < curves; ++c)
+        plot->AddCurve(MakeBandCurve(rng, c, points), c == curves - 1);
+    plot->SetViewRect(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
+    benchsupport::Flush();
+    Repaint(plot);
+    for (auto _ : state) {
+        plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
+        Repaint(plot);
+    }
+    RecordArea(row, plain, plot);
+}
+void BM_Curves100x1e4(benchmark::State& s) { ManyCurves(s, 100, 10000, false, kRowCurves100); }
+void BM_Curves100x1e4Plain(benchmark::State& s) { ManyCurves(s, 100, 10000, true, kRowCurves100); }
+void BM_Curves1000x1e3(benchmark::State& s) { ManyCurves(s, 1000, 1000, false, kRowCurves1000); }
+void BM_Curves1000x1e3Plain(benchmark::State& s) { ManyCurves(s, 1000, 1000, true, kRowCurves1000); }
+
+// One pan motion (10 pixels, back and forth) over 10^6 ordered points with
+// dots, with the repaint it asks for.
+void PanMotionDots(benchmark::State& state, bool plain)
+{
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    const PlainIf mode(plain);
+    plot->AddCurve(MakeData(1000000, true), true);
+    plot->SetDrawSymbols(true);
+    plot->SetDrawLines(true);
+    benchsupport::Flush();
+    Repaint(plot);
+    const int step = benchsupport::PanBackAndForth(state, plot);
+    wxPlotCtrlArea* area = plot->GetAreaWindow();
+    // The same view for both: one step left of the start.
+    if (step & 1) {
+        SendMouse(area, wxEVT_MOTION, 500, 500, true);
+        Repaint(plot);
+    }
+    SendMouse(area, wxEVT_MOTION, 490, 500, true);
+    Repaint(plot);
+    RecordArea(kRowPanDots, plain, plot);
+    SendMouse(area, wxEVT_LEFT_UP, 490, 500, false);
+    plot->SetCaptureWindow(NULL);
+}
+void BM_PanMotionDots(benchmark::State& s) { PanMotionDots(s, false); }
+void BM_PanMotionDotsPlain(benchmark::State& s) { PanMotionDots(s, true); }
+
+// Many curves drawn by the data-curve drawer in a row on one memory bitmap,
+// each flushing its own canvas or all sharing one (the paint of the area
+// could hold one round its curves). Arguments: curves, points, shared.
+void BM_CurvesByDrawer(benchmark::State& state)
+{
+    const int curves = int(state.range(0)), points = int(state.range(1));
+    BenchOwner owner;
+    owner.Options(true, false, false);
+    Lcg rng;
+    std::vector<int> indices;
+    for (int c = 0; c < curves; ++c)
+        indices.push_back(owner.Add(MakeBandCurve(rng, c, points)));
+    owner.SetView(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
+    wxPlotDrawerDataCurve drawer(&owner);
+    drawer.SetDCRect(wxRect(0, 0, kWidth, kHeight));
+    drawer.SetPlotViewRect(owner.GetViewRect());
+    Frame frame;
+    for (auto _ : state) {
+        frame.dc.Clear();
+        std::unique_ptr<wxDCSharedCanvas> shared(
+            state.range(2) ? new wxDCSharedCanvas(&frame.dc, wxRect(0, 0, kWidth, kHeight)) : nullptr);
+        for (int i : indices)
+            drawer.Draw(&frame.dc, static_cast<wxPlotData*>(owner.GetCurve(i)), i);
+    }
+}
 
 void BM_ThreeFunctionCurves1920(benchmark::State& state)
 {
@@ -273,53 +477,81 @@ void BM_ThreeFunctionCurves1920(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Ordered1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ordered1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Ordered1e6LinesDots)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ordered1e6LinesDotsPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Walk1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WholePlot1e6Lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholePlot1e6LinesPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each row: the pipeline, then the plain drawing once.
+#define ROW_BENCHMARKS(name)                              \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK(name##Plain)->Unit(benchmark::kMillisecond)->Iterations(1)
+
+ROW_BENCHMARKS(BM_Ordered1e6Lines);
+ROW_BENCHMARKS(BM_Ordered1e6LinesDots);
+ROW_BENCHMARKS(BM_Walk1e6Lines);
+ROW_BENCHMARKS(BM_Walk245_1e6Lines);
+ROW_BENCHMARKS(BM_Golden1e6Lines);
+BENCHMARK(BM_Golden1e7Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+ROW_BENCHMARKS(BM_Select1e5Dots);
+ROW_BENCHMARKS(BM_Clear1e5Dots);
+ROW_BENCHMARKS(BM_Curves100x1e4);
+ROW_BENCHMARKS(BM_Curves1000x1e3);
+ROW_BENCHMARKS(BM_PanMotionDots);
+ROW_BENCHMARKS(BM_WholePlot1e6Lines);
 BENCHMARK(BM_WholePlot1e6Lines4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lissajous1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spline1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 100, 1000, 10000 }, { 0, 1 } });
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 100 }, { 10000 }, { 0, 1 } });
+BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 1000 }, { 1000 }, { 0, 1 } });
 
 namespace {
 
-// Keeps each run's time per iteration for the closing table.
+// Keeps each run's times per iteration for the closing table: every
+// repetition's, not the aggregates (mean, median, deviation) that
+// --benchmark_repetitions adds.
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double ms = run.GetAdjustedRealTime();  // in the run's unit (ms)
-            const struct { const char* bench; int row; int plain; } map[] = {
-                { "BM_Ordered1e6Lines", 0, 0 }, { "BM_Ordered1e6LinesPlain", 0, 1 },
-                { "BM_Ordered1e6LinesDots", 1, 0 }, { "BM_Ordered1e6LinesDotsPlain", 1, 1 },
-                { "BM_Walk1e6Lines", 2, 0 }, { "BM_Walk1e6LinesPlain", 2, 1 },
-                { "BM_WholePlot1e6Lines", 3, 0 }, { "BM_WholePlot1e6LinesPlain", 3, 1 },
-            };
-            for (const auto& m : map)
-                if (name == m.bench || name.rfind(std::string(m.bench) + "/", 0) == 0)
-                    g_rows[m.row].ms[m.plain] = ms;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            for (Row& row : g_rows)
+                for (int plain = 0; plain < 2; ++plain)
+                    if (row.bench[plain] && name == row.bench[plain]) {
+                        row.ms[plain].push_back(run.GetAdjustedRealTime());  // in the run's unit (ms)
+                        row.cpuMs[plain].push_back(run.GetAdjustedCPUTime());
+                    }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
 void PrintTable()
 {
-    std::printf("\n%-40s %12s %12s %8s %18s\n", "case (10^6 points, 1920 x 1080)", "pipeline ms", "plain ms",
-                "goal ms", "pixels differing");
+    std::printf("\nmedians of the repetitions; CPU is the benchmark thread's\n");
+    std::printf("%-40s %10s %10s %10s %8s %10s\n", "case (10^6 points unless said), 1920 x 1080", "wall ms",
+                "CPU ms", "plain ms", "goal ms", "differing");
     for (const Row& r : g_rows) {
-        const long diff = DifferingPixels(r.image[0], r.image[1]);
-        std::printf("%-40s %12.1f %12.1f %8.0f %18ld\n", r.name, r.ms[0], r.ms[1], r.goalMs, diff);
+        if (r.ms[0].empty() && r.ms[1].empty())
+            continue;
+        char plain[32] = "-", diff[32] = "-";
+        if (!r.ms[1].empty())
+            std::snprintf(plain, sizeof plain, "%.1f", Median(r.ms[1]));
+        if (r.image[0].IsOk() && r.image[1].IsOk())
+            std::snprintf(diff, sizeof diff, "%ld", DifferingPixels(r.image[0], r.image[1]));
+        std::printf("%-40s %10.1f %10.1f %10s %8.0f %10s\n", r.name, Median(r.ms[0]), Median(r.cpuMs[0]), plain,
+                    r.goalMs, diff);
     }
 }
 

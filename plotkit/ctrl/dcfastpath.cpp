@@ -4,8 +4,13 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -354,110 +359,784 @@ void wxDCColumnRunMarks::Flush()
 
 namespace {
 
-// Steps of up to this many columns and rows have learnt pixels; a longer
-// vertical line is laid as pieces of kMaxStepDy rows, whose union is the line.
-const int kMaxStepDx = 2;
-const int kMaxStepDy = 128;
-const int kStepCount = 2 * kMaxStepDy + 1;
+// A line is the toolkit's stroke of a segment: the polygon of the pen's
+// outline round it, filled without antialiasing. That is done here the way
+// the toolkit's rasteriser does it (cairo's): coordinates in 24.8 fixed
+// point, the outline from the segment's direction rounded the same way, the
+// round cap's polygon of as many vertices as its tolerance asks for, edges
+// cut at the clipping box as it cuts them, and every pixel lit whose centre
+// lies inside (rows sampled at the centre less 1/256, the toolkit's rule).
+// The pixels are the toolkit's, bit for bit; the tests hold the two against
+// each other on random lines of every direction and length.
+typedef long long Fixed;
+const Fixed kFixedOne = 256;
+// Lines reaching farther than this from the origin overflow the toolkit's
+// own arithmetic; they are handed back and drawn by the toolkit.
+const long long kMaxCoordinate = 1LL << 21;
 
-// The pixels the toolkit lights for every step (dx, dy) of one dx, relative
-// to the step's start.
-struct StepPixels {
-    bool learnt = false;
-    bool usable = false;
-    std::vector<int> first;      // into xy, per dy + kMaxStepDy, one more at the end
-    std::vector<short> xy;       // offsets, x then y
+Fixed FixedFromDouble(double d)
+{
+    return Fixed(std::nearbyint(d * 256.0));  // to the nearest, halves to even
+}
+
+Fixed FloorDiv(Fixed a, Fixed b)  // b > 0
+{
+    const Fixed q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The first pixel (column or row) whose centre is at or after v.
+inline Fixed PixelAt(Fixed v)
+{
+    return (v + kFixedOne / 2 - 1) >> 8;
+}
+
+struct FixedPoint {
+    Fixed x, y;
 };
 
-// What decides a line's pixels besides its ends: the colour does not.
-struct PenShape {
+struct FixedBox {
+    Fixed x1, y1, x2, y2;
+};
+
+// Steps of up to this many columns and rows have their pixels ready in a
+// table; longer lines are rasterised one by one.
+const int kMaxStepDx = 3;
+const int kMaxStepDy = 64;
+const int kStepCount = 2 * kMaxStepDy + 1;
+
+// The pixels of every step (dx, dy) of one dx, relative to the step's start.
+struct StepPixels {
+    bool built = false;
+    std::vector<int> first;  // into xy, per dy + kMaxStepDy, one more at the end
+    std::vector<short> xy;   // offsets, x then y
+};
+
+// What decides a line's pixels besides its ends: the colour does not, and
+// neither does the join of a single segment.
+struct LineShape {
     int width;
-    wxPenCap cap;
-    wxPenJoin join;
+    int cap;            // 0 round, 1 butt, 2 square
+    bool identity;      // no translation: the slope is rounded once, not twice
+    double lineWidth;   // the stroke's width; a zero width strokes one pixel
+    Fixed offset;       // odd widths run through pixel centres
+    std::vector<FixedPoint> penVertices;  // the round cap's polygon
+    int reach;          // pixels the ink reaches beyond the segment's ends
     StepPixels steps[2 * kMaxStepDx + 1];
 };
 
-std::vector<std::unique_ptr<PenShape>>& Shapes()
+LineShape* NewLineShape(int width, int cap, bool identity)
 {
-    static std::vector<std::unique_ptr<PenShape>> shapes;
-    return shapes;
+    LineShape* shape = new LineShape;
+    shape->width = width;
+    shape->cap = cap;
+    shape->identity = identity;
+    shape->lineWidth = width == 0 ? 1.0 : width;
+    shape->offset = (width == 0 || width % 2 == 1) ? kFixedOne / 2 : 0;
+    if (cap == 0) {
+        // As many vertices as keep the polygon within 0.1 pixel of the circle.
+        const double radius = shape->lineWidth / 2.0, tolerance = 0.1;
+        int n;
+        if (tolerance >= 4 * radius)
+            n = 1;
+        else if (tolerance >= radius)
+            n = 4;
+        else {
+            n = int(std::ceil(2 * M_PI / std::acos(1 - tolerance / radius)));
+            n += n % 2;
+            n = std::max(n, 4);
+        }
+        for (int i = 0; i < n; ++i) {
+            const double theta = 2 * M_PI * i / double(n);
+            shape->penVertices.push_back(FixedPoint{ FixedFromDouble(radius * std::cos(theta)),
+                                                     FixedFromDouble(radius * std::sin(theta)) });
+        }
+    }
+    shape->reach = int(std::ceil(shape->lineWidth * 0.75)) + 2;  // a square cap's corner included
+    return shape;
 }
 
-PenShape* FindShape(const wxPen& pen)
+// The toolkit's order of two directions, ties included.
+int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
+{
+    const Fixed l = ady * bdx, r = bdy * adx;
+    if (l != r)
+        return l < r ? -1 : 1;
+    if (adx == 0 && ady == 0 && bdx == 0 && bdy == 0)
+        return 0;
+    if (adx == 0 && ady == 0)
+        return 1;
+    if (bdx == 0 && bdy == 0)
+        return -1;
+    if ((adx ^ bdx) < 0 || (ady ^ bdy) < 0)  // opposite
+        return (adx > 0 || (adx == 0 && ady > 0)) ? -1 : 1;
+    return 0;
+}
+
+// The pen's vertices of a round cap facing (dx, dy): the fan the toolkit
+// lays from `start` down to `stop` (exclusive), found by its own search, so
+// that directions along a pen edge choose the same vertices.
+void FindCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int& stop)
+{
+    const std::vector<FixedPoint>& v = shape.penVertices;
+    const int n = int(v.size());
+    auto ccw = [&](int i, Fixed& sx, Fixed& sy) {
+        sx = v[size_t((i + 1) % n)].x - v[size_t(i)].x;
+        sy = v[size_t((i + 1) % n)].y - v[size_t(i)].y;
+    };
+    auto cw = [&](int i, Fixed& sx, Fixed& sy) {
+        sx = v[size_t(i)].x - v[size_t((i + n - 1) % n)].x;
+        sy = v[size_t(i)].y - v[size_t((i + n - 1) % n)].y;
+    };
+    const Fixed ox = -dx, oy = -dy;
+    Fixed sx, sy;
+    int lo = 0, hi = n;
+    int i = (lo + hi) >> 1;
+    do {
+        ccw(i, sx, sy);
+        if (SlopeCompare(dx, dy, sx, sy) < 0)
+            lo = i;
+        else
+            hi = i;
+        i = (lo + hi) >> 1;
+    } while (hi - lo > 1);
+    ccw(i, sx, sy);
+    if (SlopeCompare(dx, dy, sx, sy) < 0)
+        if (++i == n)
+            i = 0;
+    start = i;
+    cw(i, sx, sy);
+    if (SlopeCompare(sx, sy, ox, oy) <= 0) {
+        lo = i;
+        hi = i + n;
+        i = (lo + hi) >> 1;
+        do {
+            ccw(i >= n ? i - n : i, sx, sy);
+            if (SlopeCompare(ox, oy, sx, sy) > 0)
+                hi = i;
+            else
+                lo = i;
+            i = (lo + hi) >> 1;
+        } while (hi - lo > 1);
+        if (i >= n)
+            i -= n;
+    }
+    stop = i;
+}
+
+// Where the rasteriser writes: an array of pixels whose first one is the
+// device pixel (originX, originY), and the window of it to fill (right and
+// bottom exclusive), which lies within the limits.
+struct SpanTarget {
+    unsigned* pixels;
+    long long stride;
+    long long originX, originY;
+    long long left, top, right, bottom;
+    unsigned value;
+    // Tiles of 8 x 8 pixels (from the first pixel on) known to hold `value`
+    // everywhere, one byte each, non-zero when full; null when none are known.
+    const unsigned char* fullTiles;
+    long long tileStride;
+    long long* rowsWritten;  // counts the rows of spans laid, when not null
+
+    // Whether the pixels [from, to) of the row already hold the value.
+    bool AlreadyFull(long long row, long long from, long long to) const
+    {
+        const unsigned char* t = fullTiles + ((row - originY) >> 3) * tileStride;
+        for (long long k = (from - originX) >> 3, last = (to - 1 - originX) >> 3; k <= last; ++k)
+            if (!t[k])
+                return false;
+        return true;
+    }
+
+    void Fill(long long row, long long from, long long to) const
+    {
+        from = std::max(from, left);
+        to = std::min(to, right);
+        const long long base = (row - originY) * stride - originX;
+        for (long long x = from; x < to; ++x)
+            pixels[base + x] = value;
+    }
+};
+
+// Turns segments into the spans of pixels the toolkit fills for them. Keeps
+// its working arrays between lines.
+class LineRasterizer
+{
+public:
+    // The stroke of shape from a to b (fixed, device space, offset
+    // included), cut at limits (pixel edges), laid into the target's window.
+    void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target);
+
+private:
+    struct Edge {
+        FixedPoint p1;     // the upper end of the edge's line
+        Fixed dx, dy;      // to the lower end, dy > 0
+        Fixed top, bottom; // the part in use
+        int dir;
+    };
+    struct Active {
+        Fixed x, rem, stepQuo, stepRem, dy;
+        long long endRow;
+        int dir;
+    };
+
+    void BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b);
+    void AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits);
+    void PushEdge(FixedPoint p1, FixedPoint p2, Fixed top, Fixed bottom, int dir)
+    {
+        m_edges.push_back(Edge{ p1, p2.x - p1.x, p2.y - p1.y, top, bottom, dir });
+    }
+
+    std::vector<FixedPoint> m_outline;
+    std::vector<Edge> m_edges;
+    std::vector<Active> m_active;
+    std::vector<std::pair<long long, int>> m_crossings;
+};
+
+void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b)
+{
+    m_outline.clear();
+    Fixed dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) {
+        if (shape.cap != 0)
+            return;  // nothing to stroke; a round cap still shows its dot
+        dx = kFixedOne;
+    }
+    // The unit direction, as the toolkit rounds it (twice through its
+    // matrix when that is not the identity).
+    double ux = double(dx) / 256.0, uy = double(dy) / 256.0;
+    for (int pass = shape.identity ? 1 : 2; pass > 0; --pass) {
+        if (ux == 0.0)
+            uy = uy > 0 ? 1.0 : -1.0;
+        else if (uy == 0.0)
+            ux = ux > 0 ? 1.0 : -1.0;
+        else {
+            const double length = std::hypot(ux, uy);
+            ux /= length;
+            uy /= length;
+        }
+    }
+    const double half = shape.lineWidth / 2.0;
+    const FixedPoint ccw{ FixedFromDouble(-uy * half), FixedFromDouble(ux * half) };
+    const FixedPoint cw{ -ccw.x, -ccw.y };
+
+    // One cap at p, facing (fx, fy), from the side `from` round to the other.
+    auto cap = [&](FixedPoint p, Fixed fx, Fixed fy, double vx, double vy, FixedPoint from, FixedPoint to) {
+        if (shape.cap == 0) {
+            // The pen's vertices the toolkit finds active for the turn from
+            // (fx, fy) round the front to its reverse, from the one at the
+            // `from` side to the one at the other.
+            const std::vector<FixedPoint>& pen = shape.penVertices;
+            const int n = int(pen.size());
+            int start, stop;
+            FindCapVertices(shape, fx, fy, start, stop);
+            for (int i = stop, k = 0; i != start && k < n; ++k) {
+                i = (i + 1) % n;
+                m_outline.push_back(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
+            }
+        } else if (shape.cap == 2) {
+            const Fixed ex = FixedFromDouble(vx * half), ey = FixedFromDouble(vy * half);
+            m_outline.push_back(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
+            m_outline.push_back(FixedPoint{ p.x + to.x + ex, p.y + to.y + ey });
+        }
+    };
+    m_outline.push_back(FixedPoint{ a.x + cw.x, a.y + cw.y });
+    m_outline.push_back(FixedPoint{ b.x + cw.x, b.y + cw.y });
+    cap(b, dx, dy, ux, uy, cw, ccw);
+    m_outline.push_back(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
+    m_outline.push_back(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
+    cap(a, -dx, -dy, -ux, -uy, ccw, cw);
+}
+
+// The edge from p1 to p2 of the outline, cut at the limits: what lies beside
+// the box becomes a piece of its side, which keeps the winding right.
+void LineRasterizer::AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits)
+{
+    if (p1.y == p2.y)
+        return;
+    int dir = 1;
+    if (p1.y > p2.y) {
+        std::swap(p1, p2);
+        dir = -1;
+    }
+    const FixedBox& box = limits;
+    if (p2.y <= box.y1 || p1.y >= box.y2)
+        return;
+    const FixedPoint topLeft{ box.x1, box.y1 }, bottomLeft{ box.x1, box.y2 };
+    const FixedPoint topRight{ box.x2, box.y1 }, bottomRight{ box.x2, box.y2 };
+    Fixed topY = std::max(p1.y, box.y1), bottomY = std::min(p2.y, box.y2);
+    const Fixed left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+    // Where the edge's line meets a column or row, rounded as the toolkit does.
+    auto yForX = [&](Fixed x) {
+        if (x == p1.x)
+            return p1.y;
+        if (x == p2.x)
+            return p2.y;
+        return p1.y + (x - p1.x) * (p2.y - p1.y) / (p2.x - p1.x);
+    };
+    auto xForY = [&](Fixed y) {
+        if (y == p1.y)
+            return p1.x;
+        if (y == p2.y)
+            return p2.x;
+        return p1.x + (y - p1.y) * (p2.x - p1.x) / (p2.y - p1.y);
+    };
+    if (box.x1 <= left && right <= box.x2) {
+        PushEdge(p1, p2, topY, bottomY, dir);
+    } else if (right <= box.x1) {
+        PushEdge(topLeft, bottomLeft, topY, bottomY, dir);
+    } else if (box.x2 <= left) {
+        PushEdge(topRight, bottomRight, topY, bottomY, dir);
+    } else {
+        // The parts beside a side become pieces of that side: the side the
+        // edge starts beyond is cut from the top, the other from the bottom.
+        auto cut = [&](bool leftSide, bool fromTop) {
+            const Fixed side = leftSide ? box.x1 : box.x2;
+            Fixed y = fromTop ? topY : bottomY;
+            if (leftSide ? left < box.x1 : right > box.x2) {
+                y = yForX(side);
+                const Fixed x = xForY(y);
+                if (leftSide ? x < side : x > side)
+                    y += fromTop ? 1 : -1;
+            }
+            const FixedPoint top = leftSide ? topLeft : topRight, bottom = leftSide ? bottomLeft : bottomRight;
+            if (fromTop) {
+                y = std::min(y, bottomY);
+                if (topY < y) {
+                    PushEdge(top, bottom, topY, y, dir);
+                    topY = y;
+                }
+            } else {
+                y = std::max(y, topY);
+                if (bottomY > y) {
+                    PushEdge(top, bottom, y, bottomY, dir);
+                    bottomY = y;
+                }
+            }
+        };
+        const bool downRight = (p1.x <= p2.x) == (p1.y <= p2.y);
+        cut(downRight, true);
+        cut(!downRight, false);
+        if (topY != bottomY)
+            PushEdge(p1, p2, topY, bottomY, dir);
+    }
+}
+
+void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits,
+                          const SpanTarget& target)
+{
+    BuildOutline(shape, a, b);
+    if (m_outline.size() < 3)
+        return;
+    m_edges.clear();
+    for (size_t i = 0; i < m_outline.size(); ++i)
+        AddEdge(m_outline[i], m_outline[(i + 1) % m_outline.size()], limits);
+    if (m_edges.empty())
+        return;
+
+    // Each edge serves the rows whose centres lie in [top, bottom); x is
+    // taken 1/256 above the centre and floored.
+    const long long rowEnd = target.bottom;
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& e, const Edge& f) { return e.top < f.top; });
+    m_active.clear();
+    size_t next = 0;
+    long long row = std::max(PixelAt(m_edges[0].top), target.top);
+    auto advance = [](Active& act) {
+        // Without a branch: the carry is as likely as not.
+        act.rem += act.stepRem - act.dy;
+        const Fixed borrow = act.rem >> 63;  // -1 when no carry
+        act.x += act.stepQuo + 1 + borrow;
+        act.rem += act.dy & borrow;
+    };
+    while (row < rowEnd) {
+        // Edges that start here join.
+        for (; next < m_edges.size() && PixelAt(m_edges[next].top) <= row; ++next) {
+            const Edge& e = m_edges[next];
+            const long long endRow = std::min(PixelAt(e.bottom), rowEnd);
+            if (endRow <= row)
+                continue;
+            Active act;
+            act.dir = e.dir;
+            act.endRow = endRow;
+            act.dy = e.dy;
+            const Fixed num = (Fixed(row) * kFixedOne + kFixedOne / 2 - 1 - e.p1.y) * e.dx;
+            const Fixed quo = FloorDiv(num, e.dy);
+            act.x = e.p1.x + quo;
+            act.rem = num - quo * e.dy;
+            if (endRow > row + 1) {
+                act.stepQuo = FloorDiv(e.dx * kFixedOne, e.dy);
+                act.stepRem = e.dx * kFixedOne - act.stepQuo * e.dy;
+            } else {
+                act.stepQuo = act.stepRem = 0;  // never steps
+            }
+            m_active.push_back(act);
+        }
+        if (m_active.empty()) {
+            if (next >= m_edges.size())
+                break;
+            row = std::max(row + 1, PixelAt(m_edges[next].top));
+            continue;
+        }
+
+        // The rows up to the next change of the active edges: their spans,
+        // by nonzero winding.
+        long long stop = rowEnd;
+        for (const Active& act : m_active)
+            stop = std::min(stop, act.endRow);
+        if (next < m_edges.size())
+            stop = std::min(stop, std::max(PixelAt(m_edges[next].top), row + 1));
+        if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0 && m_active[0].dy == m_active[1].dy &&
+            m_active[0].stepQuo == m_active[1].stepQuo && m_active[0].stepRem == m_active[1].stepRem) {
+            // The body of a line: two parallel edges, one span a row. The
+            // hot loop of long lines, kept to a few registers.
+            Fixed x0 = m_active[0].x, r0 = m_active[0].rem, x1 = m_active[1].x, r1 = m_active[1].rem;
+            const Fixed quo = m_active[0].stepQuo + 1, rem = m_active[0].stepRem - m_active[0].dy;
+            const Fixed dy = m_active[0].dy;
+            const long long left = target.left, right = target.right;
+            unsigned* const pixels = target.pixels;
+            long long base = (row - target.originY) * target.stride - target.originX;
+            const unsigned value = target.value;
+            const unsigned char* const tiles = target.fullTiles;
+            long long written = 0;
+            // Steps of k rows at once: x moves by quoK, plus one when the
+            // remainder passes dy.
+            const Fixed stepQuo = m_active[0].stepQuo, stepRem = m_active[0].stepRem;
+            auto stepsOf = [&](Fixed k, Fixed& quoK, Fixed& remK) {
+                const Fixed total = k * stepRem;
+                quoK = k * stepQuo + total / dy;
+                remK = total % dy;
+            };
+            Fixed quo7 = 0, rem7 = 0, quo8 = 0, rem8 = 0;
+            if (tiles) {
+                stepsOf(7, quo7, rem7);
+                stepsOf(8, quo8, rem8);
+            }
+            for (;;) {
+                // A band of eight rows (one row of tiles) whose spans all lie
+                // in full tiles is passed over whole.
+                // (Never the last rows: the loop ends with the edges on the
+                // last row done.)
+                if (tiles && ((row - target.originY) & 7) == 0 && stop - row > 8) {
+                    const Fixed x0Last = x0 + quo7 + (r0 + rem7 >= dy), x1Last = x1 + quo7 + (r1 + rem7 >= dy);
+                    const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
+                                                           std::min(PixelAt(x1), PixelAt(x1Last))), left);
+                    const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
+                                                           std::max(PixelAt(x1), PixelAt(x1Last))), right);
+                    if (lo >= hi || target.AlreadyFull(row, lo, hi)) {
+                        row += 8;
+                        base += 8 * target.stride;
+                        r0 += rem8;
+                        x0 += quo8 + (r0 >= dy);
+                        r0 -= r0 >= dy ? dy : 0;
+                        r1 += rem8;
+                        x1 += quo8 + (r1 >= dy);
+                        r1 -= r1 >= dy ? dy : 0;
+                        continue;
+                    }
+                }
+                long long from = PixelAt(x0), to = PixelAt(x1);
+                if (from > to)
+                    std::swap(from, to);
+                from = std::max(from, left);
+                to = std::min(to, right);
+                // Where the picture is already full of this colour (dense
+                // drawings of one pen come back over their pixels again and
+                // again), there is nothing to write.
+                if (from < to && !(tiles && target.AlreadyFull(row, from, to))) {
+                    for (long long x = from; x < to; ++x)
+                        pixels[base + x] = value;
+                    ++written;
+                }
+                if (++row >= stop)
+                    break;
+                base += target.stride;
+                r0 += rem;
+                const Fixed b0 = r0 >> 63;
+                x0 += quo + b0;
+                r0 += dy & b0;
+                r1 += rem;
+                const Fixed b1 = r1 >> 63;
+                x1 += quo + b1;
+                r1 += dy & b1;
+            }
+            m_active[0].x = x0;
+            m_active[0].rem = r0;
+            m_active[1].x = x1;
+            m_active[1].rem = r1;
+            if (target.rowsWritten)
+                *target.rowsWritten += written;
+        } else if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
+            Active e0 = m_active[0], e1 = m_active[1];
+            for (;;) {
+                long long from = PixelAt(e0.x), to = PixelAt(e1.x);
+                if (from > to)
+                    std::swap(from, to);
+                target.Fill(row, from, to);
+                if (++row >= stop)
+                    break;
+                advance(e0);
+                advance(e1);
+            }
+            m_active[0] = e0;
+            m_active[1] = e1;
+        } else {
+            for (;;) {
+                m_crossings.clear();
+                for (const Active& act : m_active)
+                    m_crossings.push_back(std::make_pair(PixelAt(act.x), act.dir));
+                std::sort(m_crossings.begin(), m_crossings.end());
+                int winding = 0;
+                bool open = false;
+                long long start = 0;
+                for (size_t k = 0; k < m_crossings.size(); ++k) {
+                    const long long x = m_crossings[k].first;
+                    winding += m_crossings[k].second;
+                    if (winding == 0) {
+                        // A gap of up to one pixel to the next span is bridged.
+                        if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
+                            target.Fill(row, start, x);
+                            open = false;
+                        }
+                    } else if (!open) {
+                        open = true;
+                        start = x;
+                    }
+                }
+                if (++row >= stop)
+                    break;
+                for (Active& act : m_active)
+                    advance(act);
+            }
+        }
+
+        // Edges that end go; the others step on to the next row.
+        size_t kept = 0;
+        for (size_t k = 0; k < m_active.size(); ++k) {
+            Active act = m_active[k];
+            if (act.endRow <= row)
+                continue;
+            advance(act);
+            m_active[kept++] = act;
+        }
+        m_active.resize(kept);
+    }
+}
+
+// The caches every canvas shares: the pen shapes with their step tables, one
+// pixel array of a normal area and the image a flush copies through. They
+// live while someone holds them (every plot control does) and go when the
+// last holder lets go, or with the canvas that used them when no one holds
+// them.
+struct CanvasCaches {
+    std::vector<std::unique_ptr<LineShape>> shapes;
+    unsigned* pixels = nullptr;
+    bool pixelsInUse = false;
+    wxImage image;
+    LineRasterizer rasterizer;
+};
+CanvasCaches* s_caches = nullptr;
+int s_cacheHolders = 0;
+int s_canvasesAlive = 0;
+
+CanvasCaches& Caches()
+{
+    if (!s_caches)
+        s_caches = new CanvasCaches;
+    return *s_caches;
+}
+
+void FreeCachesIfUnheld()
+{
+    if (s_cacheHolders > 0 || s_canvasesAlive > 0 || !s_caches)
+        return;
+    std::free(s_caches->pixels);
+    delete s_caches;
+    s_caches = nullptr;
+}
+
+LineShape* FindShape(const wxPen& pen, bool identity)
 {
     const int width = pen.GetWidth();
     if (width < 0 || width > 64)
         return nullptr;
-    for (const auto& shape : Shapes())
-        if (shape->width == width && shape->cap == pen.GetCap() && shape->join == pen.GetJoin())
+    int cap;
+    switch (pen.GetCap()) {
+    case wxCAP_ROUND: cap = 0; break;
+    case wxCAP_BUTT: cap = 1; break;
+    case wxCAP_PROJECTING: cap = 2; break;
+    default: return nullptr;
+    }
+    // An odd width is offset by half a pixel: never the identity.
+    identity = identity && width != 0 && width % 2 == 0;
+    for (const auto& shape : Caches().shapes)
+        if (shape->width == width && shape->cap == cap && shape->identity == identity)
             return shape.get();
-    Shapes().push_back(std::unique_ptr<PenShape>(new PenShape{ width, pen.GetCap(), pen.GetJoin(), {} }));
-    return Shapes().back().get();
+    Caches().shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
+    return Caches().shapes.back().get();
 }
 
-// Draws every step of one dx side by side on a scratch bitmap, in black on
-// white without antialiasing, and reads their pixels back.
-void Learn(const PenShape& shape, int dx, StepPixels& steps)
+// The pixels of every step of one dx, by the rasteriser, with nothing in the
+// way of the clipping.
+void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
 {
-    steps.learnt = true;
-    const int margin = shape.width + 3;
-    const int cellW = std::abs(dx) + 2 * margin + 1;
-    const int w = kStepCount * cellW, h = 2 * kMaxStepDy + 2 * margin + 1;
-    auto start = [&](int i) { return wxPoint(i * cellW + margin + std::max(0, -dx), margin + kMaxStepDy); };
-
-    wxBitmap bitmap(w, h, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        wxDCFastPath::NoAntialias(dc);
-        wxPen pen(*wxBLACK, shape.width, wxPENSTYLE_SOLID);
-        pen.SetCap(shape.cap);
-        pen.SetJoin(shape.join);
-        dc.SetPen(pen);
-        for (int i = 0; i < kStepCount; ++i) {
-            const wxPoint p = start(i);
-            dc.DrawLine(p.x, p.y, p.x + dx, p.y + i - kMaxStepDy);
-        }
-    }
-    const wxImage image = bitmap.ConvertToImage();
-    const unsigned char* data = image.GetData();
-    if (!data)
-        return;
+    steps.built = true;
     steps.first.assign(kStepCount + 1, 0);
     steps.xy.clear();
+    const Fixed big = Fixed(1) << 20;
+    const FixedBox open{ -big, -big, big, big };
+    const long long margin = shape.reach + 1;
+    const long long side = 2 * (kMaxStepDx + margin) + 1, height = 2 * (kMaxStepDy + margin) + 1;
+    std::vector<unsigned> scratch(size_t(side * height));
+    const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
+                             -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
+                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
-        const wxPoint p = start(i);
-        for (int y = 0; y < h; ++y)
-            for (int x = i * cellW; x < (i + 1) * cellW; ++x) {
-                const unsigned char* px = data + 3 * (size_t(y) * w + x);
-                if (px[0] == 0 && px[1] == 0 && px[2] == 0) {
-                    steps.xy.push_back(short(x - p.x));
-                    steps.xy.push_back(short(y - p.y));
-                } else if (!(px[0] == 255 && px[1] == 255 && px[2] == 255)) {
-                    return;  // blended: not a set of pixels
+        const FixedPoint a{ shape.offset, shape.offset };
+        const FixedPoint b{ Fixed(dx) * kFixedOne + shape.offset, Fixed(i - kMaxStepDy) * kFixedOne + shape.offset };
+        // Laid into a scratch array round the start, then read back.
+        std::fill(scratch.begin(), scratch.end(), 0u);
+        Caches().rasterizer.Draw(shape, a, b, open, target);
+        for (long long y = target.top; y < target.bottom; ++y)
+            for (long long x = target.left; x < target.right; ++x)
+                if (scratch[size_t((y - target.top) * target.stride + (x - target.left))]) {
+                    steps.xy.push_back(short(x));
+                    steps.xy.push_back(short(y));
                 }
-            }
     }
     steps.first[kStepCount] = int(steps.xy.size() / 2);
-    steps.usable = true;
 }
 
-// One pixel array serves every canvas of a normal size in turn; a canvas
-// that finds it in use (or needs more) takes one of its own.
-const size_t kSharedPixels = size_t(2048) * 1280;
-unsigned* s_sharedPixels = nullptr;
-bool s_sharedInUse = false;
+// On GTK the device contexts draw through cairo, whose 32-bit image format
+// (alpha first, premultiplied, native order) is the canvas's own: the pixels
+// are handed to it as they are, with no copy. Its few functions are looked
+// up in the process, where the toolkit has loaded the library, so nothing
+// more is linked; without them (another toolkit) the canvas goes through an
+// image.
+#ifdef __WXGTK__
+struct CairoCalls {
+    void* (*createForData)(unsigned char* data, int format, int width, int height, int stride);
+    int (*surfaceStatus)(void* surface);
+    void (*surfaceDestroy)(void* surface);
+    void (*save)(void* cr);
+    void (*restore)(void* cr);
+    void (*setSourceSurface)(void* cr, void* surface, double x, double y);
+    void (*rectangle)(void* cr, double x, double y, double w, double h);
+    void (*fill)(void* cr);
+    bool ok;
+};
 
-// A handful of pieces cost less drawn one by one than copied as an image.
-const long kDirectPieces = 16;
+const CairoCalls& Cairo()
+{
+    static const CairoCalls calls = [] {
+        CairoCalls c;
+        auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+        c.createForData = reinterpret_cast<void* (*)(unsigned char*, int, int, int, int)>(
+            find("cairo_image_surface_create_for_data"));
+        c.surfaceStatus = reinterpret_cast<int (*)(void*)>(find("cairo_surface_status"));
+        c.surfaceDestroy = reinterpret_cast<void (*)(void*)>(find("cairo_surface_destroy"));
+        c.save = reinterpret_cast<void (*)(void*)>(find("cairo_save"));
+        c.restore = reinterpret_cast<void (*)(void*)>(find("cairo_restore"));
+        c.setSourceSurface =
+            reinterpret_cast<void (*)(void*, void*, double, double)>(find("cairo_set_source_surface"));
+        c.rectangle = reinterpret_cast<void (*)(void*, double, double, double, double)>(find("cairo_rectangle"));
+        c.fill = reinterpret_cast<void (*)(void*)>(find("cairo_fill"));
+        c.ok = c.createForData && c.surfaceStatus && c.surfaceDestroy && c.save && c.restore &&
+               c.setSourceSurface && c.rectangle && c.fill;
+        return c;
+    }();
+    return calls;
+}
+#endif
+
+// Paints the pixels (rows of `stride` pixels) over the device context at
+// logical (x, y), the uncovered ones (0) leaving it as it is; false when the
+// context is not one cairo draws.
+bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t stride, int x, int y)
+{
+#ifdef __WXGTK__
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer() || !Cairo().ok)
+        return false;
+    void* cr = gc->GetNativeContext();
+    if (!cr)
+        return false;
+    const CairoCalls& cairo = Cairo();
+    const int kFormatArgb32 = 0;
+    void* surface = cairo.createForData(reinterpret_cast<unsigned char*>(pixels), kFormatArgb32, width, height,
+                                        int(stride * sizeof(unsigned)));
+    if (cairo.surfaceStatus(surface) != 0) {
+        cairo.surfaceDestroy(surface);
+        return false;
+    }
+    cairo.save(cr);
+    cairo.setSourceSurface(cr, surface, x, y);
+    cairo.rectangle(cr, x, y, width, height);
+    cairo.fill(cr);
+    cairo.restore(cr);
+    cairo.surfaceDestroy(surface);
+    return true;
+#else
+    (void)dc; (void)pixels; (void)width; (void)height; (void)stride; (void)x; (void)y;
+    return false;
+#endif
+}
+
+// A pixel array of this many pixels serves every canvas of a normal size in
+// turn; a canvas that finds it in use (or needs more) takes one of its own.
+const size_t kSharedPixels = size_t(2048) * 1280;
+
+// What drawing costs, roughly, in nanoseconds: a piece drawn by the toolkit
+// (a line also by its pixels), and an image copied to the device context.
+// A flush draws the pieces again one by one when that is the cheaper.
+const double kPieceCost = 1500, kLinePixelCost = 4;
+const double kImageCost = 20000, kImagePixelCost = 3;
+bool s_directDrawing = true;
+
+// Rows of long lines laid between two looks at which tiles are full: as many
+// as the canvas has pixels, so that the looks (a read of the picture) cost a
+// fraction of the writing they save.
+long long RowsBetweenScans(const wxRect& bounds)
+{
+    return std::max(4096LL, (long long)bounds.width * bounds.height);
+}
 
 } // namespace
+
+void wxDCPixelCanvas::HoldCaches()
+{
+    ++s_cacheHolders;
+}
+
+void wxDCPixelCanvas::ReleaseCaches()
+{
+    if (s_cacheHolders > 0)
+        --s_cacheHolders;
+    FreeCachesIfUnheld();
+}
+
+size_t wxDCPixelCanvas::GetCacheBytes()
+{
+    if (!s_caches)
+        return 0;
+    size_t bytes = sizeof(CanvasCaches);
+    if (s_caches->pixels)
+        bytes += kSharedPixels * sizeof(unsigned);
+    if (s_caches->image.IsOk())
+        bytes += size_t(s_caches->image.GetWidth()) * size_t(s_caches->image.GetHeight()) * 4;
+    for (const auto& shape : s_caches->shapes) {
+        bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
+        for (const StepPixels& steps : shape->steps)
+            bytes += steps.first.size() * sizeof(int) + steps.xy.size() * sizeof(short);
+    }
+    return bytes;
+}
 
 wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
     : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1)
 {
+    ++s_canvasesAlive;
 }
 
 wxDCPixelCanvas::~wxDCPixelCanvas()
@@ -465,28 +1144,42 @@ wxDCPixelCanvas::~wxDCPixelCanvas()
     Flush();
     if (m_ownPixels)
         std::free(m_pixels);
-    else if (m_pixels)
-        s_sharedInUse = false;
+    else if (m_pixels && s_caches)
+        s_caches->pixelsInUse = false;
+    --s_canvasesAlive;
+    FreeCachesIfUnheld();
 }
 
 bool wxDCPixelCanvas::SetPen(const wxPen& pen)
 {
-    Flush();
-    m_shape = nullptr;
+    // What the canvas holds stays across pens it can draw; before anything
+    // is drawn directly it must be on the device context.
     m_markPixels = nullptr;
+    if (!TakePen(pen)) {
+        Flush();
+        m_shape = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool wxDCPixelCanvas::TakePen(const wxPen& pen)
+{
     if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
         return false;
     const wxColour colour = pen.GetColour();
     if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
         return false;
+    wxDC* dc = m_path.GetDC();
     if (!m_pixels) {
         const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
-        if (need <= kSharedPixels && !s_sharedInUse) {
-            if (!s_sharedPixels)
-                s_sharedPixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
-            if (s_sharedPixels) {
-                m_pixels = s_sharedPixels;
-                s_sharedInUse = true;
+        CanvasCaches& caches = Caches();
+        if (need <= kSharedPixels && !caches.pixelsInUse) {
+            if (!caches.pixels)
+                caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+            if (caches.pixels) {
+                m_pixels = caches.pixels;
+                caches.pixelsInUse = true;
             }
         }
         if (!m_pixels && need <= size_t(1) << 24) {  // larger areas draw directly
@@ -496,9 +1189,30 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
         if (!m_pixels)
             return false;
     }
-    m_shape = FindShape(pen);
+    // Where the device context draws: its clipping box within its surface,
+    // in device pixels; lines are cut there as the toolkit cuts them. What
+    // was laid before under another origin must go first.
+    const int deviceDx = dc->LogicalToDeviceX(0), deviceDy = dc->LogicalToDeviceY(0);
+    if ((deviceDx != m_deviceDx || deviceDy != m_deviceDy) && !IsEmpty())
+        Flush();
+    m_deviceDx = deviceDx;
+    m_deviceDy = deviceDy;
+    wxRect limits(wxPoint(0, 0), dc->GetSize());
+    wxRect clip;
+    if (dc->GetClippingBox(clip))
+        limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
+    m_limits = limits;
+    const void* shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
+    if (!shape)
+        return false;
+    m_shape = shape;
     m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
-    return m_shape != nullptr;
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();
+    const wxBrush& brush = dc->GetBrush();
+    if (m_pens.empty() || !(m_pens.back().pen == pen) || !(m_pens.back().brush == brush))
+        m_pens.push_back(PenAndBrush{ pen, brush });
+    return true;
 }
 
 inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
@@ -509,18 +1223,23 @@ inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
     m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
 }
 
-bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
+int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
 {
     // The covered box grows by a box round the piece (the copy may hold
-    // uncovered pixels; they stay as they are). False when the piece lies
-    // wholly outside.
+    // uncovered pixels; they stay as they are). 0 when the piece lies wholly
+    // outside, 2 when wholly inside.
     const long long bx = m_bounds.x, by = m_bounds.y;
-    left = std::max(left - bx, 0LL);
-    top = std::max(top - by, 0LL);
-    right = std::min(right - bx, (long long)m_bounds.width - 1);
-    bottom = std::min(bottom - by, (long long)m_bounds.height - 1);
+    left -= bx;
+    top -= by;
+    right -= bx;
+    bottom -= by;
+    const int inside = left >= 0 && top >= 0 && right < m_bounds.width && bottom < m_bounds.height ? 2 : 1;
+    left = std::max(left, 0LL);
+    top = std::max(top, 0LL);
+    right = std::min(right, (long long)m_bounds.width - 1);
+    bottom = std::min(bottom, (long long)m_bounds.height - 1);
     if (left > right || top > bottom)
-        return false;
+        return 0;
     if (m_x1 < m_x0) {
         m_x0 = int(left);
         m_y0 = int(top);
@@ -532,46 +1251,87 @@ bool wxDCPixelCanvas::Touch(long long left, long long top, long long right, long
         m_x1 = std::max(m_x1, int(right));
         m_y1 = std::max(m_y1, int(bottom));
     }
-    return true;
+    return inside;
 }
 
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
 {
-    PenShape* shape = static_cast<PenShape*>(const_cast<void*>(m_shape));
+    LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
+    if (!shape)
+        return false;
     const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
-    if (!shape || dx < -kMaxStepDx || dx > kMaxStepDx)
-        return false;
-    if (dy < -kMaxStepDy || dy > kMaxStepDy) {
-        if (dx != 0 || y0 < m_bounds.y - kMaxStepDy * 4 || y0 > m_bounds.GetBottom() + kMaxStepDy * 4 ||
-            y1 < m_bounds.y - kMaxStepDy * 4 || y1 > m_bounds.GetBottom() + kMaxStepDy * 4)
-            return false;
-        const int step = dy > 0 ? kMaxStepDy : -kMaxStepDy;
-        int y = y0;
-        while ((dy > 0 && y1 - y > kMaxStepDy) || (dy < 0 && y - y1 > kMaxStepDy)) {
-            if (!AddSegment(x0, y, x0, y + step))
-                return false;  // nothing laid, or the whole line is drawn twice: same pixels
-            y += step;
+    const long long reach = shape->reach;
+    const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
+    const long long top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
+    // A short step well inside the clipping: its pixels are in the table.
+    const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
+    const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
+                        bottom < ly + m_limits.height - 1;
+    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
+        StepPixels& steps = shape->steps[dx + kMaxStepDx];
+        if (!steps.built)
+            BuildSteps(*shape, int(dx), steps);
+        if (const int touched = Touch(left, top, right, bottom)) {
+            // A longer vertical line is the union of its pieces: every piece
+            // has the full width, and the caps between them lie inside it.
+            const short* xy = steps.xy.data();
+            const size_t stride = size_t(m_bounds.width);
+            const unsigned value = 0xFF000000u | m_rgb;
+            int y = y0;
+            for (;;) {
+                const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
+                const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
+                if (touched == 2) {
+                    unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
+                    for (int k = from; k < to; ++k)
+                        at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
+                } else {
+                    for (int k = from; k < to; ++k)
+                        Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+                }
+                y += part;
+                if (y == y1)
+                    break;
+            }
         }
-        return AddSegment(x0, y, x1, y1);
+    } else {
+        const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+        const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+        if (std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
+            kMaxCoordinate)
+            return false;
+        if (Touch(left, top, right, bottom)) {
+            // Only what the canvas holds is rasterised.
+            wxRect area(m_bounds.x + m_deviceDx, m_bounds.y + m_deviceDy, m_bounds.width, m_bounds.height);
+            area.Intersect(m_limits);
+            const FixedBox limits{ Fixed(m_limits.x) * kFixedOne, Fixed(m_limits.y) * kFixedOne,
+                                   Fixed(m_limits.GetRight() + 1) * kFixedOne,
+                                   Fixed(m_limits.GetBottom() + 1) * kFixedOne };
+            const FixedPoint a{ ax * kFixedOne + shape->offset, ay * kFixedOne + shape->offset };
+            const FixedPoint b{ bx * kFixedOne + shape->offset, by * kFixedOne + shape->offset };
+            const SpanTarget target{ m_pixels,
+                                     (long long)m_bounds.width,
+                                     (long long)m_bounds.x + m_deviceDx,
+                                     (long long)m_bounds.y + m_deviceDy,
+                                     area.x,
+                                     area.y,
+                                     (long long)area.GetRight() + 1,
+                                     (long long)area.GetBottom() + 1,
+                                     0xFF000000u | m_rgb,
+                                     m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
+                                     TileStride(),
+                                     &m_rowsSinceScan };
+            if (!area.IsEmpty())
+                Caches().rasterizer.Draw(*shape, a, b, limits, target);
+            if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
+                ScanTiles();
+        }
     }
-    StepPixels& steps = shape->steps[dx + kMaxStepDx];
-    if (!steps.learnt)
-        Learn(*shape, int(dx), steps);
-    if (!steps.usable)
-        return false;
-    const int from = steps.first[size_t(dy + kMaxStepDy)], to = steps.first[size_t(dy + kMaxStepDy + 1)];
-    const long long reach = shape->width / 2 + 3;
-    if (Touch((long long)std::min(x0, x1) - reach, (long long)std::min(y0, y1) - reach,
-              (long long)std::max(x0, x1) + reach, (long long)std::max(y0, y1) + reach)) {
-        const short* xy = steps.xy.data();
-        for (int k = from; k < to; ++k)
-            Set(x0 + xy[2 * k], y0 + xy[2 * k + 1], m_rgb);
-    }
-    if (++m_pieces <= kDirectPieces)
-        m_ops.push_back(Op{ false, x0, y0, x1, y1 });
+    Record(Op{ false, int(m_pens.size()) - 1, x0, y0, x1, y1 },
+           kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
+                            std::max(shape->width, 1));
     return true;
 }
-
 bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
 {
     if (!m_shape)
@@ -588,39 +1348,141 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         return false;
     const int markReach = m_markReach;
     const long long reach = markReach;
-    if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
-        for (const wxDCMarkPixel& p : *pixels)
-            Set(x + p.dx, y + p.dy, p.rgb);
+    // Its colours are not only the pen's: the tiles under it are full no more.
+    if (m_tilesValue)
+        UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
+    if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
+        if (touched == 2) {
+            const ptrdiff_t stride = m_bounds.width;
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(stride) + size_t(x - m_bounds.x);
+            for (const wxDCMarkPixel& p : *pixels)
+                at[p.dy * stride + p.dx] = 0xFF000000u | p.rgb;
+        } else {
+            for (const wxDCMarkPixel& p : *pixels)
+                Set(x + p.dx, y + p.dy, p.rgb);
+        }
     }
-    if (++m_pieces <= kDirectPieces)
-        m_ops.push_back(Op{ true, x, y, w, h });
+    Record(Op{ true, int(m_pens.size()) - 1, x, y, w, h }, kPieceCost);
     return true;
+}
+
+void wxDCPixelCanvas::EnableDirectDrawing(bool enable)
+{
+    s_directDrawing = enable;
+}
+
+void wxDCPixelCanvas::Record(const Op& op, double cost)
+{
+    // Pieces are kept for drawing again until they cost more than any image
+    // of the bounds would.
+    if (!m_opsComplete)
+        return;
+    m_directCost += cost;
+    if (m_directCost > kImageCost + kImagePixelCost * double(m_bounds.width) * double(m_bounds.height)) {
+        m_opsComplete = false;
+        m_ops.clear();
+        return;
+    }
+    m_ops.push_back(op);
+}
+
+void wxDCPixelCanvas::Restart()
+{
+    ForgetTiles();
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    m_ops.clear();
+    m_opsComplete = true;
+    m_directCost = 0;
+    if (m_pens.size() > 1)
+        m_pens.erase(m_pens.begin(), m_pens.end() - 1);  // the current one stays
+}
+
+long long wxDCPixelCanvas::TileStride() const
+{
+    return (m_bounds.width + 7) / 8;
+}
+
+void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
+{
+    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(stride - 1, (right - m_bounds.x) / 8);
+    const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
+    for (long long ty = ty0; ty <= ty1; ++ty)
+        for (long long tx = tx0; tx <= tx1; ++tx)
+            m_fullTiles[size_t(ty * stride + tx)] = 0;
+}
+
+void wxDCPixelCanvas::ForgetTiles()
+{
+    m_tilesValue = 0;
+    m_rowsSinceScan = 0;
+}
+
+void wxDCPixelCanvas::ScanTiles()
+{
+    // Which tiles of the covered box hold nothing but the pen's colour; the
+    // tiles cut by the bounds' far edges never count as full.
+    m_rowsSinceScan = 0;
+    ++m_tileScans;
+
+    const unsigned value = 0xFF000000u | m_rgb;
+    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    m_fullTiles.assign(size_t(stride * rows), 0);
+    m_tilesValue = value;
+    if (m_x1 < m_x0)
+        return;
+    const size_t width = size_t(m_bounds.width);
+    for (long long ty = m_y0 / 8; ty * 8 + 8 <= m_bounds.height && ty * 8 <= m_y1; ++ty)
+        for (long long tx = m_x0 / 8; tx * 8 + 8 <= m_bounds.width && tx * 8 <= m_x1; ++tx) {
+            bool full = true;
+            for (long long y = ty * 8; y < ty * 8 + 8 && full; ++y) {
+                const unsigned* row = m_pixels + size_t(y) * width + size_t(tx * 8);
+                for (int x = 0; x < 8; ++x)
+                    full = full && row[x] == value;
+            }
+            m_fullTiles[size_t(ty * stride + tx)] = full;
+        }
 }
 
 void wxDCPixelCanvas::Flush()
 {
     if (m_x1 < m_x0) {
-        m_ops.clear();
-        m_pieces = 0;
+        Restart();
         return;
     }
     const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
     const size_t stride = size_t(m_bounds.width);
     unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
-    if (m_pieces <= kDirectPieces) {
+    if (s_directDrawing && m_opsComplete && m_directCost < kImageCost + kImagePixelCost * double(bw) * double(bh)) {
         // Cheaper to draw again than to copy: the same pixels either way.
         for (int y = 0; y < bh; ++y)
             std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        wxDC* dc = m_path.GetDC();
+        const wxPen current = dc->GetPen();
+        const wxBrush currentBrush = dc->GetBrush();
+        int pen = -1;
         for (const Op& op : m_ops) {
+            if (op.pen != pen) {
+                pen = op.pen;
+                dc->SetPen(m_pens[size_t(pen)].pen);
+                dc->SetBrush(m_pens[size_t(pen)].brush);
+            }
             if (op.mark)
                 m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
             else
                 m_path.Line(op.x0, op.y0, op.x1, op.y1);
         }
+        dc->SetPen(current);
+        dc->SetBrush(currentBrush);
+    } else if (PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
+        for (int y = 0; y < bh; ++y)
+            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        ++m_imagesDrawn;
     } else {
         // One image, kept between flushes of the same size: a new one of
         // screen size costs more in first-touch page faults than filling it.
-        static wxImage s_image;
+        wxImage& s_image = Caches().image;
         if (!s_image.IsOk() || s_image.GetWidth() != bw || s_image.GetHeight() != bh) {
             s_image = wxImage(bw, bh, false);
             s_image.InitAlpha();
@@ -633,10 +1495,7 @@ void wxDCPixelCanvas::Flush()
             s_image = wxImage();
             for (int y = 0; y < bh; ++y)
                 std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
-            m_x0 = m_y0 = 0;
-            m_x1 = m_y1 = -1;
-            m_ops.clear();
-            m_pieces = 0;
+            Restart();
             return;
         }
         for (int y = 0; y < bh; ++y) {
@@ -661,27 +1520,12 @@ void wxDCPixelCanvas::Flush()
         }
         ++m_imagesDrawn;
     }
-    m_x0 = m_y0 = 0;
-    m_x1 = m_y1 = -1;
-    m_ops.clear();
-    m_pieces = 0;
+    Restart();
 }
 
 // ----------------------------------------------------------------------------
 
 namespace {
-
-// Segments looked at before the sink judges how dense the drawing is.
-const long kDensityWindow = 512;
-
-// The canvas costs a pass over its pixels however little is drawn. A line or
-// a mark drawn directly costs about what that pass spends on this many
-// pixels of an area whose pixel memory is kept from one drawing to the next
-// (up to the shared size), but on far fewer of a larger area (a large
-// export), whose memory is new and first touched each time. Until the
-// pieces drawn pay for the pass, the canvas cannot gain and is not used.
-const long long kWarmPixelsPerPiece = 16384;
-const long long kColdPixelsPerPiece = 256;
 
 bool IsOpaqueSolid(const wxPen& pen)
 {
@@ -692,11 +1536,12 @@ bool IsOpaqueSolid(const wxPen& pen)
 } // namespace
 
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
-    : m_path(path), m_markW(markW), m_markH(markH), m_boundsWidth(std::max(bounds.width, 0)),
-      m_boundsArea((long long)std::max(bounds.width, 0) * std::max(bounds.height, 0)),
+    : m_path(path), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
-      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_canvas(path, bounds)
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
 {
+    if (wxDCPixelCanvas* shared = m_allowReduce ? wxDCSharedCanvas::Find(path.GetDC(), bounds) : nullptr)
+        m_canvas = shared;
 }
 
 wxDCPlotSink::~wxDCPlotSink()
@@ -706,19 +1551,25 @@ wxDCPlotSink::~wxDCPlotSink()
 
 void wxDCPlotSink::SetPen(const wxPen& pen)
 {
-    Flush();
-    m_onCanvas = false;
+    // What is held back was laid with the old pen.
+    m_marks.Flush();
+    m_runs.Flush();
     m_holdMarks = false;
     wxDC* dc = m_path.GetDC();
-    if (!dc)
+    if (!dc) {
+        m_canvas->Flush();
+        m_onCanvas = false;
         return;
+    }
     dc->SetPen(pen);
     m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
-    m_canvasOk = m_reduce && m_canvas.SetPen(pen);
-    m_segments = 0;
-    m_marksAtPen = 0;
-    m_nextCheck = kDensityWindow;
-    m_linesAtPen = m_runs.GetLinesDrawn();
+    // Whatever the canvas can draw goes there, across pen changes: it draws
+    // the pieces again one by one when there were too few to gain by an
+    // image. Anything drawn directly goes over what it holds, so it puts that
+    // on the device context first.
+    m_onCanvas = m_reduce && m_canvas->SetPen(pen);
+    if (!m_onCanvas)
+        m_canvas->Flush();
 }
 
 void wxDCPlotSink::AddMark(int x, int y)
@@ -730,9 +1581,6 @@ void wxDCPlotSink::AddMark(int x, int y)
     if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
         // From here on each column's marks wait for the ones that cover them.
         m_holdMarks = true;
-        ++m_marksAtPen;
-        if (!m_onCanvas)
-            UseCanvas();
         m_marks.AddMark(x, y);
         return;
     }
@@ -744,33 +1592,44 @@ void wxDCPlotSink::Flush()
 {
     m_marks.Flush();
     m_runs.Flush();
+    if (m_canvas == &m_ownCanvas)
+        m_canvas->Flush();  // a shared canvas goes on to the next curve
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+wxDCSharedCanvas* s_sharedCanvas = nullptr;  // the innermost one alive
+} // namespace
+
+wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds)
+    : m_path(dc), m_canvas(m_path, bounds), m_bounds(bounds), m_outer(s_sharedCanvas)
+{
+    if (m_path.IsFast())
+        s_sharedCanvas = this;
+}
+
+wxDCSharedCanvas::~wxDCSharedCanvas()
+{
     m_canvas.Flush();
+    if (s_sharedCanvas == this)
+        s_sharedCanvas = m_outer;
 }
 
-void wxDCPlotSink::CheckDensity()
+wxDCPixelCanvas* wxDCSharedCanvas::Find(wxDC* dc, const wxRect& bounds)
 {
-    // Merged runs cost a line or two per pixel column; far more lines than
-    // that mean the drawing keeps coming back over its pixels (unordered or
-    // wandering data), where the canvas draws each pixel once.
-    m_nextCheck = m_segments + kDensityWindow;
-    if (m_runs.GetLinesDrawn() - m_linesAtPen > 4L * m_boundsWidth + 1024)
-        UseCanvas();
-}
-
-void wxDCPlotSink::UseCanvas()
-{
-    const long long pieces = m_runs.GetLinesDrawn() - m_linesAtPen + m_marksAtPen;
-    const long long perPiece = m_boundsArea <= (long long)kSharedPixels ? kWarmPixelsPerPiece : kColdPixelsPerPiece;
-    if (m_canvasOk && pieces * perPiece >= m_boundsArea)
-        m_onCanvas = true;
+    for (wxDCSharedCanvas* shared = s_sharedCanvas; shared; shared = shared->m_outer)
+        if (shared->m_path.GetDC() == dc)
+            return shared->m_bounds.Contains(bounds) ? &shared->m_canvas : nullptr;
+    return nullptr;
 }
 
 void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 {
     if (m_onCanvas) {
-        if (m_canvas.AddSegment(x0, y0, x1, y1))
+        if (m_canvas->AddSegment(x0, y0, x1, y1))
             return;
-        m_canvas.Flush();
+        m_canvas->Flush();
     }
     m_path.Line(x0, y0, x1, y1);
 }
@@ -778,9 +1637,9 @@ void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
 {
     if (m_onCanvas) {
-        if (m_canvas.AddMark(x, y, w, h))
+        if (m_canvas->AddMark(x, y, w, h))
             return;
-        m_canvas.Flush();
+        m_canvas->Flush();
     }
     m_path.MarkEllipse(x, y, w, h);
 }

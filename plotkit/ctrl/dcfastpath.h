@@ -268,14 +268,20 @@ private:
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
 
-// A software picture of one pen's lines and marks, for dense drawings whose
-// pieces overlap again and again: each line and mark is laid into an array of
-// pixels (the last one on a pixel wins, as on the device context) and the
-// whole is copied to the device context as one image. The pixels of a line
-// are those the toolkit lights for it: learnt once per pen shape and step by
-// drawing every short step on a scratch bitmap, so they are exact by
-// construction. Lines too long for that are handed back (false), and so is
-// everything when the pen cannot be learnt (dashes, blending, patterns).
+// A software picture of lines and marks of solid opaque pens: each line and
+// mark is laid into an array of pixels (the last one on a pixel wins, as on
+// the device context) and the whole is copied to the device context as one
+// image, or, when there were only a few pieces, they are drawn again one by
+// one. Pen changes keep what is laid. Where a dense drawing of one colour
+// comes back over tiles already full of that colour, the rows of long lines
+// there are passed over (the picture is the same either way). The
+// pixels of a line are those the toolkit lights for it: the stroke of the
+// pen's outline is filled the way the toolkit's rasteriser fills it, cut at
+// the device context's clipping box as it cuts it (a clipping region of
+// several rectangles is not seen: the canvas takes its bounding box). Short
+// steps are looked up in tables built once per pen shape. Lines beyond
+// +-2^21 pixels are handed back (false), and so is everything when the pen is
+// not one the rasteriser knows (dashes, blending, patterns, widths above 64).
 class wxDCPixelCanvas
 {
 public:
@@ -286,8 +292,8 @@ public:
     wxDCPixelCanvas(const wxDCPixelCanvas&) = delete;
     wxDCPixelCanvas& operator=(const wxDCPixelCanvas&) = delete;
 
-    // Flushes and takes pen as the pen of what follows; false when its
-    // pixels cannot be learnt.
+    // Takes pen as the pen of what follows, keeping what is laid; false
+    // (after a flush) when the canvas cannot draw its lines.
     bool SetPen(const wxPen& pen);
     bool AddSegment(int x0, int y0, int x1, int y1);
     // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
@@ -298,12 +304,35 @@ public:
     bool IsEmpty() const { return m_x1 < m_x0; }
 
     long GetImagesDrawn() const { return m_imagesDrawn; }
+    // Looks at the pixels for tiles full of the pen's colour, so far.
+    long GetTileScans() const { return m_tileScans; }
+
+    // The canvases share caches (a pixel array of a normal area, the image a
+    // flush goes through, the tables of each pen's short steps). They live
+    // while someone holds them -- every plot control does -- and are freed
+    // when the last holder lets go; with no holder they go with the last
+    // canvas.
+    static void HoldCaches();
+    static void ReleaseCaches();
+    // What the shared caches take now, in bytes.
+    static size_t GetCacheBytes();
+
+    // Whether a flush may draw a few pieces again instead of copying an
+    // image (on by default); tests compare the two.
+    static void EnableDirectDrawing(bool enable);
 
 private:
     void Set(int x, int y, unsigned rgb);
-    bool Touch(long long left, long long top, long long right, long long bottom);
+    int Touch(long long left, long long top, long long right, long long bottom);
+    bool TakePen(const wxPen& pen);
+    void Restart();
+    long long TileStride() const;
+    void ForgetTiles();
+    void UnfillTiles(long long left, long long top, long long right, long long bottom);
+    void ScanTiles();
     struct Op {
         bool mark;
+        int pen;             // into m_pens
         int x0, y0, x1, y1;  // a mark: point and size
     };
 
@@ -312,12 +341,27 @@ private:
     unsigned* m_pixels = nullptr;  // m_bounds' pixels, 0 = not covered
     bool m_ownPixels = false;
     int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
-    const void* m_shape = nullptr;  // the learnt pixels of the pen's steps
+    int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
+    wxRect m_limits;              // where the device context draws, in device pixels
+    const void* m_shape = nullptr;  // how the pen's lines are rasterised
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
-    std::vector<Op> m_ops;  // the first few pieces, drawn directly when few
-    long m_pieces = 0;
+    void Record(const Op& op, double cost);
+    struct PenAndBrush {
+        wxPen pen;
+        wxBrush brush;
+    };
+    std::vector<PenAndBrush> m_pens; // the pens (and brushes) of the pieces since the last flush
+    std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
+    bool m_opsComplete = true; // m_ops holds every piece since the last flush
+    double m_directCost = 0;   // what drawing them again would cost, in ns
+    // Tiles of 8 x 8 pixels full of the colour m_tilesValue (0: none known),
+    // found by a look at the pixels now and then while one colour is laid.
+    std::vector<unsigned char> m_fullTiles;
+    unsigned m_tilesValue = 0;
+    long long m_rowsSinceScan = 0;
+    long m_tileScans = 0;
     long m_imagesDrawn = 0;
 };
 
@@ -325,10 +369,11 @@ private:
 // drawing order, with pen changes in between. It decides how they reach the
 // device context without changing a pixel: on the fast path with a solid
 // opaque pen, runs of segments inside one pixel column are merged, marks that
-// a later mark of the same pixel covers are left out, and dense or unordered
-// drawings are laid into a software picture copied in one go; otherwise (the
-// toolkit path, dashes, patterns, blending) every segment and mark is drawn
-// as it comes, the plain drawing that the others are compared against.
+// a later mark of the same pixel covers are left out, and the rest is laid
+// into a software picture copied in one go (or drawn piece by piece when
+// there are too few pieces to gain); otherwise (the toolkit path, dashes,
+// patterns, blending) every segment and mark is drawn as it comes, the plain
+// drawing that the others are compared against.
 class wxDCPlotSink : public wxDCPixelTarget
 {
 public:
@@ -350,8 +395,6 @@ public:
             m_marks.AddSegment(x0, y0, x1, y1);
         else
             m_runs.AddSegment(x0, y0, x1, y1);
-        if (m_reduce && ++m_segments == m_nextCheck)
-            CheckDensity();
     }
     // Segments inside column x from row `from` visiting rows lo..hi and ending
     // at row `last`; only while MergesColumns().
@@ -370,28 +413,49 @@ public:
     // How the drawing went, for tests and benchmarks.
     long GetLinesDrawn() const { return m_runs.GetLinesDrawn(); }
     long GetMarksSkipped() const { return m_marks.GetMarksSkipped(); }
-    long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
+    long GetImagesDrawn() const { return m_canvas->GetImagesDrawn(); }
 
     void Line(int x0, int y0, int x1, int y1) override;
     void MarkEllipse(int x, int y, int w, int h) override;
 
 private:
-    void CheckDensity();
-    void UseCanvas();
-
     wxDCFastPath& m_path;
     int m_markW, m_markH;
-    int m_boundsWidth;
-    long long m_boundsArea;
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen
     bool m_holdMarks = false;  // marks are held back per column
-    bool m_canvasOk = false;   // the canvas knows the current pen
     bool m_onCanvas = false;   // lines and marks go to the canvas
-    long m_segments = 0, m_nextCheck = 0;
-    long m_marksAtPen = 0;
-    long m_linesAtPen = 0;
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
+    wxDCPixelCanvas m_ownCanvas;
+    wxDCPixelCanvas* m_canvas;  // the own one, or a shared one
+};
+
+// One software picture for several curves drawn one after the other on a
+// device context: while this object lives, the sinks on that context lay
+// their lines and marks into its canvas (when their bounds lie within its
+// bounds) and leave them there at their end; the picture reaches the device
+// context once, when the object goes (or before anything is drawn directly).
+// Whoever draws the curves in a row creates it round them and draws nothing
+// else on the context meanwhile; the context's clipping must not shrink
+// below the curves' own.
+class wxDCSharedCanvas
+{
+public:
+    wxDCSharedCanvas(wxDC* dc, const wxRect& bounds);
+    ~wxDCSharedCanvas();
+
+    wxDCSharedCanvas(const wxDCSharedCanvas&) = delete;
+    wxDCSharedCanvas& operator=(const wxDCSharedCanvas&) = delete;
+
+    // The canvas sinks on dc with these bounds use, or null.
+    static wxDCPixelCanvas* Find(wxDC* dc, const wxRect& bounds);
+
+    long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
+
+private:
+    wxDCFastPath m_path;
     wxDCPixelCanvas m_canvas;
+    wxRect m_bounds;
+    wxDCSharedCanvas* m_outer;
 };

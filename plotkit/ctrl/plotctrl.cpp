@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/genericbrush.h"
 #include "plotkit/data/genericcolour.h"
@@ -165,6 +166,8 @@ wxBitmap MakeFocusLight(bool focused)
 
 void wxPlotCtrl::Init()
 {
+    // The drawing caches stay between paints while a plot lives.
+    wxDCPixelCanvas::HoldCaches();
     m_activeCurve = NULL;
     m_activeIndex = -1;
     m_cursorMarker.Create(7, wxRect2DDouble(0, 0, 0, 0), wxSize(2, 2),
@@ -353,6 +356,7 @@ wxPlotCtrl::~wxPlotCtrl()
     m_plotMarkers.Clear();
     m_curves.clear();
     m_activeCurve = NULL;
+    wxDCPixelCanvas::ReleaseCaches();
 }
 
 // ---------------------------------------------------------------------------

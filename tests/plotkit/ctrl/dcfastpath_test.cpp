@@ -9,7 +9,10 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -327,35 +330,38 @@ TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)
 }
 
 // The sink's canvas gives the pixels of drawing every segment and mark in
-// order: a walk in the plane with steps of every short size, vertical lines
-// longer than a learnt step, pieces half outside the bounds, and marks the
-// later lines cross.
+// order: a walk in the plane with steps of every short size, long lines in
+// any direction, pieces half outside the bounds, marks the later lines cross,
+// and pen changes (colour and width) that the canvas keeps across.
 TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
 {
     std::mt19937 rng(99);
-    std::uniform_int_distribution<int> step(-2, 2), jump(0, 40);
+    std::uniform_int_distribution<int> step(-3, 3), jump(0, 40), anywhere(-60, 260);
     std::vector<wxPoint> pts;
     int x = 100, y = 60;
     for (int k = 0; k < 4000; ++k) {
         x = std::max(-10, std::min(210, x + step(rng)));
         y = std::max(-10, std::min(130, y + step(rng)));
-        if (jump(rng) == 0)
-            y = y > 60 ? -200 : 400;  // a long vertical line across the whole height
+        if (jump(rng) == 0) {
+            x = anywhere(rng);  // a long line to anywhere, often beyond the bounds
+            y = anywhere(rng) - 40;
+        }
         pts.emplace_back(x, y);
     }
     const wxRect bounds(0, 0, 200, 120);
     for (int width : { 1, 2, 4 }) {
         for (bool marks : { false, true }) {
             SCOPED_TRACE(testing::Message() << "width " << width << (marks ? " with marks" : ""));
-            const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
+            const wxPen pens[] = { wxPen(*wxBLUE, width, wxPENSTYLE_SOLID), wxPen(*wxRED, width + 1, wxPENSTYLE_SOLID),
+                                   wxPen(*wxGREEN, width, wxPENSTYLE_SOLID) };
+            auto penAt = [&](size_t i) -> const wxPen& { return pens[(i / 250) % 3]; };
             Canvas plain(200, 120), sunk(200, 120);
-            for (Canvas* c : { &plain, &sunk }) {
-                c->dc.SetPen(pen);
+            for (Canvas* c : { &plain, &sunk })
                 c->dc.SetClippingRegion(bounds);
-            }
             {
                 wxDCFastPath path(&plain.dc);
                 for (size_t i = 1; i < pts.size(); ++i) {
+                    plain.dc.SetPen(penAt(i));
                     path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
                     if (marks && i % 3 == 0)
                         path.MarkEllipse(pts[i].x, pts[i].y, 2, 2);
@@ -365,8 +371,9 @@ TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
             {
                 wxDCFastPath path(&sunk.dc);
                 wxDCPlotSink sink(path, bounds, 2, 2, true);
-                sink.SetPen(pen);
                 for (size_t i = 1; i < pts.size(); ++i) {
+                    if (i == 1 || &penAt(i) != &penAt(i - 1))
+                        sink.SetPen(penAt(i));
                     sink.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
                     if (marks && i % 3 == 0)
                         sink.AddMark(pts[i].x, pts[i].y);
@@ -374,7 +381,7 @@ TEST(DCPlotSink, CanvasDrawsThePixelsOfEveryPieceInOrder)
                 sink.Flush();
                 images = sink.GetImagesDrawn();
             }
-            EXPECT_GT(images, 0);
+            EXPECT_EQ(images, 1);  // one image for all pens
             EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
         }
     }
@@ -446,5 +453,256 @@ TEST(DCPlotSink, MarksCutByTheClippingAreTheUnclippedOnesCropped)
             }
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(outside, 0);
+    }
+}
+
+namespace {
+
+// Lines for the canvas to match: every direction and length, ends beyond the
+// clipping, near-vertical and near-horizontal ones, short steps beside the
+// clipping's edges, zero-length ones, lines through the area whose ends lie
+// up to 2^22 pixels out (past 2^21 the canvas hands them back), and lines
+// that run exactly along an edge of the polygon that stands for a round cap
+// (where the choice of its vertices is a tie).
+struct LineMaker {
+    std::mt19937_64 rng;
+    int size;
+    std::vector<wxPoint> capEdges;  // directions of the cap polygon's edges, in 1/256 pixel
+    LineMaker(unsigned seed, int size, int penWidth) : rng(seed), size(size)
+    {
+        // The toolkit's polygon for a circle of the pen's width: vertices
+        // within 0.1 pixel of it, rounded to 1/256.
+        const double r = penWidth == 0 ? 0.5 : penWidth / 2.0;
+        int n = r <= 0.1 ? 4 : int(std::ceil(2 * M_PI / std::acos(1 - 0.1 / r)));
+        n = std::max(4, n + n % 2);
+        auto at = [&](int i, bool y) {
+            const double t = 2 * M_PI * i / double(n);
+            return int(std::nearbyint((y ? std::sin(t) : std::cos(t)) * r * 256));
+        };
+        for (int i = 0; i < n; ++i) {
+            int dx = at(i + 1, false) - at(i, false), dy = at(i + 1, true) - at(i, true);
+            const int g = std::max(1, std::__gcd(std::abs(dx), std::abs(dy)));
+            if (std::max(std::abs(dx), std::abs(dy)) / g <= 120)
+                capEdges.emplace_back(dx / g, dy / g);
+        }
+    }
+
+    int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    double Unit() { return std::uniform_real_distribution<double>(0, 1)(rng); }
+
+    void Next(long k, int& x0, int& y0, int& x1, int& y1)
+    {
+        const int reach = (k / 7) % 3 == 0 ? 0 : ((k / 7) % 3 == 1 ? 20 : 300);
+        x0 = Uniform(-reach, size + reach);
+        y0 = Uniform(-reach, size + reach);
+        x1 = Uniform(-reach, size + reach);
+        y1 = Uniform(-reach, size + reach);
+        switch (k % 7) {
+        case 1: x1 = x0 + Uniform(-3, 3); break;
+        case 2: y1 = y0 + Uniform(-3, 3); break;
+        case 3:  // a short step, often across an edge of the clipping
+            x0 = Uniform(-4, size + 4);
+            y0 = Uniform(-4, size + 4);
+            x1 = x0 + Uniform(-3, 3);
+            y1 = y0 + Uniform(-64, 64);
+            break;
+        case 4: {
+            const double px = Unit() * size, py = Unit() * size, a = Unit() * 2 * M_PI;
+            const double t0 = std::exp(Unit() * std::log(4194304.0)), t1 = std::exp(Unit() * std::log(4194304.0));
+            x0 = int(px + std::cos(a) * t0);
+            y0 = int(py + std::sin(a) * t0);
+            x1 = int(px - std::cos(a) * t1);
+            y1 = int(py - std::sin(a) * t1);
+            break;
+        }
+        case 5:
+            if (Uniform(0, 1) == 0 && !capEdges.empty()) {
+                const wxPoint e = capEdges[size_t(Uniform(0, int(capEdges.size()) - 1))];
+                const int k = Uniform(1, std::max(1, 120 / std::max(std::abs(e.x), std::abs(e.y)))) * (Uniform(0, 1) ? 1 : -1);
+                x0 = Uniform(0, size);
+                y0 = Uniform(0, size);
+                x1 = x0 + e.x * k;
+                y1 = y0 + e.y * k;
+            } else {
+                x1 = x0;
+                y1 = y0;
+            }
+            break;
+        case 6: x1 = x0 + (y1 - y0); break;  // a diagonal
+        default: break;
+        }
+    }
+};
+
+// How many random lines each pen shape gets; KELVANE_CANVAS_LINES asks for
+// more (the rasteriser was checked on millions).
+long LinesPerShape(long normal)
+{
+    const char* more = std::getenv("KELVANE_CANVAS_LINES");
+    return more ? std::max(1L, std::atol(more)) : normal;
+}
+
+} // namespace
+
+// The canvas lights exactly the pixels the toolkit lights for a line, one
+// line at a time (so that no other line hides a difference): every pen width
+// up to the largest, every cap, the miter join of the rectilinear stroke, at
+// any device origin, cut at the clipping or at the bitmap's edge.
+TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
+{
+    const int size = 48;
+    struct Shape {
+        int width;
+        wxPenCap cap;
+        wxPenJoin join;
+    } shapes[] = {
+        { 0, wxCAP_ROUND, wxJOIN_ROUND },      { 1, wxCAP_ROUND, wxJOIN_ROUND },
+        { 2, wxCAP_ROUND, wxJOIN_ROUND },      { 3, wxCAP_ROUND, wxJOIN_ROUND },
+        { 4, wxCAP_ROUND, wxJOIN_ROUND },      { 5, wxCAP_ROUND, wxJOIN_ROUND },
+        { 6, wxCAP_ROUND, wxJOIN_ROUND },      { 7, wxCAP_ROUND, wxJOIN_ROUND },
+        { 10, wxCAP_ROUND, wxJOIN_ROUND },     { 17, wxCAP_ROUND, wxJOIN_ROUND },
+        { 64, wxCAP_ROUND, wxJOIN_ROUND },     { 1, wxCAP_BUTT, wxJOIN_ROUND },
+        { 2, wxCAP_BUTT, wxJOIN_MITER },       { 3, wxCAP_PROJECTING, wxJOIN_ROUND },
+        { 4, wxCAP_PROJECTING, wxJOIN_MITER }, { 9, wxCAP_BUTT, wxJOIN_BEVEL },
+    };
+    struct Place {
+        wxPoint origin;
+        wxRect clip;  // empty: none
+    } places[] = {
+        { wxPoint(0, 0), wxRect() },
+        { wxPoint(7, -5), wxRect(3, 9, 37, 30) },
+        { wxPoint(-2, 3), wxRect(-2, -3, size, size) },  // the clipping passes the bitmap's edges
+    };
+    wxDCPixelCanvas::EnableDirectDrawing(false);
+    long lines = 0, differing = 0;
+    for (const Shape& shape : shapes) {
+        wxPen pen(*wxBLUE, shape.width, wxPENSTYLE_SOLID);
+        pen.SetCap(shape.cap);
+        pen.SetJoin(shape.join);
+        LineMaker maker(1000 + unsigned(shape.width) * 10 + unsigned(shape.cap), size, shape.width);
+        const long count = LinesPerShape(700);
+        for (long k = 0; k < count; ++k) {
+            const Place& place = places[k % 3];
+            int x0, y0, x1, y1;
+            maker.Next(k / 3, x0, y0, x1, y1);
+            wxImage images[2];
+            for (int useCanvas = 0; useCanvas < 2; ++useCanvas) {
+                Canvas c(size, size);
+                c.dc.SetDeviceOrigin(place.origin.x, place.origin.y);
+                c.dc.SetPen(pen);
+                if (!place.clip.IsEmpty())
+                    c.dc.SetClippingRegion(place.clip);
+                {
+                    wxDCFastPath path(&c.dc);
+                    if (useCanvas) {
+                        wxRect bounds = place.clip.IsEmpty()
+                                            ? wxRect(-place.origin.x, -place.origin.y, size, size)
+                                            : place.clip;
+                        wxDCPixelCanvas canvas(path, bounds);
+                        ASSERT_TRUE(canvas.SetPen(pen));
+                        if (!canvas.AddSegment(x0, y0, x1, y1))
+                            path.Line(x0, y0, x1, y1);
+                        canvas.Flush();
+                    } else {
+                        path.Line(x0, y0, x1, y1);
+                    }
+                }
+                images[useCanvas] = c.Take().ConvertToImage();
+            }
+            ++lines;
+            if (memcmp(images[0].GetData(), images[1].GetData(), size_t(size) * size * 3) != 0 &&
+                ++differing <= 5)
+                ADD_FAILURE() << "width " << shape.width << " cap " << int(shape.cap) << " join "
+                              << int(shape.join) << " place " << k % 3 << ": line (" << x0 << ", " << y0
+                              << ") - (" << x1 << ", " << y1 << ")";
+        }
+    }
+    wxDCPixelCanvas::EnableDirectDrawing(true);
+    EXPECT_EQ(differing, 0) << "of " << lines << " lines";
+}
+
+// A dense drawing of long lines comes back over its pixels again and again;
+// where a tile of the picture is already full of the pen's colour nothing is
+// written, and the pixels stay those of drawing every line: lines across a
+// dense core that end in the sparse ground round it, with pen changes, marks
+// and flushes in between.
+TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
+{
+    const wxRect bounds(0, 0, 160, 120);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coreX(40, 120), coreY(30, 90), across(-30, 190), down(-30, 150), pick(0, 9),
+        rim(0, 5);
+    const wxPen pens[] = { wxPen(*wxBLUE, 1), wxPen(*wxRED, 2) };
+    Canvas plain(160, 120), sunk(160, 120);
+    long scans = 0;
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, bounds);
+        int x = 80, y = 60;
+        for (int k = 0; k < 90000; ++k) {
+            const wxPen& pen = pens[(k / 30000) % 2];
+            if (k % 30000 == 0) {
+                plain.dc.SetPen(pen);
+                sunk.dc.SetPen(pen);
+                ASSERT_TRUE(canvas.SetPen(pen));
+            }
+            // Mostly in the core; now and then far out, or just beside the
+            // core, where the line's end leaves the full tiles.
+            const int where = pick(rng);
+            int nx = coreX(rng), ny = coreY(rng);
+            if (where == 0) {
+                nx = across(rng);
+                ny = down(rng);
+            } else if (where == 1) {
+                nx = rim(rng) % 2 ? 120 + rim(rng) : 40 - rim(rng);
+            }
+            plainPath.Line(x, y, nx, ny);
+            ASSERT_TRUE(canvas.AddSegment(x, y, nx, ny));
+            if (k % 20000 == 7) {  // a mark now and then, and a flush
+                plainPath.MarkEllipse(nx, ny, 2, 2);
+                ASSERT_TRUE(canvas.AddMark(nx, ny, 2, 2));
+                if (k > 40000)
+                    canvas.Flush();
+            }
+            x = nx;
+            y = ny;
+        }
+        canvas.Flush();
+        scans = canvas.GetTileScans();
+    }
+    EXPECT_GT(scans, 2);
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
+
+// Lines whose bodies cross a region already full of their colour and whose
+// ends lie just beyond it: the parts passed over and the ends drawn after
+// them join exactly.
+TEST(DCPixelCanvas, LinesLeavingAFullRegionEndExactly)
+{
+    const wxRect bounds(0, 0, 160, 120);
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> x(-20, 180), inside(30, 90), above(22, 29), below(91, 98), pick(0, 1);
+    for (int width : { 1, 2, 5 }) {
+        SCOPED_TRACE(width);
+        const wxPen pen(*wxBLUE, width);
+        Canvas plain(160, 120), sunk(160, 120);
+        plain.dc.SetPen(pen);
+        sunk.dc.SetPen(pen);
+        {
+            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+            wxDCPixelCanvas canvas(sunkPath, bounds);
+            ASSERT_TRUE(canvas.SetPen(pen));
+            auto line = [&](int x0, int y0, int x1, int y1) {
+                plainPath.Line(x0, y0, x1, y1);
+                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+            };
+            for (int k = 0; k < 400; ++k)  // rows 30 to 90 filled, many times over
+                line(-10, 30 + k % 61, 170, 30 + (k * 7) % 61);
+            for (int k = 0; k < 3000; ++k)
+                line(x(rng), inside(rng), x(rng), pick(rng) ? above(rng) : below(rng));
+            canvas.Flush();
+            EXPECT_GT(canvas.GetTileScans(), 0);
+        }
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
     }
 }

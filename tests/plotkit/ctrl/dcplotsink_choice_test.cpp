@@ -1,5 +1,5 @@
-// Which way the plot sink draws: a software picture only where its pieces
-// are enough to pay for a pass over its pixels, the same pixels either way.
+// Which way the plot sink draws: a software picture only where copying it
+// costs less than drawing its pieces one by one, the same pixels either way.
 #include "plotkit/ctrl/dcfastpath.h"
 
 #include "support/testsupport.h"
@@ -13,9 +13,10 @@
 
 namespace {
 
-// The marks and segments of a random walk over w x h, drawn plainly or
-// through a sink; images receives how many pictures the sink copied.
-wxBitmap Draw(int w, int h, int pieces, unsigned seed, bool throughSink, long& images)
+// The marks and segments of a random walk over w x h (steps of up to 4
+// pixels, or anywhere when spread), drawn plainly or through a sink; images
+// receives how many pictures the sink copied.
+wxBitmap Draw(int w, int h, int pieces, bool spread, unsigned seed, bool throughSink, long& images)
 {
     wxBitmap bitmap(w, h, 24);
     wxMemoryDC dc(bitmap);
@@ -29,8 +30,8 @@ wxBitmap Draw(int w, int h, int pieces, unsigned seed, bool throughSink, long& i
         sink.SetPen(*wxBLUE_PEN);
         int x = w / 2, y = h / 2;
         for (int i = 0; i < pieces; ++i) {
-            const int nx = std::max(0, std::min(w - 1, x + int(random() % 9) - 4));
-            const int ny = std::max(0, std::min(h - 1, y + int(random() % 9) - 4));
+            const int nx = spread ? int(random() % unsigned(w)) : std::max(0, std::min(w - 1, x + int(random() % 9) - 4));
+            const int ny = spread ? int(random() % unsigned(h)) : std::max(0, std::min(h - 1, y + int(random() % 9) - 4));
             if (i % 2)
                 sink.AddSegment(x, y, nx, ny);
             else
@@ -54,27 +55,27 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 
 }  // namespace
 
-// A hundred dots on an image the size of a large export cost far less drawn
-// one by one than a pass over millions of new pixels; many more, or fewer on
-// a window-sized area, are laid into a picture. Either way the pixels are
-// the plain ones.
+// A hundred points spread over an image the size of a large export cost far
+// less drawn one by one than a copy of millions of pixels; a dense drawing,
+// or a few pieces close together, are laid into a picture of the part they
+// cover. Either way the pixels are the plain ones.
 TEST(DCPlotSinkChoice, APictureOnlyWhereItsPiecesPayForIt)
 {
     const struct {
         int w, h, pieces;
-        bool picture;
+        bool spread, picture;
     } cases[] = {
-        {4000, 3000, 200, false},   // a few dots on a large export
-        {2000, 1500, 60000, true},  // a dense drawing on one
-        {1000, 700, 200, true},     // the size of a window, whose canvas memory is kept
-        {1000, 700, 30, false},
+        {4000, 3000, 200, true, false},  // a few points over a large export
+        {2000, 1500, 60000, false, true},  // a dense drawing on one
+        {4000, 3000, 200, false, true},  // a few points close together
+        {1000, 700, 200, false, true},
     };
     for (const auto& c : cases) {
-        const std::string context =
-            std::to_string(c.pieces) + " pieces on " + std::to_string(c.w) + " x " + std::to_string(c.h);
+        const std::string context = std::to_string(c.pieces) + (c.spread ? " spread" : " close") +
+                                    " pieces on " + std::to_string(c.w) + " x " + std::to_string(c.h);
         long plainImages = 0, images = 0;
-        const wxBitmap plain = Draw(c.w, c.h, c.pieces, 7, false, plainImages);
-        const wxBitmap sunk = Draw(c.w, c.h, c.pieces, 7, true, images);
+        const wxBitmap plain = Draw(c.w, c.h, c.pieces, c.spread, 7, false, plainImages);
+        const wxBitmap sunk = Draw(c.w, c.h, c.pieces, c.spread, 7, true, images);
         EXPECT_EQ(plainImages, 0) << context;
         EXPECT_EQ(images > 0, c.picture) << context;
         EXPECT_TRUE(SamePixels(plain, sunk)) << context;

@@ -1,7 +1,10 @@
 #include "plotdrawer_fixture.h"
 
+#include "plotkit/ctrl/dcfastpath.h"
+
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace drawertest;
 
@@ -424,4 +427,79 @@ TEST_F(DataDrawing, StripRedrawMatchesThePlainStripAndStaysInIt)
         EXPECT_FALSE(InkBox(plain).IsEmpty());
     }
     drawer.SetDCRect(wxRect(0, 0, 200, 100));
+}
+
+// The caches the drawing keeps between paints (the canvas's pixel array, its
+// image, the pixels of each pen's steps) stay while a plot control lives and
+// go with the last one: nothing of them is left once no plot is open.
+TEST(DataCurveCaches, GoWithTheLastPlotControl)
+{
+    ASSERT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u) << "a plot control of another test is still alive";
+    auto draw = [](Owner& owner) {
+        wxPlotData* data = RandomWalk(5, 20000, 6);
+        const int i = owner.Add(data);
+        wxPlotDrawerDataCurve drawer(&owner);
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+        drawer.SetPlotViewRect(owner.GetViewRect());
+        Canvas c(200, 100);
+        drawer.Draw(&c.dc, data, i);
+    };
+    {
+        Owner first(200, 100, wxRect2DDouble(0, 0, 200, 100));
+        {
+            Owner second(200, 100, wxRect2DDouble(0, 0, 200, 100));
+            draw(second);
+            EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), size_t(200 * 100 * 4));
+        }
+        EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), 0u);  // kept for the plot still open
+        draw(first);
+    }
+    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u);
+
+    // Drawing with no plot control at all keeps nothing either.
+    {
+        Canvas c(60, 60);
+        wxDCFastPath path(&c.dc);
+        wxDCPlotSink sink(path, wxRect(0, 0, 60, 60), 2, 2, true);
+        sink.SetPen(*wxBLACK_PEN);
+        for (int k = 0; k < 200; ++k)
+            sink.AddSegment(k % 50, 5, 50 - k % 50, 55);
+        sink.Flush();
+        EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), 0u);
+    }
+    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u);
+}
+
+// Curves drawn one after the other into one shared canvas give the pixels of
+// drawing each on its own, with one image for the lot; a dashed curve in
+// between (drawn directly) stays between the curves before and after it.
+TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
+{
+    owner.Options(true, true, false);
+    std::vector<int> curves;
+    const wxGenericPen pens[] = { Pen(*wxBLACK, 1), Pen(*wxRED, 3), Pen(*wxBLUE, 1, wxPENSTYLE_SHORT_DASH),
+                                  Pen(wxColour(0, 128, 0), 2), Pen(*wxCYAN, 1) };
+    for (int k = 0; k < 5; ++k) {
+        wxPlotData* data = RandomWalk(300u + unsigned(k), 3000, 9);
+        data->SetPen(0, pens[k]);
+        data->SetPen(2, Pen(*wxRED, 2));
+        curves.push_back(owner.Add(data));
+    }
+    owner.DataSelection(curves[1]).AddRange(wxIntRange(500, 900));
+    owner.DataSelection(curves[4]).AddRange(wxIntRange(0, 100));
+    auto drawAll = [&](bool shared) {
+        Canvas c(200, 100);
+        std::unique_ptr<wxDCSharedCanvas> canvas(shared ? new wxDCSharedCanvas(&c.dc, wxRect(0, 0, 200, 100)) : nullptr);
+        for (int i : curves)
+            drawer.Draw(&c.dc, static_cast<wxPlotData*>(owner.GetCurve(i)), i);
+        const long images = canvas ? canvas->GetImagesDrawn() : 0;
+        canvas.reset();
+        if (shared) {
+            EXPECT_EQ(images, 1);  // the curves before the dashed one; the rest when it goes
+        }
+        return c.Take();
+    };
+    const wxImage oneByOne = drawAll(false), shared = drawAll(true);
+    EXPECT_GT(Count(oneByOne, *wxCYAN), 0);
+    EXPECT_TRUE(SamePixels(oneByOne, shared));
 }
