@@ -82,12 +82,14 @@ TEST(FileDialog, ComesBackWithTheWholeNameSelected)
         int start = -1, end = -1, polls = 0;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            // Long enough for the name to be put in and selected.
-            if (++polls < 10)
-                return;
+            // GTK puts the name in and selects it some time after the dialog
+            // shows, later on a busy machine: read until the whole name is
+            // selected or five seconds have passed.
             void* native = dialog->GetHandle();
-            if (polls == 10)
-                testsupport::NativeFocusedSelection(native, &text, &start, &end);
+            const bool read = testsupport::NativeFocusedSelection(native, &text, &start, &end);
+            const bool whole = read && text == "graph.png" && start == 0 && end == int(text.size());
+            if (!whole && ++polls < 100)
+                return;
             testsupport::AnswerNativeDialog(native, -6);  // Cancel
             for (void* box : testsupport::VisibleNativeWindows("GtkMessageDialog"))
                 testsupport::AnswerNativeDialog(box, -5);
