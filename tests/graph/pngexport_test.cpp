@@ -204,17 +204,7 @@ TEST_F(PngExportTest, RowsAreWrittenInRgbWithTheUpFilterAtTheDefaultLevel)
 
 // AddressSanitizer reserves terabytes of address space for itself: an
 // address-space limit cannot be set under it.
-#if defined(__SANITIZE_ADDRESS__)
-const bool ADDRESS_SPACE_LIMITS = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-const bool ADDRESS_SPACE_LIMITS = false;
-#else
-const bool ADDRESS_SPACE_LIMITS = true;
-#endif
-#else
-const bool ADDRESS_SPACE_LIMITS = true;
-#endif
+const bool ADDRESS_SPACE_LIMITS = !testsupport::kUnderSanitizer;
 
 // The process's address space in use now. Read without the C library's
 // buffered files, which take memory.

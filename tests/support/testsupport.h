@@ -18,6 +18,21 @@
 
 namespace testsupport {
 
+// Built with AddressSanitizer: its shadow memory rules out address-space
+// limits, and it slows a drawing tenfold, so random sweeps that the optimised
+// build runs in full take a sample here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
 // Runs pending events and idle handlers until nothing is left to do, so that
 // posted events and windows destroyed with Destroy() are really processed.
 void FlushEvents();

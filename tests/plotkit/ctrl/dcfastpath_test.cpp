@@ -534,12 +534,12 @@ struct LineMaker {
     }
 };
 
-// How many random lines each pen shape gets; KELVANE_CANVAS_LINES asks for
-// more (the rasteriser was checked on millions).
+// How many random lines each pen shape gets (a tenth under the sanitizer);
+// KELVANE_CANVAS_LINES asks for more (the rasteriser was checked on millions).
 long LinesPerShape(long normal)
 {
     const char* more = std::getenv("KELVANE_CANVAS_LINES");
-    return more ? std::max(1L, std::atol(more)) : normal;
+    return more ? std::max(1L, std::atol(more)) : testsupport::kUnderSanitizer ? normal / 10 : normal;
 }
 
 } // namespace
