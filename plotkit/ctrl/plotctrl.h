@@ -38,6 +38,7 @@ class wxTimerEvent;
 class wxPlotData;
 class wxPlotFunction;
 
+class wxPlotDrawerBase;
 class wxPlotDrawerArea;
 class wxPlotDrawerXAxis;
 class wxPlotDrawerYAxis;
@@ -678,6 +679,58 @@ protected:
     // Adds a curve and its empty selections to the end of the list, with
     // no check, notification or redraw.
     int AppendCurve(wxPlotCurve* curve);
+
+    // The layout, scale and tick state that whole-plot rendering changes
+    // while it lays the plot out for another target: one value, so that the
+    // control can be put back exactly as it was in one step.
+    struct RenderState {
+        // Fonts and pixel sizes.
+        wxFont axisFont;
+        wxFont axisLabelFont;
+        wxFont titleFont;
+        double keyFontScale = 1.0;
+        int areaBorderWidth = 0;
+        int border = 0;
+        wxSize cursorSize;
+        int axisFontCharWidth = 0;
+        int axisFontCharHeight = 0;
+        int yAxisTextWidth = 0;
+        // How each drawer scales its pens and shapes its marks.
+        struct DrawerScale {
+            wxPlotDrawerBase* drawer = NULL;
+            double penScale = 1.0;
+            bool screenShapedMarks = false;
+        };
+        DrawerScale drawers[4];
+        // Layout and view.
+        wxRect clientRect;
+        wxRect xAxisRect;
+        wxRect yAxisRect;
+        wxRect areaRect;
+        wxRect areaClientRect;
+        wxRect titleRect;
+        wxRect xLabelRect;
+        wxRect yLabelRect;
+        double zoomX = 1.0;
+        double zoomY = 1.0;
+        wxRect2DDouble viewRect;
+        // Ticks.
+        wxArrayInt xTickPositions;
+        wxArrayInt yTickPositions;
+        wxArrayString xTickLabels;
+        wxArrayString yTickLabels;
+        double xTickStep = 0.0;
+        double yTickStep = 0.0;
+        int xTickCount = 0;
+        int yTickCount = 0;
+        wxString xTickFormat;
+        wxString yTickFormat;
+        int redrawType = 0;
+    };
+    // The state as it is now, and the state put back (the control must be
+    // created). Neither lays out, redraws or notifies.
+    RenderState SaveRenderState() const;
+    void RestoreRenderState(const RenderState& state);
 
     // --- Curves, cursor and selection ---
     std::vector<wxPlotCtrlCurveRecord> m_curves;
