@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <climits>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -19,10 +18,9 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
-#include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotclasscast.h"
 #include "plotkit/ctrl/plotevent.h"
 #include "plotkit/ctrl/plottransform.h"
-#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotmarker.h"
 #include "plotkit/data/range.h"
@@ -46,6 +44,8 @@ class wxPlotDrawerKey;
 class wxPlotDrawerCurve;
 class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
+class wxPlotCtrlArea;
+class wxPlotCtrlAxis;
 
 // A pixel rectangle with a negative width or height turned round, as a
 // rubber band dragged up or to the left has them.
@@ -61,16 +61,6 @@ inline wxRect wxPlotNormalisedRect(const wxRect& rect)
         r.height = -r.height;
     }
     return r;
-}
-
-// The object as a T when its class record says it is one (derived classes
-// included), else NULL. Unlike wxDynamicCast it converts the pointer only
-// after the check.
-template <class T, class U>
-inline T* wxPlotClassCast(U* obj)
-{
-    typedef typename std::remove_const<T>::type Plain;
-    return (obj && obj->IsKindOf(wxCLASSINFO(Plain))) ? static_cast<T*>(obj) : NULL;
 }
 
 // Side of the square focus light in the corner between the scroll bars.
@@ -171,14 +161,11 @@ struct wxPlotCtrlCurveRecord {
 
 class wxPlotCtrl : public wxWindow {
 public:
-    wxPlotCtrl() { Init(); }
+    // Out of line, where the drawers it owns are complete types.
+    wxPlotCtrl();
     wxPlotCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = 0,
-               const wxString& name = wxT("wxPlotCtrl"))
-    {
-        Init();
-        (void)Create(parent, id, pos, size, style, name);
-    }
+               const wxString& name = wxT("wxPlotCtrl"));
     ~wxPlotCtrl() override;
 
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -452,8 +439,8 @@ public:
 
     // The area window's last mouse position and rubber band (the control
     // must be created).
-    const wxPoint& GetAreaMousePosition() const { return m_areaWin->m_lastMousePos; }
-    const wxRect& GetAreaMouseRect() const { return m_areaWin->m_mouseRect; }
+    const wxPoint& GetAreaMousePosition() const;
+    const wxRect& GetAreaMouseRect() const;
 
     const wxRect2DDouble& GetViewRect() const { return m_viewRect; }
     const wxRect2DDouble& GetCurveBoundingRect() const { return m_curveBoundingRect; }
