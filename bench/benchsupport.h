@@ -15,6 +15,7 @@
 #include <wx/panel.h>
 
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 #include <cstdio>
 #include <string>

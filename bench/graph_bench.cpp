@@ -37,6 +37,7 @@
 #include "graph/motionpathcurve.h"
 #include "graph/pngexport.h"
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotdata.h"
 #include "support/graphwindow.h"
 

@@ -23,6 +23,7 @@
 #include "bench/benchsupport.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotctrl_fixture.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {

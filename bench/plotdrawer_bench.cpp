@@ -10,6 +10,7 @@
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
 

@@ -20,6 +20,7 @@
 #include "graph/windowmessages.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotprintout.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/ctrl/windowplacement.h"
 #include "plotkit/data/filereplace.h"
 #include "plotkit/data/genericpen.h"

@@ -17,6 +17,8 @@
 
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotevent.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/genericbrush.h"
 #include "plotkit/data/genericcolour.h"
 #include "plotkit/data/genericpen.h"
@@ -163,6 +165,18 @@ wxBitmap MakeFocusLight(bool focused)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 // ---------------------------------------------------------------------------
+
+wxPlotCtrl::wxPlotCtrl()
+{
+    Init();
+}
+
+wxPlotCtrl::wxPlotCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                       const wxString& name)
+{
+    Init();
+    (void)Create(parent, id, pos, size, style, name);
+}
 
 void wxPlotCtrl::Init()
 {
@@ -761,6 +775,28 @@ void wxPlotCtrl::SetCursorSize(int size)
 wxSize wxPlotCtrl::GetCursorSize() const
 {
     return m_cursorMarker.GetSize();
+}
+
+const wxPoint& wxPlotCtrl::GetAreaMousePosition() const
+{
+    return m_areaWin->m_lastMousePos;
+}
+
+const wxRect& wxPlotCtrl::GetAreaMouseRect() const
+{
+    return m_areaWin->m_mouseRect;
+}
+
+// The events' links to the control live here rather than with the events:
+// only the control knows its own class, and the events need not know it.
+wxObject* wxPlotCtrlEvent::AsEventObject(wxPlotCtrl* ctrl)
+{
+    return ctrl;
+}
+
+wxPlotCtrl* wxPlotCtrlEvent::GetPlotCtrl() const
+{
+    return wxPlotClassCast<wxPlotCtrl>(GetEventObject());
 }
 
 // ---------------------------------------------------------------------------

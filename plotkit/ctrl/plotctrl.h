@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <climits>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -19,10 +18,9 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
-#include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotclasscast.h"
 #include "plotkit/ctrl/plotevent.h"
 #include "plotkit/ctrl/plottransform.h"
-#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotmarker.h"
 #include "plotkit/data/range.h"
@@ -38,6 +36,7 @@ class wxTimerEvent;
 class wxPlotData;
 class wxPlotFunction;
 
+class wxPlotDrawerBase;
 class wxPlotDrawerArea;
 class wxPlotDrawerXAxis;
 class wxPlotDrawerYAxis;
@@ -45,6 +44,8 @@ class wxPlotDrawerKey;
 class wxPlotDrawerCurve;
 class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
+class wxPlotCtrlArea;
+class wxPlotCtrlAxis;
 
 // A pixel rectangle with a negative width or height turned round, as a
 // rubber band dragged up or to the left has them.
@@ -60,16 +61,6 @@ inline wxRect wxPlotNormalisedRect(const wxRect& rect)
         r.height = -r.height;
     }
     return r;
-}
-
-// The object as a T when its class record says it is one (derived classes
-// included), else NULL. Unlike wxDynamicCast it converts the pointer only
-// after the check.
-template <class T, class U>
-inline T* wxPlotClassCast(U* obj)
-{
-    typedef typename std::remove_const<T>::type Plain;
-    return (obj && obj->IsKindOf(wxCLASSINFO(Plain))) ? static_cast<T*>(obj) : NULL;
 }
 
 // Side of the square focus light in the corner between the scroll bars.
@@ -170,14 +161,11 @@ struct wxPlotCtrlCurveRecord {
 
 class wxPlotCtrl : public wxWindow {
 public:
-    wxPlotCtrl() { Init(); }
+    // Out of line, where the drawers it owns are complete types.
+    wxPlotCtrl();
     wxPlotCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = 0,
-               const wxString& name = wxT("wxPlotCtrl"))
-    {
-        Init();
-        (void)Create(parent, id, pos, size, style, name);
-    }
+               const wxString& name = wxT("wxPlotCtrl"));
     ~wxPlotCtrl() override;
 
     bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -451,8 +439,8 @@ public:
 
     // The area window's last mouse position and rubber band (the control
     // must be created).
-    const wxPoint& GetAreaMousePosition() const { return m_areaWin->m_lastMousePos; }
-    const wxRect& GetAreaMouseRect() const { return m_areaWin->m_mouseRect; }
+    const wxPoint& GetAreaMousePosition() const;
+    const wxRect& GetAreaMouseRect() const;
 
     const wxRect2DDouble& GetViewRect() const { return m_viewRect; }
     const wxRect2DDouble& GetCurveBoundingRect() const { return m_curveBoundingRect; }
@@ -678,6 +666,58 @@ protected:
     // Adds a curve and its empty selections to the end of the list, with
     // no check, notification or redraw.
     int AppendCurve(wxPlotCurve* curve);
+
+    // The layout, scale and tick state that whole-plot rendering changes
+    // while it lays the plot out for another target: one value, so that the
+    // control can be put back exactly as it was in one step.
+    struct RenderState {
+        // Fonts and pixel sizes.
+        wxFont axisFont;
+        wxFont axisLabelFont;
+        wxFont titleFont;
+        double keyFontScale = 1.0;
+        int areaBorderWidth = 0;
+        int border = 0;
+        wxSize cursorSize;
+        int axisFontCharWidth = 0;
+        int axisFontCharHeight = 0;
+        int yAxisTextWidth = 0;
+        // How each drawer scales its pens and shapes its marks.
+        struct DrawerScale {
+            wxPlotDrawerBase* drawer = NULL;
+            double penScale = 1.0;
+            bool screenShapedMarks = false;
+        };
+        DrawerScale drawers[4];
+        // Layout and view.
+        wxRect clientRect;
+        wxRect xAxisRect;
+        wxRect yAxisRect;
+        wxRect areaRect;
+        wxRect areaClientRect;
+        wxRect titleRect;
+        wxRect xLabelRect;
+        wxRect yLabelRect;
+        double zoomX = 1.0;
+        double zoomY = 1.0;
+        wxRect2DDouble viewRect;
+        // Ticks.
+        wxArrayInt xTickPositions;
+        wxArrayInt yTickPositions;
+        wxArrayString xTickLabels;
+        wxArrayString yTickLabels;
+        double xTickStep = 0.0;
+        double yTickStep = 0.0;
+        int xTickCount = 0;
+        int yTickCount = 0;
+        wxString xTickFormat;
+        wxString yTickFormat;
+        int redrawType = 0;
+    };
+    // The state as it is now, and the state put back (the control must be
+    // created). Neither lays out, redraws or notifies.
+    RenderState SaveRenderState() const;
+    void RestoreRenderState(const RenderState& state);
 
     // --- Curves, cursor and selection ---
     std::vector<wxPlotCtrlCurveRecord> m_curves;

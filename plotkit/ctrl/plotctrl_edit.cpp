@@ -1,6 +1,7 @@
 // wxPlotCtrl: retyping the title and the axis labels in place, and the text
 // cursor over them in the control's margin.
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 #include <wx/textctrl.h>
 

@@ -7,6 +7,7 @@
 // pixels the overlay covered and covers now, so dragging a band never
 // renders the curves again.
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 #include <algorithm>
 #include <cmath>

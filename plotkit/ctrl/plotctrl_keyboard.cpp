@@ -1,6 +1,7 @@
 // wxPlotCtrl: keyboard commands and the modifier keys that choose the mouse
 // function.
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 #include <algorithm>
 #include <cmath>

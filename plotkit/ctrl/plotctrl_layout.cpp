@@ -9,6 +9,7 @@
 #include <wx/scrolbar.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/genericbrush.h"
 #include "plotkit/data/genericcolour.h"
 

@@ -14,6 +14,7 @@
 #include <wx/scrolbar.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <wx/dc.h>
 #include <wx/scrolbar.h>
@@ -64,11 +65,17 @@ bool TickLabelsCollide(wxDC& dc, const wxFont& font, const wxArrayInt& positions
     return false;
 }
 
-// Everything the rendering changes in the drawers, so it can be put back.
-struct DrawerScales {
-    wxPlotDrawerBase* drawer;
-    double penScale;
-    bool screenShapedMarks;
+// Runs a function when the scope it guards ends, however it ends.
+template <class F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F f) : m_f(std::move(f)) {}
+    ~ScopeExit() { m_f(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F m_f;
 };
 
 }  // namespace
@@ -92,60 +99,24 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     // batch and are dropped at its end, since every setting is restored.
     BeginBatch();
 
-    // --- Save ---
-    const wxFont axisFont = GetAxisFont();
-    const wxFont axisLabelFont = GetAxisLabelFont();
-    const wxFont titleFont = m_titleFont;
-    const int areaBorderWidth = m_areaBorderWidth;
-    const int border = m_border;
-    const wxSize cursorSize = GetCursorSize();
-    const double zoomX = m_zoomX;
-    const double zoomY = m_zoomY;
-    const wxRect2DDouble viewRect = m_viewRect;
-    const wxRect areaClientRect = m_areaClientRect;
-    const wxRect clientRect = m_clientRect;
-    const wxRect xAxisRect = m_xAxisRect;
-    const wxRect yAxisRect = m_yAxisRect;
-    const wxRect areaRect = m_areaRect;
-    const wxRect titleRect = m_titleRect;
-    const wxRect xLabelRect = m_xLabelRect;
-    const wxRect yLabelRect = m_yLabelRect;
-    const int axisFontCharWidth = m_axisFontCharWidth;
-    const int axisFontCharHeight = m_axisFontCharHeight;
-    const int yAxisTextWidth = m_yAxisTextWidth;
-    const wxArrayInt xTickPositions = m_xAxisTickPositions;
-    const wxArrayInt yTickPositions = m_yAxisTickPositions;
-    const wxArrayString xTickLabels = m_xAxisTickLabels;
-    const wxArrayString yTickLabels = m_yAxisTickLabels;
-    const double xTickStep = m_xAxisTickStep;
-    const double yTickStep = m_yAxisTickStep;
-    const int xTickCount = m_xAxisTickCount;
-    const int yTickCount = m_yAxisTickCount;
-    const wxString xTickFormat = m_xAxisTickFormat;
-    const wxString yTickFormat = m_yAxisTickFormat;
-    const int redrawType = m_redrawType;
+    const RenderState saved = SaveRenderState();
     const wxPoint origin = dc->GetDeviceOrigin();
-
-    DrawerScales drawers[] = {{m_curveDrawer.get(), 0.0, false},
-                              {m_dataCurveDrawer.get(), 0.0, false},
-                              {m_markerDrawer.get(), 0.0, false},
-                              {m_keyDrawer.get(), 0.0, false}};
-    for (DrawerScales& d : drawers) {
-        if (d.drawer) {
-            d.penScale = d.drawer->GetPenScale();
-            d.screenShapedMarks = d.drawer->HasScreenShapedMarks();
-        }
-    }
+    // The control is put back exactly as it was, so its windows' drawings
+    // are still right: no layout and no redraw is needed.
+    const ScopeExit restore([this, &saved] {
+        RestoreRenderState(saved);
+        EndBatch(false);
+    });
 
     // --- Scale the pixel sizes ---
-    m_areaBorderWidth = wxPlotRoundHalfAway(areaBorderWidth * penScale);
-    m_border = wxPlotRoundHalfAway(border * penScale);
+    m_areaBorderWidth = wxPlotRoundHalfAway(saved.areaBorderWidth * penScale);
+    m_border = wxPlotRoundHalfAway(saved.border * penScale);
     // The cursor marker is square; only its width counts.
-    const int cursor = wxPlotClampToPixel(cursorSize.x * penScale);
+    const int cursor = wxPlotClampToPixel(saved.cursorSize.x * penScale);
     SetCursorSize(cursor);
     // Dots and markers keep the shape and proportion they have on a bitmap
     // (the screen, an image, a print preview) on a printer too.
-    for (DrawerScales& d : drawers) {
+    for (const RenderState::DrawerScale& d : saved.drawers) {
         if (d.drawer) {
             d.drawer->SetPenScale(penScale);
             d.drawer->SetScreenShapedMarks(true);
@@ -156,12 +127,12 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     // The fonts go straight into the drawers and members and are measured
     // on the target: the font setters would lay the windows out, send view
     // notifications and could open a font-error box in the middle of a print.
-    const wxFont scaledAxisFont = ScaledFont(axisFont, fontScale);
+    const wxFont scaledAxisFont = ScaledFont(saved.axisFont, fontScale);
     m_xAxisDrawer->SetTickFont(scaledAxisFont);
     m_yAxisDrawer->SetTickFont(scaledAxisFont);
     MeasureAxisFont(scaledAxisFont, dc);
 
-    const wxFont scaledLabelFont = ScaledFont(axisLabelFont, fontScale);
+    const wxFont scaledLabelFont = ScaledFont(saved.axisLabelFont, fontScale);
     m_xAxisDrawer->SetLabelFont(scaledLabelFont);
     m_yAxisDrawer->SetLabelFont(scaledLabelFont);
     {
@@ -174,7 +145,7 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
         m_yLabelRect.height = ys.x;
     }
 
-    m_titleFont = ScaledFont(titleFont, fontScale);
+    m_titleFont = ScaledFont(saved.titleFont, fontScale);
     {
         const wxSize ts = TextSize(*dc, m_title.empty() ? wxString("Title") : m_title, m_titleFont);
         m_titleRect.width = ts.x;
@@ -182,7 +153,6 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     }
 
     // The key scales its own font and the layout round its sample lines.
-    const double keyFontScale = m_keyDrawer->GetFontScale();
     m_keyDrawer->SetFontScale(fontScale);
 
     // --- Lay out inside the target, moving no window ---
@@ -191,9 +161,9 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     m_areaClientRect = wxRect(0, 0, m_areaRect.width, m_areaRect.height);
 
     // The same view fills the new area.
-    m_viewRect = viewRect;
-    m_zoomX = m_areaClientRect.width * zoomX / areaClientRect.width;
-    m_zoomY = m_areaClientRect.height * zoomY / areaClientRect.height;
+    m_viewRect = saved.viewRect;
+    m_zoomX = m_areaClientRect.width * saved.zoomX / saved.areaClientRect.width;
+    m_zoomY = m_areaClientRect.height * saved.zoomY / saved.areaClientRect.height;
 
     if (m_areaClientRect.width > 0 && m_areaClientRect.height > 0 && std::isfinite(m_zoomX) &&
         std::isfinite(m_zoomY)) {
@@ -241,50 +211,105 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
         dc->DestroyClippingRegion();
     }
     dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+}
 
-    // --- Restore ---
-    m_areaBorderWidth = areaBorderWidth;
-    m_border = border;
-    m_cursorMarker.SetSize(cursorSize);
-    for (DrawerScales& d : drawers) {
+wxPlotCtrl::RenderState wxPlotCtrl::SaveRenderState() const
+{
+    RenderState state;
+    state.axisFont = GetAxisFont();
+    state.axisLabelFont = GetAxisLabelFont();
+    state.titleFont = m_titleFont;
+    state.keyFontScale = m_keyDrawer->GetFontScale();
+    state.areaBorderWidth = m_areaBorderWidth;
+    state.border = m_border;
+    state.cursorSize = GetCursorSize();
+    state.axisFontCharWidth = m_axisFontCharWidth;
+    state.axisFontCharHeight = m_axisFontCharHeight;
+    state.yAxisTextWidth = m_yAxisTextWidth;
+
+    wxPlotDrawerBase* const drawers[] = {m_curveDrawer.get(), m_dataCurveDrawer.get(), m_markerDrawer.get(),
+                                         m_keyDrawer.get()};
+    static_assert(sizeof(drawers) / sizeof(drawers[0]) == sizeof(state.drawers) / sizeof(state.drawers[0]),
+                  "one saved scale per drawer");
+    for (size_t i = 0; i < sizeof(drawers) / sizeof(drawers[0]); ++i) {
+        RenderState::DrawerScale& d = state.drawers[i];
+        d.drawer = drawers[i];
+        if (d.drawer) {
+            d.penScale = d.drawer->GetPenScale();
+            d.screenShapedMarks = d.drawer->HasScreenShapedMarks();
+        }
+    }
+
+    state.clientRect = m_clientRect;
+    state.xAxisRect = m_xAxisRect;
+    state.yAxisRect = m_yAxisRect;
+    state.areaRect = m_areaRect;
+    state.areaClientRect = m_areaClientRect;
+    state.titleRect = m_titleRect;
+    state.xLabelRect = m_xLabelRect;
+    state.yLabelRect = m_yLabelRect;
+    state.zoomX = m_zoomX;
+    state.zoomY = m_zoomY;
+    state.viewRect = m_viewRect;
+
+    state.xTickPositions = m_xAxisTickPositions;
+    state.yTickPositions = m_yAxisTickPositions;
+    state.xTickLabels = m_xAxisTickLabels;
+    state.yTickLabels = m_yAxisTickLabels;
+    state.xTickStep = m_xAxisTickStep;
+    state.yTickStep = m_yAxisTickStep;
+    state.xTickCount = m_xAxisTickCount;
+    state.yTickCount = m_yAxisTickCount;
+    state.xTickFormat = m_xAxisTickFormat;
+    state.yTickFormat = m_yAxisTickFormat;
+    state.redrawType = m_redrawType;
+    return state;
+}
+
+void wxPlotCtrl::RestoreRenderState(const RenderState& state)
+{
+    // Straight into the drawers and members: the font setters would lay
+    // the windows out and notify.
+    m_xAxisDrawer->SetTickFont(state.axisFont);
+    m_yAxisDrawer->SetTickFont(state.axisFont);
+    m_xAxisDrawer->SetLabelFont(state.axisLabelFont);
+    m_yAxisDrawer->SetLabelFont(state.axisLabelFont);
+    m_titleFont = state.titleFont;
+    m_keyDrawer->SetFontScale(state.keyFontScale);
+    m_areaBorderWidth = state.areaBorderWidth;
+    m_border = state.border;
+    m_cursorMarker.SetSize(state.cursorSize);
+    m_axisFontCharWidth = state.axisFontCharWidth;
+    m_axisFontCharHeight = state.axisFontCharHeight;
+    m_yAxisTextWidth = state.yAxisTextWidth;
+    for (const RenderState::DrawerScale& d : state.drawers) {
         if (d.drawer) {
             d.drawer->SetPenScale(d.penScale);
             d.drawer->SetScreenShapedMarks(d.screenShapedMarks);
         }
     }
-    m_xAxisDrawer->SetTickFont(axisFont);
-    m_yAxisDrawer->SetTickFont(axisFont);
-    m_xAxisDrawer->SetLabelFont(axisLabelFont);
-    m_yAxisDrawer->SetLabelFont(axisLabelFont);
-    m_titleFont = titleFont;
-    m_keyDrawer->SetFontScale(keyFontScale);
-    m_axisFontCharWidth = axisFontCharWidth;
-    m_axisFontCharHeight = axisFontCharHeight;
-    m_yAxisTextWidth = yAxisTextWidth;
-    m_titleRect = titleRect;
-    m_xLabelRect = xLabelRect;
-    m_yLabelRect = yLabelRect;
-    m_clientRect = clientRect;
-    m_xAxisRect = xAxisRect;
-    m_yAxisRect = yAxisRect;
-    m_areaRect = areaRect;
-    m_areaClientRect = areaClientRect;
-    m_zoomX = zoomX;
-    m_zoomY = zoomY;
-    m_viewRect = viewRect;
-    m_xAxisTickPositions = xTickPositions;
-    m_yAxisTickPositions = yTickPositions;
-    m_xAxisTickLabels = xTickLabels;
-    m_yAxisTickLabels = yTickLabels;
-    m_xAxisTickStep = xTickStep;
-    m_yAxisTickStep = yTickStep;
-    m_xAxisTickCount = xTickCount;
-    m_yAxisTickCount = yTickCount;
-    m_xAxisTickFormat = xTickFormat;
-    m_yAxisTickFormat = yTickFormat;
-    m_redrawType = redrawType;
 
-    // The control is exactly as it was, so its windows' drawings are still
-    // right: no layout and no redraw is needed.
-    EndBatch(false);
+    m_clientRect = state.clientRect;
+    m_xAxisRect = state.xAxisRect;
+    m_yAxisRect = state.yAxisRect;
+    m_areaRect = state.areaRect;
+    m_areaClientRect = state.areaClientRect;
+    m_titleRect = state.titleRect;
+    m_xLabelRect = state.xLabelRect;
+    m_yLabelRect = state.yLabelRect;
+    m_zoomX = state.zoomX;
+    m_zoomY = state.zoomY;
+    m_viewRect = state.viewRect;
+
+    m_xAxisTickPositions = state.xTickPositions;
+    m_yAxisTickPositions = state.yTickPositions;
+    m_xAxisTickLabels = state.xTickLabels;
+    m_yAxisTickLabels = state.yTickLabels;
+    m_xAxisTickStep = state.xTickStep;
+    m_yAxisTickStep = state.yTickStep;
+    m_xAxisTickCount = state.xTickCount;
+    m_yAxisTickCount = state.yTickCount;
+    m_xAxisTickFormat = state.xTickFormat;
+    m_yAxisTickFormat = state.yTickFormat;
+    m_redrawType = state.redrawType;
 }

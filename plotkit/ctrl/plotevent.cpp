@@ -1,6 +1,6 @@
 #include "plotkit/ctrl/plotevent.h"
 
-#include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotclasscast.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
 
@@ -45,7 +45,7 @@ wxPlotCtrlEvent::wxPlotCtrlEvent(wxEventType commandType, int id, wxPlotCtrl* ct
       m_x(0.0),
       m_y(0.0)
 {
-    SetEventObject(ctrl);
+    SetEventObject(AsEventObject(ctrl));
 }
 
 wxPlotCtrlEvent::wxPlotCtrlEvent(const wxPlotCtrlEvent& event)
@@ -57,11 +57,6 @@ wxPlotCtrlEvent::wxPlotCtrlEvent(const wxPlotCtrlEvent& event)
       m_x(event.m_x),
       m_y(event.m_y)
 {
-}
-
-wxPlotCtrl* wxPlotCtrlEvent::GetPlotCtrl() const
-{
-    return wxPlotClassCast<wxPlotCtrl>(GetEventObject());
 }
 
 bool wxPlotCtrlEvent::IsDataCurve() const

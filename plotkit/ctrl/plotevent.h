@@ -63,6 +63,10 @@ protected:
     double m_y;
 
 private:
+    // The control as the event object. Defined with the control, which
+    // alone knows its class, so the events need not know the control.
+    static wxObject* AsEventObject(wxPlotCtrl* ctrl);
+
     wxDECLARE_ABSTRACT_CLASS(wxPlotCtrlEvent);
 };
 

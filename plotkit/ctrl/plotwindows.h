@@ -45,10 +45,8 @@ public:
 
     // The rubber band being dragged and the last mouse position, both in
     // area pixels; written by the owner's mouse handling.
-    wxRect& GetMouseRect() { return m_mouseRect; }
     const wxRect& GetMouseRect() const { return m_mouseRect; }
     void SetMouseRect(const wxRect& rect) { m_mouseRect = rect; }
-    wxPoint& GetLastMousePosition() { return m_lastMousePos; }
     const wxPoint& GetLastMousePosition() const { return m_lastMousePos; }
     void SetLastMousePosition(const wxPoint& pt) { m_lastMousePos = pt; }
 
@@ -104,7 +102,6 @@ public:
     bool IsXAxis() const { return (m_axisStyle & wxPLOTCTRL_X_AXIS) != 0; }
     wxPlotCtrl* GetOwner() const { return m_owner; }
 
-    wxPoint& GetLastMousePosition() { return m_lastMousePos; }
     const wxPoint& GetLastMousePosition() const { return m_lastMousePos; }
     void SetLastMousePosition(const wxPoint& pt) { m_lastMousePos = pt; }
 

@@ -24,6 +24,7 @@
 
 #include "graph/motionpathcurve.h"
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotdata.h"
 

@@ -1,6 +1,8 @@
 // Retyping the title and the axis labels in place.
 #include "plotctrl_input.h"
 
+#include "plotkit/ctrl/plotwindows.h"
+
 #include <functional>
 
 #include <wx/textctrl.h>

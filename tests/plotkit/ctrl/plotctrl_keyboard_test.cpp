@@ -2,6 +2,8 @@
 // processing to the area window (and to the control and an axis window).
 #include "plotctrl_input.h"
 
+#include "plotkit/ctrl/plotwindows.h"
+
 #include <cmath>
 #include <functional>
 

@@ -9,6 +9,7 @@
 #include <wx/testing.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 using namespace plotctrltest;
 using testsupport::FlushEvents;

@@ -3,6 +3,8 @@
 // and the mouse function chosen by the modifier keys.
 #include "plotctrl_input.h"
 
+#include "plotkit/ctrl/plotwindows.h"
+
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotdata.h"
 
 namespace {

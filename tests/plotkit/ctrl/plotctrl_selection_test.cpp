@@ -8,6 +8,7 @@
 
 #include <wx/dcmemory.h>
 
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/genericpen.h"
 
 using namespace plotctrltest;

@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 using namespace plotctrltest;
 using testsupport::FlushEvents;

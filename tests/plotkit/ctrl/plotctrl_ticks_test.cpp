@@ -2,6 +2,8 @@
 #include "plotctrl_fixture.h"
 #include "axislabel_pixels.h"
 
+#include "plotkit/ctrl/plotwindows.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotdrawer.h"
 #include "plotdrawer_fixture.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "plotdrawer_fixture.h"
 
 #include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotdrawer.h"
 
 #include <cmath>
 #include <limits>

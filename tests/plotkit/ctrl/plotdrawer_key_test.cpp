@@ -1,5 +1,7 @@
 #include "plotdrawer_fixture.h"
 
+#include "plotkit/ctrl/plotdrawer.h"
+
 using namespace drawertest;
 
 namespace {

@@ -2,6 +2,8 @@
 // order, cached bitmaps, overlays, strip redraws, pixels.
 #include "plotctrl_input.h"
 
+#include "plotkit/ctrl/plotwindows.h"
+
 #include <algorithm>
 
 #include <wx/app.h>
