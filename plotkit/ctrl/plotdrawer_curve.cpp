@@ -53,6 +53,7 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
+    path.SetArea(ov.area);
 
     double x0 = xf.PixelToX(begin > ov.area.x ? begin - 1 : ov.area.x);
     double y0 = curve->GetY(x0);

@@ -261,6 +261,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
+    path.SetArea(ov.area);
     wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, s_columnReduction);
     sink.SetPen(sel.Contains(first) ? selectedPen : curvePen);
 

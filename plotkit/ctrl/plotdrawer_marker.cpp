@@ -191,6 +191,7 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
+    path.SetArea(ov.area);
 
     const size_t count = markers.GetCount();
     for (size_t n = 0; n < count; ++n) {
@@ -224,11 +225,11 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
             path.MarkEllipse(shape.x0, shape.y0, shape.x1, shape.y1);
             break;
         case MarkerShape::POINT:
-            dc->DrawPoint(shape.x0, shape.y0);
+            path.Point(shape.x0, shape.y0);
             break;
         case MarkerShape::RECT:
             // Rows top..bottom and columns left..right, both inclusive.
-            dc->DrawRectangle(shape.x0, shape.y0, shape.x1 - shape.x0 + 1, shape.y1 - shape.y0 + 1);
+            path.Rectangle(shape.x0, shape.y0, shape.x1 - shape.x0 + 1, shape.y1 - shape.y0 + 1);
             break;
         case MarkerShape::NOTHING:
             break;
