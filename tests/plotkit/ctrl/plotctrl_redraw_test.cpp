@@ -573,15 +573,15 @@ TEST_F(RandomSequences, EveryStateTheCacheHoldsIsAFullRedraw)
 
 class ReportedCases : public RedrawFixture {
 protected:
-    // An active x-ordered curve of 40 points with dots, the cursor on point
-    // 20.
-    void ActiveCurveWithCursor(int cursorSize)
+    // An active x-ordered curve of n points with dots, the cursor on its
+    // middle point.
+    void ActiveCurveWithCursor(int cursorSize, int n = 40)
     {
         plot->BeginBatch();
-        plot->AddCurve(Curve(40, 5, 3, true, 7), true);
+        plot->AddCurve(Curve(n, 5, 3, true, 7), true);
         plot->SetDrawSymbols(true);
         plot->SetCursorSize(cursorSize);
-        plot->SetCursorDataIndex(0, 20);
+        plot->SetCursorDataIndex(0, n / 2);
         plot->EndBatch(true);
         ASSERT_TRUE(Settled());
     }
@@ -630,14 +630,16 @@ TEST_F(ReportedCases, ANewCursorColourOrSizeReachesEveryPixelOfTheCursor)
     }
 }
 
+// Points closer than a pixel: a dot reaches past the pixels of its
+// neighbours, which may share its column.
 TEST_F(ReportedCases, SelectingOnTheActiveCurveRedrawsTheWholeDots)
 {
-    ActiveCurveWithCursor(2);
-    for (const wxIntRange range : {wxIntRange(5, 5), wxIntRange(6, 9), wxIntRange(20, 20)}) {
-        EXPECT_TRUE(plot->SelectDataRange(0, range));
-        EXPECT_TRUE(Settled()) << "select " << range.m_min;
+    ActiveCurveWithCursor(2, 600);
+    for (int k = 100; k < 160; ++k) {
+        EXPECT_TRUE(plot->SelectDataRange(0, wxIntRange(k, k)));
+        ASSERT_TRUE(Settled()) << "select " << k;
     }
-    EXPECT_TRUE(plot->DeselectDataRange(0, wxIntRange(7, 8)));
+    EXPECT_TRUE(plot->DeselectDataRange(0, wxIntRange(120, 124)));
     EXPECT_TRUE(Settled()) << "deselect";
 }
 
@@ -657,29 +659,30 @@ TEST_F(ReportedCases, AWideLineMarkerSurvivesSelectionsAndSteps)
     }
 }
 
-// Large ellipses whose centre lies far from a strip still reach into it.
+// Large ellipses whose centre lies far left of a strip reach into it: an
+// ellipse marker's box runs from a size left to two sizes right of its point.
 TEST_F(ReportedCases, LargeEllipseMarkersReachIntoStripsFarFromTheirCentre)
 {
     const struct {
         int size;
-        int distance;  // pixels from the strip's point to the centre
-    } cases[] = {{40, 70}, {40, 75}, {60, 100}, {150, 300}};
+        int distance;  // pixels from the centre to the strip's point
+    } cases[] = {{40, 70}, {40, 75}, {60, 100}, {150, 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " px at " << c.distance << " px");
         plot->DeleteCurve(-1);
         plot->ClearMarkers();
-        ActiveCurveWithCursor(2);
-        const double x = plot->GetDataCurve(0)->GetXValue(20);
-        const double y = plot->GetDataCurve(0)->GetYValue(20);
+        ActiveCurveWithCursor(2, 400);
+        const double x = plot->GetDataCurve(0)->GetXValue(250);
+        const double y = plot->GetDataCurve(0)->GetYValue(250);
         wxPlotMarker dot;
-        dot.MakeDotMarker(wxPoint2DDouble(x + c.distance / plot->GetZoom().m_x, y), wxSize(c.size, c.size),
+        dot.MakeDotMarker(wxPoint2DDouble(x - c.distance / plot->GetZoom().m_x, y), wxSize(c.size, c.size),
                           wxGenericPen(wxGenericColour(*wxBLUE), 2), wxGenericBrush(wxGenericColour(*wxCYAN)));
         plot->AddMarker(dot);
         plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
         ASSERT_TRUE(Settled());
-        plot->SelectDataRange(0, wxIntRange(20, 20));
+        plot->SelectDataRange(0, wxIntRange(250, 250));
         EXPECT_TRUE(Settled()) << "select";
-        plot->SetCursorDataIndex(0, 21);
+        plot->SetCursorDataIndex(0, 250);
         EXPECT_TRUE(Settled()) << "cursor step";
     }
 }
