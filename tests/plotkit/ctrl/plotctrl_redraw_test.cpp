@@ -448,8 +448,14 @@ protected:
             break;
         }
         case 18:
-            steps << " key select";
-            Key(area, WXK_SPACE, Chance(0.5) ? kShift : kCtrl);
+            if (Chance(0.3)) {
+                // Clears a selection, or else removes the cursor.
+                steps << " key escape";
+                Key(area, WXK_ESCAPE);
+            } else {
+                steps << " key select";
+                Key(area, WXK_SPACE, Chance(0.5) ? kShift : kCtrl);
+            }
             break;
         case 19: {
             const int what = Int(0, 2);
