@@ -400,7 +400,11 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     }
 
     if (drawSpline) {
-        if (last < count - 1 && last >= splineStart + 2)
+        // The point after the walk completes the piece up to the last
+        // walked point, also when it is the data's last point: otherwise a
+        // chord would stand for the curve there, and a drawing that ends its
+        // walk elsewhere would show the curve.
+        if (last < count && last >= splineStart + 2)
             AddSplinePoint(spline, column(xs[last]), row(ys[last]));
         double ax = spline.cx1, ay = spline.cy1, bx = spline.x2, by = spline.y2;
         if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT)

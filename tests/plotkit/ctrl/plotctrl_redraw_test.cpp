@@ -21,6 +21,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/data/plotmarker.h"
@@ -71,6 +72,12 @@ struct Difference {
     }
 };
 
+void EnsurePngHandler()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
+
 Difference CompareWithFullRedraw(wxPlotCtrl* plot)
 {
     Difference d;
@@ -96,6 +103,14 @@ Difference CompareWithFullRedraw(wxPlotCtrl* plot)
             }
     if (d.pixels)
         d.box = wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    // For a look at a failure found by a long run.
+    if (d.pixels) {
+        if (const char* dir = std::getenv("KELVANE_REDRAW_DUMP")) {
+            EnsurePngHandler();
+            full.SaveFile(wxString(dir) + "/full.png", wxBITMAP_TYPE_PNG);
+            cache.SaveFile(wxString(dir) + "/cache.png", wxBITMAP_TYPE_PNG);
+        }
+    }
     return d;
 }
 
