@@ -283,8 +283,14 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
             const double xa = xs[a], xb = xs[b];
             const double lo = std::max(std::min(xa, xb), viewLeft);
             const double hi = std::min(std::max(xa, xb), viewRight);
-            if (!(lo <= hi))
-                break;
+            if (!(lo <= hi)) {
+                // A range beside the view adds nothing, but those after it
+                // may lie in the view; with x-ordered data none after a
+                // range right of the view does.
+                if (data->IsXOrdered() && std::min(xa, xb) > viewRight)
+                    break;
+                continue;
+            }
             const int ca = column(xa), cb = column(xb);
             pixelSelection.AddRange(wxDoubleRange(std::min(ca, cb), std::max(ca, cb)));
         }

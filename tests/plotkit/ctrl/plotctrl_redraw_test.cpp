@@ -191,9 +191,6 @@ protected:
     void SetUp() override
     {
         RedrawFixture::SetUp();
-        // Small, so that a few hundred sequences stay quick.
-        plot->SetSize(330, 250);
-        testsupport::FlushEvents();
     }
 
     std::mt19937 rng;
@@ -313,6 +310,12 @@ protected:
     // A fresh plot state: curves, options, markers, cursor and selections.
     void NewState()
     {
+        // Every sequence starts at the same small size: a few hundred stay
+        // quick, and one can be replayed alone.
+        if (plot->GetSize() != wxSize(330, 250)) {
+            plot->SetSize(330, 250);
+            testsupport::FlushEvents();
+        }
         plot->BeginBatch();
         plot->DeleteCurve(-1);
         plot->ClearMarkers();

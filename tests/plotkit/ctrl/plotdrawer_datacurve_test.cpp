@@ -236,6 +236,28 @@ TEST_F(DataDrawing, SplineNearTheViewsEdgeIsTheCurveOfAWiderView)
     EXPECT_FALSE(InkBox(narrow, wxRect(175, 0, 15, 100)).IsEmpty());
 }
 
+// A selected range left of the view does not take the selected pen from
+// the spline of a selected range in it.
+TEST_F(DataDrawing, SelectionLeftOfTheViewKeepsTheSplineOfOneInItSelected)
+{
+    std::vector<double> xs, ys;
+    for (int k = 0; k < 12; ++k) {
+        xs.push_back(-30 + 20 * k);
+        ys.push_back(k % 2 ? 30.3 : 70.3);
+    }
+    const int i = owner.Add(MakeData(xs, ys));
+    wxPlotData* data = owner.GetDataCurve(i);
+    data->SetPen(wxPLOTPEN_NORMAL, Pen(*wxBLUE));
+    data->SetPen(wxPLOTPEN_SELECTED, Pen(*wxRED));
+    owner.Options(false, false, true);
+    owner.DataSelection(i).AddRange(wxIntRange(5, 8));  // x 70 to 130
+    const wxImage alone = DrawWith(true, data, i);
+    owner.DataSelection(i).AddRange(wxIntRange(0, 1));  // x -30 to -10, left of the view
+    const wxImage both = DrawWith(true, data, i);
+    EXPECT_GT(Count(alone, *wxRED), 20);
+    EXPECT_TRUE(SamePixels(alone, both));
+}
+
 TEST_F(DataDrawing, SplineOfOnePointDrawsNothing)
 {
     wxPlotData* data = MakeData({ 100 }, { 50.3 });
