@@ -803,13 +803,19 @@ protected:
     void CaptureLost(wxWindow* win);
 
 private:
-    // Rebuilds strip r of the area's cached bitmap and repaints it.
+    // Rebuilds a part of the area's cached bitmap (every layer, clipped to
+    // it) and repaints it; the whole area when the bitmap is stale. Nothing
+    // while batching.
+    void RedrawAreaRegion(const wxRegion& region);
     void RedrawAreaStrip(const wxRect& r);
+    // The pixels the data cursor lights where it was last placed; empty
+    // without a cursor.
+    wxRect CursorInkBox();
+    // How far the cursor's ink reaches from its point.
+    int CursorInkReach() const;
     // Brings the cursor marker in line with its curve without any
     // notification; *gone tells whether the cursor's curve or point is gone.
     bool SyncCursorMarker(bool* gone);
-    // Rebuilds the pixels around the data cursor.
-    void RedrawCursorSpot();
     // Stores a band shape, repainting the band.
     void ChangeAreaMouseMarker(int type);
     // The lines a band of the given shape is drawn with, in area pixels,

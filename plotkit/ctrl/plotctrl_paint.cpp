@@ -6,6 +6,7 @@
 #include "plotkit/ctrl/plotctrl.h"
 
 #include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotink.h"
 
 #include <algorithm>
 
@@ -164,32 +165,26 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     dc->SetPen(borderPen);
     dc->DrawRectangle(m_areaClientRect);
 
+    // Each drawer draws what its ink reaches into r with the shapes of the
+    // whole area, so the piece holds the pixels of a full redraw.
     DrawTickMarks(dc, r);
-
-    // The drawers see a rectangle wider than the clip, so that thick lines,
-    // their joins and dots from just outside come out inside it as in a
-    // full redraw (the drawers cut what lies beyond their rectangle); the
-    // clip keeps them from spilling over. The margin outreaches any
-    // reasonable pen or symbol.
-    const int margin = 64;
-    const wxRect wide = wxRect(r).Inflate(margin).Intersect(m_areaClientRect);
-    DrawMarkers(dc, wide);
+    DrawMarkers(dc, r);
 
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = GetCurve(i);
         if (curve == m_activeCurve)
             continue;
         if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
-            DrawDataCurve(dc, data, i, wide);
+            DrawDataCurve(dc, data, i, r);
         else
-            DrawSampledCurve(dc, curve, i, wide);
+            DrawSampledCurve(dc, curve, i, r);
     }
 
     if (m_activeCurve) {
         if (wxPlotData* data = wxPlotClassCast<wxPlotData>(m_activeCurve))
-            DrawDataCurve(dc, data, m_activeIndex, wide);
+            DrawDataCurve(dc, data, m_activeIndex, r);
         else
-            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, wide);
+            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, r);
     }
 
     DrawDataCursor(dc);
@@ -347,38 +342,58 @@ void wxPlotCtrl::DrawYAxis(wxDC* dc, bool refresh)
 }
 
 // ---------------------------------------------------------------------------
-// Strip redraws: a change that touches only a few points or an x range
-// rebuilds that strip of the cached bitmap (cleared, every layer redrawn)
-// and asks for a repaint of it.
+// Strip redraws: a change that touches only a few objects rebuilds the part
+// of the cached bitmap their ink covered before and covers after (every
+// layer redrawn there) and asks for a repaint of it.
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool StripBitmapUsable(const wxPlotCtrlArea* area, const wxRect& clientRect, int redrawType)
+void wxPlotCtrl::RedrawAreaRegion(const wxRegion& region)
 {
-    if (!area)
-        return false;
-    const wxBitmap& bmp = area->GetBitmap();
-    return bmp.IsOk() && bmp.GetWidth() == clientRect.width && bmp.GetHeight() == clientRect.height &&
-           !(redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED));
-}
+    if (m_batchCount != 0 || !m_areaWin)
+        return;
+    wxRegion todo(region);
+    todo.Intersect(m_areaClientRect);
+    if (todo.IsEmpty())
+        return;
 
-} // namespace
-
-void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
-{
     // A bitmap that is stale or of another size is rebuilt whole.
-    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
+    const wxBitmap& bmp = m_areaWin->GetBitmap();
+    if (!bmp.IsOk() || bmp.GetWidth() != m_areaClientRect.width || bmp.GetHeight() != m_areaClientRect.height ||
+        (m_redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED))) {
         Redraw(wxPLOTCTRL_REDRAW_AREA);
         return;
     }
 
-    wxMemoryDC mdc(m_areaWin->GetBitmap());
-    wxDCFastPath::NoAntialias(mdc);
-    DrawAreaWindow(&mdc, r);
-    mdc.SelectObject(wxNullBitmap);
-    m_areaWin->m_validRegion.Union(r);
-    m_areaWin->RefreshRect(r, false);
+    m_areaWin->m_validRegion.Subtract(todo);
+    m_areaWin->UpdateBitmap(todo);
+    for (wxRegionIterator it(todo); it; ++it)
+        m_areaWin->RefreshRect(it.GetRect(), false);
+}
+
+void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
+{
+    RedrawAreaRegion(wxRegion(r));
+}
+
+wxRect wxPlotCtrl::CursorInkBox()
+{
+    if (m_cursorCurveIndex < 0 || !m_markerDrawer)
+        return wxRect();
+    // Without a pen of its own the cursor takes the one the drawing before
+    // it left; it may then be anywhere near its point.
+    if (!m_cursorMarker.GetPen().Ok())
+        return m_areaClientRect;
+    m_markerDrawer->SetPlotViewRect(m_viewRect);
+    m_markerDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
+    return m_markerDrawer->GetInkBox(m_cursorMarker, wxNullPen).Intersect(m_areaClientRect);
+}
+
+int wxPlotCtrl::CursorInkReach() const
+{
+    if (!m_cursorMarker.GetPen().Ok())
+        return std::max(m_areaClientRect.width, m_areaClientRect.height);
+    const wxSize size = m_cursorMarker.GetSize();
+    return wxPlotMarkInkReach(size.x, size.y, m_cursorMarker.GetPen().ToPen());
 }
 
 void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
@@ -392,29 +407,29 @@ void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
     if (!(0 <= minIndex && minIndex <= maxIndex && maxIndex < count))
         return;
 
+    // The points' lines to their neighbours, their dots and the spline
+    // change; the strip reaches as far as their ink, and as far as the
+    // cursor's when it sits on this curve.
     wxRect r = m_areaClientRect;
     if (data->IsXOrdered()) {
-        const int w = m_cursorMarker.GetSize().GetWidth();
+        int reach = m_dataCurveDrawer ? m_dataCurveDrawer->GetInkReach(data, curveIndex) : 0;
+        if (m_cursorCurveIndex == curveIndex)
+            reach = std::max(reach, CursorInkReach());
         const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
 
         const double gx = data->GetXValue(std::max(minIndex - 1, 0));
         if (gx > viewRight)
             return;
-        if (gx < m_viewRect.m_x)
-            r.x = 0;
-        else
-            r.x = GetClientCoordFromPlotX(gx) - w / 2 - 1;
+        const long long left = gx < m_viewRect.m_x ? 0 : (long long)GetClientCoordFromPlotX(gx) - reach;
 
         const int c = std::min(maxIndex + 1, count - 1);
         const double hx = data->GetXValue(c);
         if (hx < m_viewRect.m_x)
             return;
-        if (hx > viewRight)
-            r.width = m_areaClientRect.width - r.x + 1;
-        else
-            r.width = w / 2 - r.x + GetClientCoordFromPlotX(hx) + 2;
+        const long long right = hx > viewRight ? (long long)m_areaClientRect.width
+                                               : (long long)GetClientCoordFromPlotX(hx) + reach;
 
-        r = r.Intersect(m_areaClientRect);
+        r = wxPlotInkRect(left, m_areaClientRect.y, right, m_areaClientRect.GetBottom()).Intersect(m_areaClientRect);
     }
     if (r.width <= 0 || r.height <= 0)
         return;
@@ -431,16 +446,16 @@ void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
         return;
 
     const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
-    wxRect r = m_areaClientRect;
-    if (minX > viewRight)
+    if (minX > viewRight || maxX < m_viewRect.m_x)
         return;
-    r.x = GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x));
-    if (maxX < m_viewRect.m_x)
-        return;
-    r.width = GetClientCoordFromPlotX(std::min(maxX, viewRight)) - r.x;
-    if (r.width < 1)
-        return;
-    r = r.Intersect(m_areaClientRect);
+    // The columns whose x lies in the range change pen and dots, and so may
+    // the segment into the column after them; a range of no width may still
+    // hold a column's x.
+    const long long reach = (m_curveDrawer ? m_curveDrawer->GetInkReach(curve, curveIndex) : 0) + 1;
+    const long long left = (long long)GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x)) - reach;
+    const long long right = (long long)GetClientCoordFromPlotX(std::min(maxX, viewRight)) + 1 + reach;
+    const wxRect r =
+        wxPlotInkRect(left, m_areaClientRect.y, right, m_areaClientRect.GetBottom()).Intersect(m_areaClientRect);
     if (r.width <= 0 || r.height <= 0)
         return;
 

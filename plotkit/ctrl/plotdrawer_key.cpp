@@ -1,11 +1,13 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
+#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/plotcurve.h"
 
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <memory>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerKey, wxPlotDrawerBase);
 
@@ -71,6 +73,16 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
         y = std::min(y, r.height - h - m_border);
     }
 
+    // Drawn over a piece of the area, the dashed samples must come out as
+    // over the whole area; otherwise the lines are plain toolkit lines.
+    const wxRect area = m_owner->GetAreaClientRect();
+    wxRect clip;
+    std::unique_ptr<wxDCFastPath> path;
+    if (dc->GetClippingBox(clip) && !clip.Contains(area)) {
+        path.reset(new wxDCFastPath(dc));
+        path->SetArea(area);
+    }
+
     wxString rest = keyString;
     int ty = y;
     for (int i = 0; !rest.empty(); ++i) {
@@ -94,7 +106,10 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
                 pen.SetWidth(3);
             dc->SetPen(pen);
             const int ly = ty + lineHeight / 2;
-            dc->DrawLine(x - lineLength - lineGap, ly, x - lineGap, ly);
+            if (path)
+                path->Line(x - lineLength - lineGap, ly, x - lineGap, ly);
+            else
+                dc->DrawLine(x - lineLength - lineGap, ly, x - lineGap, ly);
         }
 
         dc->DrawText(line, x, ty);

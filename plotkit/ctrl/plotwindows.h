@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 class wxPlotCtrl;
+class WXDLLIMPEXP_FWD_CORE wxMemoryDC;
 
 // Orientation of an axis window.
 enum {
@@ -36,6 +37,12 @@ public:
     // date, drawing only what is not valid yet: a window far larger than
     // the screen only ever draws what is exposed.
     void UpdateBitmap(const wxRegion& damaged);
+
+    // What a paint of the damaged part (area pixels) does to the cached
+    // drawing before copying it: a redraw of the whole area asked for
+    // forgets what it holds, then the damaged part is drawn where it is not
+    // valid. Nothing while the owner blocks painting.
+    void PrepareBitmap(const wxRegion& damaged);
 
     // Forgets what the cached drawing holds; the next paint redraws what it
     // shows.
@@ -70,6 +77,8 @@ public:
 
 protected:
     void Init();
+    // Draws one piece of the cached drawing on mdc, which holds the bitmap.
+    void DrawPiece(wxMemoryDC& mdc, const wxRect& piece, const wxRect& clientRect);
 
     wxRect m_mouseRect;
     wxPoint m_lastMousePos;
