@@ -9,6 +9,7 @@
 #include "plotkit/ctrl/plotink.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -170,21 +171,28 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     DrawTickMarks(dc, r);
     DrawMarkers(dc, r);
 
-    for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = GetCurve(i);
-        if (curve == m_activeCurve)
-            continue;
-        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
-            DrawDataCurve(dc, data, i, r);
-        else
-            DrawSampledCurve(dc, curve, i, r);
-    }
-
-    if (m_activeCurve) {
-        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(m_activeCurve))
-            DrawDataCurve(dc, data, m_activeIndex, r);
-        else
-            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, r);
+    {
+        // Data curves drawn in a row lay their pixels into one picture that
+        // reaches the context once; a sampled curve draws on the context
+        // directly, so what is laid before it goes there first.
+        std::optional<wxDCSharedCanvas> shared;
+        auto drawCurve = [&](wxPlotCurve* curve, int index) {
+            if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve)) {
+                if (!shared)
+                    shared.emplace(dc, r);
+                DrawDataCurve(dc, data, index, r);
+            } else {
+                shared.reset();
+                DrawSampledCurve(dc, curve, index, r);
+            }
+        };
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            wxPlotCurve* curve = GetCurve(i);
+            if (curve != m_activeCurve)
+                drawCurve(curve, i);
+        }
+        if (m_activeCurve)
+            drawCurve(m_activeCurve, m_activeIndex);
     }
 
     DrawDataCursor(dc);

@@ -1,0 +1,227 @@
+// The area's fast paths against the plain drawing: many curves sharing one
+// picture per paint, and a pan drag that moves the cached pixels and draws
+// only what they do not cover. Whatever the cache holds must be, pixel for
+// pixel, what a plain full redraw of the same view draws.
+#include "plotctrl_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/data/plotmarker.h"
+
+using namespace plotctrltest;
+
+namespace {
+
+// A formula curve: y = a sin(b x) + c.
+class SineCurve : public wxPlotCurve {
+public:
+    SineCurve(double a, double b, double c) : m_a(a), m_b(b), m_c(c)
+    {
+        SetRefData(new wxPlotCurveRefData);
+        SetBoundingRect(wxRect2DDouble(-100, c - a, 200, 2 * a));
+    }
+    double GetY(double x) const override { return m_a * std::sin(m_b * x) + m_c; }
+
+private:
+    double m_a, m_b, m_c;
+};
+
+// The data curves drawn one by one, every segment and dot as it comes.
+class PlainDrawing {
+public:
+    PlainDrawing() : m_was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(false);
+    }
+    ~PlainDrawing() { wxPlotDrawerDataCurve::EnableColumnReduction(m_was); }
+
+private:
+    bool m_was;
+};
+
+// The area drawn whole and plainly into a fresh bitmap.
+wxImage PlainFullRedraw(wxPlotCtrl* plot)
+{
+    const PlainDrawing plain;
+    const wxRect client = plot->GetAreaClientRect();
+    wxBitmap bitmap(client.width, client.height, -1);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+        wxDCFastPath::NoAntialias(dc);
+        plot->DrawAreaWindow(&dc, client);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// How many pixels of the area's cache differ from a plain full redraw.
+::testing::AssertionResult CacheIsPlainRedraw(wxPlotCtrl* plot)
+{
+    const wxImage full = PlainFullRedraw(plot);
+    const wxBitmap& cached = plot->GetAreaWindow()->GetBitmap();
+    if (!cached.IsOk() || cached.GetWidth() != full.GetWidth() || cached.GetHeight() != full.GetHeight())
+        return ::testing::AssertionFailure() << "the cache is missing or of another size";
+    const wxImage cache = cached.ConvertToImage();
+    const unsigned char* a = full.GetData();
+    const unsigned char* b = cache.GetData();
+    long differ = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < full.GetHeight(); ++y)
+        for (int x = 0; x < full.GetWidth(); ++x, a += 3, b += 3)
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                if (differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+    if (differ == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << firstX << ", " << firstY
+                                         << ")";
+}
+
+class FastPaint : public PlotFixture {
+protected:
+    void SetUp() override
+    {
+        PlotFixture::SetUp();
+        plot->SetFitOnNewCurve(false);
+        plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+        testsupport::FlushEvents();
+        area = plot->GetAreaWindow();
+    }
+
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    wxColour Colour() { return wxColour(Int(0, 255), Int(0, 255), Int(0, 255)); }
+
+    // Mostly solid pens (the ones the picture takes), now and then a
+    // dashed one, which is drawn on the context between the others.
+    wxGenericPen Pen(int maxWidth)
+    {
+        static const int widths[] = {1, 1, 2, 3, 5, 9, 14};
+        int width = widths[Int(0, 6)];
+        while (width > maxWidth)
+            width = widths[Int(0, 3)];
+        const int style = Chance(0.15) ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID;
+        return wxGenericPen(wxGenericColour(Colour()), width, style, Chance(0.5) ? wxCAP_ROUND : wxCAP_BUTT);
+    }
+
+    wxPlotData* DataCurve()
+    {
+        const int n = Chance(0.3) ? Int(300, 1500) : Int(2, 80);
+        std::vector<double> xs, ys;
+        const double y0 = Real(1, 9), amplitude = Real(0, 5);
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(16.0 * (i + 0.5) / n - 3.0);
+            ys.push_back(y0 + amplitude * Real(-1, 1));
+        }
+        if (Chance(0.2))
+            std::shuffle(xs.begin(), xs.end(), rng);
+        wxPlotData* data = MakeData(xs, ys);
+        data->SetPen(wxPLOTPEN_NORMAL, Pen(Chance(0.3) ? 14 : 3));
+        data->SetPen(wxPLOTPEN_ACTIVE, Pen(Chance(0.3) ? 14 : 3));
+        data->SetPen(wxPLOTPEN_SELECTED, Pen(3));
+        return data;
+    }
+
+    wxPlotCurve* SampledCurve()
+    {
+        SineCurve* curve = new SineCurve(Real(0.5, 4), Real(0.2, 4), Real(2, 8));
+        curve->SetPen(wxPLOTPEN_NORMAL, Pen(5));
+        curve->SetPen(wxPLOTPEN_ACTIVE, Pen(5));
+        return curve;
+    }
+
+    // A plot of several curves, data and sampled mixed, with markers.
+    void NewPlot(bool sampled)
+    {
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+        plot->SetDrawLines(!Chance(0.1));
+        plot->SetDrawSymbols(Chance(0.5));
+        plot->SetDrawGrid(Chance(0.5));
+        const int curves = Int(2, 8);
+        for (int i = 0; i < curves; ++i)
+            plot->AddCurve(sampled && Chance(0.25) ? SampledCurve() : DataCurve(), Chance(0.3));
+        for (int i = Int(0, 3); i > 0; --i) {
+            wxPlotMarker m;
+            const wxPoint2DDouble at(Real(-1, 11), Real(-1, 11));
+            switch (Int(0, 3)) {
+            case 0:
+                m.MakeDotMarker(at, wxSize(Int(2, 40), Int(2, 40)), Pen(9), wxGenericBrush(wxGenericColour(Colour())));
+                break;
+            case 1:
+                m.MakePointMarker(at, Pen(5));
+                break;
+            case 2:
+                m.MakeBoxMarkerAt(at, wxSize(Int(2, 60), Int(2, 60)), Pen(5),
+                                  wxGenericBrush(wxGenericColour(Colour())));
+                break;
+            default:
+                m.MakeYLineMarker(at.m_y, Pen(9));
+                break;
+            }
+            plot->AddMarker(m);
+        }
+        plot->EndBatch(true);
+    }
+
+    // The paints after a change: first a few pieces, then the rest.
+    void Paint(bool pieces)
+    {
+        if (pieces) {
+            const wxRect c = plot->GetAreaClientRect();
+            wxRegion region;
+            for (int i = Int(1, 3); i > 0; --i) {
+                const int w = Int(1, c.width / 2), h = Int(1, c.height / 2);
+                region.Union(wxRect(Int(0, c.width - w), Int(0, c.height - h), w, h));
+            }
+            area->PrepareBitmap(region);
+        }
+        testsupport::FlushEvents();
+        area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
+    }
+
+    std::mt19937 rng;
+    std::ostringstream steps;
+    wxPlotCtrlArea* area = nullptr;
+};
+
+// Every curve of a paint (and of each damaged piece and strip) laid into
+// one picture ends as the plain drawing of the curves one after another,
+// sampled curves in between included.
+TEST_F(FastPaint, CurvesSharingOnePictureAreThePlainDrawing)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        rng.seed(seed);
+        NewPlot(true);
+        plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
+        Paint(Chance(0.6));
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed;
+        // A strip of one curve, as a selection or a cursor change asks.
+        const int curve = Int(0, plot->GetCurveCount() - 1);
+        if (wxPlotData* data = plot->GetDataCurve(curve)) {
+            const int n = int(data->GetCount());
+            const int lo = Int(0, n - 1), hi = std::min(n - 1, lo + Int(0, 30));
+            plot->SelectDataRange(curve, wxIntRange(lo, hi));
+            Paint(false);
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << " after selecting " << lo << ".." << hi;
+        }
+    }
+}
+
+} // namespace
