@@ -219,6 +219,8 @@ public:
     virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
     // keyString holds one line per curve, separated by "\n"
     virtual void Draw(wxDC* dc, const wxString& keyString);
+    // The pixels the key drawn on dc may light (dc gives the text's size).
+    wxRect GetInkBox(wxDC* dc, const wxString& keyString) const;
 
     void SetKeyPosition(const wxPoint& percent) { m_keyPosition = percent; }
     const wxPoint& GetKeyPosition() const { return m_keyPosition; }
@@ -235,6 +237,15 @@ public:
     void SetKeyLineMargin(int margin) { m_keyLineMargin = margin; }
     int GetKeyLineMargin() const { return m_keyLineMargin; }
 
+private:
+    // Where the key's text goes and how its samples are spaced.
+    struct Layout {
+        int x = 0, y = 0, w = 0, h = 0, lineHeight = 0, lineLength = 0, lineGap = 0;
+    };
+    Layout LayOut(wxDC* dc, const wxString& keyString) const;
+    wxPen SamplePen(const wxPlotCurve* curve) const;
+
+public:
     // The control keeps its key settings here and reads them back directly.
     wxFont m_font;
     wxGenericColour m_fontColour;

@@ -3,6 +3,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,32 @@ void wxPlotCtrlArea::UpdateBitmap(const wxRegion& damaged)
         DrawPiece(mdc, it.GetRect(), clientRect);
     mdc.SelectObject(wxNullBitmap);
     m_validRegion.Union(todo);
+}
+
+void wxPlotCtrlArea::ScrollBitmap(int dx, int dy, const wxRegion& stale)
+{
+    if (!m_owner || !m_bitmap.IsOk())
+        return;
+    const wxRect clientRect = m_owner->GetAreaClientRect();
+    const int w = m_bitmap.GetWidth(), h = m_bitmap.GetHeight();
+    if (std::abs(dx) >= w || std::abs(dy) >= h || m_validRegion.IsEmpty()) {
+        m_validRegion.Clear();
+        return;
+    }
+    if (!m_spare.IsOk() || m_spare.GetWidth() != w || m_spare.GetHeight() != h)
+        m_spare.Create(w, h, -1);
+    {
+        // Only the pixels that stay in the area are copied; the uncovered
+        // rest is drawn anew before it is shown.
+        wxMemoryDC from(m_bitmap), to(m_spare);
+        const int sx = std::max(0, -dx), sy = std::max(0, -dy);
+        to.Blit(sx + dx, sy + dy, w - std::abs(dx), h - std::abs(dy), &from, sx, sy);
+    }
+    std::swap(m_bitmap, m_spare);
+    m_validRegion.Offset(dx, dy);
+    m_validRegion.Intersect(clientRect);
+    if (!stale.IsEmpty())
+        m_validRegion.Subtract(stale);
 }
 
 void wxPlotCtrlArea::DrawPiece(wxMemoryDC& mdc, const wxRect& piece, const wxRect& clientRect)

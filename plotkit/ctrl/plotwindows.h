@@ -48,6 +48,10 @@ public:
     // shows.
     void InvalidateBitmap() { m_validRegion.Clear(); }
 
+    // Moves the cached drawing by (dx, dy) pixels: what held the drawing
+    // still holds it where it went, the rest and `stale` are to be drawn.
+    void ScrollBitmap(int dx, int dy, const wxRegion& stale);
+
     wxPlotCtrl* GetOwner() const { return m_owner; }
 
     // The rubber band being dragged and the last mouse position, both in
@@ -85,6 +89,8 @@ protected:
     // False after the mouse left the window: no crosshair is shown then.
     bool m_crosshairShown = true;
     wxBitmap m_bitmap;
+    // The bitmap a scroll draws the moved pixels into, then swapped in.
+    wxBitmap m_spare;
     // The part of m_bitmap that holds the current drawing.
     wxRegion m_validRegion;
     wxPlotCtrl* m_owner;
@@ -133,6 +139,8 @@ protected:
     wxPoint m_lastMousePos;
     int m_axisStyle;
     wxBitmap m_bitmap;
+    // The bitmap a scroll draws the moved pixels into, then swapped in.
+    wxBitmap m_spare;
     wxPlotCtrl* m_owner;
 
     friend class wxPlotCtrl;

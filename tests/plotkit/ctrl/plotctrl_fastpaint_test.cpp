@@ -5,13 +5,16 @@
 #include "plotctrl_input.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cmath>
+#include <cstdio>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
@@ -75,19 +78,26 @@ wxImage PlainFullRedraw(wxPlotCtrl* plot)
     const unsigned char* a = full.GetData();
     const unsigned char* b = cache.GetData();
     long differ = 0;
-    int firstX = -1, firstY = -1;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
     for (int y = 0; y < full.GetHeight(); ++y)
         for (int x = 0; x < full.GetWidth(); ++x, a += 3, b += 3)
             if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
-                if (differ++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
+                ++differ;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
             }
     if (differ == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << firstX << ", " << firstY
-                                         << ")";
+    if (const char* dir = std::getenv("KELVANE_REDRAW_DUMP")) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        full.SaveFile(wxString(dir) + "/full.png", wxBITMAP_TYPE_PNG);
+        cache.SaveFile(wxString(dir) + "/cache.png", wxBITMAP_TYPE_PNG);
+    }
+    return ::testing::AssertionFailure() << differ << " pixels differ in (" << x0 << ", " << y0 << ") to (" << x1
+                                         << ", " << y1 << ")";
 }
 
 class FastPaint : public PlotFixture {
@@ -118,16 +128,19 @@ protected:
         return wxGenericPen(wxGenericColour(Colour()), width, style, Chance(0.5) ? wxCAP_ROUND : wxCAP_BUTT);
     }
 
-    wxPlotData* DataCurve()
+    // Noisy or sparse data, or (smooth) dense waves whose lines are all
+    // short.
+    wxPlotData* DataCurve(bool smooth)
     {
-        const int n = Chance(0.3) ? Int(300, 1500) : Int(2, 80);
+        const int n = smooth ? Int(800, 3000) : Chance(0.3) ? Int(300, 1500) : Int(2, 80);
         std::vector<double> xs, ys;
-        const double y0 = Real(1, 9), amplitude = Real(0, 5);
+        const double y0 = Real(1, 9), amplitude = Real(0, 5), k = Real(0.5, 3);
         for (int i = 0; i < n; ++i) {
             xs.push_back(16.0 * (i + 0.5) / n - 3.0);
-            ys.push_back(y0 + amplitude * Real(-1, 1));
+            ys.push_back(y0 + (smooth ? amplitude * std::sin(k * xs.back()) + Real(-0.05, 0.05)
+                                      : amplitude * Real(-1, 1)));
         }
-        if (Chance(0.2))
+        if (!smooth && Chance(0.2))
             std::shuffle(xs.begin(), xs.end(), rng);
         wxPlotData* data = MakeData(xs, ys);
         data->SetPen(wxPLOTPEN_NORMAL, Pen(Chance(0.3) ? 14 : 3));
@@ -145,7 +158,7 @@ protected:
     }
 
     // A plot of several curves, data and sampled mixed, with markers.
-    void NewPlot(bool sampled)
+    void NewCurves(bool sampled, bool smooth = false)
     {
         plot->BeginBatch();
         plot->DeleteCurve(-1);
@@ -156,11 +169,11 @@ protected:
         plot->SetDrawGrid(Chance(0.5));
         const int curves = Int(2, 8);
         for (int i = 0; i < curves; ++i)
-            plot->AddCurve(sampled && Chance(0.25) ? SampledCurve() : DataCurve(), Chance(0.3));
+            plot->AddCurve(sampled && Chance(0.25) ? SampledCurve() : DataCurve(smooth && !Chance(0.1)), Chance(0.3));
         for (int i = Int(0, 3); i > 0; --i) {
             wxPlotMarker m;
             const wxPoint2DDouble at(Real(-1, 11), Real(-1, 11));
-            switch (Int(0, 3)) {
+            switch (Int(0, 5)) {
             case 0:
                 m.MakeDotMarker(at, wxSize(Int(2, 40), Int(2, 40)), Pen(9), wxGenericBrush(wxGenericColour(Colour())));
                 break;
@@ -170,6 +183,12 @@ protected:
             case 2:
                 m.MakeBoxMarkerAt(at, wxSize(Int(2, 60), Int(2, 60)), Pen(5),
                                   wxGenericBrush(wxGenericColour(Colour())));
+                break;
+            case 3:
+                m.MakeSegmentMarker(wxRect2DDouble(at.m_x, at.m_y, Real(-30, 30), Real(-30, 30)), Pen(9));
+                break;
+            case 4:
+                m.MakeXLineMarker(at.m_x, Pen(9));
                 break;
             default:
                 m.MakeYLineMarker(at.m_y, Pen(9));
@@ -197,7 +216,6 @@ protected:
     }
 
     std::mt19937 rng;
-    std::ostringstream steps;
     wxPlotCtrlArea* area = nullptr;
 };
 
@@ -208,7 +226,7 @@ TEST_F(FastPaint, CurvesSharingOnePictureAreThePlainDrawing)
 {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         rng.seed(seed);
-        NewPlot(true);
+        NewCurves(true);
         plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
         Paint(Chance(0.6));
         ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed;
@@ -222,6 +240,79 @@ TEST_F(FastPaint, CurvesSharingOnePictureAreThePlainDrawing)
             ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << " after selecting " << lo << ".." << hi;
         }
     }
+}
+
+// Seeded random pan drags, through the mouse handlers, over curves with
+// lines, dots, wide pens and markers: after every motion the cache is the
+// plain full redraw of the view it shows, though only the strips the moved
+// pixels leave uncovered (and the area's edges) were drawn; after the drag
+// ends the area is drawn whole once, and is the same again.
+TEST_F(FastPaint, PanDragsMoveTheCacheAndDrawOnlyWhatIsUncovered)
+{
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    long long motions = 0, partial = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        rng.seed(seed);
+        NewCurves(Chance(0.2), true);
+        Paint(false);
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed;
+        const wxRect client = plot->GetAreaClientRect();
+        wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
+        std::string trail = "seed " + std::to_string(seed) + ": down at " + std::to_string(pos.x) + "," +
+                            std::to_string(pos.y);
+        if (Chance(0.5)) {
+            if (wxPlotData* data = plot->GetDataCurve(0))
+                plot->SetCursorDataIndex(0, Int(0, int(data->GetCount()) - 1));
+            area->PrepareBitmap(wxRegion(client));
+        }
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = Int(1, 12); step > 0; --step) {
+            const int reach = Chance(0.2) ? 200 : 30;
+            pos.x = std::max(0, std::min(client.width - 1, pos.x + Int(-reach, reach)));
+            pos.y = std::max(0, std::min(client.height - 1, pos.y + Int(-reach, reach)));
+            trail += " to " + std::to_string(pos.x) + "," + std::to_string(pos.y);
+            plot->fullRenders = 0;
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            area->PrepareBitmap(wxRegion(client));
+            ++motions;
+            partial += plot->fullRenders == 0;
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        plot->fullRenders = 0;
+        area->PrepareBitmap(wxRegion(client));
+        EXPECT_EQ(plot->fullRenders, 1) << trail;
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+    }
+    // Many motions move the pixels; the others (a new tick step, sampled
+    // curves, long lines cut by the edge) draw the area whole.
+    std::printf("[          ] %lld of %lld motions moved the pixels\n", partial, motions);
+    EXPECT_GT(partial * 5, motions) << partial << " of " << motions << " motions drew part of the area";
+}
+
+// A drag of many small steps ends on the very view one step of the same
+// length gives: the steps do not add up rounding (ticks left where they
+// fall, so that no snap hides it).
+TEST_F(FastPaint, APanDragOfManyStepsEndsWhereOneStepPutsIt)
+{
+    plot->SetCorrectTicks(false);
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    const wxRect2DDouble start(0.1, 0.3, 7.3, 9.1);
+    plot->SetViewRect(start);
+    Mouse(area, wxEVT_LEFT_DOWN, 300, 200, true);
+    for (int i = 1; i <= 150; ++i)
+        Mouse(area, wxEVT_MOTION, 300 - i, 200 + (i % 7), true);
+    const wxRect2DDouble many = plot->GetViewRect();
+    Mouse(area, wxEVT_LEFT_UP, 150, 200 + (150 % 7), false);
+
+    plot->SetViewRect(start);
+    Mouse(area, wxEVT_LEFT_DOWN, 300, 200, true);
+    Mouse(area, wxEVT_MOTION, 150, 200 + (150 % 7), true);
+    const wxRect2DDouble one = plot->GetViewRect();
+    Mouse(area, wxEVT_LEFT_UP, 150, 200 + (150 % 7), false);
+    EXPECT_EQ(many.m_x, one.m_x);
+    EXPECT_EQ(many.m_y, one.m_y);
+    EXPECT_NE(one.m_x, start.m_x);
 }
 
 } // namespace
