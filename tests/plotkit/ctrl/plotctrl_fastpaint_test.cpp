@@ -2,41 +2,21 @@
 // picture per paint, and a pan drag that moves the cached pixels and draws
 // only what they do not cover. Whatever the cache holds must be, pixel for
 // pixel, what a plain full redraw of the same view draws.
+#include "plotctrl_areacompare.h"
 #include "plotctrl_input.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 
-#include <wx/dcmemory.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
-
-#include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/plotmarker.h"
 
 using namespace plotctrltest;
 
 namespace {
-
-// A formula curve: y = a sin(b x) + c.
-class SineCurve : public wxPlotCurve {
-public:
-    SineCurve(double a, double b, double c) : m_a(a), m_b(b), m_c(c)
-    {
-        SetRefData(new wxPlotCurveRefData);
-        SetBoundingRect(wxRect2DDouble(-100, c - a, 200, 2 * a));
-    }
-    double GetY(double x) const override { return m_a * std::sin(m_b * x) + m_c; }
-
-private:
-    double m_a, m_b, m_c;
-};
 
 // The data curves drawn one by one, every segment and dot as it comes.
 class PlainDrawing {
@@ -51,66 +31,18 @@ private:
     bool m_was;
 };
 
-// The area drawn whole and plainly into a fresh bitmap.
-wxImage PlainFullRedraw(wxPlotCtrl* plot)
-{
-    const PlainDrawing plain;
-    const wxRect client = plot->GetAreaClientRect();
-    wxBitmap bitmap(client.width, client.height, -1);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxRED_BRUSH);
-        dc.Clear();
-        wxDCFastPath::NoAntialias(dc);
-        plot->DrawAreaWindow(&dc, client);
-    }
-    return bitmap.ConvertToImage();
-}
-
-// How many pixels of the area's cache differ from a plain full redraw.
+// The cache against a plain full redraw of the same state.
 ::testing::AssertionResult CacheIsPlainRedraw(wxPlotCtrl* plot)
 {
-    const wxImage full = PlainFullRedraw(plot);
-    const wxBitmap& cached = plot->GetAreaWindow()->GetBitmap();
-    if (!cached.IsOk() || cached.GetWidth() != full.GetWidth() || cached.GetHeight() != full.GetHeight())
-        return ::testing::AssertionFailure() << "the cache is missing or of another size";
-    const wxImage cache = cached.ConvertToImage();
-    const unsigned char* a = full.GetData();
-    const unsigned char* b = cache.GetData();
-    long differ = 0;
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
-    for (int y = 0; y < full.GetHeight(); ++y)
-        for (int x = 0; x < full.GetWidth(); ++x, a += 3, b += 3)
-            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
-                ++differ;
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    if (differ == 0)
+    const PlainDrawing plain;
+    const Difference d = CompareWithFullRedraw(plot);
+    if (d.pixels == 0)
         return ::testing::AssertionSuccess();
-    if (const char* dir = std::getenv("KELVANE_REDRAW_DUMP")) {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        full.SaveFile(wxString(dir) + "/full.png", wxBITMAP_TYPE_PNG);
-        cache.SaveFile(wxString(dir) + "/cache.png", wxBITMAP_TYPE_PNG);
-    }
-    return ::testing::AssertionFailure() << differ << " pixels differ in (" << x0 << ", " << y0 << ") to (" << x1
-                                         << ", " << y1 << ")";
+    return ::testing::AssertionFailure() << d.Describe();
 }
 
-class FastPaint : public PlotFixture {
+class FastPaint : public RedrawFixture {
 protected:
-    void SetUp() override
-    {
-        PlotFixture::SetUp();
-        plot->SetFitOnNewCurve(false);
-        plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
-        testsupport::FlushEvents();
-        area = plot->GetAreaWindow();
-    }
-
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
@@ -151,7 +83,7 @@ protected:
 
     wxPlotCurve* SampledCurve()
     {
-        SineCurve* curve = new SineCurve(Real(0.5, 4), Real(0.2, 4), Real(2, 8));
+        WaveCurve* curve = new WaveCurve(Real(0.5, 4), Real(0.2, 4), Real(2, 8));
         curve->SetPen(wxPLOTPEN_NORMAL, Pen(5));
         curve->SetPen(wxPLOTPEN_ACTIVE, Pen(5));
         return curve;
@@ -216,7 +148,6 @@ protected:
     }
 
     std::mt19937 rng;
-    wxPlotCtrlArea* area = nullptr;
 };
 
 // Every curve of a paint (and of each damaged piece and strip) laid into
