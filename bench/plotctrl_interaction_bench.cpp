@@ -1,7 +1,8 @@
 // The plot control under the mouse and the keyboard, on a 10^6-point data
 // curve in a 1920 x 1080 control: one pan motion with its repaint, one
 // rubber-band motion (with the count of full area renders, which must stay
-// 0), one cursor step with ',' / '.', and selecting a rectangle over
+// 0), one cursor step with ',' / '.', selecting and deselecting a few
+// points with the redraw of their strip, and selecting a rectangle over
 // unordered points with half of them inside.
 //
 // Runs under a display (xvfb-run).
@@ -138,6 +139,33 @@ void BM_CursorStep(benchmark::State& state)
     state.SetLabel("strips of the old and new cursor only");
 }
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMicrosecond);
+
+// Selecting and deselecting a few points of the 10^6-point curve by index:
+// the selection change and the redraw of its strip of the cached area.
+void BM_SelectRangeStrip(benchmark::State& state)
+{
+    Window win;
+    BenchPlotCtrl* plot = win.plot;
+    plot->AddCurve(MakeCurve(true), true);
+    plot->SetDrawSymbols(true);
+    Flush();
+    Repaint(plot);
+    plot->fullRenders = 0;
+
+    int step = 0;
+    for (auto _ : state) {
+        const int first = 300000 + 1000 * (step % 400);
+        const wxIntRange range(first, first + 200);
+        plot->SelectDataRange(0, range);
+        Repaint(plot);
+        plot->DeselectDataRange(0, range);
+        Repaint(plot);
+        ++step;
+    }
+    state.counters["full_renders"] = plot->fullRenders;
+    state.SetLabel("select + deselect 201 points, with dots: two strips");
+}
+BENCHMARK(BM_SelectRangeStrip)->Unit(benchmark::kMicrosecond);
 
 void BM_SelectRectangleUnordered(benchmark::State& state)
 {

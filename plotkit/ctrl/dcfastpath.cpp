@@ -1,8 +1,11 @@
 #include "plotkit/ctrl/dcfastpath.h"
 
+#include "plotkit/ctrl/plotink.h"
+
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/region.h>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -105,10 +108,105 @@ wxDCFastPath::~wxDCFastPath()
         m_gc->SetAntialiasMode(m_oldAntialias);
 }
 
+namespace {
+
+bool IsDashed(const wxPen& pen)
+{
+    if (!pen.IsOk())
+        return false;
+    switch (pen.GetStyle()) {
+    case wxPENSTYLE_DOT:
+    case wxPENSTYLE_LONG_DASH:
+    case wxPENSTYLE_SHORT_DASH:
+    case wxPENSTYLE_DOT_DASH:
+    case wxPENSTYLE_USER_DASH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool wxDCFastPath::NeedsWholeArea() const
+{
+    if (m_area.IsEmpty() || !m_fast || !IsDashed(m_dc->GetPen()) || !wxDynamicCast(m_dc, wxMemoryDC))
+        return false;
+    wxRect clip;
+    return m_dc->GetClippingBox(clip) && !clip.Contains(m_area);
+}
+
+template <class Draw>
+void wxDCFastPath::DrawAsWholeArea(const wxRect& ink, Draw draw)
+{
+    wxRect clip;
+    m_dc->GetClippingBox(clip);
+    const wxRect box = ink.Intersect(m_area);
+    if (!box.Intersects(clip))
+        return;  // nothing of it shows where the drawing may change pixels
+
+    // What lies in the stroke's box outside the clipping box is kept aside,
+    // drawn over, and put back.
+    wxBitmap kept(box.width, box.height, -1);
+    {
+        wxMemoryDC keep(kept);
+        keep.Blit(0, 0, box.width, box.height, m_dc, box.x, box.y);
+    }
+    m_dc->DestroyClippingRegion();
+    m_dc->SetClippingRegion(m_area);
+    draw();
+    m_dc->DestroyClippingRegion();
+
+    wxRegion outside(box);
+    outside.Subtract(clip);
+    if (!outside.IsEmpty()) {
+        wxMemoryDC keep(kept);
+        for (wxRegionIterator it(outside); it; ++it) {
+            const wxRect r = it.GetRect();
+            m_dc->Blit(r.x, r.y, r.width, r.height, &keep, r.x - box.x, r.y - box.y);
+        }
+        // A copy onto the context turns its smoothing back on.
+        NoAntialias(*m_dc);
+    }
+    m_dc->SetClippingRegion(clip);
+}
+
 void wxDCFastPath::Line(int x0, int y0, int x1, int y1)
 {
-    if (m_dc)
+    if (!m_dc)
+        return;
+    if (NeedsWholeArea())
+        DrawAsWholeArea(wxPlotLineInk(x0, y0, x1, y1, m_dc->GetPen()),
+                        [&]() { m_dc->DrawLine(x0, y0, x1, y1); });
+    else
         m_dc->DrawLine(x0, y0, x1, y1);
+}
+
+void wxDCFastPath::Rectangle(int x, int y, int width, int height)
+{
+    if (!m_dc)
+        return;
+    if (NeedsWholeArea()) {
+        // A negative extent reaches one pixel further than it says.
+        const long long x1 = (long long)x + width + (width < 0 ? -1 : 0);
+        const long long y1 = (long long)y + height + (height < 0 ? -1 : 0);
+        const long long reach = wxPlotPenInkReach(m_dc->GetPen());
+        DrawAsWholeArea(wxPlotInkRect(std::min<long long>(x, x1) - reach, std::min<long long>(y, y1) - reach,
+                                      std::max<long long>(x, x1) + reach, std::max<long long>(y, y1) + reach),
+                        [&]() { m_dc->DrawRectangle(x, y, width, height); });
+    } else {
+        m_dc->DrawRectangle(x, y, width, height);
+    }
+}
+
+void wxDCFastPath::Point(int x, int y)
+{
+    if (!m_dc)
+        return;
+    if (NeedsWholeArea())
+        DrawAsWholeArea(wxPlotLineInk(x, y, x, y, m_dc->GetPen()), [&]() { m_dc->DrawPoint(x, y); });
+    else
+        m_dc->DrawPoint(x, y);
 }
 
 void wxDCFastPath::Ellipse(int left, int top, int right, int bottom)
@@ -120,7 +218,13 @@ void wxDCFastPath::Ellipse(int left, int top, int right, int bottom)
         // the box here excludes its right and bottom edges.
         if (right <= left || bottom <= top)
             return;
-        m_dc->DrawEllipse(left, top, right - left - 1, bottom - top - 1);
+        if (NeedsWholeArea()) {
+            const long long reach = wxPlotPenInkReach(m_dc->GetPen());
+            DrawAsWholeArea(wxPlotInkRect(left - reach, top - reach, right + reach, bottom + reach),
+                            [&]() { m_dc->DrawEllipse(left, top, right - left - 1, bottom - top - 1); });
+        } else {
+            m_dc->DrawEllipse(left, top, right - left - 1, bottom - top - 1);
+        }
     } else {
         m_dc->DrawEllipse(left, top, right - left, bottom - top);
     }

@@ -61,8 +61,20 @@ public:
     bool IsFast() const { return m_fast; }
     wxDC* GetDC() const { return m_dc; }
 
+    // The whole area (pixels) the drawing belongs to. While the device
+    // context is clipped to less than it, because a piece of the area is
+    // being drawn, strokes of dashed pens are drawn as a drawing of the whole
+    // area draws them: the toolkit leaves dashes out by a test against the
+    // clipping box, so that a dashed stroke under a narrower clip loses
+    // dashes the whole area shows. Empty (the default): no such care.
+    void SetArea(const wxRect& area) { m_area = area; }
+
     // A line between two pixels, both lit.
     void Line(int x0, int y0, int x1, int y1) override;
+    // A rectangle and a point with the current pen and brush, as the device
+    // context draws them.
+    void Rectangle(int x, int y, int width, int height);
+    void Point(int x, int y);
 
     // The ellipse inside the box [left, right) x [top, bottom). Only the fast
     // path has this geometry; on the toolkit path it is the toolkit's ellipse
@@ -116,7 +128,17 @@ private:
     };
     const MarkImage& GetMarkImage(int w, int h);
 
+    // Whether a stroke of the current pen must be drawn through
+    // DrawAsWholeArea.
+    bool NeedsWholeArea() const;
+    // Draws with the device context clipped to the whole area and puts back
+    // what the stroke (whose pixels lie in ink) changed outside the clipping
+    // box it had.
+    template <class Draw>
+    void DrawAsWholeArea(const wxRect& ink, Draw draw);
+
     wxDC* m_dc;
+    wxRect m_area;
     bool m_fast;
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;

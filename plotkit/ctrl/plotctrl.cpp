@@ -710,9 +710,12 @@ wxPlotMarker wxPlotCtrl::GetMarker(int index) const
 void wxPlotCtrl::InvalidateCursor(bool sendEvent)
 {
     const bool wasValid = m_cursorCurveIndex >= 0;
+    // The cursor leaves the screen with it.
+    const wxRect ink = CursorInkBox();
     m_cursorCurveIndex = -1;
     m_cursorDataIndex = -1;
     m_cursorMarker.SetPlotPosition(wxPoint2DDouble(0, 0));
+    RedrawAreaStrip(ink);
     if (sendEvent && wasValid) {
         wxPlotCtrlEvent event(wxEVT_PLOTCTRL_CURSOR_CHANGED, GetId(), this);
         DoSendEvent(event);
@@ -769,7 +772,10 @@ wxColour wxPlotCtrl::GetCursorColour() const
 
 void wxPlotCtrl::SetCursorSize(int size)
 {
+    wxRegion ink(CursorInkBox());
     m_cursorMarker.SetSize(wxSize(size, size));
+    ink.Union(CursorInkBox());
+    RedrawAreaRegion(ink);
 }
 
 wxSize wxPlotCtrl::GetCursorSize() const

@@ -800,6 +800,18 @@ protected:
     };
     TickSnap m_tickSnap[2]; // x, y
 
+    // A pan drag: where it began (mouse and view origin, at zooms), and the
+    // origin it set last, so that a view changed by anything else in
+    // between starts it again from there.
+    struct PanDrag {
+        bool active = false;
+        wxPoint startPos;
+        double startX = 0.0, startY = 0.0;
+        double zoomX = 0.0, zoomY = 0.0;
+        double lastX = 0.0, lastY = 0.0;
+    };
+    PanDrag m_pan;
+
     // --- Parts of the control ---
     std::unique_ptr<wxPlotDrawerArea> m_areaDrawer;
     std::unique_ptr<wxPlotDrawerXAxis> m_xAxisDrawer;
@@ -843,13 +855,31 @@ protected:
     void CaptureLost(wxWindow* win);
 
 private:
-    // Rebuilds strip r of the area's cached bitmap and repaints it.
+    // Rebuilds a part of the area's cached bitmap (every layer, clipped to
+    // it) and repaints it; the whole area when the bitmap is stale. Nothing
+    // while batching.
+    void RedrawAreaRegion(const wxRegion& region);
     void RedrawAreaStrip(const wxRect& r);
+    // One motion of a pan drag: the view moves by the whole pixels the
+    // mouse went since the drag began, against the view it began with.
+    void PanTo(const wxPoint& pos, const wxPoint& prev);
+    // Ends a pan drag: the area is drawn whole once.
+    void EndPan();
+    // After the view moved from `before` (with its zooms and tick
+    // positions) by whole pixels at the same zoom, the area's cache is moved
+    // with it and only what that leaves uncovered (and what stays put in the
+    // area) is drawn again; false when the moved pixels would not be those
+    // of the view now, and the area is to be drawn whole.
+    bool ScrollAreaCache(const wxRect2DDouble& before, double zoomX, double zoomY, const wxArrayInt& xTicks,
+                         const wxArrayInt& yTicks);
+    // The pixels the data cursor lights where it was last placed; empty
+    // without a cursor.
+    wxRect CursorInkBox();
+    // How far the cursor's ink reaches from its point.
+    int CursorInkReach() const;
     // Brings the cursor marker in line with its curve without any
     // notification; *gone tells whether the cursor's curve or point is gone.
     bool SyncCursorMarker(bool* gone);
-    // Rebuilds the pixels around the data cursor.
-    void RedrawCursorSpot();
     // Stores a band shape, repainting the band.
     void ChangeAreaMouseMarker(int type);
     // The lines a band of the given shape is drawn with, in area pixels,

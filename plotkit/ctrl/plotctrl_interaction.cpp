@@ -171,6 +171,7 @@ void wxPlotCtrl::CaptureLost(wxWindow* win)
     // loss; releasing it here again would act on a grab that is gone.
     m_captureWindow = NULL;
     StopMouseTimer();
+    EndPan();
     if (m_areaMouseCursor == wxPLOTCTRL_CURSOR_CLOSED_HAND)
         SetAreaMouseCursor(wxCURSOR_HAND);
     SetMouseBand(wxRect(0, 0, 0, 0));
@@ -462,6 +463,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
 
     if (event.LeftUp()) {
         SetCaptureWindow(NULL);
+        EndPan();
         if (m_areaMouseCursor == wxPLOTCTRL_CURSOR_CLOSED_HAND)
             SetAreaMouseCursor(wxCURSOR_HAND);
         StopMouseTimer();
@@ -516,8 +518,7 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
             if (!m_areaClientRect.Contains(pos))
                 StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
             SetMouseBand(wxRect(0, 0, 0, 0));
-            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x - (pos.x - prev.x) / m_zoomX,
-                    m_viewRect.m_y + (pos.y - prev.y) / m_zoomY, true);
+            PanTo(pos, prev);
         } else {
             wxRect band = m_areaWin->m_mouseRect;
             if (band == wxRect(0, 0, 0, 0))
@@ -527,6 +528,42 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
             SetMouseBand(band);
         }
     }
+}
+
+void wxPlotCtrl::PanTo(const wxPoint& pos, const wxPoint& prev)
+{
+    // Each motion moves the view against where the drag began, by the
+    // whole pixels the mouse went: steps recomputed from the last view would
+    // add up rounding, and the moved pixels would no longer be the view's.
+    // A view changed by anything else meanwhile begins the drag anew.
+    if (!m_pan.active || m_zoomX != m_pan.zoomX || m_zoomY != m_pan.zoomY || m_viewRect.m_x != m_pan.lastX ||
+        m_viewRect.m_y != m_pan.lastY) {
+        m_pan.active = true;
+        m_pan.startPos = prev;
+        m_pan.startX = m_viewRect.m_x;
+        m_pan.startY = m_viewRect.m_y;
+        m_pan.zoomX = m_zoomX;
+        m_pan.zoomY = m_zoomY;
+    }
+    const wxRect2DDouble before = m_viewRect;
+    const double zoomX = m_zoomX, zoomY = m_zoomY;
+    const wxArrayInt xTicks = m_xAxisTickPositions, yTicks = m_yAxisTickPositions;
+    // A cache that is to be drawn whole anyway is not worth moving.
+    const bool stale = m_batchCount != 0 || (m_redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED));
+    SetZoom(m_pan.zoomX, m_pan.zoomY, m_pan.startX - (pos.x - m_pan.startPos.x) / m_pan.zoomX,
+            m_pan.startY + (pos.y - m_pan.startPos.y) / m_pan.zoomY, true);
+    m_pan.lastX = m_viewRect.m_x;
+    m_pan.lastY = m_viewRect.m_y;
+    if (!stale && (m_redrawType & wxPLOTCTRL_REDRAW_AREA) && ScrollAreaCache(before, zoomX, zoomY, xTicks, yTicks))
+        m_redrawType &= ~wxPLOTCTRL_REDRAW_AREA;
+}
+
+void wxPlotCtrl::EndPan()
+{
+    if (!m_pan.active)
+        return;
+    m_pan.active = false;
+    Redraw(wxPLOTCTRL_REDRAW_AREA);
 }
 
 void wxPlotCtrl::ProcessAxisMouseEvent(wxMouseEvent& event)

@@ -6,8 +6,12 @@
 #include "plotkit/ctrl/plotctrl.h"
 
 #include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotink.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -17,6 +21,7 @@
 #include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/plotmarker.h"
 
 wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY)
 {
@@ -165,32 +170,33 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     dc->SetPen(borderPen);
     dc->DrawRectangle(m_areaClientRect);
 
+    // Each drawer draws what its ink reaches into r with the shapes of the
+    // whole area, so the piece holds the pixels of a full redraw.
     DrawTickMarks(dc, r);
+    DrawMarkers(dc, r);
 
-    // The drawers see a rectangle wider than the clip, so that thick lines,
-    // their joins and dots from just outside come out inside it as in a
-    // full redraw (the drawers cut what lies beyond their rectangle); the
-    // clip keeps them from spilling over. The margin outreaches any
-    // reasonable pen or symbol.
-    const int margin = 64;
-    const wxRect wide = wxRect(r).Inflate(margin).Intersect(m_areaClientRect);
-    DrawMarkers(dc, wide);
-
-    for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = GetCurve(i);
-        if (curve == m_activeCurve)
-            continue;
-        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
-            DrawDataCurve(dc, data, i, wide);
-        else
-            DrawSampledCurve(dc, curve, i, wide);
-    }
-
-    if (m_activeCurve) {
-        if (wxPlotData* data = wxPlotClassCast<wxPlotData>(m_activeCurve))
-            DrawDataCurve(dc, data, m_activeIndex, wide);
-        else
-            DrawSampledCurve(dc, m_activeCurve, m_activeIndex, wide);
+    {
+        // Data curves drawn in a row lay their pixels into one picture that
+        // reaches the context once; a sampled curve draws on the context
+        // directly, so what is laid before it goes there first.
+        std::optional<wxDCSharedCanvas> shared;
+        auto drawCurve = [&](wxPlotCurve* curve, int index) {
+            if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve)) {
+                if (!shared)
+                    shared.emplace(dc, r);
+                DrawDataCurve(dc, data, index, r);
+            } else {
+                shared.reset();
+                DrawSampledCurve(dc, curve, index, r);
+            }
+        };
+        for (int i = 0; i < GetCurveCount(); ++i) {
+            wxPlotCurve* curve = GetCurve(i);
+            if (curve != m_activeCurve)
+                drawCurve(curve, i);
+        }
+        if (m_activeCurve)
+            drawCurve(m_activeCurve, m_activeIndex);
     }
 
     DrawDataCursor(dc);
@@ -348,38 +354,216 @@ void wxPlotCtrl::DrawYAxis(wxDC* dc, bool refresh)
 }
 
 // ---------------------------------------------------------------------------
-// Strip redraws: a change that touches only a few points or an x range
-// rebuilds that strip of the cached bitmap (cleared, every layer redrawn)
-// and asks for a repaint of it.
+// Strip redraws: a change that touches only a few objects rebuilds the part
+// of the cached bitmap their ink covered before and covers after (every
+// layer redrawn there) and asks for a repaint of it.
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool StripBitmapUsable(const wxPlotCtrlArea* area, const wxRect& clientRect, int redrawType)
+void wxPlotCtrl::RedrawAreaRegion(const wxRegion& region)
 {
-    if (!area)
-        return false;
-    const wxBitmap& bmp = area->GetBitmap();
-    return bmp.IsOk() && bmp.GetWidth() == clientRect.width && bmp.GetHeight() == clientRect.height &&
-           !(redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED));
-}
+    if (m_batchCount != 0 || !m_areaWin)
+        return;
+    wxRegion todo(region);
+    todo.Intersect(m_areaClientRect);
+    if (todo.IsEmpty())
+        return;
 
-} // namespace
-
-void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
-{
     // A bitmap that is stale or of another size is rebuilt whole.
-    if (!StripBitmapUsable(m_areaWin, m_areaClientRect, m_redrawType)) {
+    const wxBitmap& bmp = m_areaWin->GetBitmap();
+    if (!bmp.IsOk() || bmp.GetWidth() != m_areaClientRect.width || bmp.GetHeight() != m_areaClientRect.height ||
+        (m_redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED))) {
         Redraw(wxPLOTCTRL_REDRAW_AREA);
         return;
     }
 
-    wxMemoryDC mdc(m_areaWin->GetBitmap());
-    wxDCFastPath::NoAntialias(mdc);
-    DrawAreaWindow(&mdc, r);
-    mdc.SelectObject(wxNullBitmap);
-    m_areaWin->m_validRegion.Union(r);
-    m_areaWin->RefreshRect(r, false);
+    m_areaWin->m_validRegion.Subtract(todo);
+    m_areaWin->UpdateBitmap(todo);
+    for (wxRegionIterator it(todo); it; ++it)
+        m_areaWin->RefreshRect(it.GetRect(), false);
+}
+
+namespace {
+
+// Whether the ticks at `now` are those at `was` moved by shift, within the
+// pixels 0 .. extent - 1 that both cover.
+bool TicksMoved(const wxArrayInt& was, const wxArrayInt& now, int shift, int extent)
+{
+    const int lo = std::max(0, shift), hi = std::min(extent, extent + shift);
+    std::vector<int> a, b;
+    for (size_t i = 0; i < was.GetCount(); ++i)
+        if (was[i] + shift >= lo && was[i] + shift < hi)
+            a.push_back(was[i] + shift);
+    for (size_t i = 0; i < now.GetCount(); ++i)
+        if (now[i] >= lo && now[i] < hi)
+            b.push_back(now[i]);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+} // namespace
+
+bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, double zoomY, const wxArrayInt& xTicks,
+                                 const wxArrayInt& yTicks)
+{
+    if (!m_areaWin || m_zoomX != zoomX || m_zoomY != zoomY)
+        return false;
+    const wxBitmap& bmp = m_areaWin->GetBitmap();
+    if (!bmp.IsOk() || bmp.GetWidth() != m_areaClientRect.width || bmp.GetHeight() != m_areaClientRect.height)
+        return false;
+    const double fx = (before.m_x - m_viewRect.m_x) * m_zoomX;
+    const double fy = (m_viewRect.m_y - before.m_y) * m_zoomY;
+    const double rx = std::round(fx), ry = std::round(fy);
+    if (!(std::fabs(fx - rx) < 1e-6 && std::fabs(fy - ry) < 1e-6))
+        return false;
+    if (!(std::fabs(rx) < m_areaClientRect.width && std::fabs(ry) < m_areaClientRect.height))
+        return false;
+    const int dx = int(rx), dy = int(ry);
+    if (dx == 0 && dy == 0)
+        return true;
+    // A new tick step (or ticks that fall elsewhere) moves the grid apart
+    // from the curves.
+    if (!TicksMoved(xTicks, m_xAxisTickPositions, dx, m_areaClientRect.width) ||
+        !TicksMoved(yTicks, m_yAxisTickPositions, dy, m_areaClientRect.height))
+        return false;
+
+    // A line the area's edge cuts is drawn from where the cut falls, rounded
+    // to a pixel: cut in one view and not (or elsewhere) in the other, it
+    // may light other pixels all along. Only short ones are let through;
+    // their differences stay within the ring drawn again below.
+    const int kShort = 8;
+    const wxRect& c = m_areaClientRect;
+    const wxRect both = wxRect(c).Intersect(wxRect(c.x - dx, c.y - dy, c.width, c.height));
+    const wxRect either = wxRect(c).Union(wxRect(c.x - dx, c.y - dy, c.width, c.height));
+    int reach = 0;
+    auto penReach = [&reach](const wxGenericPen& pen) {
+        reach = std::max(reach, pen.Ok() ? pen.GetWidth() : 1);
+    };
+    // Whether the line from (x0, y0) to (x1, y1), in pixels of the view
+    // before, lights the same pixels moved in the view after.
+    auto moves = [&](double x0, double y0, double x1, double y1, int width) {
+        const double in0x = both.x, in0y = both.y, in1x = both.GetRight(), in1y = both.GetBottom();
+        if (x0 >= in0x && x0 <= in1x && y0 >= in0y && y0 <= in1y && x1 >= in0x && x1 <= in1x && y1 >= in0y &&
+            y1 <= in1y)
+            return true;
+        const double m = width + 2.0;
+        if (std::max(x0, x1) < either.x - m || std::min(x0, x1) > either.GetRight() + m ||
+            std::max(y0, y1) < either.y - m || std::min(y0, y1) > either.GetBottom() + m)
+            return true;
+        return std::fabs(x1 - x0) <= kShort && std::fabs(y1 - y0) <= kShort;
+    };
+    const wxPlotTransform xf{before.m_x, before.m_y, m_zoomX, m_zoomY, double(c.height)};
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        wxPlotCurve* curve = GetCurve(i);
+        wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
+        // A sampled curve's columns are sampled anew in each view.
+        if (!data)
+            return false;
+        for (int type : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
+            penReach(data->GetPen(type));
+        if (!m_drawLines && !m_drawSpline)
+            continue;
+        if (m_drawSpline)
+            return false;
+        const double* xs = data->GetXArray();
+        const double* ys = data->GetYArray();
+        const int n = int(data->GetCount());
+        double px = 0, py = 0;
+        for (int j = 0; j < n; ++j) {
+            const double qx = (xs[j] - xf.viewX) * xf.zoomX, qy = xf.areaHeight - (ys[j] - xf.viewY) * xf.zoomY;
+            if (j > 0 && !moves(px, py, qx, qy, reach))
+                return false;
+            px = qx;
+            py = qy;
+        }
+    }
+    // A marker at a point is drawn only while its point is in the view.
+    const wxPlotTransform now = GetTransform();
+    const wxRect2DDouble clipBefore = xf.PixelRectToPlot(c), clipNow = now.PixelRectToPlot(c);
+    auto inside = [](const wxRect2DDouble& r, double x, double y) {
+        return x >= r.m_x && x <= r.m_x + r.m_width && y >= r.m_y && y <= r.m_y + r.m_height;
+    };
+    // The data cursor too, after the markers.
+    for (size_t i = 0; i <= m_plotMarkers.GetCount(); ++i) {
+        if (i == m_plotMarkers.GetCount() && m_cursorCurveIndex < 0)
+            break;
+        const wxPlotMarker& marker = i < m_plotMarkers.GetCount() ? m_plotMarkers[i] : m_cursorMarker;
+        const int type = marker.GetMarkerType();
+        const wxRect2DDouble r = marker.GetPlotRect();
+        if (type == wxPLOTMARKER_POINT || type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_ELLIPSE ||
+            type == wxPLOTMARKER_RECT) {
+            for (const wxPoint2DDouble& p : {wxPoint2DDouble(r.m_x, r.m_y),
+                                             wxPoint2DDouble(r.m_x + std::max(0.0, r.m_width),
+                                                             r.m_y + std::max(0.0, r.m_height))})
+                if (inside(clipBefore, p.m_x, p.m_y) != inside(clipNow, p.m_x, p.m_y))
+                    return false;
+        }
+        if (type != wxPLOTMARKER_LINE)
+            continue;
+        const int width = marker.GetPen().Ok() ? marker.GetPen().GetWidth() : 1;
+        if (!moves((r.m_x - xf.viewX) * xf.zoomX, xf.areaHeight - (r.m_y - xf.viewY) * xf.zoomY,
+                   (r.m_x + r.m_width - xf.viewX) * xf.zoomX,
+                   xf.areaHeight - (r.m_y + r.m_height - xf.viewY) * xf.zoomY, width))
+            return false;
+        reach = std::max(reach, width);
+    }
+
+    // What stays put in the area while its contents move is drawn again:
+    // the key, the border and tick marks along the edges across the move,
+    // and the pixels next to those edges, where clipping to the area cuts
+    // the shapes (along the other edges they move as they are).
+    wxRegion stale;
+    const int ring = std::max(m_areaBorderWidth, 10) + 2 + kShort + reach + 4;
+    std::vector<wxRect> fixed;
+    if (dx != 0) {
+        fixed.emplace_back(c.x, c.y, ring, c.height);
+        fixed.emplace_back(c.GetRight() + 1 - ring, c.y, ring, c.height);
+    }
+    if (dy != 0) {
+        fixed.emplace_back(c.x, c.y, c.width, ring);
+        fixed.emplace_back(c.x, c.GetBottom() + 1 - ring, c.width, ring);
+    }
+    if (m_keyDrawer && m_showKey && !m_keyString.empty()) {
+        wxBitmap measure(1, 1);
+        wxMemoryDC dc(measure);
+        m_keyDrawer->SetDCRect(wxRect(0, 0, c.width, c.height));
+        fixed.push_back(m_keyDrawer->GetInkBox(&dc, m_keyString));
+    }
+    // Where such a part is, the moved pixels hold what was beside it; where
+    // it was, they hold it.
+    for (const wxRect& r : fixed) {
+        stale.Union(r);
+        stale.Union(wxRect(r.x + dx, r.y + dy, r.width, r.height));
+    }
+    m_areaWin->ScrollBitmap(dx, dy, stale);
+    m_areaWin->Refresh(false);
+    return true;
+}
+
+void wxPlotCtrl::RedrawAreaStrip(const wxRect& r)
+{
+    RedrawAreaRegion(wxRegion(r));
+}
+
+wxRect wxPlotCtrl::CursorInkBox()
+{
+    if (m_cursorCurveIndex < 0 || !m_markerDrawer)
+        return wxRect();
+    // Without a pen of its own the cursor takes the one the drawing before
+    // it left; it may then be anywhere near its point.
+    if (!m_cursorMarker.GetPen().Ok())
+        return m_areaClientRect;
+    m_markerDrawer->SetPlotViewRect(m_viewRect);
+    m_markerDrawer->SetDCRect(wxRect(0, 0, m_areaClientRect.width, m_areaClientRect.height));
+    return m_markerDrawer->GetInkBox(m_cursorMarker, wxNullPen).Intersect(m_areaClientRect);
+}
+
+int wxPlotCtrl::CursorInkReach() const
+{
+    if (!m_cursorMarker.GetPen().Ok())
+        return std::max(m_areaClientRect.width, m_areaClientRect.height);
+    const wxSize size = m_cursorMarker.GetSize();
+    return wxPlotMarkInkReach(size.x, size.y, m_cursorMarker.GetPen().ToPen());
 }
 
 void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
@@ -393,29 +577,29 @@ void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
     if (!(0 <= minIndex && minIndex <= maxIndex && maxIndex < count))
         return;
 
+    // The points' lines to their neighbours, their dots and the spline
+    // change; the strip reaches as far as their ink, and as far as the
+    // cursor's when it sits on this curve.
     wxRect r = m_areaClientRect;
     if (data->IsXOrdered()) {
-        const int w = m_cursorMarker.GetSize().GetWidth();
+        int reach = m_dataCurveDrawer ? m_dataCurveDrawer->GetInkReach(data, curveIndex) : 0;
+        if (m_cursorCurveIndex == curveIndex)
+            reach = std::max(reach, CursorInkReach());
         const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
 
         const double gx = data->GetXValue(std::max(minIndex - 1, 0));
         if (gx > viewRight)
             return;
-        if (gx < m_viewRect.m_x)
-            r.x = 0;
-        else
-            r.x = GetClientCoordFromPlotX(gx) - w / 2 - 1;
+        const long long left = gx < m_viewRect.m_x ? 0 : (long long)GetClientCoordFromPlotX(gx) - reach;
 
         const int c = std::min(maxIndex + 1, count - 1);
         const double hx = data->GetXValue(c);
         if (hx < m_viewRect.m_x)
             return;
-        if (hx > viewRight)
-            r.width = m_areaClientRect.width - r.x + 1;
-        else
-            r.width = w / 2 - r.x + GetClientCoordFromPlotX(hx) + 2;
+        const long long right = hx > viewRight ? (long long)m_areaClientRect.width
+                                               : (long long)GetClientCoordFromPlotX(hx) + reach;
 
-        r = r.Intersect(m_areaClientRect);
+        r = wxPlotInkRect(left, m_areaClientRect.y, right, m_areaClientRect.GetBottom()).Intersect(m_areaClientRect);
     }
     if (r.width <= 0 || r.height <= 0)
         return;
@@ -432,16 +616,16 @@ void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
         return;
 
     const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
-    wxRect r = m_areaClientRect;
-    if (minX > viewRight)
+    if (minX > viewRight || maxX < m_viewRect.m_x)
         return;
-    r.x = GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x));
-    if (maxX < m_viewRect.m_x)
-        return;
-    r.width = GetClientCoordFromPlotX(std::min(maxX, viewRight)) - r.x;
-    if (r.width < 1)
-        return;
-    r = r.Intersect(m_areaClientRect);
+    // The columns whose x lies in the range change pen and dots, and so may
+    // the segment into the column after them; a range of no width may still
+    // hold a column's x.
+    const long long reach = (m_curveDrawer ? m_curveDrawer->GetInkReach(curve, curveIndex) : 0) + 1;
+    const long long left = (long long)GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x)) - reach;
+    const long long right = (long long)GetClientCoordFromPlotX(std::min(maxX, viewRight)) + 1 + reach;
+    const wxRect r =
+        wxPlotInkRect(left, m_areaClientRect.y, right, m_areaClientRect.GetBottom()).Intersect(m_areaClientRect);
     if (r.width <= 0 || r.height <= 0)
         return;
 

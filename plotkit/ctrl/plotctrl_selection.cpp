@@ -2,7 +2,6 @@
 #include "plotkit/ctrl/plotctrl.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotcurve.h"
@@ -32,6 +31,7 @@ bool wxPlotCtrl::SetCursorDataIndex(int curveIndex, int dataIndex, bool sendEven
 
     const int oldCurveIndex = m_cursorCurveIndex;
     const int oldDataIndex = m_cursorDataIndex;
+    const wxRect oldInk = CursorInkBox();
     m_cursorMarker.SetPlotPosition(p);
     m_cursorCurveIndex = curveIndex;
     m_cursorDataIndex = dataIndex;
@@ -44,11 +44,12 @@ bool wxPlotCtrl::SetCursorDataIndex(int curveIndex, int dataIndex, bool sendEven
         DoSendEvent(event);
     }
 
-    // A step along the active curve touches only the strips of the two
-    // cursor positions.
+    // A step along the active curve changes nothing but the cursor: only
+    // its ink at the old and the new point is drawn again.
     if (m_activeIndex == oldCurveIndex && oldCurveIndex == curveIndex && oldDataIndex >= 0) {
-        RedrawDataCurve(curveIndex, oldDataIndex, oldDataIndex);
-        RedrawDataCurve(curveIndex, dataIndex, dataIndex);
+        wxRegion ink(oldInk);
+        ink.Union(CursorInkBox());
+        RedrawAreaRegion(ink);
     } else {
         Redraw(wxPLOTCTRL_REDRAW_AREA);
     }
@@ -129,26 +130,9 @@ void wxPlotCtrl::SetCursorColour(const wxColour& colour)
         return;
     wxGenericPen pen = m_cursorMarker.GetPen();
     pen.SetColour(colour);
-    // The cursor lives in the area's cached bitmap: rebuild the few pixels
-    // around it so the new colour shows on the next frame.
-    RedrawCursorSpot();
-}
-
-void wxPlotCtrl::RedrawCursorSpot()
-{
-    if (m_cursorCurveIndex < 0 || m_batchCount != 0)
-        return;
-    const wxPoint2DDouble c = m_cursorMarker.GetPlotPosition();
-    const int px = GetClientCoordFromPlotX(c.m_x);
-    const int py = GetClientCoordFromPlotY(c.m_y);
-    const wxSize size = m_cursorMarker.GetSize();
-    const int rx = std::max(size.x, 1) / 2 + 3;
-    const int ry = std::max(size.y, 1) / 2 + 3;
-    if (px == INT_MAX || px == INT_MIN || py == INT_MAX || py == INT_MIN)
-        return;
-    const wxRect spot = wxRect(px - rx, py - ry, 2 * rx + 1, 2 * ry + 1).Intersect(m_areaClientRect);
-    if (spot.width > 0 && spot.height > 0)
-        RedrawAreaStrip(spot);
+    // The cursor lives in the area's cached bitmap: rebuild its pixels so
+    // the new colour shows on the next frame.
+    RedrawAreaStrip(CursorInkBox());
 }
 
 // ---------------------------------------------------------------------------

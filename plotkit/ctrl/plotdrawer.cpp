@@ -1,5 +1,6 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plotkit/ctrl/plotctrl.h"
@@ -15,10 +16,18 @@ bool wxPlotDrawerBase::GetOwnerView(OwnerView& view) const
     if (!(view.xf.zoomX != 0.0 && view.xf.zoomY != 0.0 && std::isfinite(view.xf.zoomX) &&
           std::isfinite(view.xf.zoomY)))
         return false;
-    view.clip = view.xf.PixelRectToPlot(m_dcRect);
+    view.area = m_owner->GetAreaClientRect();
+    view.clip = view.xf.PixelRectToPlot(view.area);
     // Thick pens and dots stay inside the area's own pixels.
-    view.paintRect = m_dcRect.Intersect(m_owner->GetAreaClientRect());
+    view.paintRect = m_dcRect.Intersect(view.area);
     return !view.paintRect.IsEmpty();
+}
+
+wxRect2DDouble wxPlotDrawerBase::OwnerView::CullRect(int reach) const
+{
+    // A pixel more for the rounding between plot units and pixels.
+    const int r = std::max(reach, 0) + 1;
+    return xf.PixelRectToPlot(wxRect(paintRect).Inflate(r));
 }
 
 void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen,

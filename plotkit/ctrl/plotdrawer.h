@@ -89,14 +89,23 @@ protected:
     double m_fontScale;            // 1.0 is screen resolution
     bool m_screenShapedMarks;
 
-    // What the curve, data-curve and marker drawers share before they draw:
-    // the owner's view origin, zooms and area height, m_dcRect in plot units
-    // (the rectangle segments are clipped to) and in the area's own pixels
-    // (the most a draw may paint).
+    // What the curve, data-curve and marker drawers share before they draw.
+    // m_dcRect is the piece of the area being drawn: it only decides which
+    // objects are drawn (those whose ink meets it) and where pixels may
+    // change. The shapes themselves are those of the whole area (segments and
+    // markers are clipped to the whole area, never to the piece), so a piece
+    // holds exactly the pixels of a full redraw.
     struct OwnerView {
         wxPlotTransform xf;  // plot to the area's pixels
-        wxRect2DDouble clip; // m_dcRect in plot units
+        wxRect area;         // the owner's whole area, pixels
+        wxRect2DDouble clip; // the whole area in plot units
         wxRect paintRect;    // m_dcRect within the area's pixels
+
+        // Whether ink (pixels) can show in the piece.
+        bool Meets(const wxRect& ink) const { return ink.Intersects(paintRect); }
+        // The plot rectangle within which a point must lie for ink reaching
+        // `reach` pixels round it to meet the piece.
+        wxRect2DDouble CullRect(int reach) const;
     };
     // False when there is no owner, its zooms map nothing, or m_dcRect lies
     // outside the area: then nothing is to be drawn.
@@ -210,6 +219,8 @@ public:
     virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
     // keyString holds one line per curve, separated by "\n"
     virtual void Draw(wxDC* dc, const wxString& keyString);
+    // The pixels the key drawn on dc may light (dc gives the text's size).
+    wxRect GetInkBox(wxDC* dc, const wxString& keyString) const;
 
     void SetKeyPosition(const wxPoint& percent) { m_keyPosition = percent; }
     const wxPoint& GetKeyPosition() const { return m_keyPosition; }
@@ -226,6 +237,15 @@ public:
     void SetKeyLineMargin(int margin) { m_keyLineMargin = margin; }
     int GetKeyLineMargin() const { return m_keyLineMargin; }
 
+private:
+    // Where the key's text goes and how its samples are spaced.
+    struct Layout {
+        int x = 0, y = 0, w = 0, h = 0, lineHeight = 0, lineLength = 0, lineGap = 0;
+    };
+    Layout LayOut(wxDC* dc, const wxString& keyString) const;
+    wxPen SamplePen(const wxPlotCurve* curve) const;
+
+public:
     // The control keeps its key settings here and reads them back directly.
     wxFont m_font;
     wxGenericColour m_fontColour;
@@ -250,6 +270,11 @@ public:
 
     virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
     virtual void Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex);
+
+    // How far, in pixels, the ink of curve's drawing reaches beyond the
+    // pixel of the curve's value at a column (its pens, the dots of selected
+    // columns).
+    int GetInkReach(const wxPlotCurve* curve, int curveIndex) const;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerCurve);
@@ -292,6 +317,10 @@ public:
     virtual void Draw(wxDC* dc, bool refresh) wxOVERRIDE;
     virtual void Draw(wxDC* dc, wxPlotData* data, int curveIndex);
 
+    // How far, in pixels, the ink of data's drawing reaches beyond the
+    // pixels of its points: its pens, the dots, the spline's pieces.
+    int GetInkReach(const wxPlotData* data, int curveIndex) const;
+
     // On unscaled device contexts with solid pens, runs of consecutive lines
     // (between points, and of the spline) in one pixel column are merged
     // before drawing, which gives the same pixels at a fraction of the cost.
@@ -317,6 +346,11 @@ public:
     virtual void Draw(wxDC* dc, const wxArrayPlotMarker& markers);
     // Goes through the array overload, so a derived drawer's one is used.
     virtual void Draw(wxDC* dc, const wxPlotMarker& marker);
+
+    // The pixels marker lights when drawn with pen (its own pen when it has
+    // one, else the one the device context holds); empty when it draws
+    // nothing.
+    wxRect GetInkBox(const wxPlotMarker& marker, const wxPen& pen) const;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerMarker);

@@ -2,6 +2,7 @@
 
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotink.h"
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/range.h"
 #include "plotkit/data/rangeselection.h"
@@ -20,6 +21,9 @@ bool s_columnReduction = true;
 
 // The data curve's dots: ellipses of this size round each point.
 const int kDotSize = 2;
+
+// The spline is subdivided until its pieces are this flat, in pixels.
+const double kSplineFlatness = 4.0;
 
 // Selects pen for what the spline draws next.
 void SelectSplinePen(SplineDrawState& st, const wxPen& pen)
@@ -157,8 +161,8 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
         const double x3 = p[4], y3 = p[5], x4 = p[6], y4 = p[7];
         const double xm = (x2 + x3) / 2.0, ym = (y2 + y3) / 2.0;
 
-        if (std::fabs(x1 - xm) < 4.0 && std::fabs(y1 - ym) < 4.0 &&
-            std::fabs(xm - x4) < 4.0 && std::fabs(ym - y4) < 4.0) {
+        if (std::fabs(x1 - xm) < kSplineFlatness && std::fabs(y1 - ym) < kSplineFlatness &&
+            std::fabs(xm - x4) < kSplineFlatness && std::fabs(ym - y4) < kSplineFlatness) {
             DrawSplineLine(st, st.lastX, st.lastY, x1, y1, selected, penChanged);
             DrawSplineLine(st, x1, y1, xm, ym, selected, penChanged);
             st.lastX = xm;
@@ -213,20 +217,37 @@ void wxPlotDrawerDataCurve::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
 {
 }
 
+int wxPlotDrawerDataCurve::GetInkReach(const wxPlotData* data, int curveIndex) const
+{
+    if (!data || !data->Ok() || !m_owner)
+        return 0;
+    wxPen curvePen, selectedPen;
+    GetCurvePens(data, curveIndex, curvePen, selectedPen);
+    const int pen = std::max(wxPlotPenInkReach(curvePen), wxPlotPenInkReach(selectedPen));
+    // A dot reaches 2 sizes from its point; a spline piece's lines reach
+    // the flatness beyond the point whose column picks their pen, and a
+    // pixel of truncation.
+    int shape = 0;
+    if (m_owner->GetDrawSymbols())
+        shape = 2 * kDotSize;
+    if (m_owner->GetDrawSpline())
+        shape = std::max(shape, int(kSplineFlatness) + 1);
+    return pen + shape;
+}
+
 void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 {
     OwnerView ov;
     if (!dc || !data || !data->Ok() || !GetOwnerView(ov))
         return;
 
-    // Which points.
+    // Which points: those whose ink can reach the piece.
     int first = 0, last = 0;
-    if (!VisibleRange(*data, ov.clip, first, last))
+    if (!VisibleRange(*data, ov.CullRect(GetInkReach(data, curveIndex)), first, last))
         return;
     const int count = data->GetCount();
     const double* xs = data->GetXArray();
     const double* ys = data->GetYArray();
-    const wxRect r = m_dcRect;
     const wxRect2DDouble view = m_plotViewRect;
     SelectionRuns sel(m_owner->GetDataCurveSelection(curveIndex), first);
 
@@ -241,6 +262,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
     path.SetScreenShapedMarks(m_screenShapedMarks);
+    path.SetArea(ov.area);
     // Scaled like the pens, truncated like the cursor marker.
     const int dot = m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
     wxDCPlotSink sink(path, ov.paintRect, dot, dot, s_columnReduction);
@@ -264,15 +286,23 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
             const double xa = xs[a], xb = xs[b];
             const double lo = std::max(std::min(xa, xb), viewLeft);
             const double hi = std::min(std::max(xa, xb), viewRight);
-            if (!(lo <= hi))
-                break;
+            if (!(lo <= hi)) {
+                // A range beside the view adds nothing, but those after it
+                // may lie in the view; with x-ordered data none after a
+                // range right of the view does.
+                if (data->IsXOrdered() && std::min(xa, xb) > viewRight)
+                    break;
+                continue;
+            }
             const int ca = column(xa), cb = column(xb);
             pixelSelection.AddRange(wxDoubleRange(std::min(ca, cb), std::max(ca, cb)));
         }
 
         splineStart = first > 1 ? first - 2 : 0;
         spline.dc = dc;
-        spline.clipRect = wxRect2DDouble(r.x, r.y, r.width, r.height);
+        // Clipped to the whole area, as in a full redraw: a piece's edge
+        // would move the ends of the lines crossing it.
+        spline.clipRect = wxRect2DDouble(ov.area.x, ov.area.y, ov.area.width, ov.area.height);
         spline.stackCount = 0;
         spline.x1 = column(xs[splineStart]);
         spline.y1 = row(ys[splineStart]);
@@ -379,7 +409,11 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     }
 
     if (drawSpline) {
-        if (last < count - 1 && last >= splineStart + 2)
+        // The point after the walk completes the piece up to the last
+        // walked point, also when it is the data's last point: otherwise a
+        // chord would stand for the curve there, and a drawing that ends its
+        // walk elsewhere would show the curve.
+        if (last < count && last >= splineStart + 2)
             AddSplinePoint(spline, column(xs[last]), row(ys[last]));
         double ax = spline.cx1, ay = spline.cy1, bx = spline.x2, by = spline.y2;
         if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT)

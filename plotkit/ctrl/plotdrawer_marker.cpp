@@ -2,6 +2,7 @@
 
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/plotink.h"
 #include "plotkit/data/plotmarker.h"
 
 #include <wx/dc.h>
@@ -14,6 +15,151 @@ namespace {
 
 // Kind 5 has no creator; it is kept as a marker that draws nothing.
 const int kMarkerNothing = 5;
+
+// What one marker draws, in the area's pixels: worked out once for its ink
+// box and its drawing, from the whole area only, so that a piece of the area
+// draws the shape a full redraw draws.
+struct MarkerShape {
+    enum Kind { NOTHING, BITMAP, LINE, ELLIPSE, POINT, RECT } kind = NOTHING;
+    // LINE: the ends; ELLIPSE: centre (x0, y0) and size (x1, y1); POINT:
+    // (x0, y0); RECT: left x0, top y0, right x1, bottom y1 (inclusive);
+    // BITMAP: the top-left corner.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    wxBitmap bitmap;
+};
+
+MarkerShape ShapeOf(const wxPlotMarker& marker, const wxPlotTransform& xf, const wxRect2DDouble& clip,
+                    const wxPen& pen)
+{
+    MarkerShape shape;
+    auto column = [&](double x) { return xf.XToPixel(x); };
+    auto row = [&](double y) { return xf.YToPixel(y); };
+
+    const wxRect2DDouble m = marker.GetPlotRect();
+    double x0 = m.m_x, y0 = m.m_y;
+    double x1 = m.m_x + m.m_width, y1 = m.m_y + m.m_height;
+    const int type = marker.GetMarkerType();
+
+    if (type == wxPLOTMARKER_BITMAP) {
+        const wxBitmap bitmap = marker.GetBitmap();
+        if (!bitmap.IsOk())
+            return shape;
+        shape.kind = MarkerShape::BITMAP;
+        shape.bitmap = bitmap;
+        shape.x0 = wxPlotRoundHalfAway(column(x0) - bitmap.GetWidth() * 0.5);
+        shape.y0 = wxPlotRoundHalfAway(row(y0) - bitmap.GetHeight() * 0.5);
+        return shape;
+    }
+
+    if (type == wxPLOTMARKER_LINE) {
+        if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
+            shape.kind = MarkerShape::LINE;
+            shape.x0 = column(x0);
+            shape.y0 = row(y0);
+            shape.x1 = column(x1);
+            shape.y1 = row(y1);
+        }
+        return shape;
+    }
+
+    if (type == wxPLOTMARKER_ELLIPSE) {
+        const wxSize size = marker.GetSize();
+        if (size.x > 0 && size.y > 0 && ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
+            shape.kind = MarkerShape::ELLIPSE;
+            shape.x0 = column(x0);
+            shape.y0 = row(y0);
+            shape.x1 = size.x;
+            shape.y1 = size.y;
+        }
+        return shape;
+    }
+
+    // A negative extent spans the view and one view beyond each side.
+    if (m.m_width < 0) {
+        x0 = clip.m_x - clip.m_width;
+        x1 = clip.m_x + 2.0 * clip.m_width;
+    }
+    if (m.m_height < 0) {
+        y0 = clip.m_y - clip.m_height;
+        y1 = clip.m_y + 2.0 * clip.m_height;
+    }
+
+    if (type == wxPLOTMARKER_POINT || (x0 == x1 && y0 == y1)) {
+        if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
+            shape.kind = MarkerShape::POINT;
+            shape.x0 = column(x0);
+            shape.y0 = row(y0);
+        }
+    } else if (type == wxPLOTMARKER_VERT_LINE || x0 == x1) {
+        if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
+            shape.kind = MarkerShape::LINE;
+            shape.x0 = shape.x1 = column(x0);
+            shape.y0 = row(y0);
+            shape.y1 = row(y1);
+        }
+    } else if (type == wxPLOTMARKER_HORIZ_LINE || y0 == y1) {
+        if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
+            shape.kind = MarkerShape::LINE;
+            shape.x0 = column(x0);
+            shape.x1 = column(x1);
+            shape.y0 = shape.y1 = row(y0);
+        }
+    } else if (type == kMarkerNothing || (m.m_width < 0 && m.m_height < 0)) {
+        // nothing to draw
+    } else {
+        wxRect2DDouble q(x0, y0, x1 - x0, y1 - y0);
+        q.Intersect(clip);
+        const int e = (pen.IsOk() ? pen.GetWidth() : 0) + 2;
+
+        int left = column(q.m_x);
+        int right = column(q.m_x + q.m_width);
+        int bottom = row(q.m_y);              // the larger row
+        int top = row(q.m_y + q.m_height);
+
+        // Edges cut by the clipping go beyond the area so that their border
+        // lines are not seen.
+        if (m.m_x < clip.m_x)
+            left -= e;
+        if (m.m_x + m.m_width > clip.m_x + clip.m_width)
+            right += e;
+        if (m.m_y < clip.m_y)
+            bottom += e;
+        if (m.m_y + m.m_height > clip.m_y + clip.m_height)
+            top -= e;
+
+        if (right >= left && bottom >= top) {
+            shape.kind = MarkerShape::RECT;
+            shape.x0 = left;
+            shape.y0 = top;
+            shape.x1 = right;
+            shape.y1 = bottom;
+        }
+    }
+    return shape;
+}
+
+wxRect InkOf(const MarkerShape& shape, const wxPen& pen)
+{
+    switch (shape.kind) {
+    case MarkerShape::BITMAP:
+        return wxPlotInkRect(shape.x0, shape.y0, (long long)shape.x0 + shape.bitmap.GetWidth() - 1,
+                             (long long)shape.y0 + shape.bitmap.GetHeight() - 1);
+    case MarkerShape::LINE:
+        return wxPlotLineInk(shape.x0, shape.y0, shape.x1, shape.y1, pen);
+    case MarkerShape::ELLIPSE:
+        return wxPlotMarkInk(shape.x0, shape.y0, shape.x1, shape.y1, pen);
+    case MarkerShape::POINT:
+        return wxPlotLineInk(shape.x0, shape.y0, shape.x0, shape.y0, pen);
+    case MarkerShape::RECT: {
+        // The rectangle covers columns x0..x1 + 1 and rows y0..y1 + 1.
+        const long long reach = wxPlotPenInkReach(pen);
+        return wxPlotInkRect(shape.x0 - reach, shape.y0 - reach, shape.x1 + 1 + reach, shape.y1 + 1 + reach);
+    }
+    case MarkerShape::NOTHING:
+        break;
+    }
+    return wxRect();
+}
 
 } // namespace
 
@@ -28,20 +174,25 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxPlotMarker& marker)
     Draw(dc, markers);
 }
 
+wxRect wxPlotDrawerMarker::GetInkBox(const wxPlotMarker& marker, const wxPen& pen) const
+{
+    OwnerView ov;
+    if (!marker.Ok() || !GetOwnerView(ov))
+        return wxRect();
+    const wxPen used = marker.GetPen().Ok() ? marker.GetPen().ToPen() : pen;
+    return InkOf(ShapeOf(marker, ov.xf, ov.clip, used), used);
+}
+
 void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
 {
     OwnerView ov;
     if (!dc || !GetOwnerView(ov))
         return;
-    const wxRect r = m_dcRect;
-    const wxRect2DDouble& clip = ov.clip;
-
-    auto column = [&](double x) { return ov.xf.XToPixel(x); };
-    auto row = [&](double y) { return ov.xf.YToPixel(y); };
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
     path.SetScreenShapedMarks(m_screenShapedMarks);
+    path.SetArea(ov.area);
 
     const size_t count = markers.GetCount();
     for (size_t n = 0; n < count; ++n) {
@@ -49,10 +200,9 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
         if (!marker.Ok())
             break;
 
-        const wxRect2DDouble m = marker.GetPlotRect();
-        double x0 = m.m_x, y0 = m.m_y;
-        double x1 = m.m_x + m.m_width, y1 = m.m_y + m.m_height;
-
+        // Pen and brush are taken whether or not the marker is drawn here:
+        // a marker without them, and the curves after the markers, draw
+        // with what the last marker left, as in a full redraw.
         const wxGenericPen pen = marker.GetPen();
         if (pen.Ok())
             dc->SetPen(pen.ToPen());
@@ -60,93 +210,30 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
         if (brush.Ok())
             dc->SetBrush(brush.ToBrush());
 
-        const int type = marker.GetMarkerType();
-
-        if (type == wxPLOTMARKER_BITMAP) {
-            const wxBitmap bitmap = marker.GetBitmap();
-            if (!bitmap.IsOk())
-                continue;
-            const int bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
-            const int left = wxPlotRoundHalfAway(column(x0) - bw * 0.5);
-            const int top = wxPlotRoundHalfAway(row(y0) - bh * 0.5);
-            // Far outside the area the toolkit would still work through it.
-            // In 64 bits: a point clamped near the int limits would overflow
-            // its right or bottom edge.
-            const long long l = left, t = top;
-            if (l + bw <= r.x || l >= (long long)r.x + r.width || t + bh <= r.y ||
-                t >= (long long)r.y + r.height)
-                continue;
-            dc->DrawBitmap(bitmap, left, top, true);
+        const wxPen& current = dc->GetPen();
+        const MarkerShape shape = ShapeOf(marker, ov.xf, ov.clip, current);
+        if (!ov.Meets(InkOf(shape, current)))
             continue;
-        }
 
-        if (type == wxPLOTMARKER_LINE) {
-            if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT)
-                path.Line(column(x0), row(y0), column(x1), row(y1));
-            continue;
-        }
-
-        if (type == wxPLOTMARKER_ELLIPSE) {
-            const wxSize size = marker.GetSize();
-            if (size.x > 0 && size.y > 0 &&
-                ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT)
-                path.MarkEllipse(column(x0), row(y0), size.x, size.y);
-            continue;
-        }
-
-        // A negative extent spans the view and one view beyond each side.
-        if (m.m_width < 0) {
-            x0 = clip.m_x - clip.m_width;
-            x1 = clip.m_x + 2.0 * clip.m_width;
-        }
-        if (m.m_height < 0) {
-            y0 = clip.m_y - clip.m_height;
-            y1 = clip.m_y + 2.0 * clip.m_height;
-        }
-
-        if (type == wxPLOTMARKER_POINT || (x0 == x1 && y0 == y1)) {
-            if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT)
-                dc->DrawPoint(column(x0), row(y0));
-        } else if (type == wxPLOTMARKER_VERT_LINE || x0 == x1) {
-            if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
-                const int c = column(x0);
-                path.Line(c, row(y0), c, row(y1));
-            }
-        } else if (type == wxPLOTMARKER_HORIZ_LINE || y0 == y1) {
-            if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
-                const int rw = row(y0);
-                path.Line(column(x0), rw, column(x1), rw);
-            }
-        } else if (type == kMarkerNothing || (m.m_width < 0 && m.m_height < 0)) {
-            // nothing to draw
-        } else {
-            wxRect2DDouble q(x0, y0, x1 - x0, y1 - y0);
-            q.Intersect(clip);
-            const wxPen& current = dc->GetPen();
-            const int e = (current.IsOk() ? current.GetWidth() : 0) + 2;
-
-            int left = column(q.m_x);
-            int right = column(q.m_x + q.m_width);
-            int bottom = row(q.m_y);              // the larger row
-            int top = row(q.m_y + q.m_height);
-
-            // Edges cut by the clipping go beyond the clipping region so
-            // that their border lines are not seen.
-            if (m.m_x < clip.m_x)
-                left -= e;
-            if (m.m_x + m.m_width > clip.m_x + clip.m_width)
-                right += e;
-            if (m.m_y < clip.m_y)
-                bottom += e;
-            if (m.m_y + m.m_height > clip.m_y + clip.m_height)
-                top -= e;
-
-            if (right < left || bottom < top)
-                continue;
-
-            const wxDCClipToRect rectClip(dc, r);
+        switch (shape.kind) {
+        case MarkerShape::BITMAP:
+            dc->DrawBitmap(shape.bitmap, shape.x0, shape.y0, true);
+            break;
+        case MarkerShape::LINE:
+            path.Line(shape.x0, shape.y0, shape.x1, shape.y1);
+            break;
+        case MarkerShape::ELLIPSE:
+            path.MarkEllipse(shape.x0, shape.y0, shape.x1, shape.y1);
+            break;
+        case MarkerShape::POINT:
+            path.Point(shape.x0, shape.y0);
+            break;
+        case MarkerShape::RECT:
             // Rows top..bottom and columns left..right, both inclusive.
-            dc->DrawRectangle(left, top, right - left + 1, bottom - top + 1);
+            path.Rectangle(shape.x0, shape.y0, shape.x1 - shape.x0 + 1, shape.y1 - shape.y0 + 1);
+            break;
+        case MarkerShape::NOTHING:
+            break;
         }
     }
 }

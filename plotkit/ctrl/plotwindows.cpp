@@ -3,6 +3,11 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "plotkit/ctrl/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 
@@ -81,15 +86,80 @@ void wxPlotCtrlArea::UpdateBitmap(const wxRegion& damaged)
     if (todo.IsEmpty())
         return;
 
-    // Every rectangle is drawn whole with all its layers, clipped to itself,
-    // so its pixels are those of a full redraw (the strip redraws rely on
-    // the same).
+    // Every rectangle is drawn whole with all its layers, so its pixels are
+    // those of a full redraw (the strip redraws rely on the same).
     wxMemoryDC mdc(m_bitmap);
     wxDCFastPath::NoAntialias(mdc);
     for (wxRegionIterator it(todo); it; ++it)
-        m_owner->DrawAreaWindow(&mdc, it.GetRect());
+        DrawPiece(mdc, it.GetRect(), clientRect);
     mdc.SelectObject(wxNullBitmap);
     m_validRegion.Union(todo);
+}
+
+void wxPlotCtrlArea::ScrollBitmap(int dx, int dy, const wxRegion& stale)
+{
+    if (!m_owner || !m_bitmap.IsOk())
+        return;
+    const wxRect clientRect = m_owner->GetAreaClientRect();
+    const int w = m_bitmap.GetWidth(), h = m_bitmap.GetHeight();
+    if (std::abs(dx) >= w || std::abs(dy) >= h || m_validRegion.IsEmpty()) {
+        m_validRegion.Clear();
+        return;
+    }
+    if (!m_spare.IsOk() || m_spare.GetWidth() != w || m_spare.GetHeight() != h)
+        m_spare.Create(w, h, -1);
+    {
+        // Only the pixels that stay in the area are copied; the uncovered
+        // rest is drawn anew before it is shown.
+        wxMemoryDC from(m_bitmap), to(m_spare);
+        const int sx = std::max(0, -dx), sy = std::max(0, -dy);
+        to.Blit(sx + dx, sy + dy, w - std::abs(dx), h - std::abs(dy), &from, sx, sy);
+    }
+    std::swap(m_bitmap, m_spare);
+    m_validRegion.Offset(dx, dy);
+    m_validRegion.Intersect(clientRect);
+    if (!stale.IsEmpty())
+        m_validRegion.Subtract(stale);
+}
+
+void wxPlotCtrlArea::DrawPiece(wxMemoryDC& mdc, const wxRect& piece, const wxRect& clientRect)
+{
+    // The toolkit's rasteriser cuts shapes at a vertical clipping edge a
+    // little differently from where it draws them unclipped: the first and
+    // last columns inside the clip may differ from a full redraw. The piece
+    // is drawn with its clip a pixel wider on every side, and the pixels of
+    // that ring are put back.
+    const wxRect wide = wxRect(piece).Inflate(1).Intersect(clientRect);
+    wxRegion ring(wide);
+    ring.Subtract(piece);
+    std::vector<std::pair<wxRect, wxBitmap>> kept;
+    for (wxRegionIterator it(ring); it; ++it) {
+        const wxRect r = it.GetRect();
+        wxBitmap bitmap(r.width, r.height, -1);
+        wxMemoryDC keep(bitmap);
+        keep.Blit(0, 0, r.width, r.height, &mdc, r.x, r.y);
+        keep.SelectObject(wxNullBitmap);
+        kept.emplace_back(r, bitmap);
+    }
+    m_owner->DrawAreaWindow(&mdc, wide);
+    for (auto& k : kept) {
+        wxMemoryDC keep(k.second);
+        mdc.Blit(k.first.x, k.first.y, k.first.width, k.first.height, &keep, 0, 0);
+    }
+    // A copy onto the context turns its smoothing back on.
+    wxDCFastPath::NoAntialias(mdc);
+}
+
+void wxPlotCtrlArea::PrepareBitmap(const wxRegion& damaged)
+{
+    if (!m_owner || (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_BLOCKED))
+        return;
+    if (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_AREA) {
+        // Cleared first, so that a redraw asked for while drawing survives.
+        m_owner->m_redrawType &= ~wxPLOTCTRL_REDRAW_AREA;
+        InvalidateBitmap();
+    }
+    UpdateBitmap(damaged);
 }
 
 void wxPlotCtrlArea::OnEraseBackground(wxEraseEvent&)
@@ -104,15 +174,9 @@ void wxPlotCtrlArea::OnPaint(wxPaintEvent&)
     if (!m_owner || (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_BLOCKED))
         return;
 
-    if (m_owner->m_redrawType & wxPLOTCTRL_REDRAW_AREA) {
-        // Cleared first, so that a redraw asked for while drawing survives.
-        m_owner->m_redrawType &= ~wxPLOTCTRL_REDRAW_AREA;
-        InvalidateBitmap();
-    }
-
     wxRegion damaged = GetUpdateRegion();
     damaged.Intersect(m_owner->GetAreaClientRect());
-    UpdateBitmap(damaged);
+    PrepareBitmap(damaged);
 
     // Only the damaged rectangles are copied: the toolkit would otherwise
     // composite the whole bitmap, however little of it is exposed.

@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 class wxPlotCtrl;
+class WXDLLIMPEXP_FWD_CORE wxMemoryDC;
 
 // Orientation of an axis window.
 enum {
@@ -37,9 +38,19 @@ public:
     // the screen only ever draws what is exposed.
     void UpdateBitmap(const wxRegion& damaged);
 
+    // What a paint of the damaged part (area pixels) does to the cached
+    // drawing before copying it: a redraw of the whole area asked for
+    // forgets what it holds, then the damaged part is drawn where it is not
+    // valid. Nothing while the owner blocks painting.
+    void PrepareBitmap(const wxRegion& damaged);
+
     // Forgets what the cached drawing holds; the next paint redraws what it
     // shows.
     void InvalidateBitmap() { m_validRegion.Clear(); }
+
+    // Moves the cached drawing by (dx, dy) pixels: what held the drawing
+    // still holds it where it went, the rest and `stale` are to be drawn.
+    void ScrollBitmap(int dx, int dy, const wxRegion& stale);
 
     wxPlotCtrl* GetOwner() const { return m_owner; }
 
@@ -68,12 +79,16 @@ public:
 
 protected:
     void Init();
+    // Draws one piece of the cached drawing on mdc, which holds the bitmap.
+    void DrawPiece(wxMemoryDC& mdc, const wxRect& piece, const wxRect& clientRect);
 
     wxRect m_mouseRect;
     wxPoint m_lastMousePos;
     // False after the mouse left the window: no crosshair is shown then.
     bool m_crosshairShown = true;
     wxBitmap m_bitmap;
+    // The bitmap a scroll draws the moved pixels into, then swapped in.
+    wxBitmap m_spare;
     // The part of m_bitmap that holds the current drawing.
     wxRegion m_validRegion;
     wxPlotCtrl* m_owner;
@@ -121,6 +136,8 @@ protected:
     wxPoint m_lastMousePos;
     int m_axisStyle;
     wxBitmap m_bitmap;
+    // The bitmap a scroll draws the moved pixels into, then swapped in.
+    wxBitmap m_spare;
     wxPlotCtrl* m_owner;
 
     friend class wxPlotCtrl;

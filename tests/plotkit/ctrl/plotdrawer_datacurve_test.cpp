@@ -205,6 +205,63 @@ TEST_F(DataDrawing, SplineThroughCollinearPointsIsStraight)
     EXPECT_GE(ink.GetRight(), 160);
 }
 
+// The view ends between the third and the fourth of five points: the curve
+// up to the view's edge is the one a wider view shows, not a chord to the
+// fourth point.
+TEST_F(DataDrawing, SplineNearTheViewsEdgeIsTheCurveOfAWiderView)
+{
+    const std::vector<double> xs = { 20, 70, 120, 230, 300 }, ys = { 20.3, 80.3, 30.3, 90.3, 10.3 };
+    owner.Options(false, false, true);
+    const int i = owner.Add(MakeData(xs, ys));
+
+    Owner wide{ 400, 100, wxRect2DDouble(0, 0, 400, 100) };
+    wide.Options(false, false, true);
+    const int j = wide.Add(MakeData(xs, ys));
+    wxPlotDrawerDataCurve wideDrawer{ &wide };
+    wideDrawer.SetDCRect(wxRect(0, 0, 400, 100));
+    wideDrawer.SetPlotViewRect(wide.GetViewRect());
+
+    Canvas narrowCanvas(200, 100), wideCanvas(400, 100);
+    for (Canvas* c : { &narrowCanvas, &wideCanvas })
+        if (wxGraphicsContext* gc = c->dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    drawer.Draw(&narrowCanvas.dc, owner.GetDataCurve(i), i);
+    wideDrawer.Draw(&wideCanvas.dc, wide.GetDataCurve(j), j);
+    const wxImage narrow = narrowCanvas.Take();
+    const wxImage whole = wideCanvas.Take();
+
+    // Lines crossing the narrow area's edge end there; left of it the two
+    // drawings agree.
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 190; ++x)
+            differing += At(narrow, x, y) != At(whole, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(InkBox(narrow, wxRect(175, 0, 15, 100)).IsEmpty());
+}
+
+// A selected range left of the view does not take the selected pen from
+// the spline of a selected range in it.
+TEST_F(DataDrawing, SelectionLeftOfTheViewKeepsTheSplineOfOneInItSelected)
+{
+    std::vector<double> xs, ys;
+    for (int k = 0; k < 12; ++k) {
+        xs.push_back(-30 + 20 * k);
+        ys.push_back(k % 2 ? 30.3 : 70.3);
+    }
+    const int i = owner.Add(MakeData(xs, ys));
+    wxPlotData* data = owner.GetDataCurve(i);
+    data->SetPen(wxPLOTPEN_NORMAL, Pen(*wxBLUE));
+    data->SetPen(wxPLOTPEN_SELECTED, Pen(*wxRED));
+    owner.Options(false, false, true);
+    owner.DataSelection(i).AddRange(wxIntRange(5, 8));  // x 70 to 130
+    const wxImage alone = DrawWith(true, data, i);
+    owner.DataSelection(i).AddRange(wxIntRange(0, 1));  // x -30 to -10, left of the view
+    const wxImage both = DrawWith(true, data, i);
+    EXPECT_GT(Count(alone, *wxRED), 20);
+    EXPECT_TRUE(SamePixels(alone, both));
+}
+
 TEST_F(DataDrawing, SplineOfOnePointDrawsNothing)
 {
     wxPlotData* data = MakeData({ 100 }, { 50.3 });

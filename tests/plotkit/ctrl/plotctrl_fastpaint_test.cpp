@@ -1,0 +1,249 @@
+// The area's fast paths against the plain drawing: many curves sharing one
+// picture per paint, and a pan drag that moves the cached pixels and draws
+// only what they do not cover. Whatever the cache holds must be, pixel for
+// pixel, what a plain full redraw of the same view draws.
+#include "plotctrl_areacompare.h"
+#include "plotctrl_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/data/plotmarker.h"
+
+using namespace plotctrltest;
+
+namespace {
+
+// The data curves drawn one by one, every segment and dot as it comes.
+class PlainDrawing {
+public:
+    PlainDrawing() : m_was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(false);
+    }
+    ~PlainDrawing() { wxPlotDrawerDataCurve::EnableColumnReduction(m_was); }
+
+private:
+    bool m_was;
+};
+
+// The cache against a plain full redraw of the same state.
+::testing::AssertionResult CacheIsPlainRedraw(wxPlotCtrl* plot)
+{
+    const PlainDrawing plain;
+    const Difference d = CompareWithFullRedraw(plot);
+    if (d.pixels == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << d.Describe();
+}
+
+class FastPaint : public RedrawFixture {
+protected:
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    wxColour Colour() { return wxColour(Int(0, 255), Int(0, 255), Int(0, 255)); }
+
+    // Mostly solid pens (the ones the picture takes), now and then a
+    // dashed one, which is drawn on the context between the others.
+    wxGenericPen Pen(int maxWidth)
+    {
+        static const int widths[] = {1, 1, 2, 3, 5, 9, 14};
+        int width = widths[Int(0, 6)];
+        while (width > maxWidth)
+            width = widths[Int(0, 3)];
+        const int style = Chance(0.15) ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID;
+        return wxGenericPen(wxGenericColour(Colour()), width, style, Chance(0.5) ? wxCAP_ROUND : wxCAP_BUTT);
+    }
+
+    // Noisy or sparse data, or (smooth) dense waves whose lines are all
+    // short.
+    wxPlotData* DataCurve(bool smooth)
+    {
+        const int n = smooth ? Int(800, 3000) : Chance(0.3) ? Int(300, 1500) : Int(2, 80);
+        std::vector<double> xs, ys;
+        const double y0 = Real(1, 9), amplitude = Real(0, 5), k = Real(0.5, 3);
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(16.0 * (i + 0.5) / n - 3.0);
+            ys.push_back(y0 + (smooth ? amplitude * std::sin(k * xs.back()) + Real(-0.05, 0.05)
+                                      : amplitude * Real(-1, 1)));
+        }
+        if (!smooth && Chance(0.2))
+            std::shuffle(xs.begin(), xs.end(), rng);
+        wxPlotData* data = MakeData(xs, ys);
+        data->SetPen(wxPLOTPEN_NORMAL, Pen(Chance(0.3) ? 14 : 3));
+        data->SetPen(wxPLOTPEN_ACTIVE, Pen(Chance(0.3) ? 14 : 3));
+        data->SetPen(wxPLOTPEN_SELECTED, Pen(3));
+        return data;
+    }
+
+    wxPlotCurve* SampledCurve()
+    {
+        WaveCurve* curve = new WaveCurve(Real(0.5, 4), Real(0.2, 4), Real(2, 8));
+        curve->SetPen(wxPLOTPEN_NORMAL, Pen(5));
+        curve->SetPen(wxPLOTPEN_ACTIVE, Pen(5));
+        return curve;
+    }
+
+    // A plot of several curves, data and sampled mixed, with markers.
+    void NewCurves(bool sampled, bool smooth = false)
+    {
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+        plot->SetDrawLines(!Chance(0.1));
+        plot->SetDrawSymbols(Chance(0.5));
+        plot->SetDrawGrid(Chance(0.5));
+        const int curves = Int(2, 8);
+        for (int i = 0; i < curves; ++i)
+            plot->AddCurve(sampled && Chance(0.25) ? SampledCurve() : DataCurve(smooth && !Chance(0.1)), Chance(0.3));
+        for (int i = Int(0, 3); i > 0; --i) {
+            wxPlotMarker m;
+            const wxPoint2DDouble at(Real(-1, 11), Real(-1, 11));
+            switch (Int(0, 5)) {
+            case 0:
+                m.MakeDotMarker(at, wxSize(Int(2, 40), Int(2, 40)), Pen(9), wxGenericBrush(wxGenericColour(Colour())));
+                break;
+            case 1:
+                m.MakePointMarker(at, Pen(5));
+                break;
+            case 2:
+                m.MakeBoxMarkerAt(at, wxSize(Int(2, 60), Int(2, 60)), Pen(5),
+                                  wxGenericBrush(wxGenericColour(Colour())));
+                break;
+            case 3:
+                m.MakeSegmentMarker(wxRect2DDouble(at.m_x, at.m_y, Real(-30, 30), Real(-30, 30)), Pen(9));
+                break;
+            case 4:
+                m.MakeXLineMarker(at.m_x, Pen(9));
+                break;
+            default:
+                m.MakeYLineMarker(at.m_y, Pen(9));
+                break;
+            }
+            plot->AddMarker(m);
+        }
+        plot->EndBatch(true);
+    }
+
+    // The paints after a change: first a few pieces, then the rest.
+    void Paint(bool pieces)
+    {
+        if (pieces) {
+            const wxRect c = plot->GetAreaClientRect();
+            wxRegion region;
+            for (int i = Int(1, 3); i > 0; --i) {
+                const int w = Int(1, c.width / 2), h = Int(1, c.height / 2);
+                region.Union(wxRect(Int(0, c.width - w), Int(0, c.height - h), w, h));
+            }
+            area->PrepareBitmap(region);
+        }
+        testsupport::FlushEvents();
+        area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
+    }
+
+    std::mt19937 rng;
+};
+
+// Every curve of a paint (and of each damaged piece and strip) laid into
+// one picture ends as the plain drawing of the curves one after another,
+// sampled curves in between included.
+TEST_F(FastPaint, CurvesSharingOnePictureAreThePlainDrawing)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        rng.seed(seed);
+        NewCurves(true);
+        plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
+        Paint(Chance(0.6));
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed;
+        // A strip of one curve, as a selection or a cursor change asks.
+        const int curve = Int(0, plot->GetCurveCount() - 1);
+        if (wxPlotData* data = plot->GetDataCurve(curve)) {
+            const int n = int(data->GetCount());
+            const int lo = Int(0, n - 1), hi = std::min(n - 1, lo + Int(0, 30));
+            plot->SelectDataRange(curve, wxIntRange(lo, hi));
+            Paint(false);
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << " after selecting " << lo << ".." << hi;
+        }
+    }
+}
+
+// Seeded random pan drags, through the mouse handlers, over curves with
+// lines, dots, wide pens and markers: after every motion the cache is the
+// plain full redraw of the view it shows, though only the strips the moved
+// pixels leave uncovered (and the area's edges) were drawn; after the drag
+// ends the area is drawn whole once, and is the same again.
+TEST_F(FastPaint, PanDragsMoveTheCacheAndDrawOnlyWhatIsUncovered)
+{
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    long long motions = 0, partial = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        rng.seed(seed);
+        NewCurves(Chance(0.2), true);
+        Paint(false);
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed;
+        const wxRect client = plot->GetAreaClientRect();
+        wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
+        std::string trail = "seed " + std::to_string(seed) + ": down at " + std::to_string(pos.x) + "," +
+                            std::to_string(pos.y);
+        if (Chance(0.5)) {
+            if (wxPlotData* data = plot->GetDataCurve(0))
+                plot->SetCursorDataIndex(0, Int(0, int(data->GetCount()) - 1));
+            area->PrepareBitmap(wxRegion(client));
+        }
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = Int(1, 12); step > 0; --step) {
+            const int reach = Chance(0.2) ? 200 : 30;
+            pos.x = std::max(0, std::min(client.width - 1, pos.x + Int(-reach, reach)));
+            pos.y = std::max(0, std::min(client.height - 1, pos.y + Int(-reach, reach)));
+            trail += " to " + std::to_string(pos.x) + "," + std::to_string(pos.y);
+            plot->fullRenders = 0;
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            area->PrepareBitmap(wxRegion(client));
+            ++motions;
+            partial += plot->fullRenders == 0;
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        plot->fullRenders = 0;
+        area->PrepareBitmap(wxRegion(client));
+        EXPECT_EQ(plot->fullRenders, 1) << trail;
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+    }
+    // Many motions move the pixels; the others (a new tick step, sampled
+    // curves, long lines cut by the edge) draw the area whole.
+    std::printf("[          ] %lld of %lld motions moved the pixels\n", partial, motions);
+    EXPECT_GT(partial * 5, motions) << partial << " of " << motions << " motions drew part of the area";
+}
+
+// A drag of many small steps ends on the very view one step of the same
+// length gives: the steps do not add up rounding (ticks left where they
+// fall, so that no snap hides it).
+TEST_F(FastPaint, APanDragOfManyStepsEndsWhereOneStepPutsIt)
+{
+    plot->SetCorrectTicks(false);
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    const wxRect2DDouble start(0.1, 0.3, 7.3, 9.1);
+    plot->SetViewRect(start);
+    Mouse(area, wxEVT_LEFT_DOWN, 300, 200, true);
+    for (int i = 1; i <= 150; ++i)
+        Mouse(area, wxEVT_MOTION, 300 - i, 200 + (i % 7), true);
+    const wxRect2DDouble many = plot->GetViewRect();
+    Mouse(area, wxEVT_LEFT_UP, 150, 200 + (150 % 7), false);
+
+    plot->SetViewRect(start);
+    Mouse(area, wxEVT_LEFT_DOWN, 300, 200, true);
+    Mouse(area, wxEVT_MOTION, 150, 200 + (150 % 7), true);
+    const wxRect2DDouble one = plot->GetViewRect();
+    Mouse(area, wxEVT_LEFT_UP, 150, 200 + (150 % 7), false);
+    EXPECT_EQ(many.m_x, one.m_x);
+    EXPECT_EQ(many.m_y, one.m_y);
+    EXPECT_NE(one.m_x, start.m_x);
+}
+
+} // namespace
