@@ -18,6 +18,7 @@
 
 #include "plotctrl_fixture.h"
 #include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 namespace plotctrltest {
 

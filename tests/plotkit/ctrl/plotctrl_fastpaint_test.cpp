@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotmarker.h"
 
 using namespace plotctrltest;
