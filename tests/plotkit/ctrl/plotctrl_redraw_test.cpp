@@ -5,8 +5,9 @@
 //
 // The differential test runs seeded random sequences of operations on a
 // shown control and compares after every operation. KELVANE_REDRAW_SEQUENCES
-// sets the number of sequences (a long run by hand) and KELVANE_REDRAW_SEED
-// the first seed (to replay a failure).
+// sets the number of sequences (a long run by hand), KELVANE_REDRAW_SEED the
+// first seed (to replay a failure alone) and KELVANE_REDRAW_DUMP a folder
+// where a failing comparison leaves full.png and cache.png.
 #include "plotctrl_areacompare.h"
 #include "plotctrl_input.h"
 
