@@ -8,7 +8,9 @@
 #include <wx/region.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#ifdef __WXGTK__
+#include <cairo.h>
+#endif
 #endif
 
 #include <algorithm>
@@ -1114,45 +1116,8 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
 
 // On GTK the device contexts draw through cairo, whose 32-bit image format
 // (alpha first, premultiplied, native order) is the canvas's own: the pixels
-// are handed to it as they are, with no copy. Its few functions are looked
-// up in the process, where the toolkit has loaded the library, so nothing
-// more is linked; without them (another toolkit) the canvas goes through an
-// image.
-#ifdef __WXGTK__
-struct CairoCalls {
-    void* (*createForData)(unsigned char* data, int format, int width, int height, int stride);
-    int (*surfaceStatus)(void* surface);
-    void (*surfaceDestroy)(void* surface);
-    void (*save)(void* cr);
-    void (*restore)(void* cr);
-    void (*setSourceSurface)(void* cr, void* surface, double x, double y);
-    void (*rectangle)(void* cr, double x, double y, double w, double h);
-    void (*fill)(void* cr);
-    bool ok;
-};
-
-const CairoCalls& Cairo()
-{
-    static const CairoCalls calls = [] {
-        CairoCalls c;
-        auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
-        c.createForData = reinterpret_cast<void* (*)(unsigned char*, int, int, int, int)>(
-            find("cairo_image_surface_create_for_data"));
-        c.surfaceStatus = reinterpret_cast<int (*)(void*)>(find("cairo_surface_status"));
-        c.surfaceDestroy = reinterpret_cast<void (*)(void*)>(find("cairo_surface_destroy"));
-        c.save = reinterpret_cast<void (*)(void*)>(find("cairo_save"));
-        c.restore = reinterpret_cast<void (*)(void*)>(find("cairo_restore"));
-        c.setSourceSurface =
-            reinterpret_cast<void (*)(void*, void*, double, double)>(find("cairo_set_source_surface"));
-        c.rectangle = reinterpret_cast<void (*)(void*, double, double, double, double)>(find("cairo_rectangle"));
-        c.fill = reinterpret_cast<void (*)(void*)>(find("cairo_fill"));
-        c.ok = c.createForData && c.surfaceStatus && c.surfaceDestroy && c.save && c.restore &&
-               c.setSourceSurface && c.rectangle && c.fill;
-        return c;
-    }();
-    return calls;
-}
-#endif
+// are handed to it as they are, with no copy. Without cairo (another
+// toolkit) the canvas goes through an image.
 
 // Paints the pixels (rows of `stride` pixels) over the device context at
 // logical (x, y), the uncovered ones (0) leaving it as it is; false when the
@@ -1161,25 +1126,23 @@ bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t
 {
 #ifdef __WXGTK__
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
-    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer() || !Cairo().ok)
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
         return false;
-    void* cr = gc->GetNativeContext();
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
     if (!cr)
         return false;
-    const CairoCalls& cairo = Cairo();
-    const int kFormatArgb32 = 0;
-    void* surface = cairo.createForData(reinterpret_cast<unsigned char*>(pixels), kFormatArgb32, width, height,
-                                        int(stride * sizeof(unsigned)));
-    if (cairo.surfaceStatus(surface) != 0) {
-        cairo.surfaceDestroy(surface);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, int(stride * sizeof(unsigned)));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
         return false;
     }
-    cairo.save(cr);
-    cairo.setSourceSurface(cr, surface, x, y);
-    cairo.rectangle(cr, x, y, width, height);
-    cairo.fill(cr);
-    cairo.restore(cr);
-    cairo.surfaceDestroy(surface);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
     return true;
 #else
     (void)dc; (void)pixels; (void)width; (void)height; (void)stride; (void)x; (void)y;
