@@ -7,8 +7,9 @@
 // Runs under a display (xvfb-run). CPU is the benchmark thread's CPU time;
 // load1 is the machine's load average when the benchmark ended. Peak
 // memory: export_peak_MB is the most the process's resident size grew
-// during one export (its high-water mark is reset before each), peak_rss_MB
-// the process's own high-water mark so far.
+// during one export (its high-water mark is reset before each),
+// rss_before_MB and rss_after_MB its resident size round the last one,
+// peak_rss_MB the process's own high-water mark so far.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -113,7 +114,8 @@ double Load1()
     return load;
 }
 
-// Keeps the largest growth of the resident size over one step.
+// Keeps the largest growth of the resident size over one step, and the
+// resident size before and after the last one.
 class PeakGrowth {
 public:
     void Start()
@@ -121,16 +123,22 @@ public:
         ResetPeak();
         m_start = StatusMB("VmRSS:");
     }
-    void Stop() { m_most = std::max(m_most, StatusMB("VmHWM:") - m_start); }
+    void Stop()
+    {
+        m_most = std::max(m_most, StatusMB("VmHWM:") - m_start);
+        m_end = StatusMB("VmRSS:");
+    }
     void Report(benchmark::State& state) const
     {
         state.counters["export_peak_MB"] = m_most;
+        state.counters["rss_before_MB"] = m_start;
+        state.counters["rss_after_MB"] = m_end;
         state.counters["peak_rss_MB"] = PeakRssMB();
         state.counters["load1"] = Load1();
     }
 
 private:
-    double m_start = 0, m_most = 0;
+    double m_start = 0, m_most = 0, m_end = 0;
 };
 
 std::string TemporaryPng()
