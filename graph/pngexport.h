@@ -1,6 +1,7 @@
 // Drawn images as PNG files: 8-bit RGB, encoded a row at a time with libpng
-// straight from the pixels that were drawn, and written so that a failure
-// leaves no file and no changed old file behind.
+// straight from the pixels that were drawn (the whole image, or one band of
+// rows after another), and written so that a failure leaves no file and no
+// changed old file behind.
 #pragma once
 
 #include <wx/bitmap.h>
