@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 
+#include "app/toolkitstart.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotwindows.h"
 
@@ -47,6 +48,7 @@ inline void Flush()
 // when it cannot start.
 inline bool StartToolkit(int& argc, char** argv)
 {
+    PrepareToolkitStart();
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "the toolkit could not start (is there a display?)\n");

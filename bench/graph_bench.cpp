@@ -1,14 +1,19 @@
 // The graph window's hot paths: PNG export at two sizes (the whole export,
-// and drawing and encoding timed apart, each with its own peak memory), the
-// encoder against the toolkit's PNG handler at the same settings, "Generate"
-// on a 10,000 point table up to the new window's first paint, and the PNG
-// handler's levels, filters and strategies on a 4000 x 3000 export.
+// drawn and written a band of rows at a time, against the image in one
+// piece, and drawing and encoding timed apart, each with its own peak
+// memory), the encoder against the toolkit's PNG handler at the same
+// settings, "Generate" on a 10,000 point table up to the new window's first
+// paint, and the PNG handler's levels, filters and strategies on a 4000 x
+// 3000 export.
 //
 // Runs under a display (xvfb-run). CPU is the benchmark thread's CPU time;
 // load1 is the machine's load average when the benchmark ended. Peak
 // memory: export_peak_MB is the most the process's resident size grew
-// during one export (its high-water mark is reset before each), peak_rss_MB
-// the process's own high-water mark so far.
+// during one export (its high-water mark is reset before each),
+// rss_before_MB and rss_after_MB its resident size round the last one,
+// process_peak_MB the process's own high-water mark so far (VmHWM). The
+// first benchmark, one export in a fresh process, gives the figures a user's
+// first export has; later ones reuse memory the earlier ones left.
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -45,7 +50,6 @@ namespace {
 
 using benchsupport::FileKB;
 using benchsupport::Flush;
-using benchsupport::PeakRssMB;
 
 // libpng's row filters and zlib's strategies, as the PNG handler takes them.
 const int FILTER_NONE = 0x08;
@@ -93,9 +97,19 @@ double StatusMB(const char* key)
     return mb;
 }
 
+// The highest high-water mark of the resident size before the last reset.
+double s_peakBeforeReset = 0;
+
+// The process's largest resident size so far, across the resets below.
+double ProcessPeakMB()
+{
+    return std::max(s_peakBeforeReset, StatusMB("VmHWM:"));
+}
+
 // Starts a new high-water mark of the resident size.
 void ResetPeak()
 {
+    s_peakBeforeReset = ProcessPeakMB();
     if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
         std::fclose(f);
@@ -113,7 +127,8 @@ double Load1()
     return load;
 }
 
-// Keeps the largest growth of the resident size over one step.
+// Keeps the largest growth of the resident size over one step, and the
+// resident size before and after the last one.
 class PeakGrowth {
 public:
     void Start()
@@ -121,16 +136,22 @@ public:
         ResetPeak();
         m_start = StatusMB("VmRSS:");
     }
-    void Stop() { m_most = std::max(m_most, StatusMB("VmHWM:") - m_start); }
+    void Stop()
+    {
+        m_most = std::max(m_most, StatusMB("VmHWM:") - m_start);
+        m_end = StatusMB("VmRSS:");
+    }
     void Report(benchmark::State& state) const
     {
         state.counters["export_peak_MB"] = m_most;
-        state.counters["peak_rss_MB"] = PeakRssMB();
+        state.counters["rss_before_MB"] = m_start;
+        state.counters["rss_after_MB"] = m_end;
+        state.counters["process_peak_MB"] = ProcessPeakMB();
         state.counters["load1"] = Load1();
     }
 
 private:
-    double m_start = 0, m_most = 0;
+    double m_start = 0, m_most = 0, m_end = 0;
 };
 
 std::string TemporaryPng()
@@ -172,6 +193,22 @@ void ExportWhole(benchmark::State& state)
     DisplayFrame* frame = NewGraph(100);
     const std::string path = TemporaryPng();
     TimeSteps(state, [&] { return frame->WriteImage(path, w, h) == PngWrite::Written; }, nullptr, path);
+    frame->Destroy();
+    Flush();
+}
+
+// The same with the band height given (0: the export's own choice; the
+// image's height: the image drawn in one piece) over a number of points.
+void ExportInBands(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const int points = int(state.range(2)), band = int(state.range(3));
+    DisplayFrame* frame = NewGraph(points);
+    const std::string path = TemporaryPng();
+    TimeSteps(state, [&] { return frame->WriteImage(path, w, h, nullptr, band) == PngWrite::Written; }, nullptr,
+              path);
+    const int rows = band > 0 ? band : PngBandHeight(w, h);
+    state.counters["bands"] = (h + rows - 1) / rows;
     frame->Destroy();
     Flush();
 }
@@ -338,8 +375,21 @@ void EncodePng(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(ExportWhole)
+    ->Name("ExportWhole/first")
+    ->Args({4000, 3000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(ExportWhole)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportWhole)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportInBands)
+    ->ArgNames({"w", "h", "points", "band"})
+    ->Args({4000, 3000, 100, 3000})
+    ->Args({4000, 3000, 1000000, 0})
+    ->Args({4000, 3000, 1000000, 3000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(ExportDraw)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportDraw)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportEncode)->Args({800, 600})->Unit(benchmark::kMillisecond)->UseRealTime();

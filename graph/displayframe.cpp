@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "graph/motionpathcurve.h"
 #include "graph/pngexport.h"
@@ -25,6 +26,13 @@
 #include "plotkit/data/filereplace.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/plotdata.h"
+
+namespace {
+
+// Images are drawn at 72 dpi: the fonts keep their screen sizes.
+const double IMAGE_DPI = 72.0;
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(DisplayFrame, wxFrame)
     EVT_CLOSE(DisplayFrame::OnClose)
@@ -528,11 +536,15 @@ bool DisplayFrame::DrawImage(wxMemoryDC& dc, wxBitmap& bitmap, int width, int he
     dc.SelectObject(bitmap);
     if (!dc.IsOk() || !PrepareImagePixels(dc))
         return false;
+    ClearImage(dc);
+    m_plotCtrl->DrawWholePlot(&dc, wxRect(0, 0, width, height), IMAGE_DPI);
+    return true;
+}
+
+void DisplayFrame::ClearImage(wxDC& dc) const
+{
     dc.SetBackground(wxBrush(m_plotCtrl->GetAreaWindow()->GetBackgroundColour(), wxBRUSHSTYLE_SOLID));
     dc.Clear();
-    // At 72 dpi the fonts keep their screen sizes.
-    m_plotCtrl->DrawWholePlot(&dc, wxRect(0, 0, width, height), 72.0);
-    return true;
 }
 
 wxBitmap DisplayFrame::RenderImage(int width, int height) const
@@ -544,8 +556,30 @@ wxBitmap DisplayFrame::RenderImage(int width, int height) const
     return drawn ? bitmap : wxBitmap();
 }
 
-PngWrite DisplayFrame::WriteImage(const wxString& path, int width, int height, wxString* keptAt) const
+PngWrite DisplayFrame::WriteImage(const wxString& path, int width, int height, wxString* keptAt,
+                                  int bandHeight) const
 {
+    if (!CheckImageSize(width, height).empty())
+        return PngWrite::NoMemory;
+    // The pixels of a large image would take more memory than everything
+    // else the export does: it is drawn and written a band of rows at a
+    // time, each band with the one layout of the whole image.
+    bool exact = true;
+    {
+        std::optional<wxPlotCtrl::WholePlotLayout> layout;
+        const PngBandDrawer draw = [&](wxMemoryDC& dc, int top) {
+            ClearImage(dc);
+            if (!layout)
+                layout.emplace(*m_plotCtrl, dc, wxSize(width, height), IMAGE_DPI);
+            exact = layout->Draw(&dc, wxPoint(0, -top), wxRect(0, top, width, dc.GetSize().y));
+            return exact;
+        };
+        const PngWrite written = WritePngInBands(width, height, draw, path, keptAt, bandHeight);
+        if (exact)
+            return written;
+    }
+    // A dashed stroke that a band cut may have lost dashes there: the image
+    // is drawn whole after all.
     wxBitmap bitmap;
     wxMemoryDC dc;
     if (!DrawImage(dc, bitmap, width, height))

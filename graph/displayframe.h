@@ -99,11 +99,13 @@ public:
     // Image export. RenderImage draws the whole plot into a 24-bit bitmap of
     // exactly width x height pixels cleared to the plot's background (not Ok
     // when the size is refused or any of it cannot be had); WriteImage draws
-    // the same pixels and writes them as an 8-bit RGB PNG at exactly path.
-    // ExportPng does that and tells the user what went wrong; true when the
-    // file was written.
+    // the same pixels and writes them as an 8-bit RGB PNG at exactly path,
+    // a band of bandHeight rows at a time (0: a height of the export's own
+    // choice). ExportPng does that and tells the user what went wrong; true
+    // when the file was written.
     wxBitmap RenderImage(int width, int height) const;
-    PngWrite WriteImage(const wxString& path, int width, int height, wxString* keptAt = nullptr) const;
+    PngWrite WriteImage(const wxString& path, int width, int height, wxString* keptAt = nullptr,
+                        int bandHeight = 0) const;
     bool ExportPng(const wxString& path, long width, long height);
     // Empty when the size can be exported, else the message that says why not.
     static wxString CheckImageSize(long width, long height);
@@ -124,6 +126,8 @@ private:
     // Selects a new width x height bitmap into dc and draws the whole plot on
     // it; false when the size is refused or the pixels cannot be had.
     bool DrawImage(wxMemoryDC& dc, wxBitmap& bitmap, int width, int height) const;
+    // Fills dc with the plot's background, where an image of the plot starts.
+    void ClearImage(wxDC& dc) const;
     void CreateControls();
     void CreateResolutionDialog();
     void CreateMenus();

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -31,6 +32,13 @@ const int COMPRESSION_STRATEGY = 0;
 // What the drawing of a whole plot may take beside its pixels (fonts, text
 // layouts, the toolkit's scratch images), made sure of before it starts.
 const size_t DRAWING_ROOM = size_t(32) << 20;
+
+// An image written in bands is drawn about this many bytes of pixels at a
+// time, in at most MAX_BANDS bands: every band draws the whole plot again,
+// clipped to the band, so that a few bands cost little more than one
+// drawing, while the pixels of a large image are never held all at once.
+const size_t BAND_BYTES = size_t(4) << 20;
+const int MAX_BANDS = 16;
 
 // The pixels are touched once all over, first by the clearing: in huge pages
 // that costs one fault per 2 MB instead of one per 4 KB.
@@ -59,7 +67,8 @@ cairo_surface_t* RgbImageOf(wxMemoryDC& dc)
 }
 #endif
 
-// The rows of an image as 8-bit RGB, one at a time.
+// The rows of an image as 8-bit RGB, one at a time, from the top; null when
+// a row cannot be had.
 class RgbRows {
 public:
     virtual ~RgbRows() = default;
@@ -105,8 +114,12 @@ bool EncodeRows(png_structp png, png_infop info, int width, int height, RgbRows&
     png_set_compression_level(png, COMPRESSION_LEVEL);
     png_set_compression_strategy(png, COMPRESSION_STRATEGY);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rows.Row(y));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = rows.Row(y);
+        if (!row)
+            return false;
+        png_write_row(png, row);
+    }
     png_write_end(png, info);
     return true;
 }
@@ -206,7 +219,104 @@ private:
     unsigned char* m_row;
 };
 
+// Rows of an image drawn a band at a time into one bitmap (a lower one for a
+// lower last band), each band on a device context of its own.
+class BandRows : public RgbRows {
+public:
+    BandRows(int width, int height, int bandHeight, const PngBandDrawer& draw, unsigned char* row)
+        : m_width(width), m_height(height), m_bandHeight(bandHeight), m_draw(draw), m_row(row)
+    {
+    }
+    const unsigned char* Row(int y) override
+    {
+        if (!m_rows || y >= m_top + m_rowsInBand) {
+            bool drawn = false;
+            try {
+                drawn = DrawBand(y);
+            } catch (const std::bad_alloc&) {
+            }
+            if (!drawn) {
+                m_rows.reset();
+                return nullptr;
+            }
+        }
+        return m_rows->Row(y - m_top);
+    }
+
+private:
+    bool DrawBand(int top)
+    {
+        // What read the band before goes first.
+        m_rows.reset();
+        m_pixels.reset();
+        m_dc.reset();
+        m_top = top;
+        const int rows = m_rowsInBand = std::min(m_bandHeight, m_height - top);
+        if (!m_bitmap.IsOk() || m_bitmap.GetHeight() != rows) {
+            m_bitmap = wxBitmap();
+            if (!ImagePixelsFit(m_width, rows) || !m_bitmap.Create(m_width, rows, 24) || !m_bitmap.IsOk())
+                return false;
+        }
+        m_dc.reset(new wxMemoryDC(m_bitmap));
+        if (!m_dc->IsOk() || !PrepareImagePixels(*m_dc))
+            return false;
+        if (!m_draw(*m_dc, top) || !ImagePixelsComplete(*m_dc))
+            return false;
+#ifdef __WXGTK3__
+        if (cairo_surface_t* surface = RgbImageOf(*m_dc)) {
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            if (!data)
+                return false;
+            m_rows.reset(new CairoRows(data, cairo_image_surface_get_stride(surface), m_row, m_width));
+            return true;
+        }
+#endif
+        m_dc->SelectObject(wxNullBitmap);
+        m_pixels.reset(new wxNativePixelData(m_bitmap));
+        if (!*m_pixels || m_pixels->GetWidth() != m_width || m_pixels->GetHeight() != rows)
+            return false;
+        m_rows.reset(new BitmapRows(*m_pixels, m_row));
+        return true;
+    }
+
+    const int m_width, m_height, m_bandHeight;
+    const PngBandDrawer& m_draw;
+    unsigned char* m_row;
+    int m_top = 0, m_rowsInBand = 0;
+    wxBitmap m_bitmap;
+    std::unique_ptr<wxMemoryDC> m_dc;
+    std::unique_ptr<wxNativePixelData> m_pixels;
+    std::unique_ptr<RgbRows> m_rows;
+};
+
 }  // namespace
+
+int PngBandHeight(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return 1;
+    const long long bySize = std::max<long long>(1, (long long)(BAND_BYTES / (size_t(width) * 4)));
+    const long long byCount = (height + MAX_BANDS - 1) / MAX_BANDS;
+    const long long rows = std::min<long long>(height, std::max(bySize, byCount));
+    // Bands of one height, but for a last one a little lower.
+    const long long bands = (height + rows - 1) / rows;
+    return int((height + bands - 1) / bands);
+}
+
+PngWrite WritePngInBands(int width, int height, const PngBandDrawer& draw, const wxString& path, wxString* keptAt,
+                         int bandHeight)
+{
+    if (width < 1 || height < 1)
+        return PngWrite::NoMemory;
+    std::unique_ptr<unsigned char[]> row(new (std::nothrow) unsigned char[size_t(width) * 3]);
+    if (!row)
+        return PngWrite::NoMemory;
+    if (bandHeight < 1)
+        bandHeight = PngBandHeight(width, height);
+    BandRows rows(width, height, std::min(bandHeight, height), draw, row.get());
+    return EncodeAndWrite(width, height, rows, path, keptAt);
+}
 
 bool ImagePixelsFit(int width, int height)
 {

@@ -1,11 +1,14 @@
 // Drawn images as PNG files: 8-bit RGB, encoded a row at a time with libpng
-// straight from the pixels that were drawn, and written so that a failure
-// leaves no file and no changed old file behind.
+// straight from the pixels that were drawn (the whole image, or one band of
+// rows after another), and written so that a failure leaves no file and no
+// changed old file behind.
 #pragma once
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/string.h>
+
+#include <functional>
 
 enum class PngWrite {
     Written,
@@ -27,6 +30,22 @@ bool PrepareImagePixels(wxMemoryDC& dc);
 
 // Whether everything drawn on dc since it was readied reached its pixels.
 bool ImagePixelsComplete(wxMemoryDC& dc);
+
+// Draws rows top to top + dc's height - 1 of an image on dc, a device
+// context of the image's width and at most PngBandHeight rows, whose device
+// origin is (0, 0) and which is not clipped. False when it could not.
+typedef std::function<bool(wxMemoryDC& dc, int top)> PngBandDrawer;
+
+// How many rows of a width x height image WritePngInBands draws at a time.
+int PngBandHeight(int width, int height);
+
+// Writes a width x height image as a PNG file at exactly path, drawn by
+// draw a band of bandHeight rows (0: PngBandHeight's) at a time, from the
+// top: only one band's pixels are ever held. Every band is drawn on a fresh
+// device context over the same pixels. NoMemory when a band cannot be had
+// or draw fails.
+PngWrite WritePngInBands(int width, int height, const PngBandDrawer& draw, const wxString& path,
+                         wxString* keptAt = nullptr, int bandHeight = 0);
 
 // Writes the pixels of the bitmap selected into dc as a PNG file at exactly
 // path, read where they were drawn (a bitmap whose pixels are not a plain

@@ -146,6 +146,35 @@ private:
     std::vector<MarkImage> m_markImages;
 };
 
+// Drawing on a device context that holds only a piece of a larger picture
+// (a band of rows of an image), watched while this object lives. The
+// toolkit leaves out a dash of a dashed stroke that runs across a narrow
+// box, both its ends beyond the box, when the stroke reaches beyond what
+// the device context holds; the whole picture shows that dash. The fast
+// path reports every dashed stroke it draws cut by the device context's
+// edges, so that the caller knows the piece may differ from the picture.
+class wxDCPieceWatch
+{
+public:
+    explicit wxDCPieceWatch(wxDC* dc);
+    ~wxDCPieceWatch();
+
+    wxDCPieceWatch(const wxDCPieceWatch&) = delete;
+    wxDCPieceWatch& operator=(const wxDCPieceWatch&) = delete;
+
+    // Whether nothing drawn on the device context so far can differ from
+    // the whole picture.
+    bool IsExact() const { return m_cuts == 0; }
+
+    // A stroke cut by dc's edges was drawn on dc.
+    static void ReportCut(wxDC* dc);
+
+private:
+    wxDC* m_dc;
+    long m_cuts = 0;
+    wxDCPieceWatch* m_outer;
+};
+
 // Limits drawing to a rectangle (within whatever clipping the caller has set)
 // for the lifetime of the object, then puts the caller's clipping back. The
 // drawers use it to keep thick pens and dots inside the plot area, which

@@ -575,6 +575,8 @@ public:
     // Renders the whole plot (axes, area, title and labels) into rect of dc
     // at dpi dots per inch, without moving the child windows.
     void DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi = 72.0);
+    // The same laid out once and drawn piece by piece (below).
+    class WholePlotLayout;
 
     // ----------------------------------------------------------------------
     // Mouse, keyboard, focus, in-place editing
@@ -941,4 +943,36 @@ private:
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotCtrl);
     wxDECLARE_EVENT_TABLE();
+};
+
+// The whole plot laid out for a target of a size and resolution -- fonts and
+// pixel sizes scaled, texts measured on a device context, parts placed,
+// ticks chosen -- once, and then drawn as often as asked with that layout:
+// an image drawn a band of rows at a time shows one layout over all its
+// bands. The control is put back exactly as it was when the object goes;
+// until then nothing else may draw, lay out or change the control.
+class wxPlotCtrl::WholePlotLayout
+{
+public:
+    // Texts are measured on dc, which must draw them as the targets do.
+    WholePlotLayout(wxPlotCtrl& plot, wxDC& dc, const wxSize& size, double dpi);
+    ~WholePlotLayout();
+
+    WholePlotLayout(const WholePlotLayout&) = delete;
+    WholePlotLayout& operator=(const WholePlotLayout&) = delete;
+
+    // Draws the plot with its top left corner at corner (pixels from dc's
+    // device origin, which ends up there, as DrawWholePlot leaves it). part,
+    // when not empty, is the part of the plot (its own pixels) that dc
+    // holds: the area is drawn only there, with the pixels a drawing of the
+    // whole gives it. False when some of them may differ from the whole
+    // drawing's: a dashed stroke cut by dc's edges (see wxDCPieceWatch).
+    bool Draw(wxDC* dc, const wxPoint& corner, const wxRect& part = wxRect());
+
+private:
+    wxPlotCtrl& m_plot;
+    wxSize m_size;
+    bool m_active = false;    // the control is batched and its state saved
+    bool m_drawable = false;  // the laid-out area has pixels and a zoom
+    RenderState m_saved;
 };

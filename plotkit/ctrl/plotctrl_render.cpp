@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include <wx/dc.h>
 #include <wx/scrolbar.h>
@@ -65,55 +64,45 @@ bool TickLabelsCollide(wxDC& dc, const wxFont& font, const wxArrayInt& positions
     return false;
 }
 
-// Runs a function when the scope it guards ends, however it ends.
-template <class F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
-};
-
 }  // namespace
 
 void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
 {
-    // !(dpi > 0) also refuses NaN.
-    if (!dc || !dc->IsOk() || !(dpi > 0.0) || !std::isfinite(dpi))
+    if (!dc || !dc->IsOk())
         return;
-    if (!m_xAxisDrawer || !m_yAxisDrawer || !m_keyDrawer || !m_yScrollbar)
+    WholePlotLayout layout(*this, *dc, rect.GetSize(), dpi);
+    layout.Draw(dc, rect.GetTopLeft());
+}
+
+wxPlotCtrl::WholePlotLayout::WholePlotLayout(wxPlotCtrl& plot, wxDC& dc, const wxSize& size, double dpi)
+    : m_plot(plot), m_size(size)
+{
+    // !(dpi > 0) also refuses NaN.
+    if (!dc.IsOk() || !(dpi > 0.0) || !std::isfinite(dpi))
+        return;
+    if (!plot.m_xAxisDrawer || !plot.m_yAxisDrawer || !plot.m_keyDrawer || !plot.m_yScrollbar)
         return;  // not created
-    if (rect.width < 2 || rect.height < 2)
+    if (size.x < 2 || size.y < 2)
         return;  // nothing fits, as in a window layout
 
     const double fontScale = dpi / 72.0;
-    const double penScale = dpi * m_printPenWidth / 25.4;
+    const double penScale = dpi * plot.m_printPenWidth / 25.4;
     if (!std::isfinite(penScale))
         return;
 
     // Nothing done here may reach the screen: redraw requests wait in the
     // batch and are dropped at its end, since every setting is restored.
-    BeginBatch();
-
-    const RenderState saved = SaveRenderState();
-    const wxPoint origin = dc->GetDeviceOrigin();
-    // The control is put back exactly as it was, so its windows' drawings
-    // are still right: no layout and no redraw is needed.
-    const ScopeExit restore([this, &saved] {
-        RestoreRenderState(saved);
-        EndBatch(false);
-    });
+    plot.BeginBatch();
+    m_saved = plot.SaveRenderState();
+    m_active = true;
+    const RenderState& saved = m_saved;
 
     // --- Scale the pixel sizes ---
-    m_areaBorderWidth = wxPlotRoundHalfAway(saved.areaBorderWidth * penScale);
-    m_border = wxPlotRoundHalfAway(saved.border * penScale);
+    plot.m_areaBorderWidth = wxPlotRoundHalfAway(saved.areaBorderWidth * penScale);
+    plot.m_border = wxPlotRoundHalfAway(saved.border * penScale);
     // The cursor marker is square; only its width counts.
     const int cursor = wxPlotClampToPixel(saved.cursorSize.x * penScale);
-    SetCursorSize(cursor);
+    plot.SetCursorSize(cursor);
     // Dots and markers keep the shape and proportion they have on a bitmap
     // (the screen, an image, a print preview) on a printer too.
     for (const RenderState::DrawerScale& d : saved.drawers) {
@@ -128,89 +117,119 @@ void wxPlotCtrl::DrawWholePlot(wxDC* dc, const wxRect& rect, double dpi)
     // on the target: the font setters would lay the windows out, send view
     // notifications and could open a font-error box in the middle of a print.
     const wxFont scaledAxisFont = ScaledFont(saved.axisFont, fontScale);
-    m_xAxisDrawer->SetTickFont(scaledAxisFont);
-    m_yAxisDrawer->SetTickFont(scaledAxisFont);
-    MeasureAxisFont(scaledAxisFont, dc);
+    plot.m_xAxisDrawer->SetTickFont(scaledAxisFont);
+    plot.m_yAxisDrawer->SetTickFont(scaledAxisFont);
+    plot.MeasureAxisFont(scaledAxisFont, &dc);
 
     const wxFont scaledLabelFont = ScaledFont(saved.axisLabelFont, fontScale);
-    m_xAxisDrawer->SetLabelFont(scaledLabelFont);
-    m_yAxisDrawer->SetLabelFont(scaledLabelFont);
+    plot.m_xAxisDrawer->SetLabelFont(scaledLabelFont);
+    plot.m_yAxisDrawer->SetLabelFont(scaledLabelFont);
     {
-        const wxSize xs = TextSize(*dc, m_xLabel.empty() ? wxString("X - Axis") : m_xLabel, scaledLabelFont);
-        m_xLabelRect.width = xs.x;
-        m_xLabelRect.height = xs.y;
+        const wxSize xs = TextSize(dc, plot.m_xLabel.empty() ? wxString("X - Axis") : plot.m_xLabel, scaledLabelFont);
+        plot.m_xLabelRect.width = xs.x;
+        plot.m_xLabelRect.height = xs.y;
         // The y label is drawn turned by 90 degrees.
-        const wxSize ys = TextSize(*dc, m_yLabel.empty() ? wxString("Y - Axis") : m_yLabel, scaledLabelFont);
-        m_yLabelRect.width = ys.y;
-        m_yLabelRect.height = ys.x;
+        const wxSize ys = TextSize(dc, plot.m_yLabel.empty() ? wxString("Y - Axis") : plot.m_yLabel, scaledLabelFont);
+        plot.m_yLabelRect.width = ys.y;
+        plot.m_yLabelRect.height = ys.x;
     }
 
-    m_titleFont = ScaledFont(saved.titleFont, fontScale);
+    plot.m_titleFont = ScaledFont(saved.titleFont, fontScale);
     {
-        const wxSize ts = TextSize(*dc, m_title.empty() ? wxString("Title") : m_title, m_titleFont);
-        m_titleRect.width = ts.x;
-        m_titleRect.height = ts.y;
+        const wxSize ts = TextSize(dc, plot.m_title.empty() ? wxString("Title") : plot.m_title, plot.m_titleFont);
+        plot.m_titleRect.width = ts.x;
+        plot.m_titleRect.height = ts.y;
     }
 
     // The key scales its own font and the layout round its sample lines.
-    m_keyDrawer->SetFontScale(fontScale);
+    plot.m_keyDrawer->SetFontScale(fontScale);
 
     // --- Lay out inside the target, moving no window ---
-    const int scrollbarThickness = m_yScrollbar->GetSize().x;
-    CalcLayoutGeometry(rect.width, rect.height, scrollbarThickness);
-    m_areaClientRect = wxRect(0, 0, m_areaRect.width, m_areaRect.height);
+    const int scrollbarThickness = plot.m_yScrollbar->GetSize().x;
+    plot.CalcLayoutGeometry(size.x, size.y, scrollbarThickness);
+    plot.m_areaClientRect = wxRect(0, 0, plot.m_areaRect.width, plot.m_areaRect.height);
 
     // The same view fills the new area.
-    m_viewRect = saved.viewRect;
-    m_zoomX = m_areaClientRect.width * saved.zoomX / saved.areaClientRect.width;
-    m_zoomY = m_areaClientRect.height * saved.zoomY / saved.areaClientRect.height;
+    plot.m_viewRect = saved.viewRect;
+    plot.m_zoomX = plot.m_areaClientRect.width * saved.zoomX / saved.areaClientRect.width;
+    plot.m_zoomY = plot.m_areaClientRect.height * saved.zoomY / saved.areaClientRect.height;
 
-    if (m_areaClientRect.width > 0 && m_areaClientRect.height > 0 && std::isfinite(m_zoomX) &&
-        std::isfinite(m_zoomY)) {
+    m_drawable = plot.m_areaClientRect.width > 0 && plot.m_areaClientRect.height > 0 && std::isfinite(plot.m_zoomX) &&
+                 std::isfinite(plot.m_zoomY);
+    if (!m_drawable)
+        return;
+
+    // The tick step and label format stay those of the screen, so that the
+    // page shows the screen's ticks, placed for the new zoom. Where the
+    // target is too small for that step (neighbouring labels would run
+    // together), the tick rule chooses the step for the target.
+    plot.CalcXAxisTickPositions();
+    if (TickLabelsCollide(dc, scaledAxisFont, plot.m_xAxisTickPositions, plot.m_xAxisTickLabels, true)) {
+        plot.AutoCalcTicks(true);
+        plot.CalcXAxisTickPositions();
+    }
+    plot.CalcYAxisTickPositions();
+    if (TickLabelsCollide(dc, scaledAxisFont, plot.m_yAxisTickPositions, plot.m_yAxisTickLabels, false)) {
+        plot.AutoCalcTicks(false);
+        plot.CalcYAxisTickPositions();
+    }
+}
+
+wxPlotCtrl::WholePlotLayout::~WholePlotLayout()
+{
+    // The control is put back exactly as it was, so its windows' drawings
+    // are still right: no layout and no redraw is needed.
+    if (m_active) {
+        m_plot.RestoreRenderState(m_saved);
+        m_plot.EndBatch(false);
+    }
+}
+
+bool wxPlotCtrl::WholePlotLayout::Draw(wxDC* dc, const wxPoint& corner, const wxRect& part)
+{
+    if (!m_active || !dc || !dc->IsOk())
+        return true;
+    bool exact = true;
+    wxPlotCtrl& plot = m_plot;
+    const wxPoint origin = dc->GetDeviceOrigin();
+    const int x = origin.x + corner.x, y = origin.y + corner.y;
+    if (m_drawable) {
         // Large fonts in a small target must not spill over the rest of the
         // page. The area sets and removes a clipping of its own (its curves
         // are clipped to it geometrically), so the clipping is set again for
         // the texts drawn after it.
-        dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
-        dc->SetClippingRegion(0, 0, rect.width, rect.height);
+        dc->SetDeviceOrigin(x, y);
+        dc->SetClippingRegion(0, 0, m_size.x, m_size.y);
 
-        // The tick step and label format stay those of the screen, so that
-        // the page shows the screen's ticks, placed for the new zoom. Where
-        // the target is too small for that step (neighbouring labels would
-        // run together), the tick rule chooses the step for the target.
-        dc->SetDeviceOrigin(origin.x + rect.x + m_xAxisRect.x, origin.y + rect.y + m_xAxisRect.y);
-        CalcXAxisTickPositions();
-        if (TickLabelsCollide(*dc, scaledAxisFont, m_xAxisTickPositions, m_xAxisTickLabels, true)) {
-            AutoCalcTicks(true);
-            CalcXAxisTickPositions();
-        }
-        if (m_showXAxis)
-            DrawXAxis(dc, false);
+        dc->SetDeviceOrigin(x + plot.m_xAxisRect.x, y + plot.m_xAxisRect.y);
+        if (plot.m_showXAxis)
+            plot.DrawXAxis(dc, false);
 
-        dc->SetDeviceOrigin(origin.x + rect.x + m_yAxisRect.x, origin.y + rect.y + m_yAxisRect.y);
-        CalcYAxisTickPositions();
-        if (TickLabelsCollide(*dc, scaledAxisFont, m_yAxisTickPositions, m_yAxisTickLabels, false)) {
-            AutoCalcTicks(false);
-            CalcYAxisTickPositions();
-        }
-        if (m_showYAxis)
-            DrawYAxis(dc, false);
+        dc->SetDeviceOrigin(x + plot.m_yAxisRect.x, y + plot.m_yAxisRect.y);
+        if (plot.m_showYAxis)
+            plot.DrawYAxis(dc, false);
 
-        dc->SetDeviceOrigin(origin.x + rect.x + m_areaRect.x, origin.y + rect.y + m_areaRect.y);
-        {
+        wxRect area = plot.m_areaClientRect;
+        if (!part.IsEmpty())
+            area.Intersect(wxRect(part.x - plot.m_areaRect.x, part.y - plot.m_areaRect.y, part.width, part.height));
+        if (!area.IsEmpty()) {
+            dc->SetDeviceOrigin(x + plot.m_areaRect.x, y + plot.m_areaRect.y);
             // On a bitmap the area gets the screen's pixel-exact drawing
             // (border corners included); a printer keeps its smoothing.
             const wxDCFastPath pixelExact(dc);
-            DrawAreaWindow(dc, m_areaClientRect);
+            const wxDCPieceWatch watch(dc);
+            plot.DrawAreaWindow(dc, area);
+            exact = watch.IsExact();
         }
 
-        dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+        dc->SetDeviceOrigin(x, y);
         dc->DestroyClippingRegion();
-        dc->SetClippingRegion(0, 0, rect.width, rect.height);
-        DrawTitleAndLabels(dc);
+        dc->SetClippingRegion(0, 0, m_size.x, m_size.y);
+        plot.DrawTitleAndLabels(dc);
         dc->DestroyClippingRegion();
     }
-    dc->SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+    dc->SetDeviceOrigin(x, y);
+    return exact;
 }
 
 wxPlotCtrl::RenderState wxPlotCtrl::SaveRenderState() const

@@ -330,6 +330,10 @@ public:
     static bool IsColumnReductionEnabled();
 
 private:
+    // The pixel size of the dots: scaled like the pens where marks keep
+    // their screen shape, truncated like the cursor marker.
+    int DotSize() const;
+
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerDataCurve);
 };
 

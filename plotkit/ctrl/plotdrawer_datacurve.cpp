@@ -229,10 +229,15 @@ int wxPlotDrawerDataCurve::GetInkReach(const wxPlotData* data, int curveIndex) c
     // pixel of truncation.
     int shape = 0;
     if (m_owner->GetDrawSymbols())
-        shape = 2 * kDotSize;
+        shape = 2 * DotSize();
     if (m_owner->GetDrawSpline())
         shape = std::max(shape, int(kSplineFlatness) + 1);
     return pen + shape;
+}
+
+int wxPlotDrawerDataCurve::DotSize() const
+{
+    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
 }
 
 void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
@@ -263,8 +268,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     wxDCFastPath path(dc);
     path.SetScreenShapedMarks(m_screenShapedMarks);
     path.SetArea(ov.area);
-    // Scaled like the pens, truncated like the cursor marker.
-    const int dot = m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
+    const int dot = DotSize();
     wxDCPlotSink sink(path, ov.paintRect, dot, dot, s_columnReduction);
     sink.SetPen(sel.Contains(first) ? selectedPen : curvePen);
 

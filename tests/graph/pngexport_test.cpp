@@ -32,6 +32,7 @@
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/data/filereplace.h"
+#include "plotkit/data/genericpen.h"
 
 namespace {
 
@@ -153,6 +154,47 @@ TEST_F(PngExportTest, TheFileHoldsExactlyThePlainlyDrawnPixels)
     }
 }
 
+// Over random plots, fonts, sizes and band heights: the file drawn and
+// written a band of rows at a time decodes to exactly the pixels of the
+// plot drawn in one piece, wherever the bands' edges cut lines, dots, texts
+// and tick labels. A dashed curve, which a band's edge may not cut exactly,
+// still comes out as the one piece.
+TEST_F(PngExportTest, AnImageWrittenInBandsHoldsThePixelsOfTheImageInOnePiece)
+{
+    const int counts[] = {2, 40, 100, 3000};
+    for (int round = 0; round < 16; ++round) {
+        std::mt19937 random(200 + round);
+        Open(counts[round % 4], random);
+        wxPlotCtrl* plot = frame->GetPlotCtrl();
+        const auto font = [&] { return wxFont(6 + int(random() % 24), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                                              random() % 3 ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD); };
+        plot->SetAxisFont(font());
+        plot->SetAxisLabelFont(font());
+        plot->SetPlotTitleFont(font());
+        plot->SetBackgroundColour(wxColour(random() % 256, random() % 256, random() % 256));
+        plot->SetDrawSymbols(random() % 3 != 0);
+        plot->SetDrawGrid(random() % 2 != 0);
+        const bool dashed = round % 4 == 1;
+        for (int i = 0; dashed && i < plot->GetCurveCount(); ++i)
+            for (int state : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
+                plot->GetCurve(i)->SetPen(state, wxGenericPen(wxGenericColour(0, 0, 200), 2, wxPENSTYLE_LONG_DASH));
+        testsupport::FlushEvents();
+        const int w = 20 + int(random() % 700), h = 20 + int(random() % 400);
+        const wxBitmap whole = frame->RenderImage(w, h);
+        ASSERT_TRUE(whole.IsOk());
+        for (int band : {1, 2 + int(random() % 12), 1 + int(random() % unsigned(h)), 0}) {
+            const std::string context = std::to_string(counts[round % 4]) + " points" + (dashed ? " dashed, " : ", ") +
+                                        std::to_string(w) + " x " + std::to_string(h) + ", bands of " +
+                                        std::to_string(band);
+            const wxString path = temp.File("bands.png");
+            ASSERT_EQ(frame->WriteImage(path, w, h, nullptr, band), PngWrite::Written) << context;
+            EXPECT_TRUE(SamePixels(path, whole)) << context;
+        }
+        testsupport::DestroyNow(frame);
+        frame = nullptr;
+    }
+}
+
 // The chunks of a PNG file by type, the image data joined.
 std::string ImageData(const std::string& file, std::string& header)
 {
@@ -259,7 +301,7 @@ struct ChildExport {
 };
 
 // Runs ExportPng in a child process whose address space may grow by only
-// `room` bytes beyond the image's pixels.
+// `room` bytes.
 ChildExport ExportWithLittleMemory(DisplayFrame* frame, const wxString& path, int w, int h, rlim_t room)
 {
     int fds[2];
@@ -268,7 +310,7 @@ ChildExport ExportWithLittleMemory(DisplayFrame* frame, const wxString& path, in
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        LimitAddressSpace(AddressSpaceInUse() + rlim_t(w) * rlim_t(h) * 4 + room);
+        LimitAddressSpace(AddressSpaceInUse() + room);
         wxString message;
         bool written = false;
         wxTEST_DIALOG(written = frame->ExportPng(path, w, h), testsupport::RecordMessageBox(&message).Optional());
@@ -321,7 +363,7 @@ TEST_F(PngExportTest, WithTooLittleMemoryTheExportIsRefusedAndNothingWritten)
     for (rlim_t room : rooms) {
         for (const wxString& path : {fresh, old}) {
             const std::string context = "room " + std::to_string(room) + ", " + path.ToStdString();
-            const ChildExport result = ExportWithLittleMemory(frame, path, w, h, room);
+            const ChildExport result = ExportWithLittleMemory(frame, path, w, h, rlim_t(w) * rlim_t(h) * 4 + room);
             ASSERT_FALSE(result.crashed) << context;
             if (result.written) {
                 ++written;
@@ -341,12 +383,32 @@ TEST_F(PngExportTest, WithTooLittleMemoryTheExportIsRefusedAndNothingWritten)
     EXPECT_GT(refused, 0);
     EXPECT_GT(written, 0);
 
-    // An image whose pixels alone do not fit.
-    const ChildExport huge = ExportWithLittleMemory(frame, fresh, 10000, 10000, 0);
+    // An image one band of whose pixels does not fit beside the drawing.
+    const ChildExport huge =
+        ExportWithLittleMemory(frame, fresh, 10000, 10000, rlim_t(10000) * rlim_t(PngBandHeight(10000, 10000)) * 4);
     ASSERT_FALSE(huge.crashed);
     EXPECT_FALSE(huge.written);
     EXPECT_EQ(huge.message, NO_MEMORY);
     EXPECT_FALSE(wxFileExists(fresh));
+}
+
+// A large image is drawn and written a band at a time: everything its
+// export takes fits in the memory its pixels alone would take, and its file
+// is the image drawn in one piece.
+TEST_F(PngExportTest, ALargeImageIsWrittenWithinTheMemoryOfItsPixels)
+{
+    if (!ADDRESS_SPACE_LIMITS)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    std::mt19937 random(9);
+    Open(100, random);
+    const int w = 4000, h = 3000;
+    const wxBitmap whole = frame->RenderImage(w, h);
+    ASSERT_TRUE(whole.IsOk());
+    const wxString path = temp.File("large.png");
+    const ChildExport result = ExportWithLittleMemory(frame, path, w, h, rlim_t(w) * rlim_t(h) * 4);
+    ASSERT_FALSE(result.crashed);
+    EXPECT_TRUE(result.written) << result.message;
+    EXPECT_TRUE(SamePixels(path, whole));
 }
 
 // Runs WritePng in a child process that may allocate only `room` bytes more:

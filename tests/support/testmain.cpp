@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "app/toolkitstart.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     testsupport::GtkDiagnostics::Install();
+    PrepareToolkitStart();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "the toolkit could not start (is there a display?)\n");
