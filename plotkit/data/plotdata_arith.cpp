@@ -321,15 +321,48 @@ public:
         m_least.reset(new std::uint32_t[size_t(n)]);
         double* sorted = room;
         std::uint32_t* index = m_least.get();
+        // First spread over buckets by a linear map of x (in order: the map
+        // never decreases), then each bucket sorted. On x spread evenly, the
+        // usual case, a bucket holds a few points, sorted at once; the radix
+        // sort bounds the work on any other.
         size_t count = 0;
+        double lo = kInf, hi = -kInf;
         for (int i = 0; i < n; ++i) {
-            if (!std::isnan(x[i])) {
-                // -0 and +0 are one x.
-                sorted[count] = x[i] + 0.0;
-                index[count++] = std::uint32_t(i);
+            if (std::isnan(x[i]))
+                continue;
+            ++count;
+            if (std::isfinite(x[i])) {
+                lo = std::min(lo, x[i]);
+                hi = std::max(hi, x[i]);
             }
         }
-        RadixSort(sorted, index, count);
+        const size_t buckets = count / 8 + 1;
+        // 0 when the span is empty or beyond the doubles: one bucket.
+        const double scale = hi > lo ? double(buckets) / (hi - lo) : 0;
+        auto bucket = [&](double v) {
+            const double at = (v - lo) * scale;
+            if (!(at > 0))
+                return size_t(0);  // below lo: -inf
+            return at < double(buckets) ? size_t(at) : buckets - 1;
+        };
+        // end[b + 1] counts the points of bucket b; summed, end[b] is where
+        // bucket b begins, then where its next point goes, at last its end.
+        std::vector<size_t> end(buckets + 1, 0);
+        for (int i = 0; i < n; ++i) {
+            if (!std::isnan(x[i]))
+                ++end[bucket(x[i]) + 1];
+        }
+        for (size_t b = 1; b <= buckets; ++b)
+            end[b] += end[b - 1];
+        for (int i = 0; i < n; ++i) {
+            if (!std::isnan(x[i])) {
+                const size_t at = end[bucket(x[i])]++;
+                sorted[at] = x[i] + 0.0;  // -0 and +0 are one x
+                index[at] = std::uint32_t(i);
+            }
+        }
+        for (size_t b = 0, begin = 0; b < buckets; begin = end[b++])
+            RadixSort(sorted + begin, index + begin, end[b] - begin);
         // Each run of equal x becomes its first element, with the least
         // index of the run.
         size_t distinct = 0;

@@ -262,6 +262,8 @@ TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
                 v = (rng() % 2 ? -1 : 1) * mantissa * std::pow(10.0, int(rng() % 601) - 300);
                 if (rng() % 16 == 0)
                     v = pool[rng() % pool.size()];
+                else if (rng() % 64 == 0)
+                    v = (rng() % 2 ? -1 : 1) * std::numeric_limits<double>::max();
             } else if (shape >= 5)
                 v = rng() % 4 ? tiny[rng() % tiny.size()] : pool[rng() % pool.size()];
             else if (shape == 1 || shape == 3)
