@@ -227,8 +227,8 @@ private:
     std::vector<Run> m_runs;
 };
 
-// A key whose unsigned order is the order of the doubles (v not NaN, -0
-// already made +0): negative doubles order backwards as unsigned bits, so
+// A key whose unsigned order is the order of the doubles (v not NaN; -0
+// just before +0): negative doubles order backwards as unsigned bits, so
 // all their bits are flipped; the others get only the sign flipped, so that
 // they follow.
 std::uint64_t OrderKey(double v)
@@ -239,7 +239,7 @@ std::uint64_t OrderKey(double v)
     return bits & sign ? ~bits : bits | sign;
 }
 
-// Sorts x[0 .. n) (no NaN, no -0) ascending and index[0 .. n) alongside: an
+// Sorts x[0 .. n) (no NaN) ascending and index[0 .. n) alongside: an
 // in-place MSD radix sort ("American flag sort") on bytes of OrderKey, from
 // the highest bit on which the keys differ. One look at each x per level
 // and at most eight levels: O(n), where a comparison sort makes some twenty
@@ -303,6 +303,55 @@ void RadixSort(double* x, std::uint32_t* index, size_t n)
         RadixSort(x + begin, index + begin, end[d] - begin);
 }
 
+// The points of x[0 .. n) that have an x, sorted by x into sorted[] and
+// their indices alongside into index[] (equal x in no particular order);
+// returns how many. First spread over buckets by a linear map of x (which
+// never decreases, so the buckets are in order), then each bucket sorted:
+// on x spread evenly, the usual case, a bucket holds a few points, sorted
+// at once; the radix sort bounds the work on any other.
+size_t SortPoints(const double* x, int n, double* sorted, std::uint32_t* index)
+{
+    size_t count = 0;
+    double lo = kInf, hi = -kInf;
+    for (int i = 0; i < n; ++i) {
+        if (std::isnan(x[i]))
+            continue;
+        ++count;
+        if (std::isfinite(x[i])) {
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+    }
+    const size_t buckets = count / 8 + 1;
+    // 0 when the span is empty or beyond the doubles: one bucket.
+    const double scale = hi > lo ? double(buckets) / (hi - lo) : 0;
+    auto bucket = [&](double v) {
+        const double at = (v - lo) * scale;  // -inf, or NaN for inf * 0, at the bottom
+        if (!(at > 0))
+            return size_t(0);
+        return at < double(buckets) ? size_t(at) : buckets - 1;
+    };
+    // end[b + 1] counts the points of bucket b; summed, end[b] is where
+    // bucket b begins, then where its next point goes, at last its end.
+    std::vector<size_t> end(buckets + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        if (!std::isnan(x[i]))
+            ++end[bucket(x[i]) + 1];
+    }
+    for (size_t b = 1; b <= buckets; ++b)
+        end[b] += end[b - 1];
+    for (int i = 0; i < n; ++i) {
+        if (!std::isnan(x[i])) {
+            const size_t at = end[bucket(x[i])]++;
+            sorted[at] = x[i];
+            index[at] = std::uint32_t(i);
+        }
+    }
+    for (size_t b = 0, begin = 0; b < buckets; begin = end[b++])
+        RadixSort(sorted + begin, index + begin, end[b] - begin);
+    return count;
+}
+
 // The distinct x values of x[0 .. n) (NaN left out), ascending, each with
 // the smallest index of the points there: all a nearest-point search needs.
 class DistinctX {
@@ -321,50 +370,9 @@ public:
         m_least.reset(new std::uint32_t[size_t(n)]);
         double* sorted = room;
         std::uint32_t* index = m_least.get();
-        // First spread over buckets by a linear map of x (in order: the map
-        // never decreases), then each bucket sorted. On x spread evenly, the
-        // usual case, a bucket holds a few points, sorted at once; the radix
-        // sort bounds the work on any other.
-        size_t count = 0;
-        double lo = kInf, hi = -kInf;
-        for (int i = 0; i < n; ++i) {
-            if (std::isnan(x[i]))
-                continue;
-            ++count;
-            if (std::isfinite(x[i])) {
-                lo = std::min(lo, x[i]);
-                hi = std::max(hi, x[i]);
-            }
-        }
-        const size_t buckets = count / 8 + 1;
-        // 0 when the span is empty or beyond the doubles: one bucket.
-        const double scale = hi > lo ? double(buckets) / (hi - lo) : 0;
-        auto bucket = [&](double v) {
-            const double at = (v - lo) * scale;
-            if (!(at > 0))
-                return size_t(0);  // below lo: -inf
-            return at < double(buckets) ? size_t(at) : buckets - 1;
-        };
-        // end[b + 1] counts the points of bucket b; summed, end[b] is where
-        // bucket b begins, then where its next point goes, at last its end.
-        std::vector<size_t> end(buckets + 1, 0);
-        for (int i = 0; i < n; ++i) {
-            if (!std::isnan(x[i]))
-                ++end[bucket(x[i]) + 1];
-        }
-        for (size_t b = 1; b <= buckets; ++b)
-            end[b] += end[b - 1];
-        for (int i = 0; i < n; ++i) {
-            if (!std::isnan(x[i])) {
-                const size_t at = end[bucket(x[i])]++;
-                sorted[at] = x[i] + 0.0;  // -0 and +0 are one x
-                index[at] = std::uint32_t(i);
-            }
-        }
-        for (size_t b = 0, begin = 0; b < buckets; begin = end[b++])
-            RadixSort(sorted + begin, index + begin, end[b] - begin);
-        // Each run of equal x becomes its first element, with the least
-        // index of the run.
+        const size_t count = SortPoints(x, n, sorted, index);
+        // Each run of equal x (-0 and +0 are equal) shrinks to one, with
+        // the least index of the run.
         size_t distinct = 0;
         for (size_t j = 0; j < count; ++j) {
             if (distinct > 0 && sorted[j] == sorted[distinct - 1]) {
