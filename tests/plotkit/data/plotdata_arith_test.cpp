@@ -170,6 +170,7 @@ TEST(PlotDataArith, ResampleAtFindsEachTargetsOwnBracket)
     // No overlap (one point of the other in range) gives nothing.
     EXPECT_FALSE(d.ResampleAt(Make({10, 11}, {0, 0})).Ok());
     EXPECT_FALSE(d.ResampleAt(wxPlotData()).Ok());
+    EXPECT_FALSE(wxPlotData().ResampleAt(d).Ok());
 }
 
 namespace {
