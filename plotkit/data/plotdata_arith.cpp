@@ -242,10 +242,10 @@ std::uint64_t OrderKey(double v)
 // Sorts x[0 .. n) (no NaN) ascending and index[0 .. n) alongside: an
 // in-place MSD radix sort ("American flag sort") on bytes of OrderKey, from
 // the highest bit on which the keys differ. One look at each x per level
-// and at most eight levels: O(n), where a comparison sort makes some twenty
-// branches an x over 10^6 x, mispredicted on data out of order. In place,
-// since on large data first touching fresh pages costs as much as the sort.
-// Equal x end in no particular order.
+// and at most eight levels: O(n), where a comparison sort of 10^6 x makes
+// some twenty comparisons for each, branches that data out of order keep
+// mispredicting. In place, since on large data first touching fresh pages
+// costs as much as the sort. Equal x end in no particular order.
 void RadixSort(double* x, std::uint32_t* index, size_t n)
 {
     if (n <= 32) {
