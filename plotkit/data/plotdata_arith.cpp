@@ -6,9 +6,11 @@
 // no range asked for by a caller reaches outside the arrays.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -45,16 +47,18 @@ void ChangeRange(wxPlotData& data, int start, int end, Change change)
 }
 
 // The points that carry the value at x, around index j (the nearest point
-// to x): j0 == j1 for a point at x itself, else j and its neighbour in the
-// arrays on the side of x. False when that pair would reach beyond the
-// points (x outside the data).
-bool BracketAround(const double* dx, int n, int j, double x, int& j0, int& j1)
+// to x, which lies at xj): j0 == j1 for a point at x itself, else j and its
+// neighbour in the arrays on the side of x. False when that pair would
+// reach beyond the points (x outside the data). xj is passed rather than
+// read, so that a caller who knows it already need not wait on a read of a
+// point far away before the next reads start.
+bool BracketAround(int n, int j, double xj, double x, int& j0, int& j1)
 {
-    if (dx[j] == x) {
+    if (xj == x) {
         j0 = j1 = j;
         return true;
     }
-    if (dx[j] > x) {
+    if (xj > x) {
         j0 = j - 1;
         j1 = j;
     } else {
@@ -66,8 +70,8 @@ bool BracketAround(const double* dx, int n, int j, double x, int& j0, int& j1)
 
 bool Bracket(const wxPlotData& data, double x, int& j0, int& j1)
 {
-    return BracketAround(data.GetXArray(), data.GetCount(),
-                         data.FindIndexOfX(x, wxPLOTDATA_FIND_NEAREST), x, j0, j1);
+    const int j = data.FindIndexOfX(x, wxPLOTDATA_FIND_NEAREST);
+    return BracketAround(data.GetCount(), j, data.GetXArray()[j], x, j0, j1);
 }
 
 double ValueIn(const double* x, const double* y, int j0, int j1, double at)
@@ -78,11 +82,11 @@ double ValueIn(const double* x, const double* y, int j0, int j1, double at)
 }
 
 // The value of data (arrays x, y of n points) at v from the bracket around
-// its nearest point j; NaN without one.
-double ValueAround(const double* x, const double* y, int n, int j, double v)
+// its nearest point j, which lies at xj; NaN without one.
+double ValueAround(const double* x, const double* y, int n, int j, double xj, double v)
 {
     int j0, j1;
-    if (!BracketAround(x, n, j, v, j0, j1))
+    if (!BracketAround(n, j, xj, v, j0, j1))
         return kNaN;
     return ValueIn(x, y, j0, j1, v);
 }
@@ -173,7 +177,11 @@ public:
         return true;
     }
 
-    double ValueAt(double v) { return ValueAround(m_x, m_y, m_n, Nearest(v), v); }
+    double ValueAt(double v)
+    {
+        const int j = Nearest(v);
+        return ValueAround(m_x, m_y, m_n, j, m_x[j], v);
+    }
 
 private:
     struct Run {
@@ -219,98 +227,285 @@ private:
     std::vector<Run> m_runs;
 };
 
-// Look-ups on data whose x are not in order, through the points sorted by x
-// (NaN left out, equal x in index order): O(n log n) once, then O(log n) a
-// target (less for ascending targets), where the nearest-point search would
-// pass over every point for every target. Each answer is the bracket's
-// (Bracket on the same data): the nearest point is the first in index order
-// among the points nearest to the target, as FindIndexOfX finds it.
-class SortedLookup {
-public:
-    explicit SortedLookup(const wxPlotData& data)
-        : m_x(data.GetXArray()), m_y(data.GetYArray()), m_n(data.GetCount())
-    {
-        m_sorted.reserve(size_t(m_n));
-        for (int i = 0; i < m_n; ++i) {
-            if (!std::isnan(m_x[i]))
-                m_sorted.push_back({m_x[i], i});
+// A key whose unsigned order is the order of the doubles (v not NaN; -0
+// just before +0): negative doubles order backwards as unsigned bits, so
+// all their bits are flipped; the others get only the sign flipped, so that
+// they follow.
+std::uint64_t OrderKey(double v)
+{
+    const std::uint64_t sign = std::uint64_t(1) << 63;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits & sign ? ~bits : bits | sign;
+}
+
+// Sorts x[0 .. n) (no NaN) ascending and index[0 .. n) alongside: an
+// in-place MSD radix sort ("American flag sort") on bytes of OrderKey, from
+// the highest bit on which the keys differ. One look at each x per level
+// and at most eight levels: O(n), where a comparison sort of 10^6 x makes
+// some twenty comparisons for each, branches that data out of order keep
+// mispredicting. In place, since on large data first touching fresh pages
+// costs as much as the sort. Equal x end in no particular order.
+void RadixSort(double* x, std::uint32_t* index, size_t n)
+{
+    if (n <= 32) {
+        for (size_t i = 1; i < n; ++i) {
+            const double v = x[i];
+            const std::uint32_t at = index[i];
+            size_t j = i;
+            for (; j > 0 && x[j - 1] > v; --j) {
+                x[j] = x[j - 1];
+                index[j] = index[j - 1];
+            }
+            x[j] = v;
+            index[j] = at;
         }
-        // By x, then by index: the order of a stable sort.
-        std::sort(m_sorted.begin(), m_sorted.end(), [](const Point& a, const Point& b) {
-            return a.x < b.x || (a.x == b.x && a.index < b.index);
-        });
+        return;
+    }
+    const std::uint64_t first = OrderKey(x[0]);
+    std::uint64_t differ = 0;
+    for (size_t i = 1; i < n; ++i)
+        differ |= OrderKey(x[i]) ^ first;
+    if (differ == 0)
+        return;
+    int high = 63;
+    while (!(differ >> high))
+        --high;
+    const int shift = std::max(high - 7, 0);
+    auto digit = [shift](double v) { return size_t(OrderKey(v) >> shift) & 0xff; };
+    size_t next[256] = {}, end[256];
+    for (size_t i = 0; i < n; ++i)
+        ++next[digit(x[i])];
+    for (size_t d = 0, sum = 0; d < 256; ++d) {
+        sum += next[d];
+        end[d] = sum;
+        next[d] = sum - next[d];
+    }
+    // Each x goes to the next free place of its digit's bucket; the x found
+    // there moves on in its turn, until one of this bucket's comes.
+    for (size_t d = 0; d < 256; ++d) {
+        while (next[d] < end[d]) {
+            double v = x[next[d]];
+            std::uint32_t at = index[next[d]];
+            for (size_t to = digit(v); to != d; to = digit(v)) {
+                const size_t place = next[to]++;
+                std::swap(v, x[place]);
+                std::swap(at, index[place]);
+            }
+            x[next[d]] = v;
+            index[next[d]] = at;
+            ++next[d];
+        }
+    }
+    if (shift == 0)
+        return;
+    for (size_t d = 0, begin = 0; d < 256; begin = end[d++])
+        RadixSort(x + begin, index + begin, end[d] - begin);
+}
+
+// The points of x[0 .. n) that have an x, sorted by x into sorted[] and
+// their indices alongside into index[] (equal x in no particular order);
+// returns how many. First spread over buckets by a linear map of x (which
+// never decreases, so the buckets are in order), then each bucket sorted:
+// on x spread evenly, the usual case, a bucket holds a few points, sorted
+// at once; the radix sort bounds the work on any other.
+size_t SortPoints(const double* x, int n, double* sorted, std::uint32_t* index)
+{
+    size_t count = 0;
+    double lo = kInf, hi = -kInf;
+    for (int i = 0; i < n; ++i) {
+        if (std::isnan(x[i]))
+            continue;
+        ++count;
+        if (std::isfinite(x[i])) {
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+    }
+    const size_t buckets = count / 8 + 1;
+    // 0 when the span is empty or beyond the doubles: one bucket.
+    const double scale = hi > lo ? double(buckets) / (hi - lo) : 0;
+    auto bucket = [&](double v) {
+        const double at = (v - lo) * scale;  // -inf, or NaN for inf * 0, at the bottom
+        if (!(at > 0))
+            return size_t(0);
+        return at < double(buckets) ? size_t(at) : buckets - 1;
+    };
+    // end[b + 1] counts the points of bucket b; summed, end[b] is where
+    // bucket b begins, then where its next point goes, at last its end.
+    std::vector<size_t> end(buckets + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        if (!std::isnan(x[i]))
+            ++end[bucket(x[i]) + 1];
+    }
+    for (size_t b = 1; b <= buckets; ++b)
+        end[b] += end[b - 1];
+    for (int i = 0; i < n; ++i) {
+        if (!std::isnan(x[i])) {
+            const size_t at = end[bucket(x[i])]++;
+            sorted[at] = x[i];
+            index[at] = std::uint32_t(i);
+        }
+    }
+    for (size_t b = 0, begin = 0; b < buckets; begin = end[b++])
+        RadixSort(sorted + begin, index + begin, end[b] - begin);
+    return count;
+}
+
+// The distinct x values of x[0 .. n) (NaN left out), ascending, each with
+// the smallest index of the points there: all a nearest-point search needs.
+class DistinctX {
+public:
+    // The sorted x go to room when it holds n (an array of the caller's,
+    // written only once the look-ups are done: its pages are touched once
+    // for both), else to an array of their own. Throws std::bad_alloc when
+    // the arrays cannot be had.
+    DistinctX(const double* x, int n, double* room, int roomSize)
+    {
+        if (roomSize < n) {
+            m_own.reset(new double[size_t(n)]);
+            room = m_own.get();
+        }
+        // Uninitialised: every element is written before it is read.
+        m_least.reset(new std::uint32_t[size_t(n)]);
+        double* sorted = room;
+        std::uint32_t* index = m_least.get();
+        const size_t count = SortPoints(x, n, sorted, index);
+        // Each run of equal x (-0 and +0 are equal) shrinks to one, with
+        // the least index of the run.
+        size_t distinct = 0;
+        for (size_t j = 0; j < count; ++j) {
+            if (distinct > 0 && sorted[j] == sorted[distinct - 1]) {
+                index[distinct - 1] = std::min(index[distinct - 1], index[j]);
+            } else {
+                sorted[distinct] = sorted[j];
+                index[distinct++] = index[j];
+            }
+        }
+        m_x = sorted;
+        m_count = int(distinct);
     }
 
-    double ValueAt(double v) { return ValueAround(m_x, m_y, m_n, Nearest(v), v); }
+    int Count() const { return m_count; }
+    // The x ascending; the first point at each.
+    const double* X() const { return m_x; }
+    int Least(int r) const { return int(m_least[r]); }
 
 private:
-    struct Point {
-        double x;
-        int index;
-    };
+    std::unique_ptr<double[]> m_own;
+    std::unique_ptr<std::uint32_t[]> m_least;
+    const double* m_x = nullptr;
+    int m_count = 0;
+};
 
-    // The index FindIndexOfX(v, nearest) gives on these data.
-    int Nearest(double v)
+// Look-ups on data whose x are not in order, through their distinct x
+// sorted: O(n) to sort once, then O(log n) a target (less for ascending
+// targets), where the nearest-point search would pass over every point for
+// every target. Each answer is the bracket's (Bracket on the same data):
+// the nearest point is the first in index order among the points nearest
+// to the target, as FindIndexOfX finds it.
+class SortedLookup {
+public:
+    // room, roomSize: as for DistinctX.
+    SortedLookup(const wxPlotData& data, double* room, int roomSize)
+        : m_x(data.GetXArray()), m_y(data.GetYArray()), m_n(data.GetCount()),
+          m_sorted(m_x, m_n, room, roomSize)
     {
-        const int count = int(m_sorted.size());
-        if (std::isnan(v) || count == 0)
-            return 0;
-        const Point* sorted = m_sorted.data();
-        const int p = GallopPartition(sorted, count, m_hint, [v](const Point& w) { return w.x < v; });
-        m_hint = p;
-        if (p < count && sorted[p].x == v)
-            return sorted[p].index;  // the first point at v
-        // The nearest x below and above v. Distances are rounded, so several
-        // x on a side may be as near as the nearest; they lie next to it.
-        const double below = p > 0 ? std::fabs(v - sorted[p - 1].x) : kInf;
-        const double above = p < count ? std::fabs(v - sorted[p].x) : kInf;
-        const double nearest = std::min(below, above);
-        auto within = [&](const Point& w) { return std::fabs(v - w.x) <= nearest; };
-        int first = p, last = p - 1;
-        if (p > 0 && below == nearest) {
-            // Within on a suffix of sorted[0 .. p).
-            first = GallopPartition(sorted, p, p - 1, [&](const Point& w) { return !within(w); });
-        }
-        if (p < count && above == nearest) {
-            // Within on a prefix of sorted[p .. count).
-            last = p - 1 + GallopPartition(sorted + p, count - p, 0, within);
-        }
-        return LeastIndex(first, last);
     }
 
-    // The smallest point index among the sorted positions first .. last.
-    int LeastIndex(int first, int last)
+    // out[k] = the value at v[k], for k < count.
+    void ValuesAt(const double* v, double* out, int count)
     {
+        // In blocks: the brackets of a block first, then their values. Out
+        // of order, the points of a bracket lie anywhere in the arrays; read
+        // in a short loop of their own, the reads of many targets are under
+        // way at once, where the search between them would let few overlap.
+        const int kBlock = 256;
+        int j0[kBlock], j1[kBlock];
+        for (int start = 0; start < count; start += kBlock) {
+            const int size = std::min(kBlock, count - start);
+            for (int k = 0; k < size; ++k) {
+                if (!BracketOf(v[start + k], j0[k], j1[k]))
+                    j0[k] = -1;
+            }
+            for (int k = 0; k < size; ++k)
+                out[start + k] = j0[k] < 0 ? kNaN : ValueIn(m_x, m_y, j0[k], j1[k], v[start + k]);
+        }
+    }
+
+private:
+    // The bracket of v: around the nearest point, on the side of v that the
+    // sorted x tell, without a read of the point itself.
+    bool BracketOf(double v, int& j0, int& j1)
+    {
+        if (std::isnan(v) || m_sorted.Count() == 0)
+            return BracketAround(m_n, 0, m_x[0], v, j0, j1);  // FindIndexOfX's answer
+        const int r = Nearest(v);
+        return BracketAround(m_n, m_sorted.Least(r), m_sorted.X()[r], v, j0, j1);
+    }
+
+    // The rank among the distinct x of the point FindIndexOfX(v, nearest)
+    // gives.
+    int Nearest(double v)
+    {
+        const int count = m_sorted.Count();
+        const double* x = m_sorted.X();
+        const int p = GallopPartition(x, count, m_hint, [v](double w) { return w < v; });
+        m_hint = p;
+        if (p < count && x[p] == v)
+            return p;  // the first point at v
+        // The nearest x below and above v. Distances are rounded, so several
+        // x on a side may be as near as the nearest; they lie next to it.
+        const double below = p > 0 ? std::fabs(v - x[p - 1]) : kInf;
+        const double above = p < count ? std::fabs(v - x[p]) : kInf;
+        const double nearest = std::min(below, above);
+        auto within = [&](double w) { return std::fabs(v - w) <= nearest; };
+        int first = p, last = p - 1;
+        if (p > 0 && below == nearest) {
+            // Within on a suffix of x[0 .. p).
+            first = GallopPartition(x, p, p - 1, [&](double w) { return !within(w); });
+        }
+        if (p < count && above == nearest) {
+            // Within on a prefix of x[p .. count).
+            last = p - 1 + GallopPartition(x + p, count - p, 0, within);
+        }
+        return Earliest(first, last);
+    }
+
+    // Of the distinct x first .. last, the one whose first point comes first.
+    int Earliest(int first, int last)
+    {
+        auto earlier = [this](int a, int b) { return m_sorted.Least(b) < m_sorted.Least(a) ? b : a; };
         if (last - first < 16) {
-            int least = m_sorted[size_t(first)].index;
-            for (int k = first + 1; k <= last; ++k)
-                least = std::min(least, m_sorted[size_t(k)].index);
-            return least;
+            int best = first;
+            for (int r = first + 1; r <= last; ++r)
+                best = earlier(best, r);
+            return best;
         }
-        // Long runs of ties: a tree of minima, made the first time one comes.
-        const size_t count = m_sorted.size();
+        // Many x equally near (tiny x seen from far away): a tree of the
+        // earliest, made the first time one comes.
+        const int count = m_sorted.Count();
         if (m_tree.empty()) {
-            m_tree.resize(2 * count);
-            for (size_t k = 0; k < count; ++k)
-                m_tree[count + k] = m_sorted[k].index;
-            for (size_t k = count - 1; k > 0; --k)
-                m_tree[k] = std::min(m_tree[2 * k], m_tree[2 * k + 1]);
+            m_tree.resize(2 * size_t(count));
+            for (int r = 0; r < count; ++r)
+                m_tree[size_t(count + r)] = r;
+            for (int k = count - 1; k > 0; --k)
+                m_tree[size_t(k)] = earlier(m_tree[size_t(2 * k)], m_tree[size_t(2 * k + 1)]);
         }
-        int least = m_n;
-        for (size_t lo = size_t(first) + count, hi = size_t(last) + count + 1; lo < hi;
-             lo /= 2, hi /= 2) {
+        int best = first;
+        for (int lo = first + count, hi = last + count + 1; lo < hi; lo /= 2, hi /= 2) {
             if (lo & 1)
-                least = std::min(least, m_tree[lo++]);
+                best = earlier(best, m_tree[size_t(lo++)]);
             if (hi & 1)
-                least = std::min(least, m_tree[--hi]);
+                best = earlier(best, m_tree[size_t(--hi)]);
         }
-        return least;
+        return best;
     }
 
     const double* m_x;
     const double* m_y;
     int m_n;
-    std::vector<Point> m_sorted;
+    DistinctX m_sorted;
     std::vector<int> m_tree;
     int m_hint = 0;
 };
@@ -531,8 +726,10 @@ wxPlotData wxPlotData::ResampleAt(const wxPlotData& other) const
             if (runs.Split(*this, 8)) {
                 resample(runs);
             } else {
-                SortedLookup lookup(*this);
-                resample(lookup);
+                // The result's x hold the sorted x until the values are in.
+                SortedLookup lookup(*this, rx, m);
+                lookup.ValuesAt(ox + i0, ry, m);
+                std::copy(ox + i0, ox + i0 + m, rx);
             }
         } catch (const std::bad_alloc&) {
             return wxPlotData();

@@ -170,6 +170,7 @@ TEST(PlotDataArith, ResampleAtFindsEachTargetsOwnBracket)
     // No overlap (one point of the other in range) gives nothing.
     EXPECT_FALSE(d.ResampleAt(Make({10, 11}, {0, 0})).Ok());
     EXPECT_FALSE(d.ResampleAt(wxPlotData()).Ok());
+    EXPECT_FALSE(wxPlotData().ResampleAt(d).Ok());
 }
 
 namespace {
@@ -233,29 +234,44 @@ bool SameValue(double a, double b)
 TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
 {
     std::mt19937 rng(190505);
-    // Few distinct values, so that x repeat and distances tie; tiny ones
-    // whose distances to a far target round alike.
-    std::vector<double> pool{-3, -1, 0, 0, 0.5, 1, 1, 2, 2.5, 4, 7, 1e-20, 2e-20, 3e-20};
+    // Few distinct values, so that x repeat and distances tie (the two
+    // zeros are one x); tiny ones whose distances to a far target round
+    // alike.
+    std::vector<double> pool{-3, -1, 0, -0.0, 0.5, 1, 1, 2, 2.5, 4, 7, 1e-20, 2e-20, 3e-20};
     std::vector<double> tiny;
     for (int k = 0; k < 40; ++k)
         tiny.push_back(k * 1e-20);
     const char* const shapes[] = {"ordered", "ordered, repeated x", "unordered",
                                   "unordered, repeated x", "unordered, NaN and infinite x",
-                                  "many tiny x", "a few ordered runs"};
+                                  "many tiny x", "a few ordered runs",
+                                  "many points out of order, few distinct x",
+                                  "many points out of order, any magnitude"};
     int exactRepeats = 0;
     for (int round = 0; round < 800; ++round) {
-        const int shape = int(rng() % 7);
-        const int n = 1 + int(rng() % (shape >= 5 ? 200 : 40));
+        // The last two: enough points for the sort to go several levels
+        // deep, and more targets than the look-up takes in one block.
+        const int shape = int(rng() % 9);
+        const bool large = shape >= 7;
+        const int n = large ? 300 + int(rng() % 1700) : 1 + int(rng() % (shape >= 5 ? 200 : 40));
         std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             double v;
-            if (shape >= 5)
+            if (shape == 7) {
+                v = pool[rng() % 5];
+            } else if (shape == 8) {
+                const double mantissa = std::uniform_real_distribution<double>(1, 10)(rng);
+                v = (rng() % 2 ? -1 : 1) * mantissa * std::pow(10.0, int(rng() % 601) - 300);
+                if (rng() % 16 == 0)
+                    v = pool[rng() % pool.size()];
+                else if (rng() % 64 == 0)
+                    v = (rng() % 2 ? -1 : 1) * std::numeric_limits<double>::max();
+            } else if (shape >= 5)
                 v = rng() % 4 ? tiny[rng() % tiny.size()] : pool[rng() % pool.size()];
             else if (shape == 1 || shape == 3)
                 v = pool[rng() % pool.size()];
             else
                 v = std::uniform_real_distribution<double>(-3, 7)(rng);
-            if (shape == 4 && rng() % 8 == 0)
+            if ((shape == 4 || large) && rng() % 8 == 0)
                 v = (rng() % 3 == 0) ? kNaN : (rng() % 2 ? kInf : -kInf);
             x[size_t(i)] = v;
             y[size_t(i)] = std::uniform_real_distribution<double>(-5, 5)(rng);
@@ -275,7 +291,8 @@ TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
         // Targets: the receiver's own x, halfway between two of them, and
         // anywhere, in any order, reaching past both ends.
         std::vector<double> tx;
-        for (int k = 0; k < 60; ++k) {
+        const int targetCount = large ? 300 + int(rng() % 400) : 60;
+        for (int k = 0; k < targetCount; ++k) {
             const double a = x[rng() % x.size()], b = x[rng() % x.size()];
             switch (rng() % 3) {
             case 0: tx.push_back(a); break;
