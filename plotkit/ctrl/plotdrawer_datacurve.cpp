@@ -121,26 +121,6 @@ private:
     int m_min = -1, m_max = -1;
 };
 
-// Where: the plot-to-pixel mapping of the walk, with the view's clipping.
-class ViewPixels
-{
-public:
-    ViewPixels(const wxPlotTransform& xf, const wxRect2DDouble& view)
-        : m_xf(xf), m_view(view), m_left(view.m_x), m_right(view.m_x + view.m_width),
-          m_bottom(view.m_y), m_top(view.m_y + view.m_height)
-    {
-    }
-    int Column(double x) const { return m_xf.XToPixel(x); }
-    int Row(double y) const { return m_xf.YToPixel(y); }
-    bool InView(double x, double y) const { return x >= m_left && x <= m_right && y >= m_bottom && y <= m_top; }
-    const wxRect2DDouble& View() const { return m_view; }
-
-private:
-    const wxPlotTransform& m_xf;
-    const wxRect2DDouble m_view;
-    const double m_left, m_right, m_bottom, m_top;
-};
-
 // A segment of the walk in pixels and how the view cut it (a set of
 // wxCLIPLINE_ bits; wxCLIPLINE_REJECT: none of it is in the view).
 struct PixelSegment {
@@ -149,29 +129,61 @@ struct PixelSegment {
     bool Moved() const { return x0 != x1 || y0 != y1; }
 };
 
-// Where the walk stands: the last point, in plot units, and its pixel while it
-// lies in the view. Segments whose ends both lie in the view need no
-// clipping, and their start pixel is the end pixel of the segment before.
+// The rows a run of points visits inside one pixel column.
+struct ColumnSpan {
+    int next;         // the point after the run
+    int lo, hi, end;  // the rows visited, and the row of the run's last point
+};
+
+// The points from j on (up to stop) that lie in the view (left to right,
+// bottom to top) and in pixel column px, walked from row py. The arguments
+// are plain values, which the loop over millions of points keeps in
+// registers.
+ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
+                        double left, double right, double bottom, double top, int px, int py)
+{
+    int k = j, lo = py, hi = py, end = py;
+    for (; k < stop; ++k) {
+        const double x = xs[k], y = ys[k];
+        if (!(x >= left && x <= right && y >= bottom && y <= top) || xf.XToPixel(x) != px)
+            break;
+        const int row = xf.YToPixel(y);
+        lo = std::min(lo, row);
+        hi = std::max(hi, row);
+        end = row;
+    }
+    return ColumnSpan{ k, lo, hi, end };
+}
+
+// Where: the walk over the points in pixels, clipped to the view. It stands
+// at the last point, in plot units, and knows its pixel while it lies in the
+// view: segments whose ends both lie in the view need no clipping, and their
+// start pixel is the end pixel of the segment before.
 class PixelWalk
 {
 public:
-    PixelWalk(const ViewPixels& where, double x, double y)
-        : m_where(where), m_x(x), m_y(y), m_inView(where.InView(x, y)),
-          m_px(m_inView ? where.Column(x) : 0), m_py(m_inView ? where.Row(y) : 0)
+    PixelWalk(const wxPlotTransform& xf, const wxRect2DDouble& view, double x, double y)
+        : m_xf(xf), m_view(view), m_left(view.m_x), m_right(view.m_x + view.m_width), m_bottom(view.m_y),
+          m_top(view.m_y + view.m_height), m_x(x), m_y(y), m_inView(InView(x, y)),
+          m_px(m_inView ? Column(x) : 0), m_py(m_inView ? Row(y) : 0)
     {
     }
+
+    int Column(double x) const { return m_xf.XToPixel(x); }
+    int Row(double y) const { return m_xf.YToPixel(y); }
+    bool InView(double x, double y) const { return x >= m_left && x <= m_right && y >= m_bottom && y <= m_top; }
 
     // The segment from the last point to (x, y), which becomes the last.
     PixelSegment StepTo(double x, double y)
     {
-        const bool inView = m_where.InView(x, y);
+        const bool inView = InView(x, y);
         PixelSegment s;
         if (m_inView && inView) {
-            s = PixelSegment{ wxCLIPLINE_NONE, m_px, m_py, m_where.Column(x), m_where.Row(y) };
+            s = PixelSegment{ wxCLIPLINE_NONE, m_px, m_py, Column(x), Row(y) };
         } else {
             double cx0 = m_x, cy0 = m_y, cx1 = x, cy1 = y;
-            const int clip = ClipLine(&cx0, &cy0, &cx1, &cy1, m_where.View());
-            s = PixelSegment{ clip, m_where.Column(cx0), m_where.Row(cy0), m_where.Column(cx1), m_where.Row(cy1) };
+            const int clip = ClipLine(&cx0, &cy0, &cx1, &cy1, m_view);
+            s = PixelSegment{ clip, Column(cx0), Row(cy0), Column(cx1), Row(cy1) };
         }
         if (inView) {
             m_px = s.x1;
@@ -189,29 +201,21 @@ public:
     // the sink merges columns.
     int FoldColumn(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
     {
-        int k = j, lo = m_py, hi = m_py, end = m_py;
-        while (k < stop) {
-            const double fx = xs[k], fy = ys[k];
-            if (!m_where.InView(fx, fy) || m_where.Column(fx) != m_px)
-                break;
-            const int py = m_where.Row(fy);
-            lo = std::min(lo, py);
-            hi = std::max(hi, py);
-            end = py;
-            ++k;
+        const ColumnSpan span = SpanInColumn(xs, ys, j, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, m_py);
+        if (span.next > j) {
+            sink.AddColumnSpan(m_px, m_py, span.lo, span.hi, span.end);
+            m_py = span.end;
+            m_x = xs[span.next - 1];
+            m_y = ys[span.next - 1];
         }
-        if (k > j) {
-            sink.AddColumnSpan(m_px, m_py, lo, hi, end);
-            m_py = end;
-            m_x = xs[k - 1];
-            m_y = ys[k - 1];
-        }
-        return k;
+        return span.next;
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
 
 private:
-    const ViewPixels& m_where;
+    const wxPlotTransform m_xf;
+    const wxRect2DDouble m_view;
+    const double m_left, m_right, m_bottom, m_top;
     double m_x, m_y;  // the last point
     bool m_inView;
     int m_px, m_py;   // its pixel, while in the view
@@ -223,10 +227,10 @@ private:
 class SplineStage
 {
 public:
-    SplineStage(const wxPlotData& data, const ViewPixels& where, const wxRect& area, int first,
-                const wxIntRangeSelection* selection, int firstRange, const wxPen& curvePen,
-                const wxPen& selectedPen, wxDCPlotSink& sink)
-        : m_xs(data.GetXArray()), m_ys(data.GetYArray()), m_count(data.GetCount()), m_where(where),
+    SplineStage(const wxPlotData& data, const wxPlotTransform& xf, const wxRect2DDouble& view,
+                const wxRect& area, int first, const wxIntRangeSelection* selection, int firstRange,
+                const wxPen& curvePen, const wxPen& selectedPen, wxDCPlotSink& sink)
+        : m_xs(data.GetXArray()), m_ys(data.GetYArray()), m_count(data.GetCount()), m_xf(xf), m_view(view),
           m_start(first > 1 ? first - 2 : 0), m_sink(sink)
     {
         SelectColumns(data, selection, firstRange);
@@ -236,10 +240,10 @@ public:
         // would move the ends of the lines crossing it.
         st.clipRect = wxRect2DDouble(area.x, area.y, area.width, area.height);
         st.stackCount = 0;
-        st.x1 = where.Column(m_xs[m_start]);
-        st.y1 = where.Row(m_ys[m_start]);
-        st.x2 = where.Column(m_xs[m_start + 1]);
-        st.y2 = where.Row(m_ys[m_start + 1]);
+        st.x1 = xf.XToPixel(m_xs[m_start]);
+        st.y1 = xf.YToPixel(m_ys[m_start]);
+        st.x2 = xf.XToPixel(m_xs[m_start + 1]);
+        st.y2 = xf.YToPixel(m_ys[m_start + 1]);
         st.cx1 = (st.x1 + st.x2) / 2.0;
         st.cy1 = (st.y1 + st.y2) / 2.0;
         st.cx2 = (st.cx1 + st.x2) / 2.0;
@@ -258,7 +262,7 @@ public:
     void Feed(int j, double x, double y)
     {
         if (j >= m_start + 2)
-            AddSplinePoint(m_state, m_where.Column(x), m_where.Row(y));
+            AddSplinePoint(m_state, m_xf.XToPixel(x), m_xf.YToPixel(y));
     }
 
     // After the walk over [first, last): the last piece.
@@ -269,7 +273,7 @@ public:
         // chord would stand for the curve there, and a drawing that ends its
         // walk elsewhere would show the curve.
         if (last < m_count && last >= m_start + 2)
-            AddSplinePoint(m_state, m_where.Column(m_xs[last]), m_where.Row(m_ys[last]));
+            AddSplinePoint(m_state, m_xf.XToPixel(m_xs[last]), m_xf.YToPixel(m_ys[last]));
         double ax = m_state.cx1, ay = m_state.cy1, bx = m_state.x2, by = m_state.y2;
         if (ClipLine(&ax, &ay, &bx, &by, m_state.clipRect) != wxCLIPLINE_REJECT)
             m_sink.AddSegment(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay), wxPlotClampToPixel(bx),
@@ -282,8 +286,7 @@ private:
     void SelectColumns(const wxPlotData& data, const wxIntRangeSelection* selection, int firstRange)
     {
         const int rangeCount = selection ? selection->GetCount() : 0;
-        const wxRect2DDouble& view = m_where.View();
-        const double viewLeft = view.m_x, viewRight = view.m_x + view.m_width;
+        const double viewLeft = m_view.m_x, viewRight = m_view.m_x + m_view.m_width;
         for (int k = firstRange; k < rangeCount; ++k) {
             const wxIntRange& range = selection->RangeAt(k);
             const int a = std::max(0, std::min(range.m_min, m_count - 1));
@@ -299,7 +302,7 @@ private:
                     break;
                 continue;
             }
-            const int ca = m_where.Column(xa), cb = m_where.Column(xb);
+            const int ca = m_xf.XToPixel(xa), cb = m_xf.XToPixel(xb);
             m_pixelSelection.AddRange(wxDoubleRange(std::min(ca, cb), std::max(ca, cb)));
         }
     }
@@ -307,7 +310,8 @@ private:
     const double* m_xs;
     const double* m_ys;
     const int m_count;
-    const ViewPixels& m_where;
+    const wxPlotTransform& m_xf;
+    const wxRect2DDouble& m_view;
     const int m_start;  // the first point fed
     wxDCPlotSink& m_sink;
     SplineDrawState m_state;
@@ -322,13 +326,13 @@ struct PointStyle {
 // How: the points [first, last) walked into the sink, each one's segment
 // and dot in the pen of its selection, the spline's pieces (when there is
 // a spline) before each point's segment.
-void WalkPoints(const wxPlotData& data, int first, int last, const ViewPixels& where, SelectionRuns& runs,
-                const PointStyle& style, const wxPen& curvePen, const wxPen& selectedPen, SplineStage* spline,
-                wxDCPlotSink& sink)
+void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransform& xf,
+                const wxRect2DDouble& view, SelectionRuns& runs, const PointStyle& style, const wxPen& curvePen,
+                const wxPen& selectedPen, SplineStage* spline, wxDCPlotSink& sink)
 {
     const double* xs = data.GetXArray();
     const double* ys = data.GetYArray();
-    PixelWalk walk(where, xs[first], ys[first]);
+    PixelWalk walk(xf, view, xs[first], ys[first]);
     // Lines only: points that stay in the current pixel column are folded
     // into its vertical span (up to the next point where the pen changes).
     const bool linesOnly = style.lines && !style.symbols && !spline;
@@ -490,9 +494,6 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
     SelectionRuns runs(selection, first);
 
-    // Where.
-    const ViewPixels where(ov.xf, m_plotViewRect);
-
     // How: everything goes through one sink.
     wxPen curvePen, selectedPen;
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
@@ -507,10 +508,13 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 
     std::optional<SplineStage> spline;
     if (m_owner->GetDrawSpline() && data->GetCount() >= 2)
-        spline.emplace(*data, where, ov.area, first, selection, runs.Index(), curvePen, selectedPen, sink);
+        spline.emplace(*data, ov.xf, m_plotViewRect, ov.area, first, selection, runs.Index(), curvePen, selectedPen,
+                       sink);
 
     const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols() };
-    WalkPoints(*data, first, last, where, runs, style, curvePen, selectedPen, spline ? &*spline : nullptr, sink);
+    // Where, and into the sink.
+    WalkPoints(*data, first, last, ov.xf, m_plotViewRect, runs, style, curvePen, selectedPen,
+               spline ? &*spline : nullptr, sink);
     if (spline)
         spline->Finish(last);
     sink.ReleasePen();
