@@ -1739,3 +1739,58 @@ void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
     }
     m_path.MarkEllipse(x, y, w, h);
 }
+
+void wxDCPlotSink::SetBrush(const wxBrush& brush)
+{
+    wxDC* dc = m_path.GetDC();
+    if (!dc)
+        return;
+    // What is held back keeps the old brush; the choices made for the pen
+    // depend on the brush too (which marks cover their pixels).
+    m_marks.Flush();
+    m_runs.Flush();
+    dc->SetBrush(brush);
+    const wxPen pen = dc->GetPen();
+    SetPen(pen);
+}
+
+void wxDCPlotSink::AddMark(int x, int y, int w, int h)
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    MarkEllipse(x, y, w, h);
+}
+
+void wxDCPlotSink::FlushForDirect()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    m_canvas->Flush();
+}
+
+void wxDCPlotSink::AddPoint(int x, int y)
+{
+    FlushForDirect();
+    m_path.Point(x, y);
+}
+
+void wxDCPlotSink::AddRectangle(int x, int y, int width, int height)
+{
+    FlushForDirect();
+    m_path.Rectangle(x, y, width, height);
+}
+
+void wxDCPlotSink::AddBitmap(const wxBitmap& bitmap, int x, int y)
+{
+    FlushForDirect();
+    if (wxDC* dc = m_path.GetDC())
+        dc->DrawBitmap(bitmap, x, y, true);
+}
+
+void wxDCPlotSink::ReleasePen()
+{
+    Flush();
+    m_reduce = m_holdMarks = m_onCanvas = false;
+    if (wxDC* dc = m_path.GetDC())
+        dc->SetPen(wxNullPen);
+}

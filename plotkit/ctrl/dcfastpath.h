@@ -457,6 +457,21 @@ public:
     // Draws what is held back.
     void Flush();
 
+    // Markers: the brush of the marks and rectangles that follow, a mark of
+    // its own size (the sink's marks keep theirs), and shapes that are drawn
+    // as they come over everything before them: a point, a rectangle of the
+    // pen and brush, a bitmap with its mask.
+    void SetBrush(const wxBrush& brush);
+    void AddMark(int x, int y, int w, int h);
+    void AddPoint(int x, int y);
+    void AddRectangle(int x, int y, int width, int height);
+    void AddBitmap(const wxBitmap& bitmap, int x, int y);
+
+    // The end of a drawing: draws what is held back (a shared canvas keeps
+    // what it holds) and leaves the device context without a pen, so that
+    // nothing drawn after it takes the drawing's pen by chance.
+    void ReleasePen();
+
     // Whether consecutive segments in one column may be given as spans.
     bool MergesColumns() const { return m_reduce && !m_holdMarks; }
     wxDCFastPath& GetPath() { return m_path; }
@@ -470,6 +485,10 @@ public:
     void MarkEllipse(int x, int y, int w, int h) override;
 
 private:
+    // Puts everything held back, the canvas's picture included, on the
+    // device context before something is drawn there directly.
+    void FlushForDirect();
+
     wxDCFastPath& m_path;
     int m_markW, m_markH;
     bool m_allowReduce;

@@ -176,19 +176,16 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
     DrawMarkers(dc, r);
 
     {
-        // Data curves drawn in a row lay their pixels into one picture that
-        // reaches the context once; a sampled curve draws on the context
-        // directly, so what is laid before it goes there first.
+        // The curves, data and sampled, lay their pixels into one picture
+        // that reaches the context once.
         std::optional<wxDCSharedCanvas> shared;
         auto drawCurve = [&](wxPlotCurve* curve, int index) {
-            if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve)) {
-                if (!shared)
-                    shared.emplace(dc, r);
+            if (!shared)
+                shared.emplace(dc, r);
+            if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
                 DrawDataCurve(dc, data, index, r);
-            } else {
-                shared.reset();
+            else
                 DrawSampledCurve(dc, curve, index, r);
-            }
         };
         for (int i = 0; i < GetCurveCount(); ++i) {
             wxPlotCurve* curve = GetCurve(i);

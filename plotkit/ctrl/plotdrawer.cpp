@@ -8,6 +8,20 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerBase, wxObject);
 
+namespace {
+bool s_reducedDrawing = true;
+} // namespace
+
+void wxPlotDrawerBase::EnableReducedDrawing(bool enable)
+{
+    s_reducedDrawing = enable;
+}
+
+bool wxPlotDrawerBase::IsReducedDrawingEnabled()
+{
+    return s_reducedDrawing;
+}
+
 bool wxPlotDrawerBase::GetOwnerView(OwnerView& view) const
 {
     if (!m_owner)

@@ -81,6 +81,14 @@ public:
     void SetScreenShapedMarks(bool on) { m_screenShapedMarks = on; }
     bool HasScreenShapedMarks() const { return m_screenShapedMarks; }
 
+    // The curve, data-curve and marker drawers draw through a sink
+    // (wxDCPlotSink) that may merge, leave out and batch what they draw
+    // without changing a pixel. Off, the sinks draw every segment, mark and
+    // marker as it comes: the plain drawing that tests and benchmarks compare
+    // against. On by default.
+    static void EnableReducedDrawing(bool enable);
+    static bool IsReducedDrawingEnabled();
+
 protected:
     wxPlotCtrl* m_owner;           // not owned
     wxRect m_dcRect;               // pixel rectangle the next draw covers
@@ -325,7 +333,8 @@ public:
     // (between points, and of the spline) in one pixel column are merged
     // before drawing, which gives the same pixels at a fraction of the cost.
     // Off draws every segment; tests and benchmarks compare the two. On by
-    // default.
+    // default. The same switch as EnableReducedDrawing: it holds for every
+    // drawer.
     static void EnableColumnReduction(bool enable);
     static bool IsColumnReductionEnabled();
 

@@ -54,6 +54,7 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
     path.SetArea(ov.area);
+    wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, IsReducedDrawingEnabled());
 
     double x0 = xf.PixelToX(begin > ov.area.x ? begin - 1 : ov.area.x);
     double y0 = curve->GetY(x0);
@@ -61,7 +62,7 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);
 
-    dc->SetPen(curvePen);
+    sink.SetPen(curvePen);
     const wxDoubleRangeSelection* selection = m_owner->GetCurveSelection(curveIndex);
     bool selected = false;
 
@@ -75,20 +76,20 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
         const bool inSelection = selection && selection->FindRange(cx1) != -1;
         if (inSelection != selected) {
             selected = inSelection;
-            dc->SetPen(selected ? selectedPen : curvePen);
+            sink.SetPen(selected ? selectedPen : curvePen);
         }
 
         if (c != wxCLIPLINE_REJECT) {
             const int r0 = xf.YToPixel(cy0);
             const int r1 = xf.YToPixel(cy1);
-            path.Line(i - 1, r0, i, r1);
+            sink.AddSegment(i - 1, r0, i, r1);
             if (selected && (c & wxCLIPLINE_END) == 0)
-                path.MarkEllipse(i, r1, kDotSize, kDotSize);
+                sink.AddMark(i, r1);
         }
 
         x0 = x1;
         y0 = y1;
     }
 
-    dc->SetPen(wxNullPen);
+    sink.ReleasePen();
 }

@@ -12,12 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerDataCurve, wxPlotDrawerBase);
 
 namespace {
-
-bool s_columnReduction = true;
 
 // The data curve's dots: ellipses of this size round each point.
 const int kDotSize = 2;
@@ -122,6 +121,252 @@ private:
     int m_min = -1, m_max = -1;
 };
 
+// A segment of the walk in pixels and how the view cut it (a set of
+// wxCLIPLINE_ bits; wxCLIPLINE_REJECT: none of it is in the view).
+struct PixelSegment {
+    int clip;
+    int x0, y0, x1, y1;
+    bool Moved() const { return x0 != x1 || y0 != y1; }
+};
+
+// The rows a run of points visits inside one pixel column.
+struct ColumnSpan {
+    int next;         // the point after the run
+    int lo, hi, end;  // the rows visited, and the row of the run's last point
+};
+
+// The points from j on (up to stop) that lie in the view (left to right,
+// bottom to top) and in pixel column px, walked from row py. The arguments
+// are plain values, which the loop over millions of points keeps in
+// registers.
+ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
+                        double left, double right, double bottom, double top, int px, int py)
+{
+    int k = j, lo = py, hi = py, end = py;
+    for (; k < stop; ++k) {
+        const double x = xs[k], y = ys[k];
+        if (!(x >= left && x <= right && y >= bottom && y <= top) || xf.XToPixel(x) != px)
+            break;
+        const int row = xf.YToPixel(y);
+        lo = std::min(lo, row);
+        hi = std::max(hi, row);
+        end = row;
+    }
+    return ColumnSpan{ k, lo, hi, end };
+}
+
+// Where: the walk over the points in pixels, clipped to the view. It stands
+// at the last point, in plot units, and knows its pixel while it lies in the
+// view: segments whose ends both lie in the view need no clipping, and their
+// start pixel is the end pixel of the segment before.
+class PixelWalk
+{
+public:
+    PixelWalk(const wxPlotTransform& xf, const wxRect2DDouble& view, double x, double y)
+        : m_xf(xf), m_view(view), m_left(view.m_x), m_right(view.m_x + view.m_width), m_bottom(view.m_y),
+          m_top(view.m_y + view.m_height), m_x(x), m_y(y), m_inView(InView(x, y)),
+          m_px(m_inView ? Column(x) : 0), m_py(m_inView ? Row(y) : 0)
+    {
+    }
+
+    int Column(double x) const { return m_xf.XToPixel(x); }
+    int Row(double y) const { return m_xf.YToPixel(y); }
+    bool InView(double x, double y) const { return x >= m_left && x <= m_right && y >= m_bottom && y <= m_top; }
+
+    // The segment from the last point to (x, y), which becomes the last.
+    PixelSegment StepTo(double x, double y)
+    {
+        const bool inView = InView(x, y);
+        PixelSegment s;
+        if (m_inView && inView) {
+            s = PixelSegment{ wxCLIPLINE_NONE, m_px, m_py, Column(x), Row(y) };
+        } else {
+            double cx0 = m_x, cy0 = m_y, cx1 = x, cy1 = y;
+            const int clip = ClipLine(&cx0, &cy0, &cx1, &cy1, m_view);
+            s = PixelSegment{ clip, Column(cx0), Row(cy0), Column(cx1), Row(cy1) };
+        }
+        if (inView) {
+            m_px = s.x1;
+            m_py = s.y1;
+        }
+        m_inView = inView;
+        m_x = x;
+        m_y = y;
+        return s;
+    }
+
+    // Points from j on (up to stop) that stay in the pixel column of the last
+    // point, folded into the sink as one vertical span without segment work;
+    // the index after them. Only while the last point lies in the view and
+    // the sink merges columns.
+    int FoldColumn(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        const ColumnSpan span = SpanInColumn(xs, ys, j, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, m_py);
+        if (span.next > j) {
+            sink.AddColumnSpan(m_px, m_py, span.lo, span.hi, span.end);
+            m_py = span.end;
+            m_x = xs[span.next - 1];
+            m_y = ys[span.next - 1];
+        }
+        return span.next;
+    }
+    bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
+
+private:
+    const wxPlotTransform m_xf;
+    const wxRect2DDouble m_view;
+    const double m_left, m_right, m_bottom, m_top;
+    double m_x, m_y;  // the last point
+    bool m_inView;
+    int m_px, m_py;   // its pixel, while in the view
+};
+
+// The spline through the points, from two points before the first visible
+// one on: fed the walk's points, it draws its pieces into the sink, each in
+// the pen of the selected pixel columns where it lies.
+class SplineStage
+{
+public:
+    SplineStage(const wxPlotData& data, const wxPlotTransform& xf, const wxRect2DDouble& view,
+                const wxRect& area, int first, const wxIntRangeSelection* selection, int firstRange,
+                const wxPen& curvePen, const wxPen& selectedPen, wxDCPlotSink& sink)
+        : m_xs(data.GetXArray()), m_ys(data.GetYArray()), m_count(data.GetCount()), m_xf(xf), m_view(view),
+          m_start(first > 1 ? first - 2 : 0), m_sink(sink)
+    {
+        SelectColumns(data, selection, firstRange);
+        SplineDrawState& st = m_state;
+        st.dc = sink.GetPath().GetDC();
+        // Clipped to the whole area, as in a full redraw: a piece's edge
+        // would move the ends of the lines crossing it.
+        st.clipRect = wxRect2DDouble(area.x, area.y, area.width, area.height);
+        st.stackCount = 0;
+        st.x1 = xf.XToPixel(m_xs[m_start]);
+        st.y1 = xf.YToPixel(m_ys[m_start]);
+        st.x2 = xf.XToPixel(m_xs[m_start + 1]);
+        st.y2 = xf.YToPixel(m_ys[m_start + 1]);
+        st.cx1 = (st.x1 + st.x2) / 2.0;
+        st.cy1 = (st.y1 + st.y2) / 2.0;
+        st.cx2 = (st.cx1 + st.x2) / 2.0;
+        st.cy2 = (st.cy1 + st.y2) / 2.0;
+        st.lastX = st.x1;
+        st.lastY = st.y1;
+        st.selectedPen = selectedPen;
+        st.curvePen = curvePen;
+        st.pixelSelection = &m_pixelSelection;
+        st.sink = &sink;
+    }
+    SplineStage(const SplineStage&) = delete;
+    SplineStage& operator=(const SplineStage&) = delete;
+
+    // Point j of the walk.
+    void Feed(int j, double x, double y)
+    {
+        if (j >= m_start + 2)
+            AddSplinePoint(m_state, m_xf.XToPixel(x), m_xf.YToPixel(y));
+    }
+
+    // After the walk over [first, last): the last piece.
+    void Finish(int last)
+    {
+        // The point after the walk completes the piece up to the last
+        // walked point, also when it is the data's last point: otherwise a
+        // chord would stand for the curve there, and a drawing that ends its
+        // walk elsewhere would show the curve.
+        if (last < m_count && last >= m_start + 2)
+            AddSplinePoint(m_state, m_xf.XToPixel(m_xs[last]), m_xf.YToPixel(m_ys[last]));
+        double ax = m_state.cx1, ay = m_state.cy1, bx = m_state.x2, by = m_state.y2;
+        if (ClipLine(&ax, &ay, &bx, &by, m_state.clipRect) != wxCLIPLINE_REJECT)
+            m_sink.AddSegment(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay), wxPlotClampToPixel(bx),
+                              wxPlotClampToPixel(by));
+    }
+
+private:
+    // The pixel columns of the selected ranges from firstRange on that meet
+    // the view.
+    void SelectColumns(const wxPlotData& data, const wxIntRangeSelection* selection, int firstRange)
+    {
+        const int rangeCount = selection ? selection->GetCount() : 0;
+        const double viewLeft = m_view.m_x, viewRight = m_view.m_x + m_view.m_width;
+        for (int k = firstRange; k < rangeCount; ++k) {
+            const wxIntRange& range = selection->RangeAt(k);
+            const int a = std::max(0, std::min(range.m_min, m_count - 1));
+            const int b = std::max(0, std::min(range.m_max, m_count - 1));
+            const double xa = m_xs[a], xb = m_xs[b];
+            const double lo = std::max(std::min(xa, xb), viewLeft);
+            const double hi = std::min(std::max(xa, xb), viewRight);
+            if (!(lo <= hi)) {
+                // A range beside the view adds nothing, but those after it
+                // may lie in the view; with x-ordered data none after a
+                // range right of the view does.
+                if (data.IsXOrdered() && std::min(xa, xb) > viewRight)
+                    break;
+                continue;
+            }
+            const int ca = m_xf.XToPixel(xa), cb = m_xf.XToPixel(xb);
+            m_pixelSelection.AddRange(wxDoubleRange(std::min(ca, cb), std::max(ca, cb)));
+        }
+    }
+
+    const double* m_xs;
+    const double* m_ys;
+    const int m_count;
+    const wxPlotTransform& m_xf;
+    const wxRect2DDouble& m_view;
+    const int m_start;  // the first point fed
+    wxDCPlotSink& m_sink;
+    SplineDrawState m_state;
+    wxDoubleRangeSelection m_pixelSelection;
+};
+
+// What the drawing shows of each point.
+struct PointStyle {
+    bool lines, symbols;
+};
+
+// How: the points [first, last) walked into the sink, each one's segment
+// and dot in the pen of its selection, the spline's pieces (when there is
+// a spline) before each point's segment.
+void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransform& xf,
+                const wxRect2DDouble& view, SelectionRuns& runs, const PointStyle& style, const wxPen& curvePen,
+                const wxPen& selectedPen, SplineStage* spline, wxDCPlotSink& sink)
+{
+    const double* xs = data.GetXArray();
+    const double* ys = data.GetYArray();
+    PixelWalk walk(xf, view, xs[first], ys[first]);
+    // Lines only: points that stay in the current pixel column are folded
+    // into its vertical span (up to the next point where the pen changes).
+    const bool linesOnly = style.lines && !style.symbols && !spline;
+    for (int j = first; j < last; ++j) {
+        if (linesOnly && j > first && walk.CanFold(sink)) {
+            j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            if (j >= last)
+                break;
+        }
+
+        const double x = xs[j], y = ys[j];
+        if (spline)
+            spline->Feed(j, x, y);
+
+        const PixelSegment s = walk.StepTo(x, y);
+        if (s.clip != wxCLIPLINE_REJECT) {
+            const bool moved = s.Moved();
+            if (style.lines && moved)
+                sink.AddSegment(s.x0, s.y0, s.x1, s.y1);
+            if (j == runs.Min())
+                sink.SetPen(selectedPen);
+            if (style.symbols && (s.clip & wxCLIPLINE_END) == 0 && (moved || j == runs.Min() || j == first))
+                sink.AddMark(s.x1, s.y1);
+        } else if (j == runs.Min()) {
+            sink.SetPen(selectedPen);
+        }
+
+        if (j == runs.Max()) {
+            sink.SetPen(curvePen);
+            runs.Advance();
+        }
+    }
+}
+
 } // namespace
 
 SplineDrawState::SplineDrawState()
@@ -205,12 +450,12 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
 
 void wxPlotDrawerDataCurve::EnableColumnReduction(bool enable)
 {
-    s_columnReduction = enable;
+    EnableReducedDrawing(enable);
 }
 
 bool wxPlotDrawerDataCurve::IsColumnReductionEnabled()
 {
-    return s_columnReduction;
+    return IsReducedDrawingEnabled();
 }
 
 void wxPlotDrawerDataCurve::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
@@ -246,22 +491,15 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     if (!dc || !data || !data->Ok() || !GetOwnerView(ov))
         return;
 
-    // Which points: those whose ink can reach the piece.
+    // Which points: those whose ink can reach the piece, and the selected
+    // ranges among them.
     int first = 0, last = 0;
     if (!VisibleRange(*data, ov.CullRect(GetInkReach(data, curveIndex)), first, last))
         return;
-    const int count = data->GetCount();
-    const double* xs = data->GetXArray();
-    const double* ys = data->GetYArray();
-    const wxRect2DDouble view = m_plotViewRect;
-    SelectionRuns sel(m_owner->GetDataCurveSelection(curveIndex), first);
+    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+    SelectionRuns runs(selection, first);
 
-    // Where.
-    const wxPlotTransform& xf = ov.xf;
-    auto column = [&](double x) { return xf.XToPixel(x); };
-    auto row = [&](double y) { return xf.YToPixel(y); };
-
-    // How.
+    // How: everything goes through one sink.
     wxPen curvePen, selectedPen;
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
     const wxDCClipToRect paintClip(dc, ov.paintRect);
@@ -269,162 +507,19 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     path.SetScreenShapedMarks(m_screenShapedMarks);
     path.SetArea(ov.area);
     const int dot = DotSize();
-    wxDCPlotSink sink(path, ov.paintRect, dot, dot, s_columnReduction);
-    sink.SetPen(sel.Contains(first) ? selectedPen : curvePen);
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
+    sink.SetPen(runs.Contains(first) ? selectedPen : curvePen);
 
-    const bool drawLines = m_owner->GetDrawLines();
-    const bool drawSymbols = m_owner->GetDrawSymbols();
-    const bool drawSpline = m_owner->GetDrawSpline() && count >= 2;
+    std::optional<SplineStage> spline;
+    if (m_owner->GetDrawSpline() && data->GetCount() >= 2)
+        spline.emplace(*data, ov.xf, m_plotViewRect, ov.area, first, selection, runs.Index(), curvePen, selectedPen,
+                       sink);
 
-    SplineDrawState spline;
-    wxDoubleRangeSelection pixelSelection;
-    int splineStart = 0;
-    if (drawSpline) {
-        const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
-        const int rangeCount = selection ? selection->GetCount() : 0;
-        const double viewLeft = view.m_x, viewRight = view.m_x + view.m_width;
-        for (int k = sel.Index(); k < rangeCount; ++k) {
-            const wxIntRange& range = selection->RangeAt(k);
-            const int a = std::max(0, std::min(range.m_min, count - 1));
-            const int b = std::max(0, std::min(range.m_max, count - 1));
-            const double xa = xs[a], xb = xs[b];
-            const double lo = std::max(std::min(xa, xb), viewLeft);
-            const double hi = std::min(std::max(xa, xb), viewRight);
-            if (!(lo <= hi)) {
-                // A range beside the view adds nothing, but those after it
-                // may lie in the view; with x-ordered data none after a
-                // range right of the view does.
-                if (data->IsXOrdered() && std::min(xa, xb) > viewRight)
-                    break;
-                continue;
-            }
-            const int ca = column(xa), cb = column(xb);
-            pixelSelection.AddRange(wxDoubleRange(std::min(ca, cb), std::max(ca, cb)));
-        }
-
-        splineStart = first > 1 ? first - 2 : 0;
-        spline.dc = dc;
-        // Clipped to the whole area, as in a full redraw: a piece's edge
-        // would move the ends of the lines crossing it.
-        spline.clipRect = wxRect2DDouble(ov.area.x, ov.area.y, ov.area.width, ov.area.height);
-        spline.stackCount = 0;
-        spline.x1 = column(xs[splineStart]);
-        spline.y1 = row(ys[splineStart]);
-        spline.x2 = column(xs[splineStart + 1]);
-        spline.y2 = row(ys[splineStart + 1]);
-        spline.cx1 = (spline.x1 + spline.x2) / 2.0;
-        spline.cy1 = (spline.y1 + spline.y2) / 2.0;
-        spline.cx2 = (spline.cx1 + spline.x2) / 2.0;
-        spline.cy2 = (spline.cy1 + spline.y2) / 2.0;
-        spline.lastX = spline.x1;
-        spline.lastY = spline.y1;
-        spline.selectedPen = selectedPen;
-        spline.curvePen = curvePen;
-        spline.pixelSelection = &pixelSelection;
-        spline.sink = &sink;
-    }
-
-    // Segments whose ends both lie in the view need no clipping, and the
-    // start pixel is the end pixel of the segment before.
-    const double viewLeft = view.m_x, viewRight = view.m_x + view.m_width;
-    const double viewBottom = view.m_y, viewTop = view.m_y + view.m_height;
-    auto inView = [&](double x, double y) {
-        return x >= viewLeft && x <= viewRight && y >= viewBottom && y <= viewTop;
-    };
-
-    double x0 = xs[first], y0 = ys[first];
-    bool prevInView = inView(x0, y0);
-    int prevX = prevInView ? column(x0) : 0, prevY = prevInView ? row(y0) : 0;
-    // Lines only: points that stay in the current pixel column are folded
-    // into its vertical span without segment work (up to the next point
-    // where the pen changes).
-    const bool linesOnly = drawLines && !drawSymbols && !drawSpline;
-    for (int j = first; j < last; ++j) {
-        if (linesOnly && prevInView && j > first && sink.MergesColumns()) {
-            const int stop = sel.NextChange(j, last);
-            int k = j, lo = prevY, hi = prevY, end = prevY;
-            while (k < stop) {
-                const double fx = xs[k], fy = ys[k];
-                if (!inView(fx, fy) || column(fx) != prevX)
-                    break;
-                const int py = row(fy);
-                lo = std::min(lo, py);
-                hi = std::max(hi, py);
-                end = py;
-                ++k;
-            }
-            if (k > j) {
-                sink.AddColumnSpan(prevX, prevY, lo, hi, end);
-                prevY = end;
-                x0 = xs[k - 1];
-                y0 = ys[k - 1];
-                j = k;
-                if (j >= last)
-                    break;
-            }
-        }
-
-        const double x = xs[j], y = ys[j];
-        const bool curInView = inView(x, y);
-
-        if (drawSpline && j >= splineStart + 2)
-            AddSplinePoint(spline, column(x), row(y));
-
-        int c, p0x, p0y, p1x, p1y;
-        if (prevInView && curInView) {
-            c = wxCLIPLINE_NONE;
-            p0x = prevX;
-            p0y = prevY;
-            p1x = column(x);
-            p1y = row(y);
-        } else {
-            double cx0 = x0, cy0 = y0, cx1 = x, cy1 = y;
-            c = ClipLine(&cx0, &cy0, &cx1, &cy1, view);
-            p0x = column(cx0);
-            p0y = row(cy0);
-            p1x = column(cx1);
-            p1y = row(cy1);
-        }
-        if (curInView) {
-            prevX = p1x;
-            prevY = p1y;
-        }
-        prevInView = curInView;
-
-        if (c != wxCLIPLINE_REJECT) {
-            const bool moved = p0x != p1x || p0y != p1y;
-            if (drawLines && moved)
-                sink.AddSegment(p0x, p0y, p1x, p1y);
-            if (j == sel.Min())
-                sink.SetPen(selectedPen);
-            if (drawSymbols && (c & wxCLIPLINE_END) == 0 && (moved || j == sel.Min() || j == first))
-                sink.AddMark(p1x, p1y);
-        } else if (j == sel.Min()) {
-            sink.SetPen(selectedPen);
-        }
-
-        if (j == sel.Max()) {
-            sink.SetPen(curvePen);
-            sel.Advance();
-        }
-
-        x0 = x;
-        y0 = y;
-    }
-
-    if (drawSpline) {
-        // The point after the walk completes the piece up to the last
-        // walked point, also when it is the data's last point: otherwise a
-        // chord would stand for the curve there, and a drawing that ends its
-        // walk elsewhere would show the curve.
-        if (last < count && last >= splineStart + 2)
-            AddSplinePoint(spline, column(xs[last]), row(ys[last]));
-        double ax = spline.cx1, ay = spline.cy1, bx = spline.x2, by = spline.y2;
-        if (ClipLine(&ax, &ay, &bx, &by, spline.clipRect) != wxCLIPLINE_REJECT)
-            sink.AddSegment(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay), wxPlotClampToPixel(bx),
-                            wxPlotClampToPixel(by));
-    }
-    sink.Flush();
-
-    dc->SetPen(wxNullPen);
+    const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols() };
+    // Where, and into the sink.
+    WalkPoints(*data, first, last, ov.xf, m_plotViewRect, runs, style, curvePen, selectedPen,
+               spline ? &*spline : nullptr, sink);
+    if (spline)
+        spline->Finish(last);
+    sink.ReleasePen();
 }

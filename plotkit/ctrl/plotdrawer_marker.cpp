@@ -193,6 +193,8 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
     wxDCFastPath path(dc);
     path.SetScreenShapedMarks(m_screenShapedMarks);
     path.SetArea(ov.area);
+    // Markers give each mark its own size.
+    wxDCPlotSink sink(path, ov.paintRect, 0, 0, IsReducedDrawingEnabled());
 
     const size_t count = markers.GetCount();
     for (size_t n = 0; n < count; ++n) {
@@ -205,10 +207,10 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
         // with what the last marker left, as in a full redraw.
         const wxGenericPen pen = marker.GetPen();
         if (pen.Ok())
-            dc->SetPen(pen.ToPen());
+            sink.SetPen(pen.ToPen());
         const wxGenericBrush brush = marker.GetBrush();
         if (brush.Ok())
-            dc->SetBrush(brush.ToBrush());
+            sink.SetBrush(brush.ToBrush());
 
         const wxPen& current = dc->GetPen();
         const MarkerShape shape = ShapeOf(marker, ov.xf, ov.clip, current);
@@ -217,20 +219,20 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
 
         switch (shape.kind) {
         case MarkerShape::BITMAP:
-            dc->DrawBitmap(shape.bitmap, shape.x0, shape.y0, true);
+            sink.AddBitmap(shape.bitmap, shape.x0, shape.y0);
             break;
         case MarkerShape::LINE:
-            path.Line(shape.x0, shape.y0, shape.x1, shape.y1);
+            sink.AddSegment(shape.x0, shape.y0, shape.x1, shape.y1);
             break;
         case MarkerShape::ELLIPSE:
-            path.MarkEllipse(shape.x0, shape.y0, shape.x1, shape.y1);
+            sink.AddMark(shape.x0, shape.y0, shape.x1, shape.y1);
             break;
         case MarkerShape::POINT:
-            path.Point(shape.x0, shape.y0);
+            sink.AddPoint(shape.x0, shape.y0);
             break;
         case MarkerShape::RECT:
             // Rows top..bottom and columns left..right, both inclusive.
-            path.Rectangle(shape.x0, shape.y0, shape.x1 - shape.x0 + 1, shape.y1 - shape.y0 + 1);
+            sink.AddRectangle(shape.x0, shape.y0, shape.x1 - shape.x0 + 1, shape.y1 - shape.y0 + 1);
             break;
         case MarkerShape::NOTHING:
             break;

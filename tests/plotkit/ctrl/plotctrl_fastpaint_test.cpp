@@ -19,7 +19,8 @@ using namespace plotctrltest;
 
 namespace {
 
-// The data curves drawn one by one, every segment and dot as it comes.
+// The curves and markers drawn one by one, every segment, dot and marker as
+// it comes.
 class PlainDrawing {
 public:
     PlainDrawing() : m_was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
