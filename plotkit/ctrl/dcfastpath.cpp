@@ -527,6 +527,7 @@ struct LineShape {
     double lineWidth;   // the stroke's width; a zero width strokes one pixel
     Fixed offset;       // odd widths run through pixel centres
     std::vector<FixedPoint> penVertices;  // the round cap's polygon
+    std::vector<FixedPoint> penEdges;     // from each vertex to the next
     int reach;          // pixels the ink reaches beyond the segment's ends
     StepPixels steps[2 * kMaxStepDx + 1];
 };
@@ -557,13 +558,18 @@ LineShape* NewLineShape(int width, int cap, bool identity)
             shape->penVertices.push_back(FixedPoint{ FixedFromDouble(radius * std::cos(theta)),
                                                      FixedFromDouble(radius * std::sin(theta)) });
         }
+        const std::vector<FixedPoint>& v = shape->penVertices;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const FixedPoint& next = v[i + 1 < v.size() ? i + 1 : 0];
+            shape->penEdges.push_back(FixedPoint{ next.x - v[i].x, next.y - v[i].y });
+        }
     }
     shape->reach = int(std::ceil(shape->lineWidth * 0.75)) + 2;  // a square cap's corner included
     return shape;
 }
 
 // The toolkit's order of two directions, ties included.
-int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
+inline int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
 {
     const Fixed l = ady * bdx, r = bdy * adx;
     if (l != r)
@@ -584,16 +590,13 @@ int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
 // that directions along a pen edge choose the same vertices.
 void FindCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int& stop)
 {
-    const std::vector<FixedPoint>& v = shape.penVertices;
-    const int n = int(v.size());
+    const FixedPoint* edges = shape.penEdges.data();
+    const int n = int(shape.penEdges.size());
     auto ccw = [&](int i, Fixed& sx, Fixed& sy) {
-        sx = v[size_t((i + 1) % n)].x - v[size_t(i)].x;
-        sy = v[size_t((i + 1) % n)].y - v[size_t(i)].y;
+        sx = edges[i].x;
+        sy = edges[i].y;
     };
-    auto cw = [&](int i, Fixed& sx, Fixed& sy) {
-        sx = v[size_t(i)].x - v[size_t((i + n - 1) % n)].x;
-        sy = v[size_t(i)].y - v[size_t((i + n - 1) % n)].y;
-    };
+    auto cw = [&](int i, Fixed& sx, Fixed& sy) { ccw(i == 0 ? n - 1 : i - 1, sx, sy); };
     const Fixed ox = -dx, oy = -dy;
     Fixed sx, sy;
     int lo = 0, hi = n;
@@ -643,14 +646,35 @@ struct SpanTarget {
     // everywhere, one byte each, non-zero when full; null when none are known.
     const unsigned char* fullTiles;
     long long tileStride;
+    // Blocks of 8 x 8 tiles (64 x 64 pixels) whose tiles are all full, one
+    // byte each; with fullTiles.
+    const unsigned char* fullBlocks;
+    long long blockStride;
     long long* rowsWritten;  // counts the rows of spans laid, when not null
 
     // Whether the pixels [from, to) of the row already hold the value.
     bool AlreadyFull(long long row, long long from, long long to) const
     {
         const unsigned char* t = fullTiles + ((row - originY) >> 3) * tileStride;
-        for (long long k = (from - originX) >> 3, last = (to - 1 - originX) >> 3; k <= last; ++k)
+        const unsigned char* b = fullBlocks + ((row - originY) >> 6) * blockStride;
+        for (long long k = (from - originX) >> 3, last = (to - 1 - originX) >> 3; k <= last;) {
+            if (b[k >> 3]) {
+                k = (k | 7) + 1;  // on past the full block
+                continue;
+            }
             if (!t[k])
+                return false;
+            ++k;
+        }
+        return true;
+    }
+    // Whether the blocks that the pixels [from, to) of the band of 64 rows
+    // from row (a multiple of 64 from the first pixel) meet are all full.
+    bool BlocksFull(long long row, long long from, long long to) const
+    {
+        const unsigned char* b = fullBlocks + ((row - originY) >> 6) * blockStride;
+        for (long long k = (from - originX) >> 6, last = (to - 1 - originX) >> 6; k <= last; ++k)
+            if (!b[k])
                 return false;
         return true;
     }
@@ -691,10 +715,15 @@ private:
     void AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits);
     void PushEdge(FixedPoint p1, FixedPoint p2, Fixed top, Fixed bottom, int dir)
     {
-        m_edges.push_back(Edge{ p1, p2.x - p1.x, p2.y - p1.y, top, bottom, dir });
+        // An edge that serves no row (most edges of a thin pen's caps) would
+        // never join the active ones.
+        if (PixelAt(top) < PixelAt(bottom))
+            m_edges.push_back(Edge{ p1, p2.x - p1.x, p2.y - p1.y, top, bottom, dir });
     }
+    void PushOutline(FixedPoint p) { m_outline[m_outlineSize++] = p; }
 
-    std::vector<FixedPoint> m_outline;
+    std::vector<FixedPoint> m_outline;  // its first m_outlineSize points
+    size_t m_outlineSize = 0;
     std::vector<Edge> m_edges;
     std::vector<Active> m_active;
     std::vector<std::pair<long long, int>> m_crossings;
@@ -702,7 +731,9 @@ private:
 
 void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b)
 {
-    m_outline.clear();
+    m_outlineSize = 0;
+    if (m_outline.size() < 8 + 2 * shape.penVertices.size())
+        m_outline.resize(8 + 2 * shape.penVertices.size());
     Fixed dx = b.x - a.x, dy = b.y - a.y;
     if (dx == 0 && dy == 0) {
         if (shape.cap != 0)
@@ -738,20 +769,20 @@ void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoi
             int start, stop;
             FindCapVertices(shape, fx, fy, start, stop);
             for (int i = stop, k = 0; i != start && k < n; ++k) {
-                i = (i + 1) % n;
-                m_outline.push_back(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
+                i = i + 1 == n ? 0 : i + 1;
+                PushOutline(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
             }
         } else if (shape.cap == 2) {
             const Fixed ex = FixedFromDouble(vx * half), ey = FixedFromDouble(vy * half);
-            m_outline.push_back(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
-            m_outline.push_back(FixedPoint{ p.x + to.x + ex, p.y + to.y + ey });
+            PushOutline(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
+            PushOutline(FixedPoint{ p.x + to.x + ex, p.y + to.y + ey });
         }
     };
-    m_outline.push_back(FixedPoint{ a.x + cw.x, a.y + cw.y });
-    m_outline.push_back(FixedPoint{ b.x + cw.x, b.y + cw.y });
+    PushOutline(FixedPoint{ a.x + cw.x, a.y + cw.y });
+    PushOutline(FixedPoint{ b.x + cw.x, b.y + cw.y });
     cap(b, dx, dy, ux, uy, cw, ccw);
-    m_outline.push_back(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
-    m_outline.push_back(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
+    PushOutline(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
+    PushOutline(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
     cap(a, -dx, -dy, -ux, -uy, ccw, cw);
 }
 
@@ -833,11 +864,11 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                           const SpanTarget& target)
 {
     BuildOutline(shape, a, b);
-    if (m_outline.size() < 3)
+    if (m_outlineSize < 3)
         return;
     m_edges.clear();
-    for (size_t i = 0; i < m_outline.size(); ++i)
-        AddEdge(m_outline[i], m_outline[(i + 1) % m_outline.size()], limits);
+    for (size_t i = 0; i < m_outlineSize; ++i)
+        AddEdge(m_outline[i], m_outline[i + 1 < m_outlineSize ? i + 1 : 0], limits);
     if (m_edges.empty())
         return;
 
@@ -908,38 +939,56 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             // Steps of k rows at once: x moves by quoK, plus one when the
             // remainder passes dy.
             const Fixed stepQuo = m_active[0].stepQuo, stepRem = m_active[0].stepRem;
-            auto stepsOf = [&](Fixed k, Fixed& quoK, Fixed& remK) {
-                const Fixed total = k * stepRem;
-                quoK = k * stepQuo + total / dy;
-                remK = total % dy;
+            struct Band {
+                long long rows;
+                Fixed quoLast, remLast;  // to the band's last row
+                Fixed quo, rem;          // past it
             };
-            Fixed quo7 = 0, rem7 = 0, quo8 = 0, rem8 = 0;
+            auto bandOf = [&](long long k) {
+                const Fixed last = (k - 1) * stepRem, all = k * stepRem;
+                return Band{ k, (k - 1) * stepQuo + last / dy, last % dy, k * stepQuo + all / dy, all % dy };
+            };
+            Band tileBand{ 8, 0, 0, 0, 0 }, blockBand{ 64, 0, 0, 0, 0 };
             if (tiles) {
-                stepsOf(7, quo7, rem7);
-                stepsOf(8, quo8, rem8);
+                tileBand = bandOf(8);
+                blockBand = bandOf(64);
             }
+            // Passes over the band from this row when its spans all lie in
+            // pixels that full() finds full: the spans of a straight band
+            // reach farthest on its first and last rows.
+            auto passBand = [&](const Band& band, auto full) __attribute__((always_inline)) {
+                const Fixed x0Last = x0 + band.quoLast + (r0 + band.remLast >= dy);
+                const Fixed x1Last = x1 + band.quoLast + (r1 + band.remLast >= dy);
+                const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
+                                                       std::min(PixelAt(x1), PixelAt(x1Last))), left);
+                const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
+                                                       std::max(PixelAt(x1), PixelAt(x1Last))), right);
+                if (lo < hi && !full(lo, hi))
+                    return false;
+                row += band.rows;
+                base += band.rows * target.stride;
+                r0 += band.rem;
+                x0 += band.quo + (r0 >= dy);
+                r0 -= r0 >= dy ? dy : 0;
+                r1 += band.rem;
+                x1 += band.quo + (r1 >= dy);
+                r1 -= r1 >= dy ? dy : 0;
+                return true;
+            };
             for (;;) {
-                // A band of eight rows (one row of tiles) whose spans all lie
-                // in full tiles is passed over whole.
+                // A band of 64 rows (one row of blocks), or else of eight
+                // rows (one row of tiles), whose spans all lie in full blocks
+                // or tiles is passed over whole: the long middle of a line
+                // across a full region costs a few looks.
                 // (Never the last rows: the loop ends with the edges on the
                 // last row done.)
-                if (tiles && ((row - target.originY) & 7) == 0 && stop - row > 8) {
-                    const Fixed x0Last = x0 + quo7 + (r0 + rem7 >= dy), x1Last = x1 + quo7 + (r1 + rem7 >= dy);
-                    const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
-                                                           std::min(PixelAt(x1), PixelAt(x1Last))), left);
-                    const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
-                                                           std::max(PixelAt(x1), PixelAt(x1Last))), right);
-                    if (lo >= hi || target.AlreadyFull(row, lo, hi)) {
-                        row += 8;
-                        base += 8 * target.stride;
-                        r0 += rem8;
-                        x0 += quo8 + (r0 >= dy);
-                        r0 -= r0 >= dy ? dy : 0;
-                        r1 += rem8;
-                        x1 += quo8 + (r1 >= dy);
-                        r1 -= r1 >= dy ? dy : 0;
+                if (tiles && ((row - target.originY) & 7) == 0) {
+                    if (((row - target.originY) & 63) == 0 && stop - row > 64 &&
+                        passBand(blockBand, [&](long long lo, long long hi) __attribute__((always_inline)) { return target.BlocksFull(row, lo, hi); }))
                         continue;
-                    }
+                    if (stop - row > 8 &&
+                        passBand(tileBand, [&](long long lo, long long hi) __attribute__((always_inline)) { return target.AlreadyFull(row, lo, hi); }))
+                        continue;
                 }
                 long long from = PixelAt(x0), to = PixelAt(x1);
                 if (from > to)
@@ -1096,7 +1145,7 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
     std::vector<unsigned> scratch(size_t(side * height));
     const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
                              -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
-                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr };
+                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr, 0, nullptr };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
         const FixedPoint a{ shape.offset, shape.offset };
@@ -1387,6 +1436,8 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
                                      0xFF000000u | m_rgb,
                                      m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
                                      TileStride(),
+                                     m_fullBlocks.data(),
+                                     BlockStride(),
                                      &m_rowsSinceScan };
             if (!area.IsEmpty())
                 Caches().rasterizer.Draw(*shape, a, b, limits, target);
@@ -1470,14 +1521,21 @@ long long wxDCPixelCanvas::TileStride() const
     return (m_bounds.width + 7) / 8;
 }
 
+long long wxDCPixelCanvas::BlockStride() const
+{
+    return (m_bounds.width + 63) / 64;
+}
+
 void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
 {
     const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
     const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(stride - 1, (right - m_bounds.x) / 8);
     const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
     for (long long ty = ty0; ty <= ty1; ++ty)
-        for (long long tx = tx0; tx <= tx1; ++tx)
+        for (long long tx = tx0; tx <= tx1; ++tx) {
             m_fullTiles[size_t(ty * stride + tx)] = 0;
+            m_fullBlocks[size_t((ty / 8) * BlockStride() + tx / 8)] = 0;
+        }
 }
 
 void wxDCPixelCanvas::ForgetTiles()
@@ -1495,7 +1553,9 @@ void wxDCPixelCanvas::ScanTiles()
 
     const unsigned value = 0xFF000000u | m_rgb;
     const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    const long long blockStride = BlockStride();
     m_fullTiles.assign(size_t(stride * rows), 0);
+    m_fullBlocks.assign(size_t(blockStride * ((rows + 7) / 8)), 0);
     m_tilesValue = value;
     if (m_x1 < m_x0)
         return;
@@ -1509,6 +1569,16 @@ void wxDCPixelCanvas::ScanTiles()
                     full = full && row[x] == value;
             }
             m_fullTiles[size_t(ty * stride + tx)] = full;
+        }
+
+    // A block is full when its 64 tiles are.
+    for (long long by = m_y0 / 64; by * 64 + 64 <= m_bounds.height && by * 64 <= m_y1; ++by)
+        for (long long bx = m_x0 / 64; bx * 64 + 64 <= m_bounds.width && bx * 64 <= m_x1; ++bx) {
+            bool full = true;
+            for (long long ty = by * 8; ty < by * 8 + 8 && full; ++ty)
+                for (long long tx = bx * 8; tx < bx * 8 + 8; ++tx)
+                    full = full && m_fullTiles[size_t(ty * stride + tx)];
+            m_fullBlocks[size_t(by * blockStride + bx)] = full;
         }
 }
 

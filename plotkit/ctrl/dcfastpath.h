@@ -349,6 +349,7 @@ private:
     bool TakePen(const wxPen& pen);
     void Restart();
     long long TileStride() const;
+    long long BlockStride() const;
     void ForgetTiles();
     void UnfillTiles(long long left, long long top, long long right, long long bottom);
     void ScanTiles();
@@ -381,6 +382,7 @@ private:
     // Tiles of 8 x 8 pixels full of the colour m_tilesValue (0: none known),
     // found by a look at the pixels now and then while one colour is laid.
     std::vector<unsigned char> m_fullTiles;
+    std::vector<unsigned char> m_fullBlocks;  // of 8 x 8 tiles, all full
     unsigned m_tilesValue = 0;
     long long m_rowsSinceScan = 0;
     long m_tileScans = 0;
