@@ -867,8 +867,22 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
     if (m_outlineSize < 3)
         return;
     m_edges.clear();
-    for (size_t i = 0; i < m_outlineSize; ++i)
-        AddEdge(m_outline[i], m_outline[i + 1 < m_outlineSize ? i + 1 : 0], limits);
+    // The outline lies within the pen's reach of the ends.
+    const Fixed reach = Fixed(shape.reach) * kFixedOne;
+    if (std::min(a.x, b.x) - reach >= limits.x1 && std::max(a.x, b.x) + reach <= limits.x2 &&
+        std::min(a.y, b.y) - reach >= limits.y1 && std::max(a.y, b.y) + reach <= limits.y2) {
+        // Nothing to cut.
+        for (size_t i = 0; i < m_outlineSize; ++i) {
+            const FixedPoint p1 = m_outline[i], p2 = m_outline[i + 1 < m_outlineSize ? i + 1 : 0];
+            if (p1.y < p2.y)
+                PushEdge(p1, p2, p1.y, p2.y, 1);
+            else if (p1.y > p2.y)
+                PushEdge(p2, p1, p2.y, p1.y, -1);
+        }
+    } else {
+        for (size_t i = 0; i < m_outlineSize; ++i)
+            AddEdge(m_outline[i], m_outline[i + 1 < m_outlineSize ? i + 1 : 0], limits);
+    }
     if (m_edges.empty())
         return;
 
@@ -997,8 +1011,9 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                 to = std::min(to, right);
                 // Where the picture is already full of this colour (dense
                 // drawings of one pen come back over their pixels again and
-                // again), there is nothing to write.
-                if (from < to && !(tiles && target.AlreadyFull(row, from, to))) {
+                // again), there is nothing to write; a span of a few pixels
+                // is written sooner than looked up.
+                if (from < to && !(tiles && to - from > 8 && target.AlreadyFull(row, from, to))) {
                     for (long long x = from; x < to; ++x)
                         pixels[base + x] = value;
                     ++written;
