@@ -400,26 +400,41 @@ void wxDCColumnRunLines::Flush()
     }
 }
 
+void wxDCColumnRunLines::FlushOutside(int x, int lo, int hi)
+{
+    if (!m_open || x != m_x || lo > hi || m_hi < lo || m_lo > hi) {
+        Flush();
+        return;
+    }
+    // The run meets lo..hi: the line from m_lo to m_hi lights the pixels of
+    // the lines m_lo..lo, lo..hi and hi..m_hi, and the middle one comes later.
+    m_open = false;
+    if (!(m_lo < m_hi || m_lit))
+        return;
+    if (m_lo < lo) {
+        m_path.Line(m_x, m_lo, m_x, lo);
+        ++m_linesDrawn;
+    }
+    if (m_hi > hi) {
+        m_path.Line(m_x, hi, m_x, m_hi);
+        ++m_linesDrawn;
+    }
+}
+
 // ----------------------------------------------------------------------------
 
 namespace {
-// Columns of dense data rarely hold more; a longer stretch is drawn in parts.
-const size_t kMaxHeldSteps = 1 << 14;
 // Rows farther apart than this are not tracked; all their marks are drawn.
 const int kMaxTrackedRows = 1 << 16;
 } // namespace
 
-void wxDCColumnRunMarks::AddMark(int x, int y)
+const size_t wxDCColumnRunMarks::kMaxHeldSteps;
+
+void wxDCColumnRunMarks::StartColumn(int x, int y)
 {
-    if (!m_steps.empty() && (x != m_x || m_steps.size() >= kMaxHeldSteps))
-        Flush();
-    if (m_steps.empty()) {
-        m_x = x;
-        m_top = m_bottom = y;
-    } else {
-        m_top = std::min(m_top, y);
-        m_bottom = std::max(m_bottom, y);
-    }
+    Flush();
+    m_x = x;
+    m_top = m_bottom = y;
     m_steps.push_back(Step{ true, true, x, y, 0, 0 });
 }
 
@@ -429,21 +444,38 @@ void wxDCColumnRunMarks::Flush()
         return;
 
     // From the end back: a mark is kept when no later one has its row (all
-    // held-back marks share the column).
+    // held-back marks share the column), and a kept one notes the rows of
+    // the column that the segments after it cover, as far as they hang
+    // together (rows lo..hi: the pixels of the line from lo to hi).
     const long rows = long(m_bottom) - m_top + 1;
-    if (rows <= kMaxTrackedRows) {
+    const bool tracked = rows <= kMaxTrackedRows;
+    if (tracked) {
         if (m_rowStamps.size() < size_t(rows))
             m_rowStamps.resize(size_t(rows), 0u);
         if (++m_stamp == 0) {
             std::fill(m_rowStamps.begin(), m_rowStamps.end(), 0u);
             m_stamp = 1;
         }
-        for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
-            if (!it->mark)
-                continue;
-            unsigned& stamp = m_rowStamps[size_t(it->y0 - m_top)];
-            it->kept = stamp != m_stamp;
-            stamp = m_stamp;
+    }
+    int lo = 1, hi = 0;  // none yet
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        if (it->mark) {
+            if (tracked) {
+                unsigned& stamp = m_rowStamps[size_t(it->y0 - m_top)];
+                it->kept = stamp != m_stamp;
+                stamp = m_stamp;
+            }
+            it->x1 = lo;
+            it->y1 = hi;
+        } else if (it->x0 == m_x && it->x1 == m_x) {
+            const int from = std::min(it->y0, it->y1), to = std::max(it->y0, it->y1);
+            if (lo > hi) {
+                lo = from;
+                hi = to;
+            } else if (from <= hi && to >= lo) {  // shares a row with them
+                lo = std::min(lo, from);
+                hi = std::max(hi, to);
+            }
         }
     }
 
@@ -451,7 +483,8 @@ void wxDCColumnRunMarks::Flush()
         if (!step.mark) {
             m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
         } else if (step.kept) {
-            m_lines.Flush();  // the mark lies over the lines drawn so far
+            // the mark lies over the lines drawn so far
+            m_lines.FlushOutside(m_x, step.x1, step.y1);
             m_path.MarkEllipse(step.x0, step.y0, m_w, m_h);
             ++m_marksDrawn;
         } else {
@@ -1724,7 +1757,7 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
         m_canvas->Flush();
 }
 
-void wxDCPlotSink::AddMark(int x, int y)
+void wxDCPlotSink::AddMarkUnheld(int x, int y)
 {
     if (!m_reduce) {
         m_path.MarkEllipse(x, y, m_markW, m_markH);

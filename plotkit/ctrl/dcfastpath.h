@@ -220,6 +220,10 @@ public:
     }
 
     void Flush();
+    // Flush, when segments drawn later cover rows lo..hi of column x: of a
+    // run there that meets those rows only the rows beyond them are drawn
+    // (the pixels of a vertical line are those of its pieces).
+    void FlushOutside(int x, int lo, int hi);
 
     // Lines handed to the path so far.
     long GetLinesDrawn() const { return m_linesDrawn; }
@@ -245,7 +249,8 @@ private:
 //
 // The marks are held back for one pixel column at a time. Call Flush before
 // the pen or brush changes or anything is drawn past this object; use it only
-// while wxDCFastPath::MarkCoversItsPixels(w, h) holds.
+// while wxDCFastPath::MarkCoversItsPixels(w, h) holds. A merged line in the
+// column leaves out the rows that segments after it draw again.
 class wxDCColumnRunMarks
 {
 public:
@@ -263,7 +268,19 @@ public:
         else
             m_steps.push_back(Step{ false, true, x0, y0, x1, y1 });
     }
-    void AddMark(int x, int y);
+    void AddMark(int x, int y)
+    {
+        if (!m_steps.empty() && x == m_x && m_steps.size() < kMaxHeldSteps) {
+            // the hot case of dense data: one more mark in the column
+            if (y < m_top)
+                m_top = y;
+            else if (y > m_bottom)
+                m_bottom = y;
+            m_steps.push_back(Step{ true, true, x, y, 0, 0 });
+            return;
+        }
+        StartColumn(x, y);
+    }
 
     // Draws what is held back.
     void Flush();
@@ -273,10 +290,17 @@ public:
     long GetMarksSkipped() const { return m_marksSkipped; }
 
 private:
+    // Columns of dense data rarely hold more; a longer stretch is drawn in
+    // parts.
+    static const size_t kMaxHeldSteps = 1 << 14;
+
+    void StartColumn(int x, int y);
+
     struct Step {
         bool mark;           // else a segment
         bool kept;           // a mark no later one covers
-        int x0, y0, x1, y1;  // a mark is at (x0, y0)
+        int x0, y0, x1, y1;  // a mark is at (x0, y0); a kept one's x1..y1:
+                             // the column's rows drawn again after it
     };
 
     wxDCColumnRunLines& m_lines;
@@ -426,7 +450,13 @@ public:
     {
         m_runs.AddColumnSpan(x, from, lo, hi, last);
     }
-    void AddMark(int x, int y);
+    void AddMark(int x, int y)
+    {
+        if (m_holdMarks)
+            m_marks.AddMark(x, y);
+        else
+            AddMarkUnheld(x, y);
+    }
     // Draws what is held back.
     void Flush();
 
@@ -443,6 +473,8 @@ public:
     void MarkEllipse(int x, int y, int w, int h) override;
 
 private:
+    void AddMarkUnheld(int x, int y);
+
     wxDCFastPath& m_path;
     int m_markW, m_markH;
     bool m_allowReduce;
