@@ -430,6 +430,23 @@ const int kMaxTrackedRows = 1 << 16;
 
 const size_t wxDCColumnRunMarks::kMaxHeldSteps;
 
+void wxDCColumnRunMarks::SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels)
+{
+    m_reach = 0;
+    m_markRows.assign(1, 1);
+    if (!pixels || pixels->empty())
+        return;
+    int reach = 0;
+    for (const wxDCMarkPixel& p : *pixels)
+        reach = std::max(reach, std::max(std::abs(p.dx), std::abs(p.dy)));
+    if (reach > 31)
+        return;  // wider than the bits
+    m_reach = reach;
+    m_markRows.assign(size_t(2 * reach + 1), 0);
+    for (const wxDCMarkPixel& p : *pixels)
+        m_markRows[size_t(p.dy + reach)] |= 1ULL << (p.dx + reach);
+}
+
 void wxDCColumnRunMarks::StartColumn(int x, int y)
 {
     Flush();
@@ -443,27 +460,37 @@ void wxDCColumnRunMarks::Flush()
     if (m_steps.empty())
         return;
 
-    // From the end back: a mark is kept when no later one has its row (all
-    // held-back marks share the column), and a kept one notes the rows of
-    // the column that the segments after it cover, as far as they hang
-    // together (rows lo..hi: the pixels of the line from lo to hi).
-    const long rows = long(m_bottom) - m_top + 1;
+    // From the end back: a mark is kept when the later ones leave a pixel of
+    // it uncovered (all held-back marks share the column, so their pixels
+    // line up), and a kept one notes the rows of the column that the
+    // segments after it cover, as far as they hang together (rows lo..hi:
+    // the pixels of the line from lo to hi).
+    const long rows = long(m_bottom) - m_top + 1 + 2 * m_reach;
     const bool tracked = rows <= kMaxTrackedRows;
-    if (tracked) {
-        if (m_rowStamps.size() < size_t(rows))
-            m_rowStamps.resize(size_t(rows), 0u);
-        if (++m_stamp == 0) {
-            std::fill(m_rowStamps.begin(), m_rowStamps.end(), 0u);
-            m_stamp = 1;
-        }
-    }
+    if (tracked)
+        m_covered.assign(size_t(rows), 0);
+    const unsigned long long* const mark = m_markRows.data();
+    const int markRows = int(m_markRows.size());
     int lo = 1, hi = 0;  // none yet
     for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
         if (it->mark) {
             if (tracked) {
-                unsigned& stamp = m_rowStamps[size_t(it->y0 - m_top)];
-                it->kept = stamp != m_stamp;
-                stamp = m_stamp;
+                // The top bit of a mark's middle row (never one of its
+                // columns): a later mark on the same pixel, the common case.
+                unsigned long long* covered = m_covered.data() + (it->y0 - m_top);
+                unsigned long long& middle = covered[m_reach];
+                if (middle >> 63) {
+                    it->kept = false;
+                } else {
+                    int k = 0;
+                    while (k < markRows && (covered[k] & mark[k]) == mark[k])
+                        ++k;
+                    it->kept = k < markRows;
+                    if (it->kept)
+                        for (k = 0; k < markRows; ++k)
+                            covered[k] |= mark[k];
+                    middle |= 1ULL << 63;
+                }
             }
             it->x1 = lo;
             it->y1 = hi;
@@ -1765,6 +1792,10 @@ void wxDCPlotSink::AddMarkUnheld(int x, int y)
     }
     if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
         // From here on each column's marks wait for the ones that cover them.
+        if (!m_holdMarks) {
+            int reach = 0;
+            m_marks.SetMarkPixels(m_path.GetMarkPixels(m_markW, m_markH, &reach));
+        }
         m_holdMarks = true;
         m_marks.AddMark(x, y);
         return;

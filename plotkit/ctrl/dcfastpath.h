@@ -241,11 +241,12 @@ private:
 };
 
 // Draws a polyline's segments (merged through a wxDCColumnRunLines) and the
-// point marks on it in their order, leaving out every mark that a later mark
-// on the same pixel covers whole: dense x-ordered data put many marks on one
-// pixel, and each drawn mark breaks the merging of the lines. Only the kept
-// marks cut the merged lines, so the pixels are those of drawing everything
-// in order.
+// point marks on it in their order, leaving out every mark that later marks
+// of its column cover whole (one on the same pixel, or, when the mark's
+// pixels are known, several round it): dense x-ordered data put many marks
+// on one pixel, and each drawn mark breaks the merging of the lines. Only
+// the kept marks cut the merged lines, so the pixels are those of drawing
+// everything in order.
 //
 // The marks are held back for one pixel column at a time. Call Flush before
 // the pen or brush changes or anything is drawn past this object; use it only
@@ -268,6 +269,10 @@ public:
         else
             m_steps.push_back(Step{ false, true, x0, y0, x1, y1 });
     }
+    // The pixels of a mark (null: unknown; a mark then covers only a mark
+    // on the same pixel). Before the first mark, or after a flush.
+    void SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels);
+
     void AddMark(int x, int y)
     {
         if (!m_steps.empty() && x == m_x && m_steps.size() < kMaxHeldSteps) {
@@ -309,8 +314,11 @@ private:
     std::vector<Step> m_steps;  // from the first held-back mark on
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows
-    std::vector<unsigned> m_rowStamps;  // rows with a later mark in this flush
-    unsigned m_stamp = 0;
+    // The columns a mark covers, as bits from x - m_reach on, in each of its
+    // rows from y - m_reach on.
+    int m_reach = 0;
+    std::vector<unsigned long long> m_markRows{ 1 };
+    std::vector<unsigned long long> m_covered;  // the same, of the later marks
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
 
