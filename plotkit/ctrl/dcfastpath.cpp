@@ -452,7 +452,7 @@ void wxDCColumnRunMarks::StartColumn(int x, int y)
     Flush();
     m_x = x;
     m_top = m_bottom = y;
-    m_steps.push_back(Step{ true, true, x, y, 0, 0 });
+    m_steps.push_back(Step{ x, y, x, y, 0, 0, kMark, true });
 }
 
 void wxDCColumnRunMarks::Flush()
@@ -473,11 +473,11 @@ void wxDCColumnRunMarks::Flush()
     const int markRows = int(m_markRows.size());
     int lo = 1, hi = 0;  // none yet
     for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
-        if (it->mark) {
+        if (it->kind & kMark) {
             if (tracked) {
                 // The top bit of a mark's middle row (never one of its
                 // columns): a later mark on the same pixel, the common case.
-                unsigned long long* covered = m_covered.data() + (it->y0 - m_top);
+                unsigned long long* covered = m_covered.data() + (it->y1 - m_top);
                 unsigned long long& middle = covered[m_reach];
                 if (middle >> 63) {
                     it->kept = false;
@@ -492,9 +492,10 @@ void wxDCColumnRunMarks::Flush()
                     middle |= 1ULL << 63;
                 }
             }
-            it->x1 = lo;
-            it->y1 = hi;
-        } else if (it->x0 == m_x && it->x1 == m_x) {
+            it->lo = lo;
+            it->hi = hi;
+        }
+        if ((it->kind & kSegment) && it->x0 == m_x && it->x1 == m_x) {
             const int from = std::min(it->y0, it->y1), to = std::max(it->y0, it->y1);
             if (lo > hi) {
                 lo = from;
@@ -507,12 +508,14 @@ void wxDCColumnRunMarks::Flush()
     }
 
     for (const Step& step : m_steps) {
-        if (!step.mark) {
+        if (step.kind & kSegment)
             m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
-        } else if (step.kept) {
+        if (!(step.kind & kMark))
+            continue;
+        if (step.kept) {
             // the mark lies over the lines drawn so far
-            m_lines.FlushOutside(m_x, step.x1, step.y1);
-            m_path.MarkEllipse(step.x0, step.y0, m_w, m_h);
+            m_lines.FlushOutside(m_x, step.lo, step.hi);
+            m_path.MarkEllipse(step.x1, step.y1, m_w, m_h);
             ++m_marksDrawn;
         } else {
             ++m_marksSkipped;

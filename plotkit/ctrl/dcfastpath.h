@@ -267,7 +267,7 @@ public:
         if (m_steps.empty())
             m_lines.AddSegment(x0, y0, x1, y1);  // no mark to keep under it
         else
-            m_steps.push_back(Step{ false, true, x0, y0, x1, y1 });
+            m_steps.push_back(Step{ x0, y0, x1, y1, 0, 0, kSegment, true });
     }
     // The pixels of a mark (null: unknown; a mark then covers only a mark
     // on the same pixel). Before the first mark, or after a flush.
@@ -281,7 +281,11 @@ public:
                 m_top = y;
             else if (y > m_bottom)
                 m_bottom = y;
-            m_steps.push_back(Step{ true, true, x, y, 0, 0 });
+            Step& last = m_steps.back();
+            if (last.kind == kSegment && last.x1 == x && last.y1 == y)
+                last.kind = kSegment | kMark;  // the mark at the segment's end
+            else
+                m_steps.push_back(Step{ x, y, x, y, 0, 0, kMark, true });
             return;
         }
         StartColumn(x, y);
@@ -301,11 +305,13 @@ private:
 
     void StartColumn(int x, int y);
 
+    enum { kSegment = 1, kMark = 2 };
     struct Step {
-        bool mark;           // else a segment
-        bool kept;           // a mark no later one covers
-        int x0, y0, x1, y1;  // a mark is at (x0, y0); a kept one's x1..y1:
-                             // the column's rows drawn again after it
+        int x0, y0, x1, y1;  // the segment; a mark is at (x1, y1)
+        int lo, hi;          // a kept mark: the column's rows drawn again after it
+        unsigned char kind;  // a segment, a mark, or both: the mark at the
+                             // segment's end
+        bool kept;           // a mark that later ones leave partly uncovered
     };
 
     wxDCColumnRunLines& m_lines;
