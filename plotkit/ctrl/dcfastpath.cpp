@@ -452,19 +452,20 @@ void wxDCColumnRunMarks::StartColumn(int x, int y)
     Flush();
     m_x = x;
     m_top = m_bottom = y;
-    m_steps.push_back(Step{ x, y, x, y, 0, 0, kMark, true });
+    Push(x, y, x, y, kMark);
 }
 
 void wxDCColumnRunMarks::Flush()
 {
-    if (m_steps.empty())
+    if (m_count == 0)
         return;
 
     // From the end back: a mark is kept when the later ones leave a pixel of
     // it uncovered (all held-back marks share the column, so their pixels
     // line up), and a kept one notes the rows of the column that the
     // segments after it cover, as far as they hang together (rows lo..hi:
-    // the pixels of the line from lo to hi).
+    // the pixels of the line from lo to hi), and the segments between it and
+    // the kept mark before.
     const long rows = long(m_bottom) - m_top + 1 + 2 * m_reach;
     const bool tracked = rows <= kMaxTrackedRows;
     if (tracked)
@@ -472,56 +473,88 @@ void wxDCColumnRunMarks::Flush()
     const unsigned long long* const mark = m_markRows.data();
     const int markRows = int(m_markRows.size());
     int lo = 1, hi = 0;  // none yet
-    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
-        if (it->kind & kMark) {
+    m_kept.clear();
+    Kept next{ m_count, 0, 0, true, true, 0, 0, 0, 0 };  // the end
+    long marks = 0;
+    for (size_t i = m_count; i-- > 0;) {
+        const Step& step = m_steps[i];
+        if (step.kind & kMark) {
+            ++marks;
+            bool kept = true;
             if (tracked) {
                 // The top bit of a mark's middle row (never one of its
                 // columns): a later mark on the same pixel, the common case.
-                unsigned long long* covered = m_covered.data() + (it->y1 - m_top);
+                unsigned long long* covered = m_covered.data() + (step.y1 - m_top);
                 unsigned long long& middle = covered[m_reach];
                 if (middle >> 63) {
-                    it->kept = false;
+                    kept = false;
                 } else {
                     int k = 0;
                     while (k < markRows && (covered[k] & mark[k]) == mark[k])
                         ++k;
-                    it->kept = k < markRows;
-                    if (it->kept)
+                    kept = k < markRows;
+                    if (kept)
                         for (k = 0; k < markRows; ++k)
                             covered[k] |= mark[k];
                     middle |= 1ULL << 63;
                 }
             }
-            it->lo = lo;
-            it->hi = hi;
+            if (kept) {
+                m_kept.push_back(next);
+                next = Kept{ i, lo, hi, true, true, 0, 0, 0, 0 };
+            }
         }
-        if ((it->kind & kSegment) && it->x0 == m_x && it->x1 == m_x) {
-            const int from = std::min(it->y0, it->y1), to = std::max(it->y0, it->y1);
-            if (lo > hi) {
-                lo = from;
-                hi = to;
-            } else if (from <= hi && to >= lo) {  // shares a row with them
-                lo = std::min(lo, from);
-                hi = std::max(hi, to);
+        if (step.kind & kSegment) {
+            const bool inColumn = step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1;
+            const int from = std::min(step.y0, step.y1), to = std::max(step.y0, step.y1);
+            if (inColumn) {
+                if (lo > hi) {
+                    lo = from;
+                    hi = to;
+                } else if (from <= hi && to >= lo) {  // shares a row with them
+                    lo = std::min(lo, from);
+                    hi = std::max(hi, to);
+                }
+            }
+            if (!inColumn || (!next.none && step.y1 != next.from)) {
+                next.chain = false;
+            } else if (next.none) {
+                next.none = false;
+                next.from = step.y0;
+                next.last = step.y1;
+                next.spanLo = from;
+                next.spanHi = to;
+            } else {
+                next.from = step.y0;
+                next.spanLo = std::min(next.spanLo, from);
+                next.spanHi = std::max(next.spanHi, to);
             }
         }
     }
+    m_kept.push_back(next);
 
-    for (const Step& step : m_steps) {
-        if (step.kind & kSegment)
-            m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
-        if (!(step.kind & kMark))
-            continue;
-        if (step.kept) {
-            // the mark lies over the lines drawn so far
-            m_lines.FlushOutside(m_x, step.lo, step.hi);
-            m_path.MarkEllipse(step.x1, step.y1, m_w, m_h);
-            ++m_marksDrawn;
-        } else {
-            ++m_marksSkipped;
+    // Then on: each kept mark over the segments before it.
+    size_t done = 0;  // steps drawn
+    for (size_t k = m_kept.size(); k-- > 0;) {
+        const Kept& kept = m_kept[k];
+        if (!kept.chain) {
+            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i)
+                if (m_steps[i].kind & kSegment)
+                    m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
+        } else if (!kept.none) {
+            m_lines.AddColumnSpan(m_x, kept.from, kept.spanLo, kept.spanHi, kept.last);
         }
+        if (kept.step < m_count) {
+            // the mark lies over the lines drawn so far
+            m_lines.FlushOutside(m_x, kept.lo, kept.hi);
+            m_path.MarkEllipse(m_steps[kept.step].x1, m_steps[kept.step].y1, m_w, m_h);
+            ++m_marksDrawn;
+            --marks;
+        }
+        done = kept.step + 1;
     }
-    m_steps.clear();
+    m_marksSkipped += marks;
+    m_count = 0;
 }
 
 // ----------------------------------------------------------------------------

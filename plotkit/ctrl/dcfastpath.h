@@ -21,6 +21,7 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
+#include <algorithm>
 #include <vector>
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
@@ -264,10 +265,10 @@ public:
 
     void AddSegment(int x0, int y0, int x1, int y1)
     {
-        if (m_steps.empty())
+        if (m_count == 0)
             m_lines.AddSegment(x0, y0, x1, y1);  // no mark to keep under it
         else
-            m_steps.push_back(Step{ x0, y0, x1, y1, 0, 0, kSegment, true });
+            Push(x0, y0, x1, y1, kSegment);
     }
     // The pixels of a mark (null: unknown; a mark then covers only a mark
     // on the same pixel). Before the first mark, or after a flush.
@@ -275,17 +276,17 @@ public:
 
     void AddMark(int x, int y)
     {
-        if (!m_steps.empty() && x == m_x && m_steps.size() < kMaxHeldSteps) {
+        if (m_count != 0 && x == m_x && m_count < kMaxHeldSteps) {
             // the hot case of dense data: one more mark in the column
             if (y < m_top)
                 m_top = y;
             else if (y > m_bottom)
                 m_bottom = y;
-            Step& last = m_steps.back();
+            Step& last = m_steps[m_count - 1];
             if (last.kind == kSegment && last.x1 == x && last.y1 == y)
                 last.kind = kSegment | kMark;  // the mark at the segment's end
             else
-                m_steps.push_back(Step{ x, y, x, y, 0, 0, kMark, true });
+                Push(x, y, x, y, kMark);
             return;
         }
         StartColumn(x, y);
@@ -303,21 +304,47 @@ private:
     // parts.
     static const size_t kMaxHeldSteps = 1 << 14;
 
-    void StartColumn(int x, int y);
-
     enum { kSegment = 1, kMark = 2 };
     struct Step {
         int x0, y0, x1, y1;  // the segment; a mark is at (x1, y1)
-        int lo, hi;          // a kept mark: the column's rows drawn again after it
         unsigned char kind;  // a segment, a mark, or both: the mark at the
                              // segment's end
-        bool kept;           // a mark that later ones leave partly uncovered
     };
+    // What the drawing does at a kept mark (or at the end): the segments
+    // since the one before, then the mark.
+    struct Kept {
+        size_t step;         // the mark's step; the count of steps: the end
+        int lo, hi;          // the column's rows that later segments draw
+        // The segments since the kept mark before, when they are a chain in
+        // the column (each from the row where the one before ended) from
+        // row `from` to row `last` over rows spanLo..spanHi; else (chain
+        // false) they are added one by one.
+        bool chain;
+        bool none;           // no segment
+        int from, last, spanLo, spanHi;
+    };
+
+    void Push(int x0, int y0, int x1, int y1, unsigned char kind)
+    {
+        // Field by field, in place: a copy of a whole step just written
+        // piecewise would wait for the pieces.
+        if (m_count == m_steps.size())
+            m_steps.resize(std::max<size_t>(64, 2 * m_steps.size()));
+        Step& step = m_steps[m_count++];
+        step.x0 = x0;
+        step.y0 = y0;
+        step.x1 = x1;
+        step.y1 = y1;
+        step.kind = kind;
+    }
+    void StartColumn(int x, int y);
 
     wxDCColumnRunLines& m_lines;
     wxDCPixelTarget& m_path;
     int m_w, m_h;
-    std::vector<Step> m_steps;  // from the first held-back mark on
+    std::vector<Step> m_steps;  // from the first held-back mark on: the first m_count
+    size_t m_count = 0;
+    std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows
     // The columns a mark covers, as bits from x - m_reach on, in each of its
