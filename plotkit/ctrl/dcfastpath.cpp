@@ -1460,6 +1460,8 @@ int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long 
     top -= by;
     right -= bx;
     bottom -= by;
+    if (left >= m_x0 && right <= m_x1 && top >= m_y0 && bottom <= m_y1)
+        return 2;  // within what is covered already (empty: never)
     const int inside = left >= 0 && top >= 0 && right < m_bounds.width && bottom < m_bounds.height ? 2 : 1;
     left = std::max(left, 0LL);
     top = std::max(top, 0LL);
@@ -1571,6 +1573,10 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         m_markPixels = m_path.GetMarkPixels(w, h, &m_markReach);
         m_markW = w;
         m_markH = h;
+        m_markPlaces.clear();
+        if (m_markPixels)
+            for (const wxDCMarkPixel& p : *m_markPixels)
+                m_markPlaces.emplace_back(ptrdiff_t(p.dy) * m_bounds.width + p.dx, 0xFF000000u | p.rgb);
     }
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
@@ -1582,10 +1588,9 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
     if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
         if (touched == 2) {
-            const ptrdiff_t stride = m_bounds.width;
-            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(stride) + size_t(x - m_bounds.x);
-            for (const wxDCMarkPixel& p : *pixels)
-                at[p.dy * stride + p.dx] = 0xFF000000u | p.rgb;
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(m_bounds.width) + size_t(x - m_bounds.x);
+            for (const auto& place : m_markPlaces)
+                at[place.first] = place.second;
         } else {
             for (const wxDCMarkPixel& p : *pixels)
                 Set(x + p.dx, y + p.dy, p.rgb);

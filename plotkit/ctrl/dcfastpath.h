@@ -22,6 +22,8 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
@@ -435,6 +437,8 @@ private:
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
+    // The mark's pixels as places in m_pixels from the point's, with values.
+    std::vector<std::pair<ptrdiff_t, unsigned>> m_markPlaces;
     void Record(const Op& op, double cost);
     struct PenAndBrush {
         wxPen pen;
