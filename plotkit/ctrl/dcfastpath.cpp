@@ -739,8 +739,9 @@ struct SpanTarget {
     long long left, top, right, bottom;
     unsigned value;
     // Tiles of 8 x 8 pixels (from the first pixel on) known to hold `value`
-    // everywhere, one byte each, non-zero when full; null when none are known.
-    const unsigned char* fullTiles;
+    // everywhere, one bit each (tileStride words a row of tiles), set when
+    // full; null when none are known.
+    const unsigned long long* fullTiles;
     long long tileStride;
     // Blocks of 8 x 8 tiles (64 x 64 pixels) whose tiles are all full, one
     // byte each; with fullTiles.
@@ -748,19 +749,20 @@ struct SpanTarget {
     long long blockStride;
     long long* rowsWritten;  // counts the rows of spans laid, when not null
 
-    // Whether the pixels [from, to) of the row already hold the value.
+    // Whether the pixels [from, to) of the row already hold the value: a
+    // word or two of bits however long the span.
     bool AlreadyFull(long long row, long long from, long long to) const
     {
-        const unsigned char* t = fullTiles + ((row - originY) >> 3) * tileStride;
-        const unsigned char* b = fullBlocks + ((row - originY) >> 6) * blockStride;
-        for (long long k = (from - originX) >> 3, last = (to - 1 - originX) >> 3; k <= last;) {
-            if (b[k >> 3]) {
-                k = (k | 7) + 1;  // on past the full block
-                continue;
-            }
-            if (!t[k])
+        const unsigned long long* t = fullTiles + ((row - originY) >> 3) * tileStride;
+        const long long first = (from - originX) >> 3, last = (to - 1 - originX) >> 3;
+        for (long long w = first >> 6; w <= last >> 6; ++w) {
+            unsigned long long bits = ~0ULL;
+            if (w == first >> 6)
+                bits &= ~0ULL << (first & 63);
+            if (w == last >> 6)
+                bits &= ~0ULL >> (63 - (last & 63));
+            if ((t[w] & bits) != bits)
                 return false;
-            ++k;
         }
         return true;
     }
@@ -1044,7 +1046,7 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             unsigned* const pixels = target.pixels;
             long long base = (row - target.originY) * target.stride - target.originX;
             const unsigned value = target.value;
-            const unsigned char* const tiles = target.fullTiles;
+            const unsigned long long* const tiles = target.fullTiles;
             long long written = 0;
             // Steps of k rows at once: x moves by quoK, plus one when the
             // remainder passes dy.
@@ -1066,7 +1068,7 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             // Passes over the band from this row when its spans all lie in
             // pixels that full() finds full: the spans of a straight band
             // reach farthest on its first and last rows.
-            auto passBand = [&](const Band& band, auto full) __attribute__((always_inline)) {
+            auto passBand = [&](const Band& band, auto full) {
                 const Fixed x0Last = x0 + band.quoLast + (r0 + band.remLast >= dy);
                 const Fixed x1Last = x1 + band.quoLast + (r1 + band.remLast >= dy);
                 const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
@@ -1094,10 +1096,10 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                 // last row done.)
                 if (tiles && ((row - target.originY) & 7) == 0) {
                     if (((row - target.originY) & 63) == 0 && stop - row > 64 &&
-                        passBand(blockBand, [&](long long lo, long long hi) __attribute__((always_inline)) { return target.BlocksFull(row, lo, hi); }))
+                        passBand(blockBand, [&](long long lo, long long hi) { return target.BlocksFull(row, lo, hi); }))
                         continue;
                     if (stop - row > 8 &&
-                        passBand(tileBand, [&](long long lo, long long hi) __attribute__((always_inline)) { return target.AlreadyFull(row, lo, hi); }))
+                        passBand(tileBand, [&](long long lo, long long hi) { return target.AlreadyFull(row, lo, hi); }))
                         continue;
                 }
                 long long from = PixelAt(x0), to = PixelAt(x1);
@@ -1634,7 +1636,7 @@ void wxDCPixelCanvas::Restart()
 
 long long wxDCPixelCanvas::TileStride() const
 {
-    return (m_bounds.width + 7) / 8;
+    return ((m_bounds.width + 7) / 8 + 63) / 64;
 }
 
 long long wxDCPixelCanvas::BlockStride() const
@@ -1644,12 +1646,12 @@ long long wxDCPixelCanvas::BlockStride() const
 
 void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
 {
-    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
-    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(stride - 1, (right - m_bounds.x) / 8);
+    const long long stride = TileStride(), columns = (m_bounds.width + 7) / 8, rows = (m_bounds.height + 7) / 8;
+    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(columns - 1, (right - m_bounds.x) / 8);
     const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
     for (long long ty = ty0; ty <= ty1; ++ty)
         for (long long tx = tx0; tx <= tx1; ++tx) {
-            m_fullTiles[size_t(ty * stride + tx)] = 0;
+            m_fullTiles[size_t(ty * stride + tx / 64)] &= ~(1ULL << (tx % 64));
             m_fullBlocks[size_t((ty / 8) * BlockStride() + tx / 8)] = 0;
         }
 }
@@ -1684,16 +1686,17 @@ void wxDCPixelCanvas::ScanTiles()
                 for (int x = 0; x < 8; ++x)
                     full = full && row[x] == value;
             }
-            m_fullTiles[size_t(ty * stride + tx)] = full;
+            if (full)
+                m_fullTiles[size_t(ty * stride + tx / 64)] |= 1ULL << (tx % 64);
         }
 
     // A block is full when its 64 tiles are.
     for (long long by = m_y0 / 64; by * 64 + 64 <= m_bounds.height && by * 64 <= m_y1; ++by)
         for (long long bx = m_x0 / 64; bx * 64 + 64 <= m_bounds.width && bx * 64 <= m_x1; ++bx) {
+            // Its tiles are eight bits of a word in each of eight rows.
             bool full = true;
             for (long long ty = by * 8; ty < by * 8 + 8 && full; ++ty)
-                for (long long tx = bx * 8; tx < bx * 8 + 8; ++tx)
-                    full = full && m_fullTiles[size_t(ty * stride + tx)];
+                full = ((m_fullTiles[size_t(ty * stride + bx / 8)] >> (bx % 8 * 8)) & 0xFF) == 0xFF;
             m_fullBlocks[size_t(by * blockStride + bx)] = full;
         }
 }

@@ -450,7 +450,7 @@ private:
     double m_directCost = 0;   // what drawing them again would cost, in ns
     // Tiles of 8 x 8 pixels full of the colour m_tilesValue (0: none known),
     // found by a look at the pixels now and then while one colour is laid.
-    std::vector<unsigned char> m_fullTiles;
+    std::vector<unsigned long long> m_fullTiles;  // a bit a tile
     std::vector<unsigned char> m_fullBlocks;  // of 8 x 8 tiles, all full
     unsigned m_tilesValue = 0;
     long long m_rowsSinceScan = 0;
