@@ -1056,9 +1056,25 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                 Fixed quoLast, remLast;  // to the band's last row
                 Fixed quo, rem;          // past it
             };
+            // k * stepRem / dy and its remainder for k up to 64 (stepRem <
+            // dy): a quotient below 64, found by shifts sooner than divided.
+            auto smallDivide = [&](Fixed n, Fixed& quotient, Fixed& remainder) {
+                quotient = 0;
+                for (int shift = 5; shift >= 0; --shift)
+                    if (n >= dy << shift) {
+                        n -= dy << shift;
+                        quotient += Fixed(1) << shift;
+                    }
+                remainder = n;
+            };
             auto bandOf = [&](long long k) {
-                const Fixed last = (k - 1) * stepRem, all = k * stepRem;
-                return Band{ k, (k - 1) * stepQuo + last / dy, last % dy, k * stepQuo + all / dy, all % dy };
+                Band band{ k, (k - 1) * stepQuo, 0, k * stepQuo, 0 };
+                Fixed quotient;
+                smallDivide((k - 1) * stepRem, quotient, band.remLast);
+                band.quoLast += quotient;
+                smallDivide(k * stepRem, quotient, band.rem);
+                band.quo += quotient;
+                return band;
             };
             Band tileBand{ 8, 0, 0, 0, 0 }, blockBand{ 64, 0, 0, 0, 0 };
             if (tiles) {
