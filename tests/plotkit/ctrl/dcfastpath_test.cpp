@@ -746,6 +746,67 @@ TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
     EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
 }
 
+// Lines across a wide region full of their colour are passed over 64 rows at
+// a time where whole blocks of 64 x 64 pixels are full, eight rows where
+// tiles are, and drawn row by row near their ends: steep and shallow lines,
+// ends inside the region, just beyond it or far out, and marks laid into the
+// region (whose pixels are not the pen's) that later lines must cross
+// exactly.
+TEST(DCPixelCanvas, LinesAcrossFullBlocksStayExact)
+{
+    const wxRect bounds(0, 0, 400, 330);
+    std::mt19937 rng(11);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int width : { 1, 2, 5 }) {
+        SCOPED_TRACE(width);
+        const wxPen pen(*wxBLUE, width);
+        Canvas plain(400, 330), sunk(400, 330);
+        plain.dc.SetPen(pen);
+        sunk.dc.SetPen(pen);
+        long scans = 0;
+        {
+            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+            wxDCPixelCanvas canvas(sunkPath, bounds);
+            ASSERT_TRUE(canvas.SetPen(pen));
+            auto line = [&](int x0, int y0, int x1, int y1) {
+                plainPath.Line(x0, y0, x1, y1);
+                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+            };
+            for (int y = 40; y < 300; ++y)  // rows 40 to 299 filled, twice over
+                line(-10, y, 410, 340 - y);
+            for (int y = 40; y < 300; ++y)
+                line(-10, y, 410, y);
+            // An end anywhere, in the region or round it.
+            auto end = [&](int& x, int& y) {
+                switch (uniform(0, 3)) {
+                case 0: x = uniform(-30, 430); y = uniform(-30, 360); break;
+                case 1: x = uniform(0, 400); y = uniform(0, 1) ? uniform(30, 40) : uniform(299, 309); break;
+                default: x = uniform(20, 380); y = uniform(50, 290); break;
+                }
+            };
+            for (int k = 0; k < 4000; ++k) {
+                int x0, y0, x1, y1;
+                end(x0, y0);
+                end(x1, y1);
+                if (k % 3 == 0)
+                    x1 = x0 + uniform(-12, 12);  // steep
+                else if (k % 3 == 1)
+                    y1 = y0 + uniform(-12, 12);  // shallow
+                line(x0, y0, x1, y1);
+                if (k % 500 == 250) {  // a mark in the region, crossed by the lines after it
+                    const int mx = uniform(60, 340), my = uniform(60, 280);
+                    plainPath.MarkEllipse(mx, my, 2, 2);
+                    ASSERT_TRUE(canvas.AddMark(mx, my, 2, 2));
+                }
+            }
+            canvas.Flush();
+            scans = canvas.GetTileScans();
+        }
+        EXPECT_GT(scans, 0);
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+    }
+}
+
 // Lines whose bodies cross a region already full of their colour and whose
 // ends lie just beyond it: the parts passed over and the ends drawn after
 // them join exactly.
