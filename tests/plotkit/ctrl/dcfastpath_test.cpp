@@ -746,6 +746,38 @@ TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
     EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
 }
 
+namespace {
+
+// Lays the same lines and marks plainly and through a canvas of bounds (at
+// the origin) with pen, draw(line, mark) saying which, and expects the same
+// pixels and the canvas to have looked at its tiles.
+template <class Draw>
+void ExpectCanvasAsPlain(const wxRect& bounds, const wxPen& pen, Draw draw)
+{
+    Canvas plain(bounds.width, bounds.height), sunk(bounds.width, bounds.height);
+    plain.dc.SetPen(pen);
+    sunk.dc.SetPen(pen);
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, bounds);
+        ASSERT_TRUE(canvas.SetPen(pen));
+        auto line = [&](int x0, int y0, int x1, int y1) {
+            plainPath.Line(x0, y0, x1, y1);
+            ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+        };
+        auto mark = [&](int x, int y) {
+            plainPath.MarkEllipse(x, y, 2, 2);
+            ASSERT_TRUE(canvas.AddMark(x, y, 2, 2));
+        };
+        draw(line, mark);
+        canvas.Flush();
+        EXPECT_GT(canvas.GetTileScans(), 0);
+    }
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
+
+} // namespace
+
 // Lines across a wide region full of their colour are passed over 64 rows at
 // a time where whole blocks of 64 x 64 pixels are full, eight rows where
 // tiles are, and drawn row by row near their ends: steep and shallow lines,
@@ -754,36 +786,23 @@ TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
 // exactly.
 TEST(DCPixelCanvas, LinesAcrossFullBlocksStayExact)
 {
-    const wxRect bounds(0, 0, 400, 330);
     std::mt19937 rng(11);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // An end anywhere, in the region or round it.
+    auto end = [&](int& x, int& y) {
+        switch (uniform(0, 3)) {
+        case 0: x = uniform(-30, 430); y = uniform(-30, 360); break;
+        case 1: x = uniform(0, 400); y = uniform(0, 1) ? uniform(30, 40) : uniform(299, 309); break;
+        default: x = uniform(20, 380); y = uniform(50, 290); break;
+        }
+    };
     for (int width : { 1, 2, 5 }) {
         SCOPED_TRACE(width);
-        const wxPen pen(*wxBLUE, width);
-        Canvas plain(400, 330), sunk(400, 330);
-        plain.dc.SetPen(pen);
-        sunk.dc.SetPen(pen);
-        long scans = 0;
-        {
-            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
-            wxDCPixelCanvas canvas(sunkPath, bounds);
-            ASSERT_TRUE(canvas.SetPen(pen));
-            auto line = [&](int x0, int y0, int x1, int y1) {
-                plainPath.Line(x0, y0, x1, y1);
-                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
-            };
+        ExpectCanvasAsPlain(wxRect(0, 0, 400, 330), wxPen(*wxBLUE, width), [&](auto line, auto mark) {
             for (int y = 40; y < 300; ++y)  // rows 40 to 299 filled, twice over
                 line(-10, y, 410, 340 - y);
             for (int y = 40; y < 300; ++y)
                 line(-10, y, 410, y);
-            // An end anywhere, in the region or round it.
-            auto end = [&](int& x, int& y) {
-                switch (uniform(0, 3)) {
-                case 0: x = uniform(-30, 430); y = uniform(-30, 360); break;
-                case 1: x = uniform(0, 400); y = uniform(0, 1) ? uniform(30, 40) : uniform(299, 309); break;
-                default: x = uniform(20, 380); y = uniform(50, 290); break;
-                }
-            };
             for (int k = 0; k < 4000; ++k) {
                 int x0, y0, x1, y1;
                 end(x0, y0);
@@ -793,17 +812,10 @@ TEST(DCPixelCanvas, LinesAcrossFullBlocksStayExact)
                 else if (k % 3 == 1)
                     y1 = y0 + uniform(-12, 12);  // shallow
                 line(x0, y0, x1, y1);
-                if (k % 500 == 250) {  // a mark in the region, crossed by the lines after it
-                    const int mx = uniform(60, 340), my = uniform(60, 280);
-                    plainPath.MarkEllipse(mx, my, 2, 2);
-                    ASSERT_TRUE(canvas.AddMark(mx, my, 2, 2));
-                }
+                if (k % 500 == 250)  // a mark in the region, crossed by the lines after it
+                    mark(uniform(60, 340), uniform(60, 280));
             }
-            canvas.Flush();
-            scans = canvas.GetTileScans();
-        }
-        EXPECT_GT(scans, 0);
-        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+        });
     }
 }
 
@@ -812,30 +824,15 @@ TEST(DCPixelCanvas, LinesAcrossFullBlocksStayExact)
 // them join exactly.
 TEST(DCPixelCanvas, LinesLeavingAFullRegionEndExactly)
 {
-    const wxRect bounds(0, 0, 160, 120);
     std::mt19937 rng(8);
     std::uniform_int_distribution<int> x(-20, 180), inside(30, 90), above(22, 29), below(91, 98), pick(0, 1);
     for (int width : { 1, 2, 5 }) {
         SCOPED_TRACE(width);
-        const wxPen pen(*wxBLUE, width);
-        Canvas plain(160, 120), sunk(160, 120);
-        plain.dc.SetPen(pen);
-        sunk.dc.SetPen(pen);
-        {
-            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
-            wxDCPixelCanvas canvas(sunkPath, bounds);
-            ASSERT_TRUE(canvas.SetPen(pen));
-            auto line = [&](int x0, int y0, int x1, int y1) {
-                plainPath.Line(x0, y0, x1, y1);
-                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
-            };
+        ExpectCanvasAsPlain(wxRect(0, 0, 160, 120), wxPen(*wxBLUE, width), [&](auto line, auto) {
             for (int k = 0; k < 400; ++k)  // rows 30 to 90 filled, many times over
                 line(-10, 30 + k % 61, 170, 30 + (k * 7) % 61);
             for (int k = 0; k < 3000; ++k)
                 line(x(rng), inside(rng), x(rng), pick(rng) ? above(rng) : below(rng));
-            canvas.Flush();
-            EXPECT_GT(canvas.GetTileScans(), 0);
-        }
-        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+        });
     }
 }
