@@ -474,7 +474,12 @@ void wxDCColumnRunMarks::Flush()
     const int markRows = int(m_markRows.size());
     int lo = 1, hi = 0;  // none yet
     m_kept.clear();
-    Kept next{ m_count, 0, 0, true, true, 0, 0, 0, 0 };  // the end
+    // The kept mark (or the end) the segments met now lead to, and their
+    // chain so far, in locals that stay in registers.
+    size_t nextStep = m_count;
+    int nextLo = 0, nextHi = 0;
+    bool chain = true, none = true;
+    int from = 0, last = 0, spanLo = 0, spanHi = 0;
     long marks = 0;
     for (size_t i = m_count; i-- > 0;) {
         const Step& step = m_steps[i];
@@ -489,49 +494,53 @@ void wxDCColumnRunMarks::Flush()
                 if (middle >> 63) {
                     kept = false;
                 } else {
-                    int k = 0;
-                    while (k < markRows && (covered[k] & mark[k]) == mark[k])
-                        ++k;
-                    kept = k < markRows;
-                    if (kept)
-                        for (k = 0; k < markRows; ++k)
-                            covered[k] |= mark[k];
+                    // All rows, without a branch: a covered mark adds
+                    // nothing to what covers it.
+                    unsigned long long missing = 0;
+                    for (int k = 0; k < markRows; ++k) {
+                        missing |= mark[k] & ~covered[k];
+                        covered[k] |= mark[k];
+                    }
+                    kept = missing != 0;
                     middle |= 1ULL << 63;
                 }
             }
             if (kept) {
-                m_kept.push_back(next);
-                next = Kept{ i, lo, hi, true, true, 0, 0, 0, 0 };
+                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+                nextStep = i;
+                nextLo = lo;
+                nextHi = hi;
+                chain = none = true;
             }
         }
         if (step.kind & kSegment) {
             const bool inColumn = step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1;
-            const int from = std::min(step.y0, step.y1), to = std::max(step.y0, step.y1);
+            const int top = std::min(step.y0, step.y1), bottom = std::max(step.y0, step.y1);
             if (inColumn) {
                 if (lo > hi) {
-                    lo = from;
-                    hi = to;
-                } else if (from <= hi && to >= lo) {  // shares a row with them
-                    lo = std::min(lo, from);
-                    hi = std::max(hi, to);
+                    lo = top;
+                    hi = bottom;
+                } else if (top <= hi && bottom >= lo) {  // shares a row with them
+                    lo = std::min(lo, top);
+                    hi = std::max(hi, bottom);
                 }
             }
-            if (!inColumn || (!next.none && step.y1 != next.from)) {
-                next.chain = false;
-            } else if (next.none) {
-                next.none = false;
-                next.from = step.y0;
-                next.last = step.y1;
-                next.spanLo = from;
-                next.spanHi = to;
+            if (!inColumn || (!none && step.y1 != from)) {
+                chain = false;
+            } else if (none) {
+                none = false;
+                from = step.y0;
+                last = step.y1;
+                spanLo = top;
+                spanHi = bottom;
             } else {
-                next.from = step.y0;
-                next.spanLo = std::min(next.spanLo, from);
-                next.spanHi = std::max(next.spanHi, to);
+                from = step.y0;
+                spanLo = std::min(spanLo, top);
+                spanHi = std::max(spanHi, bottom);
             }
         }
     }
-    m_kept.push_back(next);
+    m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
 
     // Then on: each kept mark over the segments before it.
     size_t done = 0;  // steps drawn
