@@ -429,65 +429,170 @@ void wxDCColumnRunLines::Flush()
     }
 }
 
+void wxDCColumnRunLines::FlushOutside(int x, int lo, int hi)
+{
+    if (!m_open || x != m_x || lo > hi || m_hi < lo || m_lo > hi) {
+        Flush();
+        return;
+    }
+    // The run meets lo..hi: the line from m_lo to m_hi lights the pixels of
+    // the lines m_lo..lo, lo..hi and hi..m_hi, and the middle one comes later.
+    m_open = false;
+    if (!(m_lo < m_hi || m_lit))
+        return;
+    if (m_lo < lo) {
+        m_path.Line(m_x, m_lo, m_x, lo);
+        ++m_linesDrawn;
+    }
+    if (m_hi > hi) {
+        m_path.Line(m_x, hi, m_x, m_hi);
+        ++m_linesDrawn;
+    }
+}
+
 // ----------------------------------------------------------------------------
 
 namespace {
-// Columns of dense data rarely hold more; a longer stretch is drawn in parts.
-const size_t kMaxHeldSteps = 1 << 14;
 // Rows farther apart than this are not tracked; all their marks are drawn.
 const int kMaxTrackedRows = 1 << 16;
 } // namespace
 
-void wxDCColumnRunMarks::AddMark(int x, int y)
+const size_t wxDCColumnRunMarks::kMaxHeldSteps;
+
+void wxDCColumnRunMarks::SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels)
 {
-    if (!m_steps.empty() && (x != m_x || m_steps.size() >= kMaxHeldSteps))
-        Flush();
-    if (m_steps.empty()) {
-        m_x = x;
-        m_top = m_bottom = y;
-    } else {
-        m_top = std::min(m_top, y);
-        m_bottom = std::max(m_bottom, y);
-    }
-    m_steps.push_back(Step{ true, true, x, y, 0, 0 });
+    m_reach = 0;
+    m_markRows.assign(1, 1);
+    if (!pixels || pixels->empty())
+        return;
+    int reach = 0;
+    for (const wxDCMarkPixel& p : *pixels)
+        reach = std::max(reach, std::max(std::abs(p.dx), std::abs(p.dy)));
+    if (reach > 31)
+        return;  // wider than the bits
+    m_reach = reach;
+    m_markRows.assign(size_t(2 * reach + 1), 0);
+    for (const wxDCMarkPixel& p : *pixels)
+        m_markRows[size_t(p.dy + reach)] |= 1ULL << (p.dx + reach);
+}
+
+void wxDCColumnRunMarks::StartColumn(int x, int y)
+{
+    Flush();
+    m_x = x;
+    m_top = m_bottom = y;
+    Push(x, y, x, y, kMark);
 }
 
 void wxDCColumnRunMarks::Flush()
 {
-    if (m_steps.empty())
+    if (m_count == 0)
         return;
 
-    // From the end back: a mark is kept when no later one has its row (all
-    // held-back marks share the column).
-    const long rows = long(m_bottom) - m_top + 1;
-    if (rows <= kMaxTrackedRows) {
-        if (m_rowStamps.size() < size_t(rows))
-            m_rowStamps.resize(size_t(rows), 0u);
-        if (++m_stamp == 0) {
-            std::fill(m_rowStamps.begin(), m_rowStamps.end(), 0u);
-            m_stamp = 1;
+    // From the end back: a mark is kept when the later ones leave a pixel of
+    // it uncovered (all held-back marks share the column, so their pixels
+    // line up), and a kept one notes the rows of the column that the
+    // segments after it cover, as far as they hang together (rows lo..hi:
+    // the pixels of the line from lo to hi), and the segments between it and
+    // the kept mark before.
+    const long rows = long(m_bottom) - m_top + 1 + 2 * m_reach;
+    const bool tracked = rows <= kMaxTrackedRows;
+    if (tracked)
+        m_covered.assign(size_t(rows), 0);
+    const unsigned long long* const mark = m_markRows.data();
+    const int markRows = int(m_markRows.size());
+    int lo = 1, hi = 0;  // none yet
+    m_kept.clear();
+    // The kept mark (or the end) the segments met now lead to, and their
+    // chain so far, in locals that stay in registers.
+    size_t nextStep = m_count;
+    int nextLo = 0, nextHi = 0;
+    bool chain = true, none = true;
+    int from = 0, last = 0, spanLo = 0, spanHi = 0;
+    long marks = 0;
+    for (size_t i = m_count; i-- > 0;) {
+        const Step& step = m_steps[i];
+        if (step.kind & kMark) {
+            ++marks;
+            bool kept = true;
+            if (tracked) {
+                // The top bit of a mark's middle row (never one of its
+                // columns): a later mark on the same pixel, the common case.
+                unsigned long long* covered = m_covered.data() + (step.y1 - m_top);
+                unsigned long long& middle = covered[m_reach];
+                if (middle >> 63) {
+                    kept = false;
+                } else {
+                    // All rows, without a branch: a covered mark adds
+                    // nothing to what covers it.
+                    unsigned long long missing = 0;
+                    for (int k = 0; k < markRows; ++k) {
+                        missing |= mark[k] & ~covered[k];
+                        covered[k] |= mark[k];
+                    }
+                    kept = missing != 0;
+                    middle |= 1ULL << 63;
+                }
+            }
+            if (kept) {
+                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+                nextStep = i;
+                nextLo = lo;
+                nextHi = hi;
+                chain = none = true;
+            }
         }
-        for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
-            if (!it->mark)
-                continue;
-            unsigned& stamp = m_rowStamps[size_t(it->y0 - m_top)];
-            it->kept = stamp != m_stamp;
-            stamp = m_stamp;
+        if (step.kind & kSegment) {
+            const bool inColumn = step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1;
+            const int top = std::min(step.y0, step.y1), bottom = std::max(step.y0, step.y1);
+            if (inColumn) {
+                if (lo > hi) {
+                    lo = top;
+                    hi = bottom;
+                } else if (top <= hi && bottom >= lo) {  // shares a row with them
+                    lo = std::min(lo, top);
+                    hi = std::max(hi, bottom);
+                }
+            }
+            if (!inColumn || (!none && step.y1 != from)) {
+                chain = false;
+            } else if (none) {
+                none = false;
+                from = step.y0;
+                last = step.y1;
+                spanLo = top;
+                spanHi = bottom;
+            } else {
+                from = step.y0;
+                spanLo = std::min(spanLo, top);
+                spanHi = std::max(spanHi, bottom);
+            }
         }
     }
+    m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
 
-    for (const Step& step : m_steps) {
-        if (!step.mark) {
-            m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
-        } else if (step.kept) {
-            m_lines.Flush();  // the mark lies over the lines drawn so far
-            m_path.MarkEllipse(step.x0, step.y0, m_w, m_h);
-            ++m_marksDrawn;
-        } else {
-            ++m_marksSkipped;
+    // Then on: each kept mark over the segments before it.
+    size_t done = 0;  // steps drawn
+    for (size_t k = m_kept.size(); k-- > 0;) {
+        const Kept& kept = m_kept[k];
+        if (!kept.chain) {
+            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i)
+                if (m_steps[i].kind & kSegment)
+                    m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
+        } else if (!kept.none) {
+            m_lines.AddColumnSpan(m_x, kept.from, kept.spanLo, kept.spanHi, kept.last);
         }
+        if (kept.step < m_count) {
+            // the mark lies over the lines drawn so far
+            m_lines.FlushOutside(m_x, kept.lo, kept.hi);
+            m_path.MarkEllipse(m_steps[kept.step].x1, m_steps[kept.step].y1, m_w, m_h);
+            ++m_marksDrawn;
+            --marks;
+        }
+        done = kept.step + 1;
     }
-    m_steps.clear();
+    m_marksSkipped += marks;
+    m_count = 0;
 }
 
 // ----------------------------------------------------------------------------
@@ -556,6 +661,7 @@ struct LineShape {
     double lineWidth;   // the stroke's width; a zero width strokes one pixel
     Fixed offset;       // odd widths run through pixel centres
     std::vector<FixedPoint> penVertices;  // the round cap's polygon
+    std::vector<FixedPoint> penEdges;     // from each vertex to the next
     int reach;          // pixels the ink reaches beyond the segment's ends
     StepPixels steps[2 * kMaxStepDx + 1];
 };
@@ -586,13 +692,18 @@ LineShape* NewLineShape(int width, int cap, bool identity)
             shape->penVertices.push_back(FixedPoint{ FixedFromDouble(radius * std::cos(theta)),
                                                      FixedFromDouble(radius * std::sin(theta)) });
         }
+        const std::vector<FixedPoint>& v = shape->penVertices;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const FixedPoint& next = v[i + 1 < v.size() ? i + 1 : 0];
+            shape->penEdges.push_back(FixedPoint{ next.x - v[i].x, next.y - v[i].y });
+        }
     }
     shape->reach = int(std::ceil(shape->lineWidth * 0.75)) + 2;  // a square cap's corner included
     return shape;
 }
 
 // The toolkit's order of two directions, ties included.
-int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
+inline int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
 {
     const Fixed l = ady * bdx, r = bdy * adx;
     if (l != r)
@@ -613,16 +724,13 @@ int SlopeCompare(Fixed adx, Fixed ady, Fixed bdx, Fixed bdy)
 // that directions along a pen edge choose the same vertices.
 void FindCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int& stop)
 {
-    const std::vector<FixedPoint>& v = shape.penVertices;
-    const int n = int(v.size());
+    const FixedPoint* edges = shape.penEdges.data();
+    const int n = int(shape.penEdges.size());
     auto ccw = [&](int i, Fixed& sx, Fixed& sy) {
-        sx = v[size_t((i + 1) % n)].x - v[size_t(i)].x;
-        sy = v[size_t((i + 1) % n)].y - v[size_t(i)].y;
+        sx = edges[i].x;
+        sy = edges[i].y;
     };
-    auto cw = [&](int i, Fixed& sx, Fixed& sy) {
-        sx = v[size_t(i)].x - v[size_t((i + n - 1) % n)].x;
-        sy = v[size_t(i)].y - v[size_t((i + n - 1) % n)].y;
-    };
+    auto cw = [&](int i, Fixed& sx, Fixed& sy) { ccw(i == 0 ? n - 1 : i - 1, sx, sy); };
     const Fixed ox = -dx, oy = -dy;
     Fixed sx, sy;
     int lo = 0, hi = n;
@@ -669,17 +777,40 @@ struct SpanTarget {
     long long left, top, right, bottom;
     unsigned value;
     // Tiles of 8 x 8 pixels (from the first pixel on) known to hold `value`
-    // everywhere, one byte each, non-zero when full; null when none are known.
-    const unsigned char* fullTiles;
+    // everywhere, one bit each (tileStride words a row of tiles), set when
+    // full; null when none are known.
+    const unsigned long long* fullTiles;
     long long tileStride;
+    // Blocks of 8 x 8 tiles (64 x 64 pixels) whose tiles are all full, one
+    // byte each; with fullTiles.
+    const unsigned char* fullBlocks;
+    long long blockStride;
     long long* rowsWritten;  // counts the rows of spans laid, when not null
 
-    // Whether the pixels [from, to) of the row already hold the value.
+    // Whether the pixels [from, to) of the row already hold the value: a
+    // word or two of bits however long the span.
     bool AlreadyFull(long long row, long long from, long long to) const
     {
-        const unsigned char* t = fullTiles + ((row - originY) >> 3) * tileStride;
-        for (long long k = (from - originX) >> 3, last = (to - 1 - originX) >> 3; k <= last; ++k)
-            if (!t[k])
+        const unsigned long long* t = fullTiles + ((row - originY) >> 3) * tileStride;
+        const long long first = (from - originX) >> 3, last = (to - 1 - originX) >> 3;
+        for (long long w = first >> 6; w <= last >> 6; ++w) {
+            unsigned long long bits = ~0ULL;
+            if (w == first >> 6)
+                bits &= ~0ULL << (first & 63);
+            if (w == last >> 6)
+                bits &= ~0ULL >> (63 - (last & 63));
+            if ((t[w] & bits) != bits)
+                return false;
+        }
+        return true;
+    }
+    // Whether the blocks that the pixels [from, to) of the band of 64 rows
+    // from row (a multiple of 64 from the first pixel) meet are all full.
+    bool BlocksFull(long long row, long long from, long long to) const
+    {
+        const unsigned char* b = fullBlocks + ((row - originY) >> 6) * blockStride;
+        for (long long k = (from - originX) >> 6, last = (to - 1 - originX) >> 6; k <= last; ++k)
+            if (!b[k])
                 return false;
         return true;
     }
@@ -720,10 +851,15 @@ private:
     void AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits);
     void PushEdge(FixedPoint p1, FixedPoint p2, Fixed top, Fixed bottom, int dir)
     {
-        m_edges.push_back(Edge{ p1, p2.x - p1.x, p2.y - p1.y, top, bottom, dir });
+        // An edge that serves no row (most edges of a thin pen's caps) would
+        // never join the active ones.
+        if (PixelAt(top) < PixelAt(bottom))
+            m_edges.push_back(Edge{ p1, p2.x - p1.x, p2.y - p1.y, top, bottom, dir });
     }
+    void PushOutline(FixedPoint p) { m_outline[m_outlineSize++] = p; }
 
-    std::vector<FixedPoint> m_outline;
+    std::vector<FixedPoint> m_outline;  // its first m_outlineSize points
+    size_t m_outlineSize = 0;
     std::vector<Edge> m_edges;
     std::vector<Active> m_active;
     std::vector<std::pair<long long, int>> m_crossings;
@@ -731,7 +867,9 @@ private:
 
 void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b)
 {
-    m_outline.clear();
+    m_outlineSize = 0;
+    if (m_outline.size() < 8 + 2 * shape.penVertices.size())
+        m_outline.resize(8 + 2 * shape.penVertices.size());
     Fixed dx = b.x - a.x, dy = b.y - a.y;
     if (dx == 0 && dy == 0) {
         if (shape.cap != 0)
@@ -767,20 +905,20 @@ void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoi
             int start, stop;
             FindCapVertices(shape, fx, fy, start, stop);
             for (int i = stop, k = 0; i != start && k < n; ++k) {
-                i = (i + 1) % n;
-                m_outline.push_back(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
+                i = i + 1 == n ? 0 : i + 1;
+                PushOutline(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
             }
         } else if (shape.cap == 2) {
             const Fixed ex = FixedFromDouble(vx * half), ey = FixedFromDouble(vy * half);
-            m_outline.push_back(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
-            m_outline.push_back(FixedPoint{ p.x + to.x + ex, p.y + to.y + ey });
+            PushOutline(FixedPoint{ p.x + from.x + ex, p.y + from.y + ey });
+            PushOutline(FixedPoint{ p.x + to.x + ex, p.y + to.y + ey });
         }
     };
-    m_outline.push_back(FixedPoint{ a.x + cw.x, a.y + cw.y });
-    m_outline.push_back(FixedPoint{ b.x + cw.x, b.y + cw.y });
+    PushOutline(FixedPoint{ a.x + cw.x, a.y + cw.y });
+    PushOutline(FixedPoint{ b.x + cw.x, b.y + cw.y });
     cap(b, dx, dy, ux, uy, cw, ccw);
-    m_outline.push_back(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
-    m_outline.push_back(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
+    PushOutline(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
+    PushOutline(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
     cap(a, -dx, -dy, -ux, -uy, ccw, cw);
 }
 
@@ -862,11 +1000,25 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                           const SpanTarget& target)
 {
     BuildOutline(shape, a, b);
-    if (m_outline.size() < 3)
+    if (m_outlineSize < 3)
         return;
     m_edges.clear();
-    for (size_t i = 0; i < m_outline.size(); ++i)
-        AddEdge(m_outline[i], m_outline[(i + 1) % m_outline.size()], limits);
+    // The outline lies within the pen's reach of the ends.
+    const Fixed reach = Fixed(shape.reach) * kFixedOne;
+    if (std::min(a.x, b.x) - reach >= limits.x1 && std::max(a.x, b.x) + reach <= limits.x2 &&
+        std::min(a.y, b.y) - reach >= limits.y1 && std::max(a.y, b.y) + reach <= limits.y2) {
+        // Nothing to cut.
+        for (size_t i = 0; i < m_outlineSize; ++i) {
+            const FixedPoint p1 = m_outline[i], p2 = m_outline[i + 1 < m_outlineSize ? i + 1 : 0];
+            if (p1.y < p2.y)
+                PushEdge(p1, p2, p1.y, p2.y, 1);
+            else if (p1.y > p2.y)
+                PushEdge(p2, p1, p2.y, p1.y, -1);
+        }
+    } else {
+        for (size_t i = 0; i < m_outlineSize; ++i)
+            AddEdge(m_outline[i], m_outline[i + 1 < m_outlineSize ? i + 1 : 0], limits);
+    }
     if (m_edges.empty())
         return;
 
@@ -932,43 +1084,77 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             unsigned* const pixels = target.pixels;
             long long base = (row - target.originY) * target.stride - target.originX;
             const unsigned value = target.value;
-            const unsigned char* const tiles = target.fullTiles;
+            const unsigned long long* const tiles = target.fullTiles;
             long long written = 0;
             // Steps of k rows at once: x moves by quoK, plus one when the
             // remainder passes dy.
             const Fixed stepQuo = m_active[0].stepQuo, stepRem = m_active[0].stepRem;
-            auto stepsOf = [&](Fixed k, Fixed& quoK, Fixed& remK) {
-                const Fixed total = k * stepRem;
-                quoK = k * stepQuo + total / dy;
-                remK = total % dy;
+            struct Band {
+                long long rows;
+                Fixed quoLast, remLast;  // to the band's last row
+                Fixed quo, rem;          // past it
             };
-            Fixed quo7 = 0, rem7 = 0, quo8 = 0, rem8 = 0;
+            // k * stepRem / dy and its remainder for k up to 64 (stepRem <
+            // dy): a quotient below 64, found by shifts sooner than divided.
+            auto smallDivide = [&](Fixed n, Fixed& quotient, Fixed& remainder) {
+                quotient = 0;
+                for (int shift = 5; shift >= 0; --shift)
+                    if (n >= dy << shift) {
+                        n -= dy << shift;
+                        quotient += Fixed(1) << shift;
+                    }
+                remainder = n;
+            };
+            auto bandOf = [&](long long k) {
+                Band band{ k, (k - 1) * stepQuo, 0, k * stepQuo, 0 };
+                Fixed quotient;
+                smallDivide((k - 1) * stepRem, quotient, band.remLast);
+                band.quoLast += quotient;
+                smallDivide(k * stepRem, quotient, band.rem);
+                band.quo += quotient;
+                return band;
+            };
+            Band tileBand{ 8, 0, 0, 0, 0 }, blockBand{ 64, 0, 0, 0, 0 };
             if (tiles) {
-                stepsOf(7, quo7, rem7);
-                stepsOf(8, quo8, rem8);
+                tileBand = bandOf(8);
+                blockBand = bandOf(64);
             }
+            // Passes over the band from this row when its spans all lie in
+            // pixels that full() finds full: the spans of a straight band
+            // reach farthest on its first and last rows.
+            auto passBand = [&](const Band& band, auto full) {
+                const Fixed x0Last = x0 + band.quoLast + (r0 + band.remLast >= dy);
+                const Fixed x1Last = x1 + band.quoLast + (r1 + band.remLast >= dy);
+                const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
+                                                       std::min(PixelAt(x1), PixelAt(x1Last))), left);
+                const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
+                                                       std::max(PixelAt(x1), PixelAt(x1Last))), right);
+                if (lo < hi && !full(lo, hi))
+                    return false;
+                row += band.rows;
+                base += band.rows * target.stride;
+                r0 += band.rem;
+                x0 += band.quo + (r0 >= dy);
+                r0 -= r0 >= dy ? dy : 0;
+                r1 += band.rem;
+                x1 += band.quo + (r1 >= dy);
+                r1 -= r1 >= dy ? dy : 0;
+                return true;
+            };
             for (;;) {
-                // A band of eight rows (one row of tiles) whose spans all lie
-                // in full tiles is passed over whole.
+                // A band of 64 rows (one row of blocks), or else of eight
+                // rows (one row of tiles), whose spans all lie in full blocks
+                // or tiles is passed over whole: the long middle of a line
+                // across a full region costs a few looks.
                 // (Never the last rows: the loop ends with the edges on the
                 // last row done.)
-                if (tiles && ((row - target.originY) & 7) == 0 && stop - row > 8) {
-                    const Fixed x0Last = x0 + quo7 + (r0 + rem7 >= dy), x1Last = x1 + quo7 + (r1 + rem7 >= dy);
-                    const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
-                                                           std::min(PixelAt(x1), PixelAt(x1Last))), left);
-                    const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
-                                                           std::max(PixelAt(x1), PixelAt(x1Last))), right);
-                    if (lo >= hi || target.AlreadyFull(row, lo, hi)) {
-                        row += 8;
-                        base += 8 * target.stride;
-                        r0 += rem8;
-                        x0 += quo8 + (r0 >= dy);
-                        r0 -= r0 >= dy ? dy : 0;
-                        r1 += rem8;
-                        x1 += quo8 + (r1 >= dy);
-                        r1 -= r1 >= dy ? dy : 0;
+                if (tiles && ((row - target.originY) & 7) == 0) {
+                    if (((row - target.originY) & 63) == 0 && stop - row > 64 &&
+                        passBand(blockBand, [&](long long lo, long long hi) { return target.BlocksFull(row, lo, hi); }))
                         continue;
-                    }
+                    if (stop - row > 8 &&
+                        passBand(tileBand, [&](long long lo, long long hi) { return target.AlreadyFull(row, lo, hi); }))
+                        continue;
                 }
                 long long from = PixelAt(x0), to = PixelAt(x1);
                 if (from > to)
@@ -977,8 +1163,9 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                 to = std::min(to, right);
                 // Where the picture is already full of this colour (dense
                 // drawings of one pen come back over their pixels again and
-                // again), there is nothing to write.
-                if (from < to && !(tiles && target.AlreadyFull(row, from, to))) {
+                // again), there is nothing to write; a span of a few pixels
+                // is written sooner than looked up.
+                if (from < to && !(tiles && to - from > 8 && target.AlreadyFull(row, from, to))) {
                     for (long long x = from; x < to; ++x)
                         pixels[base + x] = value;
                     ++written;
@@ -1125,7 +1312,7 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
     std::vector<unsigned> scratch(size_t(side * height));
     const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
                              -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
-                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr };
+                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr, 0, nullptr };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
         const FixedPoint a{ shape.offset, shape.offset };
@@ -1329,6 +1516,8 @@ int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long 
     top -= by;
     right -= bx;
     bottom -= by;
+    if (left >= m_x0 && right <= m_x1 && top >= m_y0 && bottom <= m_y1)
+        return 2;  // within what is covered already (empty: never)
     const int inside = left >= 0 && top >= 0 && right < m_bounds.width && bottom < m_bounds.height ? 2 : 1;
     left = std::max(left, 0LL);
     top = std::max(top, 0LL);
@@ -1416,6 +1605,8 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
                                      0xFF000000u | m_rgb,
                                      m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
                                      TileStride(),
+                                     m_fullBlocks.data(),
+                                     BlockStride(),
                                      &m_rowsSinceScan };
             if (!area.IsEmpty())
                 Caches().rasterizer.Draw(*shape, a, b, limits, target);
@@ -1438,6 +1629,10 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         m_markPixels = m_path.GetMarkPixels(w, h, &m_markReach);
         m_markW = w;
         m_markH = h;
+        m_markPlaces.clear();
+        if (m_markPixels)
+            for (const wxDCMarkPixel& p : *m_markPixels)
+                m_markPlaces.emplace_back(ptrdiff_t(p.dy) * m_bounds.width + p.dx, 0xFF000000u | p.rgb);
     }
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
@@ -1449,10 +1644,9 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
         UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
     if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
         if (touched == 2) {
-            const ptrdiff_t stride = m_bounds.width;
-            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(stride) + size_t(x - m_bounds.x);
-            for (const wxDCMarkPixel& p : *pixels)
-                at[p.dy * stride + p.dx] = 0xFF000000u | p.rgb;
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(m_bounds.width) + size_t(x - m_bounds.x);
+            for (const auto& place : m_markPlaces)
+                at[place.first] = place.second;
         } else {
             for (const wxDCMarkPixel& p : *pixels)
                 Set(x + p.dx, y + p.dy, p.rgb);
@@ -1496,17 +1690,24 @@ void wxDCPixelCanvas::Restart()
 
 long long wxDCPixelCanvas::TileStride() const
 {
-    return (m_bounds.width + 7) / 8;
+    return ((m_bounds.width + 7) / 8 + 63) / 64;
+}
+
+long long wxDCPixelCanvas::BlockStride() const
+{
+    return (m_bounds.width + 63) / 64;
 }
 
 void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
 {
-    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
-    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(stride - 1, (right - m_bounds.x) / 8);
+    const long long stride = TileStride(), columns = (m_bounds.width + 7) / 8, rows = (m_bounds.height + 7) / 8;
+    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(columns - 1, (right - m_bounds.x) / 8);
     const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
     for (long long ty = ty0; ty <= ty1; ++ty)
-        for (long long tx = tx0; tx <= tx1; ++tx)
-            m_fullTiles[size_t(ty * stride + tx)] = 0;
+        for (long long tx = tx0; tx <= tx1; ++tx) {
+            m_fullTiles[size_t(ty * stride + tx / 64)] &= ~(1ULL << (tx % 64));
+            m_fullBlocks[size_t((ty / 8) * BlockStride() + tx / 8)] = 0;
+        }
 }
 
 void wxDCPixelCanvas::ForgetTiles()
@@ -1524,7 +1725,9 @@ void wxDCPixelCanvas::ScanTiles()
 
     const unsigned value = 0xFF000000u | m_rgb;
     const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    const long long blockStride = BlockStride();
     m_fullTiles.assign(size_t(stride * rows), 0);
+    m_fullBlocks.assign(size_t(blockStride * ((rows + 7) / 8)), 0);
     m_tilesValue = value;
     if (m_x1 < m_x0)
         return;
@@ -1537,7 +1740,18 @@ void wxDCPixelCanvas::ScanTiles()
                 for (int x = 0; x < 8; ++x)
                     full = full && row[x] == value;
             }
-            m_fullTiles[size_t(ty * stride + tx)] = full;
+            if (full)
+                m_fullTiles[size_t(ty * stride + tx / 64)] |= 1ULL << (tx % 64);
+        }
+
+    // A block is full when its 64 tiles are.
+    for (long long by = m_y0 / 64; by * 64 + 64 <= m_bounds.height && by * 64 <= m_y1; ++by)
+        for (long long bx = m_x0 / 64; bx * 64 + 64 <= m_bounds.width && bx * 64 <= m_x1; ++bx) {
+            // Its tiles are eight bits of a word in each of eight rows.
+            bool full = true;
+            for (long long ty = by * 8; ty < by * 8 + 8 && full; ++ty)
+                full = ((m_fullTiles[size_t(ty * stride + bx / 8)] >> (bx % 8 * 8)) & 0xFF) == 0xFF;
+            m_fullBlocks[size_t(by * blockStride + bx)] = full;
         }
 }
 
@@ -1668,7 +1882,7 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
         m_canvas->Flush();
 }
 
-void wxDCPlotSink::AddMark(int x, int y)
+void wxDCPlotSink::AddMarkUnheld(int x, int y)
 {
     if (!m_reduce) {
         m_path.MarkEllipse(x, y, m_markW, m_markH);
@@ -1676,6 +1890,10 @@ void wxDCPlotSink::AddMark(int x, int y)
     }
     if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
         // From here on each column's marks wait for the ones that cover them.
+        if (!m_holdMarks) {
+            int reach = 0;
+            m_marks.SetMarkPixels(m_path.GetMarkPixels(m_markW, m_markH, &reach));
+        }
         m_holdMarks = true;
         m_marks.AddMark(x, y);
         return;

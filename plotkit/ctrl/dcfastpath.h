@@ -21,6 +21,9 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
@@ -249,6 +252,10 @@ public:
     }
 
     void Flush();
+    // Flush, when segments drawn later cover rows lo..hi of column x: of a
+    // run there that meets those rows only the rows beyond them are drawn
+    // (the pixels of a vertical line are those of its pieces).
+    void FlushOutside(int x, int lo, int hi);
 
     // Lines handed to the path so far.
     long GetLinesDrawn() const { return m_linesDrawn; }
@@ -266,15 +273,17 @@ private:
 };
 
 // Draws a polyline's segments (merged through a wxDCColumnRunLines) and the
-// point marks on it in their order, leaving out every mark that a later mark
-// on the same pixel covers whole: dense x-ordered data put many marks on one
-// pixel, and each drawn mark breaks the merging of the lines. Only the kept
-// marks cut the merged lines, so the pixels are those of drawing everything
-// in order.
+// point marks on it in their order, leaving out every mark that later marks
+// of its column cover whole (one on the same pixel, or, when the mark's
+// pixels are known, several round it): dense x-ordered data put many marks
+// on one pixel, and each drawn mark breaks the merging of the lines. Only
+// the kept marks cut the merged lines, so the pixels are those of drawing
+// everything in order.
 //
 // The marks are held back for one pixel column at a time. Call Flush before
 // the pen or brush changes or anything is drawn past this object; use it only
-// while wxDCFastPath::MarkCoversItsPixels(w, h) holds.
+// while wxDCFastPath::MarkCoversItsPixels(w, h) holds. A merged line in the
+// column leaves out the rows that segments after it draw again.
 class wxDCColumnRunMarks
 {
 public:
@@ -287,12 +296,32 @@ public:
 
     void AddSegment(int x0, int y0, int x1, int y1)
     {
-        if (m_steps.empty())
+        if (m_count == 0)
             m_lines.AddSegment(x0, y0, x1, y1);  // no mark to keep under it
         else
-            m_steps.push_back(Step{ false, true, x0, y0, x1, y1 });
+            Push(x0, y0, x1, y1, kSegment);
     }
-    void AddMark(int x, int y);
+    // The pixels of a mark (null: unknown; a mark then covers only a mark
+    // on the same pixel). Before the first mark, or after a flush.
+    void SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels);
+
+    void AddMark(int x, int y)
+    {
+        if (m_count != 0 && x == m_x && m_count < kMaxHeldSteps) {
+            // the hot case of dense data: one more mark in the column
+            if (y < m_top)
+                m_top = y;
+            else if (y > m_bottom)
+                m_bottom = y;
+            Step& last = m_steps[m_count - 1];
+            if (last.kind == kSegment && last.x1 == x && last.y1 == y)
+                last.kind = kSegment | kMark;  // the mark at the segment's end
+            else
+                Push(x, y, x, y, kMark);
+            return;
+        }
+        StartColumn(x, y);
+    }
 
     // Draws what is held back.
     void Flush();
@@ -302,20 +331,58 @@ public:
     long GetMarksSkipped() const { return m_marksSkipped; }
 
 private:
+    // Columns of dense data rarely hold more; a longer stretch is drawn in
+    // parts.
+    static const size_t kMaxHeldSteps = 1 << 14;
+
+    enum { kSegment = 1, kMark = 2 };
     struct Step {
-        bool mark;           // else a segment
-        bool kept;           // a mark no later one covers
-        int x0, y0, x1, y1;  // a mark is at (x0, y0)
+        int x0, y0, x1, y1;  // the segment; a mark is at (x1, y1)
+        unsigned char kind;  // a segment, a mark, or both: the mark at the
+                             // segment's end
     };
+    // What the drawing does at a kept mark (or at the end): the segments
+    // since the one before, then the mark.
+    struct Kept {
+        size_t step;         // the mark's step; the count of steps: the end
+        int lo, hi;          // the column's rows that later segments draw
+        // The segments since the kept mark before, when they are a chain in
+        // the column (each from the row where the one before ended) from
+        // row `from` to row `last` over rows spanLo..spanHi; else (chain
+        // false) they are added one by one.
+        bool chain;
+        bool none;           // no segment
+        int from, last, spanLo, spanHi;
+    };
+
+    void Push(int x0, int y0, int x1, int y1, unsigned char kind)
+    {
+        // Field by field, in place: a copy of a whole step just written
+        // piecewise would wait for the pieces.
+        if (m_count == m_steps.size())
+            m_steps.resize(std::max<size_t>(64, 2 * m_steps.size()));
+        Step& step = m_steps[m_count++];
+        step.x0 = x0;
+        step.y0 = y0;
+        step.x1 = x1;
+        step.y1 = y1;
+        step.kind = kind;
+    }
+    void StartColumn(int x, int y);
 
     wxDCColumnRunLines& m_lines;
     wxDCPixelTarget& m_path;
     int m_w, m_h;
-    std::vector<Step> m_steps;  // from the first held-back mark on
+    std::vector<Step> m_steps;  // from the first held-back mark on: the first m_count
+    size_t m_count = 0;
+    std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows
-    std::vector<unsigned> m_rowStamps;  // rows with a later mark in this flush
-    unsigned m_stamp = 0;
+    // The columns a mark covers, as bits from x - m_reach on, in each of its
+    // rows from y - m_reach on.
+    int m_reach = 0;
+    std::vector<unsigned long long> m_markRows{ 1 };
+    std::vector<unsigned long long> m_covered;  // the same, of the later marks
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
 
@@ -378,6 +445,7 @@ private:
     bool TakePen(const wxPen& pen);
     void Restart();
     long long TileStride() const;
+    long long BlockStride() const;
     void ForgetTiles();
     void UnfillTiles(long long left, long long top, long long right, long long bottom);
     void ScanTiles();
@@ -398,6 +466,8 @@ private:
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
+    // The mark's pixels as places in m_pixels from the point's, with values.
+    std::vector<std::pair<ptrdiff_t, unsigned>> m_markPlaces;
     void Record(const Op& op, double cost);
     struct PenAndBrush {
         wxPen pen;
@@ -409,7 +479,8 @@ private:
     double m_directCost = 0;   // what drawing them again would cost, in ns
     // Tiles of 8 x 8 pixels full of the colour m_tilesValue (0: none known),
     // found by a look at the pixels now and then while one colour is laid.
-    std::vector<unsigned char> m_fullTiles;
+    std::vector<unsigned long long> m_fullTiles;  // a bit a tile
+    std::vector<unsigned char> m_fullBlocks;  // of 8 x 8 tiles, all full
     unsigned m_tilesValue = 0;
     long long m_rowsSinceScan = 0;
     long m_tileScans = 0;
@@ -453,7 +524,13 @@ public:
     {
         m_runs.AddColumnSpan(x, from, lo, hi, last);
     }
-    void AddMark(int x, int y);
+    void AddMark(int x, int y)
+    {
+        if (m_holdMarks)
+            m_marks.AddMark(x, y);
+        else
+            AddMarkUnheld(x, y);
+    }
     // Draws what is held back.
     void Flush();
 
@@ -488,6 +565,7 @@ private:
     // Puts everything held back, the canvas's picture included, on the
     // device context before something is drawn there directly.
     void FlushForDirect();
+    void AddMarkUnheld(int x, int y);
 
     wxDCFastPath& m_path;
     int m_markW, m_markH;

@@ -215,54 +215,126 @@ TEST(DCColumnRunLines, SingleVerticalSegmentAndDegenerateRunAreDrawn)
     EXPECT_EQ(testsupport::CountPixels(b, *wxBLACK), 17);
 }
 
-// Marks of dense data held back per column and drawn only where no later mark
-// covers them give the pixels of drawing every segment and mark in order.
+// Marks of dense data held back per column and drawn only where later marks
+// leave a pixel of them uncovered, with the merged lines between them cut to
+// the rows that later segments do not draw again, give the pixels of drawing
+// every segment and mark in order: for pens of several widths and caps,
+// with the marks' pixels known (marks covered by several later ones are left
+// out) or not (only one on the same pixel covers a mark), over a walk that
+// comes back across earlier marks of its column, columns of many points
+// spread over a band of rows, and columns whose walk steps out to other
+// columns and back without marks there, or jumps within the column.
 TEST(DCColumnRunMarks, LeftOutMarksLeaveThePixelsOfDrawingAllOfThem)
 {
-    // A random walk several points per column, a mark on each point; the
-    // walk comes back across earlier marks of its column.
+    struct Step {
+        bool mark;
+        int x0, y0, x1, y1;  // a mark is at (x1, y1)
+    };
+    // The drawer's order: the segment to a point, then the point's mark.
+    auto walkOf = [](const std::vector<wxPoint>& pts, const std::vector<bool>& marked) {
+        std::vector<Step> steps;
+        steps.push_back(Step{ true, pts[0].x, pts[0].y, pts[0].x, pts[0].y });
+        for (size_t i = 1; i < pts.size(); ++i) {
+            if (pts[i] != pts[i - 1])
+                steps.push_back(Step{ false, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y });
+            if (marked[i])
+                steps.push_back(Step{ true, pts[i].x, pts[i].y, pts[i].x, pts[i].y });
+        }
+        return steps;
+    };
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> step(-6, 6);
-    std::vector<wxPoint> pts;
-    int y = 60;
-    for (int k = 0; k < 3000; ++k) {
-        y = std::max(2, std::min(117, y + step(rng)));
-        pts.emplace_back(10 + k / 17, y);
-    }
-    for (int width : { 1, 2 }) {
-        SCOPED_TRACE(width);
-        const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
-        Canvas plain(200, 120), held(200, 120);
-        plain.dc.SetPen(pen);
-        held.dc.SetPen(pen);
-        {
-            wxDCFastPath path(&plain.dc);
-            path.MarkEllipse(pts[0].x, pts[0].y, 2, 2);
-            for (size_t i = 1; i < pts.size(); ++i) {
-                path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
-                path.MarkEllipse(pts[i].x, pts[i].y, 2, 2);
-            }
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct Data {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    std::vector<Data> data;
+    {
+        std::vector<wxPoint> pts;
+        int y = 60;
+        for (int k = 0; k < 3000; ++k) {
+            y = std::max(2, std::min(117, y + uniform(-6, 6)));
+            pts.emplace_back(10 + k / 17, y);
         }
-        long drawn = 0, skipped = 0;
-        {
-            wxDCFastPath path(&held.dc);
-            ASSERT_TRUE(path.MarkCoversItsPixels(2, 2));
-            wxDCColumnRunLines runs(path);
-            wxDCColumnRunMarks marks(runs, path, 2, 2);
-            marks.AddMark(pts[0].x, pts[0].y);
-            for (size_t i = 1; i < pts.size(); ++i) {
-                if (pts[i] != pts[i - 1])
-                    marks.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
-                marks.AddMark(pts[i].x, pts[i].y);
-            }
-            marks.Flush();
-            drawn = marks.GetMarksDrawn();
-            skipped = marks.GetMarksSkipped();
-        }
-        EXPECT_EQ(drawn + skipped, long(pts.size()));
-        EXPECT_GT(skipped, long(pts.size()) / 4);
-        EXPECT_TRUE(SamePixels(plain.Take(), held.Take()));
+        data.push_back(Data{ "walk", walkOf(pts, std::vector<bool>(pts.size(), true)) });
     }
+    {
+        std::vector<wxPoint> pts;
+        for (int k = 0; k < 4000; ++k)
+            pts.emplace_back(10 + k / 60, uniform(40, 80));
+        data.push_back(Data{ "dense columns", walkOf(pts, std::vector<bool>(pts.size(), true)) });
+    }
+    {
+        std::vector<wxPoint> pts;
+        std::vector<bool> marked;
+        for (int k = 0; k < 4000; ++k) {
+            const int x = 10 + k / 30;
+            if (uniform(0, 7) == 0) {  // out to another column and back, unmarked
+                pts.emplace_back(x + uniform(-3, 3), uniform(30, 90));
+                marked.push_back(false);
+            }
+            pts.emplace_back(x, uniform(45, 75));
+            marked.push_back(uniform(0, 9) != 0);
+        }
+        std::vector<Step> steps = walkOf(pts, marked);
+        // Now and then a segment of the column that does not start where the
+        // one before ended, as where the view cuts a curve.
+        for (size_t i = steps.size() - 1; i > 0; --i)
+            if (!steps[i].mark && steps[i].x0 == steps[i].x1 && uniform(0, 9) == 0) {
+                const int y = uniform(30, 90);
+                steps.insert(steps.begin() + long(i), Step{ false, steps[i].x0, y, steps[i].x0, y + uniform(-9, 9) });
+            }
+        data.push_back(Data{ "excursions and gaps", steps });
+    }
+    struct PenCase {
+        int width;
+        wxPenCap cap;
+    } pens[] = { { 1, wxCAP_ROUND }, { 2, wxCAP_ROUND }, { 3, wxCAP_BUTT }, { 5, wxCAP_PROJECTING } };
+
+    for (const Data& d : data)
+        for (const PenCase& penCase : pens)
+            for (bool knownPixels : { true, false }) {
+                SCOPED_TRACE(testing::Message() << d.name << ", width " << penCase.width << " cap "
+                                                << int(penCase.cap) << (knownPixels ? ", pixels known" : ""));
+                wxPen pen(*wxBLUE, penCase.width, wxPENSTYLE_SOLID);
+                pen.SetCap(penCase.cap);
+                Canvas plain(200, 120), held(200, 120);
+                plain.dc.SetPen(pen);
+                held.dc.SetPen(pen);
+                long marks = 0;
+                {
+                    wxDCFastPath path(&plain.dc);
+                    for (const Step& step : d.steps) {
+                        if (step.mark) {
+                            path.MarkEllipse(step.x1, step.y1, 2, 2);
+                            ++marks;
+                        } else {
+                            path.Line(step.x0, step.y0, step.x1, step.y1);
+                        }
+                    }
+                }
+                long drawn = 0, skipped = 0;
+                {
+                    wxDCFastPath path(&held.dc);
+                    ASSERT_TRUE(path.MarkCoversItsPixels(2, 2));
+                    wxDCColumnRunLines runs(path);
+                    wxDCColumnRunMarks marksHeld(runs, path, 2, 2);
+                    int reach = 0;
+                    marksHeld.SetMarkPixels(knownPixels ? path.GetMarkPixels(2, 2, &reach) : nullptr);
+                    for (const Step& step : d.steps) {
+                        if (step.mark)
+                            marksHeld.AddMark(step.x1, step.y1);
+                        else
+                            marksHeld.AddSegment(step.x0, step.y0, step.x1, step.y1);
+                    }
+                    marksHeld.Flush();
+                    drawn = marksHeld.GetMarksDrawn();
+                    skipped = marksHeld.GetMarksSkipped();
+                }
+                EXPECT_EQ(drawn + skipped, marks);
+                EXPECT_GT(skipped, marks / 4);
+                EXPECT_TRUE(SamePixels(plain.Take(), held.Take()));
+            }
 }
 
 // Only marks copied from an opaque image are known to cover their pixels.
@@ -674,35 +746,93 @@ TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
     EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
 }
 
+namespace {
+
+// Lays the same lines and marks plainly and through a canvas of bounds (at
+// the origin) with pen, draw(line, mark) saying which, and expects the same
+// pixels and the canvas to have looked at its tiles.
+template <class Draw>
+void ExpectCanvasAsPlain(const wxRect& bounds, const wxPen& pen, Draw draw)
+{
+    Canvas plain(bounds.width, bounds.height), sunk(bounds.width, bounds.height);
+    plain.dc.SetPen(pen);
+    sunk.dc.SetPen(pen);
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, bounds);
+        ASSERT_TRUE(canvas.SetPen(pen));
+        auto line = [&](int x0, int y0, int x1, int y1) {
+            plainPath.Line(x0, y0, x1, y1);
+            ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+        };
+        auto mark = [&](int x, int y) {
+            plainPath.MarkEllipse(x, y, 2, 2);
+            ASSERT_TRUE(canvas.AddMark(x, y, 2, 2));
+        };
+        draw(line, mark);
+        canvas.Flush();
+        EXPECT_GT(canvas.GetTileScans(), 0);
+    }
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
+
+} // namespace
+
+// Lines across a wide region full of their colour are passed over 64 rows at
+// a time where whole blocks of 64 x 64 pixels are full, eight rows where
+// tiles are, and drawn row by row near their ends: steep and shallow lines,
+// ends inside the region, just beyond it or far out, and marks laid into the
+// region (whose pixels are not the pen's) that later lines must cross
+// exactly.
+TEST(DCPixelCanvas, LinesAcrossFullBlocksStayExact)
+{
+    std::mt19937 rng(11);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // An end anywhere, in the region or round it.
+    auto end = [&](int& x, int& y) {
+        switch (uniform(0, 3)) {
+        case 0: x = uniform(-30, 430); y = uniform(-30, 360); break;
+        case 1: x = uniform(0, 400); y = uniform(0, 1) ? uniform(30, 40) : uniform(299, 309); break;
+        default: x = uniform(20, 380); y = uniform(50, 290); break;
+        }
+    };
+    for (int width : { 1, 2, 5 }) {
+        SCOPED_TRACE(width);
+        ExpectCanvasAsPlain(wxRect(0, 0, 400, 330), wxPen(*wxBLUE, width), [&](auto line, auto mark) {
+            for (int y = 40; y < 300; ++y)  // rows 40 to 299 filled, twice over
+                line(-10, y, 410, 340 - y);
+            for (int y = 40; y < 300; ++y)
+                line(-10, y, 410, y);
+            for (int k = 0; k < 4000; ++k) {
+                int x0, y0, x1, y1;
+                end(x0, y0);
+                end(x1, y1);
+                if (k % 3 == 0)
+                    x1 = x0 + uniform(-12, 12);  // steep
+                else if (k % 3 == 1)
+                    y1 = y0 + uniform(-12, 12);  // shallow
+                line(x0, y0, x1, y1);
+                if (k % 500 == 250)  // a mark in the region, crossed by the lines after it
+                    mark(uniform(60, 340), uniform(60, 280));
+            }
+        });
+    }
+}
+
 // Lines whose bodies cross a region already full of their colour and whose
 // ends lie just beyond it: the parts passed over and the ends drawn after
 // them join exactly.
 TEST(DCPixelCanvas, LinesLeavingAFullRegionEndExactly)
 {
-    const wxRect bounds(0, 0, 160, 120);
     std::mt19937 rng(8);
     std::uniform_int_distribution<int> x(-20, 180), inside(30, 90), above(22, 29), below(91, 98), pick(0, 1);
     for (int width : { 1, 2, 5 }) {
         SCOPED_TRACE(width);
-        const wxPen pen(*wxBLUE, width);
-        Canvas plain(160, 120), sunk(160, 120);
-        plain.dc.SetPen(pen);
-        sunk.dc.SetPen(pen);
-        {
-            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
-            wxDCPixelCanvas canvas(sunkPath, bounds);
-            ASSERT_TRUE(canvas.SetPen(pen));
-            auto line = [&](int x0, int y0, int x1, int y1) {
-                plainPath.Line(x0, y0, x1, y1);
-                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
-            };
+        ExpectCanvasAsPlain(wxRect(0, 0, 160, 120), wxPen(*wxBLUE, width), [&](auto line, auto) {
             for (int k = 0; k < 400; ++k)  // rows 30 to 90 filled, many times over
                 line(-10, 30 + k % 61, 170, 30 + (k * 7) % 61);
             for (int k = 0; k < 3000; ++k)
                 line(x(rng), inside(rng), x(rng), pick(rng) ? above(rng) : below(rng));
-            canvas.Flush();
-            EXPECT_GT(canvas.GetTileScans(), 0);
-        }
-        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+        });
     }
 }
