@@ -7,7 +7,7 @@
 // by a table of the times (median of the repetitions, wall and thread CPU)
 // and of the pixels in which the two drawings differ. Further cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotwindows.h"

@@ -1,6 +1,6 @@
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 
-#include "plotkit/ctrl/plotink.h"
+#include "plotkit/ctrl/private/plotink.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>

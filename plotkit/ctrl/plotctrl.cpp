@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotevent.h"
 #include "plotkit/ctrl/plotwindows.h"

@@ -5,8 +5,8 @@
 // paint handlers over the cached bitmaps.
 #include "plotkit/ctrl/plotctrl.h"
 
-#include "plotkit/ctrl/dcfastpath.h"
-#include "plotkit/ctrl/plotink.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotink.h"
 
 #include <algorithm>
 #include <cmath>

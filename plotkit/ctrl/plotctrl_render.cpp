@@ -12,7 +12,7 @@
 #include <wx/dc.h>
 #include <wx/scrolbar.h>
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 namespace {

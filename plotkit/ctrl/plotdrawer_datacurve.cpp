@@ -1,8 +1,8 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
-#include "plotkit/ctrl/plotink.h"
+#include "plotkit/ctrl/private/plotink.h"
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/range.h"
 #include "plotkit/data/rangeselection.h"

@@ -1,6 +1,6 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/plotcurve.h"
 

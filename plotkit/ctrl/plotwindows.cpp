@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Which way the plot sink draws: a software picture only where copying it
 // costs less than drawing its pieces one by one, the same pixels either way.
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 
 #include "support/testsupport.h"
 

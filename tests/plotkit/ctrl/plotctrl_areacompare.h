@@ -17,7 +17,7 @@
 #include <wx/imagpng.h>
 
 #include "plotctrl_fixture.h"
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotwindows.h"
 
 namespace plotctrltest {

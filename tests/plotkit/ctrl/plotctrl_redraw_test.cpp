@@ -26,7 +26,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/data/plotmarker.h"
 
 using namespace plotctrltest;

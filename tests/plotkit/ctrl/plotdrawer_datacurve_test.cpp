@@ -1,6 +1,6 @@
 #include "plotdrawer_fixture.h"
 
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotdrawer_fixture.h"
 

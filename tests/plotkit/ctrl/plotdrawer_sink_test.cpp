@@ -4,7 +4,7 @@
 // sorts, pieces of the area, shifted origins) the pixels are those of the
 // plain drawing, where every line, mark and marker reaches the device context
 // as it comes.
-#include "plotkit/ctrl/dcfastpath.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotdrawer_fixture.h"
 

@@ -1,3 +1,6 @@
+// Private to the plot kit: the drawers and the control's redraws use it;
+// embedders never include it.
+//
 // Ink boxes: the pixels a drawn object of the plot area may light. Every
 // drawer states the ink of what it draws through these few rules, so that a
 // piece of the area is drawn by everything whose ink meets it, and a change

@@ -1,3 +1,6 @@
+// Private to the plot kit: the drawers and the control use it; embedders
+// never include it (its stages change with the drawing's speed work).
+//
 // The fast drawing path of the curve, data-curve and marker drawers.
 //
 // On a raster device context whose user scale is exactly (1, 1), logical
