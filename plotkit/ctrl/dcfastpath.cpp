@@ -1535,6 +1535,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
     m_markPixels = nullptr;
     m_layer = -1;
     if (!TakePen(pen)) {
+        m_markPixels = nullptr;
         Flush();
         m_shape = nullptr;
         return false;
@@ -1544,10 +1545,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
 
 bool wxDCPixelCanvas::TakePen(const wxPen& pen)
 {
-    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
-        return false;
-    const wxColour colour = pen.GetColour();
-    if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())
         return false;
     wxDC* dc = m_path.GetDC();
     if (!m_pixels) {
@@ -1581,26 +1579,45 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     if (dc->GetClippingBox(clip))
         limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
     m_limits = limits;
-    const void* shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
-    if (!shape)
-        return false;
-    m_shape = shape;
-    m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
-    if (m_tilesValue != (0xFF000000u | m_rgb))
-        ForgetTiles();
+
     // Drawings go back and forth between a few pens (a selection's and the
-    // curve's): a recent one is taken again.
+    // curve's): a recent one is taken again, with what was made of it.
     const wxBrush& brush = dc->GetBrush();
-    m_penIndex = -1;
+    const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
+    int found = -1;
     for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
         if (m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
-            m_penIndex = k;
+            found = k;
             break;
         }
-    if (m_penIndex < 0) {
-        m_pens.push_back(PenAndBrush{ pen, brush });
-        m_penIndex = int(m_pens.size()) - 1;
+    if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
+        if (pen.GetStyle() != wxPENSTYLE_SOLID)
+            return false;
+        const wxColour colour = pen.GetColour();
+        if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+            return false;
+        const void* shape = FindShape(pen, identity);
+        if (!shape)
+            return false;
+        if (found < 0) {
+            m_pens.push_back(PenAndBrush{ pen, brush });
+            found = int(m_pens.size()) - 1;
+        }
+        PenAndBrush& taken = m_pens[size_t(found)];
+        taken.shape = shape;
+        taken.identity = identity;
+        taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
     }
+    m_penIndex = found;
+    const PenAndBrush& taken = m_pens[size_t(found)];
+    m_shape = taken.shape;
+    m_rgb = taken.rgb;
+    m_markPixels = taken.markPixels;
+    m_markW = taken.markW;
+    m_markH = taken.markH;
+    m_markReach = taken.markReach;
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();
     return true;
 }
 
@@ -1643,6 +1660,13 @@ int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long 
     return inside;
 }
 
+// Laying a piece is the canvas's hot path: adding one pays no call for it.
+#if defined(__GNUC__)
+#define CANVAS_INLINE __attribute__((always_inline)) inline
+#else
+#define CANVAS_INLINE inline
+#endif
+
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
 {
     const LineShape* shape = static_cast<const LineShape*>(m_shape);
@@ -1668,7 +1692,7 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
     return true;
 }
 
-bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
+CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
 {
     LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
     const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
@@ -1780,11 +1804,15 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
     // The sink keeps its brush while a pen lasts: the mark's pixels are
     // looked up once per pen and size.
     if (!m_markPixels || w != m_markW || h != m_markH) {
-        const PenAndBrush& current = m_pens[size_t(m_penIndex)];
+        PenAndBrush& current = m_pens[size_t(m_penIndex)];
         m_markPixels = m_path.GetMarkPixels(current.pen, current.brush, w, h, &m_markReach);
         m_markW = w;
         m_markH = h;
         m_layer = -1;
+        current.markPixels = m_markPixels;
+        current.markW = w;
+        current.markH = h;
+        current.markReach = m_markReach;
     }
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
@@ -1797,7 +1825,7 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
     return true;
 }
 
-void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, int markReach)
+CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, int markReach)
 {
     const long long reach = markReach;
     const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
@@ -1880,6 +1908,9 @@ void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
         Caches().deferredInUse = true;
         m_ownsDeferred = true;
     }
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    if (m_layer < 0 && current.layer >= 0 && current.layerLimits == m_limits && current.layerMark == m_markPixels)
+        m_layer = current.layer;
     if (m_layer < 0) {
         // The few pens of a drawing come back again and again.
         static const std::vector<wxDCMarkPixel> noMark;
@@ -1897,6 +1928,9 @@ void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
         m_layer = int(found - m_layers.begin());
         if (found == m_layers.end())
             m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, markReach });
+        current.layer = m_layer;
+        current.layerLimits = m_limits;
+        current.layerMark = m_markPixels;
     }
     m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
     if (m_deferred.size() >= kMaxDeferred)
@@ -2013,6 +2047,8 @@ void wxDCPixelCanvas::LayDeferred()
     m_deferred.clear();
     m_layers.clear();
     m_layer = -1;
+    for (PenAndBrush& pen : m_pens)
+        pen.layer = -1;
 }
 
 long long wxDCPixelCanvas::TileStride() const

@@ -22,6 +22,7 @@
 #include <wx/pen.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
@@ -150,7 +151,7 @@ private:
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;
     bool m_screenShapedMarks = false;
-    std::vector<MarkImage> m_markImages;
+    std::deque<MarkImage> m_markImages;  // stay where they are: their pixels are pointed at
 };
 
 // Limits drawing to a rectangle (within whatever clipping the caller has set)
@@ -400,6 +401,16 @@ private:
     struct PenAndBrush {
         wxPen pen;
         wxBrush brush;
+        // What was made of them when they were taken last: a selection
+        // goes back and forth between two pens at every run.
+        const void* shape = nullptr;
+        bool identity = false;
+        unsigned rgb = 0;
+        const std::vector<wxDCMarkPixel>* markPixels = nullptr;
+        int markW = 0, markH = 0, markReach = 0;
+        int layer = -1;  // held back: with these limits and mark pixels
+        wxRect layerLimits = wxRect();
+        const std::vector<wxDCMarkPixel>* layerMark = nullptr;
     };
     std::vector<PenAndBrush> m_pens; // the pens (and brushes) of the pieces since the last flush
     int m_penIndex = -1;             // the current one
