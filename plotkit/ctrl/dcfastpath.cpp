@@ -821,22 +821,19 @@ struct UnderLayer {
     // centres are within `across` of the line through a and b, and within
     // `along` of the segment in x and y.
     struct InkBand {
-        double ax, ay, lowX, highX, lowY, highY, across, slope, half;
-        bool level;
+        double ax, ay, lowX, highX, lowY, highY, slope, half;
         long long top, bottom;  // the rows
 
-        InkBand(double ax_, double ay_, double bx, double by, double across_, double along)
+        InkBand(double ax_, double ay_, double bx, double by, double across, double along)
             : ax(ax_), ay(ay_), lowX(std::min(ax_, bx) - along), highX(std::max(ax_, bx) + along),
-              lowY(std::min(ay_, by) - along), highY(std::max(ay_, by) + along), across(across_)
+              lowY(std::min(ay_, by) - along), highY(std::max(ay_, by) + along)
         {
-            double ux = bx - ax, uy = by - ay;
-            if (ux == 0 && uy == 0)
-                ux = 1;  // a dot: the rasteriser turns it to face right
-            level = uy == 0;
             // In a row the band round the line reaches `half` on either side
-            // of the line's x there.
-            slope = level ? 0.0 : ux / uy;
-            half = level ? 0.0 : across * std::sqrt(ux * ux + uy * uy) / std::fabs(uy);
+            // of the line's x there; a level line (or a dot) reaches all its
+            // columns in the rows within `along` of it.
+            const double ux = bx - ax, uy = by - ay;
+            slope = uy == 0 ? 0.0 : ux / uy;
+            half = uy == 0 ? 1e30 : across * std::sqrt(ux * ux + uy * uy) / std::fabs(uy);
             top = Ceil(lowY - 0.5);
             bottom = Floor(highY - 0.5);
         }
@@ -849,16 +846,9 @@ struct UnderLayer {
         void Columns(long long y0, long long y1, long long& left, long long& right) const
         {
             const double c0 = std::max(double(y0) + 0.5, lowY), c1 = std::min(double(y1) + 0.5, highY);
-            double xa = lowX, xb = highX;
-            if (!level) {
-                const double x0 = ax + (c0 - ay) * slope, x1 = ax + (c1 - ay) * slope;
-                xa = std::max(xa, std::min(x0, x1) - half);
-                xb = std::min(xb, std::max(x0, x1) + half);
-            } else if (c0 > ay + across || c1 < ay - across) {
-                xb = xa - 1;
-            }
-            if (c0 > c1)
-                xb = xa - 1;
+            const double x0 = ax + (c0 - ay) * slope, x1 = ax + (c1 - ay) * slope;
+            const double xa = std::max(lowX, std::min(x0, x1) - half);
+            const double xb = c0 > c1 ? xa - 1 : std::min(highX, std::max(x0, x1) + half);
             left = Ceil(xa - 0.5);
             right = Floor(xb - 0.5);
         }
