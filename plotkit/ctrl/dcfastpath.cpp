@@ -1950,16 +1950,20 @@ void wxDCPixelCanvas::LayDeferred()
     // Pixels laid before lie under all the pieces held back: for a while
     // they are told apart by their alpha.
     const bool hadContent = m_x0 <= m_x1;
-    auto setAlpha = [&](unsigned from, unsigned to) {
+    // (Laid pixels are opaque: 0xFE marks them, 0xFF restores them.)
+    auto restoreAlpha = [&]() {
         for (int y = m_y0; y <= m_y1; ++y) {
             unsigned* row = m_pixels + size_t(y) * width;
             for (int x = m_x0; x <= m_x1; ++x)
-                if ((row[x] >> 24) == from)
-                    row[x] = (row[x] & 0xFFFFFFu) | (to << 24);
+                row[x] |= unsigned(row[x] != 0) << 24;
         }
     };
     if (hadContent)
-        setAlpha(0xFFu, 0xFEu);
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] ^= unsigned(row[x] != 0) << 24;
+        }
 
     // The latest pieces, as many as cover the canvas a few times over, are
     // laid in order: nothing would be saved under them yet.
@@ -1980,7 +1984,7 @@ void wxDCPixelCanvas::LayDeferred()
 
     if (first == 0) {
         if (hadContent)
-            setAlpha(0xFEu, 0xFFu);
+            restoreAlpha();
     } else {
         // The rest go under them, the last first. What they took is read
         // off the picture (and what lay before gets its alpha back).
@@ -1991,16 +1995,19 @@ void wxDCPixelCanvas::LayDeferred()
         m_coverFull.assign(size_t(tileStride * tileRows), 0);
         m_coverBlocks.assign(size_t(blockStride * blockRows), 0);
         m_coverBlockRows.assign(size_t(blockWords * blockRows), 0);
+        const int xEnd = std::min(m_x1 | 7, m_bounds.width - 1);
         for (int y = m_y0; y <= m_y1; ++y) {
             unsigned* row = m_pixels + size_t(y) * width;
             uint64_t* bits = m_coverBits.data() + size_t(y >> 3) * size_t(tileStride);
             const int shift = (y & 7) * 8;
-            for (int x = m_x0; x <= m_x1; ++x) {
-                const unsigned alpha = row[x] >> 24;
-                if (alpha == 0xFFu)
-                    bits[x >> 3] |= uint64_t(1) << (shift + (x & 7));
-                else if (alpha == 0xFEu)
-                    row[x] |= 0xFF000000u;
+            for (int x0 = m_x0 & ~7; x0 <= xEnd; x0 += 8) {
+                unsigned taken = 0;
+                for (int k = 0; k < 8 && x0 + k <= xEnd; ++k) {
+                    const unsigned p = row[x0 + k];
+                    taken |= unsigned((p >> 24) == 0xFFu) << k;
+                    row[x0 + k] = p | (unsigned(p != 0) << 24);
+                }
+                bits[x0 >> 3] |= uint64_t(taken) << shift;
             }
         }
         // What lies beyond the bounds is never laid: it counts as taken.

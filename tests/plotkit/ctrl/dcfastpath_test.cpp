@@ -751,7 +751,14 @@ TEST(DCPixelCanvas, PiecesLaidBackToFrontLeaveThePixelsOfDrawingInOrder)
         { wxColour(200, 0, 200), 4, wxCAP_PROJECTING, *wxLIGHT_GREY },
     };
     long laidUnder = 0, passedOver = 0;
-    for (unsigned seed : { 1u, 2u, 3u }) {
+    // Fewer pieces: all of those held back are laid in order, over what was
+    // laid before.
+    const struct {
+        unsigned seed;
+        int pieces;
+    } runs[] = { { 1u, 2500 }, { 2u, 2500 }, { 3u, 2500 }, { 4u, 300 } };
+    for (const auto& run : runs) {
+        const unsigned seed = run.seed;
         for (double after : { 0.0, -1.0 }) {
             for (const Place& place : places) {
                 SCOPED_TRACE(testing::Message() << "seed " << seed << " after " << after << " origin "
@@ -770,12 +777,12 @@ TEST(DCPixelCanvas, PiecesLaidBackToFrontLeaveThePixelsOfDrawingInOrder)
                 };
                 std::vector<Piece> pieces;
                 int ink = 0, x = w / 2, y = h / 2;
-                for (int k = 0; k < 2500; ++k) {
+                for (int k = 0; k < run.pieces; ++k) {
                     int nx = x + uniform(-25, 25), ny = uniform(-20, h + 20);
                     if (nx < -20 || nx > w + 20)
                         nx = uniform(0, w);
                     bool mark = uniform(0, 2) > 0;
-                    if (k < 1800) {
+                    if (k < run.pieces * 18 / 25) {
                         if (uniform(0, 9) < 4)
                             ink = uniform(0, 9) < 7 ? 0 : uniform(1, 4);
                         switch (uniform(0, 9)) {
