@@ -1449,13 +1449,14 @@ long long RowsBetweenScans(const wxRect& bounds)
     return std::max(4096LL, (long long)bounds.width * bounds.height);
 }
 
-// Laid in drawing order, long lines covering half the canvas are taken for
-// a drawing that will cover itself again and again: what follows is held
-// back, up to kMaxDeferred pieces at a time. Of those the latest, as many as
-// cover the canvas kInOrderAreas times, are laid in order (at first little
-// is covered that a later piece would hide), and the others back to front
-// under them.
-const double kUnderAfterAreas = 0.5;
+// Laid in drawing order, long lines across the columns covering a twentieth
+// of the canvas are taken for a drawing that will cover itself again and
+// again: what follows is held back, up to kMaxDeferred pieces at a time (a
+// few pieces held back cost little more than laying them at once). Of those
+// the latest, as many as cover the canvas kInOrderAreas times, are laid in
+// order (at first little is covered that a later piece would hide), and the
+// others back to front under them.
+const double kUnderAfterAreas = 0.05;
 const double kInOrderAreas = 3.0;
 double s_underAfter = kUnderAfterAreas;
 const size_t kMaxDeferred = size_t(1) << 18;
@@ -1746,9 +1747,10 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
         if (std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
             kMaxCoordinate)
             return false;
-        if (!under) {
-            // Many long lines over one another pay for their pixels again and
-            // again: from here on the pieces are laid back to front.
+        if (!under && std::llabs(dx) > kMaxStepDx) {
+            // Many lines across the columns, over one another, pay for their
+            // pixels again and again: from here on the pieces are laid back
+            // to front. (Steep steps of x-ordered data stay in their columns.)
             m_longPixels += double(std::max(std::llabs(dx), std::llabs(dy)) + 1) * std::max(shape->width, 1);
             m_deferring = m_longPixels > UnderAfterPixels(m_bounds);
         }
