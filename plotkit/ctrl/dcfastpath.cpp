@@ -671,6 +671,20 @@ struct UnderLayer {
         return uint64_t((0xFFu >> (8 - (to - from))) << from) << (8 * y);
     }
 
+    // Sets the bits of the cells past the first wide x high ones, in masks
+    // of 8 x 8 cells, stride a row of them and rows of them in all.
+    static void SetBeyond(std::vector<uint64_t>& masks, long long stride, long long rows, long long wide,
+                          long long high)
+    {
+        const long long spareX = stride * 8 - wide, spareY = rows * 8 - high;
+        for (long long r = 0; r < rows && spareX > 0; ++r)
+            for (int y = 0; y < 8; ++y)
+                masks[size_t(r * stride + stride - 1)] |= RowBits(y, 8 - spareX, 8);
+        for (long long c = 0; c < stride; ++c)
+            for (long long y = 8 - spareY; y < 8; ++y)
+                masks[size_t((rows - 1) * stride + c)] |= RowBits(y, 0, 8);
+    }
+
     void Take(long long tx, long long ty, uint64_t add) const
     {
         const long long t = ty * tileStride + tx;
@@ -1651,6 +1665,14 @@ int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long 
     return inside;
 }
 
+bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
+{
+    const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+    const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+    return std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
+           kMaxCoordinate;
+}
+
 // Laying a piece is the canvas's hot path: adding one pays no call for it.
 #if defined(__GNUC__)
 #define CANVAS_INLINE __attribute__((always_inline)) inline
@@ -1670,10 +1692,7 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
     } else {
         // Refused as laying it would refuse it (a step of the table lies
         // within the device context, far inside the limit).
-        const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
-        const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
-        if (std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
-            kMaxCoordinate)
+        if (BeyondReach(x0, y0, x1, y1))
             return false;
         Defer(false, x0, y0, x1, y1);
     }
@@ -1742,11 +1761,10 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
             }
         }
     } else {
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
         const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
         const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
-        if (std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
-            kMaxCoordinate)
-            return false;
         if (!under && std::llabs(dx) > kMaxStepDx) {
             // Many lines across the columns, over one another, pay for their
             // pixels again and again: from here on the pieces are laid back
@@ -2013,20 +2031,8 @@ void wxDCPixelCanvas::LayDeferred()
             }
         }
         // What lies beyond the bounds is never laid: it counts as taken.
-        const int spareX = int(tileStride * 8 - m_bounds.width), spareY = int(tileRows * 8 - m_bounds.height);
-        for (long long ty = 0; ty < tileRows; ++ty)
-            for (int y = 0; y < 8 && spareX; ++y)
-                m_coverBits[size_t(ty * tileStride + tileStride - 1)] |= UnderLayer::RowBits(y, 8 - spareX, 8);
-        for (long long tx = 0; tx < tileStride; ++tx)
-            for (int y = 8 - spareY; y < 8; ++y)
-                m_coverBits[size_t((tileRows - 1) * tileStride + tx)] |= UnderLayer::RowBits(y, 0, 8);
-        const int spareTilesX = int(blockStride * 8 - tileStride), spareTilesY = int(blockRows * 8 - tileRows);
-        for (long long by = 0; by < blockRows; ++by)
-            for (int y = 0; y < 8 && spareTilesX; ++y)
-                m_coverBlocks[size_t(by * blockStride + blockStride - 1)] |= UnderLayer::RowBits(y, 8 - spareTilesX, 8);
-        for (long long bx = 0; bx < blockStride; ++bx)
-            for (int y = 8 - spareTilesY; y < 8; ++y)
-                m_coverBlocks[size_t((blockRows - 1) * blockStride + bx)] |= UnderLayer::RowBits(y, 0, 8);
+        UnderLayer::SetBeyond(m_coverBits, tileStride, tileRows, m_bounds.width, m_bounds.height);
+        UnderLayer::SetBeyond(m_coverBlocks, blockStride, blockRows, tileStride, tileRows);
         const UnderLayer under{ m_pixels,           m_bounds.width,       m_bounds.height,
                                 m_coverBits.data(), m_coverFull.data(),   tileStride,
                                 m_coverBlocks.data(), blockStride,        m_coverBlockRows.data(),

@@ -381,6 +381,8 @@ private:
     // order or (while m_under is set) under what later pieces laid.
     bool LaySegment(int x0, int y0, int x1, int y1);
     void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, int reach);
+    // Whether a line reaches farther out than the rasteriser goes.
+    bool BeyondReach(int x0, int y0, int x1, int y1) const;
     // Holds a piece back with the pen it is drawn with.
     void Defer(bool mark, int x0, int y0, int x1, int y1);
     // Lays the pieces held back, the last first.
