@@ -876,9 +876,24 @@ struct UnderLayer {
         ink.Columns(y0, y1, left, right);
         if (left > right || BlocksFull(y0 >> 6, left >> 6, right >> 6))
             return -1;
-        const long long n = (y1 >> 3) - (y0 >> 3);
-        for (long long k = 0; k <= n; ++k) {
-            const long long ty = down ? (y0 >> 3) + k : (y1 >> 3) - k;
+        // The bands of tiles with a tile not full within the band's columns:
+        // only they are looked at closer.
+        const long long first = y0 >> 3, n = (y1 >> 3) - first;
+        const long long tileLeft = std::max(left, 0LL) >> 3, tileRight = std::min(right, width - 1) >> 3;
+        uint64_t rows = 0;
+        for (long long k = 0; k <= n; ++k)
+            rows |= uint64_t(0xFF) << (8 * ((first + k) & 7));
+        uint64_t missing = 0;
+        for (long long bx = tileLeft >> 3; bx <= tileRight >> 3; ++bx) {
+            const long long a = std::max(tileLeft, bx * 8) & 7, b = std::min(tileRight, bx * 8 + 7) & 7;
+            const uint64_t need = (RowBits(0, a, b + 1) * 0x0101010101010101ULL) & rows;
+            missing |= need & ~blockBits[(y0 >> 6) * blockStride + bx];
+        }
+        for (long long step = 0; step <= n; ++step) {
+            const long long k = down ? step : n - step;
+            if (!((missing >> (8 * ((first + k) & 7))) & 0xFF))
+                continue;
+            const long long ty = first + k;
             const long long t0 = std::max(ty * 8, y0), t1 = std::min(ty * 8 + 7, y1);
             ink.Columns(t0, t1, left, right);
             if (left > right || TilesFull(ty, left >> 3, right >> 3))
