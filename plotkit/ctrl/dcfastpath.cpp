@@ -845,9 +845,9 @@ struct UnderLayer {
             // In a row the band round the line reaches `half` on either side
             // of the line's x there; a level line (or a dot) reaches all its
             // columns in the rows within `along` of it.
-            const double ux = bx - ax, uy = by - ay;
-            slope = uy == 0 ? 0.0 : ux / uy;
-            half = uy == 0 ? 1e30 : across * std::sqrt(ux * ux + uy * uy) / std::fabs(uy);
+            const double ux = bx - ax, uy = by - ay, perRow = uy == 0 ? 0.0 : 1.0 / uy;
+            slope = ux * perRow;
+            half = uy == 0 ? 1e30 : across * std::sqrt(ux * ux + uy * uy) * std::fabs(perRow);
             top = Ceil(lowY - 0.5);
             bottom = Floor(highY - 0.5);
         }
