@@ -304,7 +304,11 @@ private:
 // image, or, when there were only a few pieces, they are drawn again one by
 // one. Pen changes keep what is laid. Where a dense drawing of one colour
 // comes back over tiles already full of that colour, the rows of long lines
-// there are passed over (the picture is the same either way). The
+// there are passed over (the picture is the same either way). Where many
+// lines cross the picture over one another, whatever their colours, the
+// pieces are held back and laid back to front, each only on the pixels no
+// later one takes, and a piece whose ink falls on taken pixels only is left
+// out. The
 // pixels of a line are those the toolkit lights for it: the stroke of the
 // pen's outline is filled the way the toolkit's rasteriser fills it, cut at
 // the device context's clipping box as it cuts it (a clipping region of
@@ -362,10 +366,10 @@ public:
         int x0, y0, x1, y1;  // a mark: point and size
     };
 
-    // How many times the bounds' area the long lines laid in drawing order
-    // may cover before the pieces that follow are held back and laid back to
-    // front (0: all of them; a negative number: the default). Tests compare
-    // the two orders.
+    // How many times the bounds' area the lines across the columns laid in
+    // drawing order may cover before the pieces that follow are held back
+    // and laid back to front (0: all of them; a negative number: the
+    // default). Tests compare the two orders.
     static void SetUnderAfter(double areas);
 
 private:
