@@ -990,3 +990,49 @@ TEST(DCPixelCanvas, PiecesLaidBackToFrontLeaveThePixelsOfDrawingInOrder)
     EXPECT_GT(laidUnder, 10000);
     EXPECT_GT(passedOver, laidUnder / 2);
 }
+
+// Blocks known full of one pen's colour before the pieces are held back
+// hold pixels laid before them, which pieces laid back to front must still
+// cover: a long steep line of another colour laid under later pieces goes
+// across such blocks whole.
+TEST(DCPixelCanvas, PiecesLaidUnderCrossBlocksFullOfEarlierColour)
+{
+    const wxRect bounds(0, 0, 200, 300);
+    const UnderAfter never(kNeverUnder);
+    const wxPen blue(*wxBLUE, 1), red(*wxRED, 1), green(*wxGREEN, 1);
+    Canvas plain(200, 300), sunk(200, 300);
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, bounds);
+        auto pen = [&](const wxPen& p) {
+            plain.dc.SetPen(p);
+            sunk.dc.SetPen(p);
+            ASSERT_TRUE(canvas.SetPen(p));
+        };
+        auto line = [&](int x0, int y0, int x1, int y1) {
+            plainPath.Line(x0, y0, x1, y1);
+            ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+        };
+        // Rows 0 to 200 blue, twice over, laid in order: the tiles and
+        // blocks there are found full of blue.
+        pen(blue);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int x = 0; x < 200; ++x)
+                line(x, -10, x, 200);
+        EXPECT_GT(canvas.GetTileScans(), 0);
+        // From the next long line on, pieces are held back: a red line down
+        // the blue rows, then green lines below them enough to be laid in
+        // order over it, which sends the red one under them.
+        wxDCPixelCanvas::SetUnderAfter(0);
+        pen(green);
+        line(-10, 250, 210, 250);
+        pen(red);
+        line(50, 10, 60, 190);
+        pen(green);
+        for (int k = 0; k < 1000; ++k)
+            line(-10, 240 + k % 60, 210, 240 + (k * 7) % 60);
+        canvas.Flush();
+        EXPECT_GT(canvas.GetPiecesLaidUnder(), 0);
+    }
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
