@@ -1,11 +1,12 @@
 // Frame times of the curve drawers on 1920 x 1080 pixels: the rows of the
 // drawing table (ordered lines, ordered lines with dots, 2-D walks, unordered
 // data whose every segment crosses the plot, selecting and clearing over
-// unordered dots with the redraw that follows, many curves, a pan motion with
-// dots, the whole plot as PNG export draws it), each beside the plain
-// segment-by-segment drawing where that finishes in reasonable time, closed
-// by a table of the times (median of the repetitions, wall and thread CPU)
-// and of the pixels in which the two drawings differ. Further cases follow.
+// 10^5 and 10^6 unordered dots with the redraw that follows, many curves, a
+// pan motion with dots, the whole plot as PNG export draws it), each beside
+// the plain segment-by-segment drawing where that finishes in reasonable
+// time, closed by a table of the times (median of the repetitions, wall and
+// thread CPU) and of the pixels in which the two drawings differ. Further
+// cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
@@ -164,7 +165,7 @@ struct Row {
 };
 enum {
     kRowOrdered, kRowOrderedDots, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
-    kRowClear, kRowCurves100, kRowCurves1000, kRowPanDots, kRowWholePlot
+    kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowWholePlot
 };
 Row g_rows[] = {
     { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
@@ -175,6 +176,8 @@ Row g_rows[] = {
     { "unordered, golden-ratio x, 10^7", 10000, { "BM_Golden1e7Lines", nullptr }, {}, {}, {} },
     { "select + redraw, 10^5 unordered dots", 50, { "BM_Select1e5Dots", "BM_Select1e5DotsPlain" }, {}, {}, {} },
     { "clear + redraw, 10^5 unordered dots", 50, { "BM_Clear1e5Dots", "BM_Clear1e5DotsPlain" }, {}, {}, {} },
+    { "select + redraw, 10^6 unordered dots", 1000, { "BM_Select1e6Dots", "BM_Select1e6DotsPlain" }, {}, {}, {} },
+    { "clear + redraw, 10^6 unordered dots", 1000, { "BM_Clear1e6Dots", "BM_Clear1e6DotsPlain" }, {}, {}, {} },
     { "100 curves x 10^4, lines", 60, { "BM_Curves100x1e4", "BM_Curves100x1e4Plain" }, {}, {}, {} },
     { "1000 curves x 10^3, lines", 150, { "BM_Curves1000x1e3", "BM_Curves1000x1e3Plain" }, {}, {}, {} },
     { "pan motion with dots, 10^6 ordered", 10, { "BM_PanMotionDots", "BM_PanMotionDotsPlain" }, {}, {}, {} },
@@ -325,15 +328,16 @@ struct PlainIf {
     ~PlainIf() { wxPlotDrawerDataCurve::EnableColumnReduction(was); }
 };
 
-// Selecting the points left of the middle of 10^5 unordered ones drawn with
+// Selecting the points left of the middle of n unordered ones drawn with
 // dots, or clearing that selection, each with the redraw that follows
 // (outside any batch); the other step is untimed.
-void SelectThenClear(benchmark::State& state, bool timeClear, bool plain)
+void SelectThenClear(benchmark::State& state, bool timeClear, bool plain, int n = 100000)
 {
     PlotWindow win(kWidth, kHeight);
     wxPlotCtrl* plot = win.plot;
     const PlainIf mode(plain);
-    const int n = 100000;
+    const int rowSelect = n == 100000 ? kRowSelect : kRowSelect1e6;
+    const int rowClear = n == 100000 ? kRowClear : kRowClear1e6;
     plot->AddCurve(MakeGolden(n), true);
     plot->SetDrawSymbols(true);
     plot->SetDrawLines(true);
@@ -350,19 +354,23 @@ void SelectThenClear(benchmark::State& state, bool timeClear, bool plain)
         else
             state.PauseTiming();
         if (!timeClear)
-            RecordArea(kRowSelect, plain, plot);
+            RecordArea(rowSelect, plain, plot);
         plot->ClearSelectedRanges(0);
         Repaint(plot);
         if (!timeClear)
             state.ResumeTiming();
     }
     if (timeClear)
-        RecordArea(kRowClear, plain, plot);
+        RecordArea(rowClear, plain, plot);
 }
 void BM_Select1e5Dots(benchmark::State& s) { SelectThenClear(s, false, false); }
 void BM_Select1e5DotsPlain(benchmark::State& s) { SelectThenClear(s, false, true); }
 void BM_Clear1e5Dots(benchmark::State& s) { SelectThenClear(s, true, false); }
 void BM_Clear1e5DotsPlain(benchmark::State& s) { SelectThenClear(s, true, true); }
+void BM_Select1e6Dots(benchmark::State& s) { SelectThenClear(s, false, false, 1000000); }
+void BM_Select1e6DotsPlain(benchmark::State& s) { SelectThenClear(s, false, true, 1000000); }
+void BM_Clear1e6Dots(benchmark::State& s) { SelectThenClear(s, true, false, 1000000); }
+void BM_Clear1e6DotsPlain(benchmark::State& s) { SelectThenClear(s, true, true, 1000000); }
 
 // Curve c of a band of many: a noisy sine over x = 0 .. 1000, raised by c/50.
 wxPlotData* MakeBandCurve(Lcg& rng, int c, int points)
@@ -491,6 +499,8 @@ ROW_BENCHMARKS(BM_Golden1e6Lines);
 BENCHMARK(BM_Golden1e7Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
 ROW_BENCHMARKS(BM_Select1e5Dots);
 ROW_BENCHMARKS(BM_Clear1e5Dots);
+ROW_BENCHMARKS(BM_Select1e6Dots);
+ROW_BENCHMARKS(BM_Clear1e6Dots);
 ROW_BENCHMARKS(BM_Curves100x1e4);
 ROW_BENCHMARKS(BM_Curves1000x1e3);
 ROW_BENCHMARKS(BM_PanMotionDots);
@@ -570,3 +580,4 @@ int main(int argc, char** argv)
     benchsupport::StopToolkit();
     return 0;
 }
+

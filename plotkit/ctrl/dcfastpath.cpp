@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -285,27 +286,41 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
 
 const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(int w, int h, int* reach)
 {
-    if (!MarkCoversItsPixels(w, h))
+    return m_dc ? GetMarkPixels(m_dc->GetPen(), m_dc->GetBrush(), w, h, reach) : nullptr;
+}
+
+const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(const wxPen& pen, const wxBrush& brush, int w, int h,
+                                                               int* reach)
+{
+    if (!MarkCoversItsPixels(pen, brush, w, h))
         return nullptr;
-    const MarkImage& image = GetMarkImage(w, h);
+    const MarkImage& image = GetMarkImage(pen, brush, w, h);
     *reach = image.reach;
     return &image.pixels;
 }
 
 bool wxDCFastPath::MarkCoversItsPixels(int w, int h)
 {
+    return m_dc && MarkCoversItsPixels(m_dc->GetPen(), m_dc->GetBrush(), w, h);
+}
+
+bool wxDCFastPath::MarkCoversItsPixels(const wxPen& pen, const wxBrush& brush, int w, int h)
+{
     // A usable image holds exactly the pixels that look the same on any
     // background and is copied with full or no opacity; drawn ellipses are
     // not checked.
     if (!m_dc || !m_fast || !s_markImages || w <= 0 || h <= 0 || w > 32 || h > 32)
         return false;
-    return GetMarkImage(w, h).usable;
+    return GetMarkImage(pen, brush, w, h).usable;
 }
 
 const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
 {
-    const wxPen& pen = m_dc->GetPen();
-    const wxBrush& brush = m_dc->GetBrush();
+    return GetMarkImage(m_dc->GetPen(), m_dc->GetBrush(), w, h);
+}
+
+const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h)
+{
     for (const MarkImage& image : m_markImages)
         if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
             return image;
@@ -767,6 +782,290 @@ void FindCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int
     stop = i;
 }
 
+// A picture laid back to front: the last piece first, and every earlier one
+// only on pixels no later one took, which leaves the pixels of drawing them
+// in order. The taken pixels are kept as bits, 64 to a tile of 8 x 8 pixels
+// (row by row); the full tiles as bits too, 64 to a block of 8 x 8 tiles,
+// and the full blocks as rows of bits; what lies beyond the array counts as
+// taken from the start. A piece passes full tiles over and is left out
+// whole where every pixel its ink can reach is taken, which is seen by
+// blocks, then tiles, then pixels: a drawing that covers itself many times
+// costs little more than its picture, whatever its colours.
+struct UnderLayer {
+    unsigned* pixels;
+    long long width, height;  // of the array
+    uint64_t* bits;           // per tile: the pixels taken
+    unsigned long long* full; // per tile a bit, set when all its pixels are
+    long long fullStride;     // words of a row of tiles there
+    long long tileStride;
+    uint64_t* blockBits;      // per block: the tiles full
+    long long blockStride;
+    uint64_t* blockRows;      // per row of blocks: the blocks full
+    long long blockWords;     // words of a row of blocks
+
+    // The bits of the columns [from, to) (0..8) of a tile's row y (0..7).
+    static uint64_t RowBits(long long y, long long from, long long to)
+    {
+        return uint64_t((0xFFu >> (8 - (to - from))) << from) << (8 * y);
+    }
+
+    // Sets the bits of the cells past the first wide x high ones, in masks
+    // of 8 x 8 cells, stride a row of them and rows of them in all.
+    static void SetBeyond(std::vector<uint64_t>& masks, long long stride, long long rows, long long wide,
+                          long long high)
+    {
+        const long long spareX = stride * 8 - wide, spareY = rows * 8 - high;
+        for (long long r = 0; r < rows && spareX > 0; ++r)
+            for (int y = 0; y < 8; ++y)
+                masks[size_t(r * stride + stride - 1)] |= RowBits(y, 8 - spareX, 8);
+        for (long long c = 0; c < stride; ++c)
+            for (long long y = 8 - spareY; y < 8; ++y)
+                masks[size_t((rows - 1) * stride + c)] |= RowBits(y, 0, 8);
+    }
+
+    void Take(long long tx, long long ty, uint64_t add) const
+    {
+        const long long t = ty * tileStride + tx;
+        if ((bits[t] |= add) != ~uint64_t(0))
+            return;
+        full[ty * fullStride + (tx >> 6)] |= 1ULL << (tx & 63);
+        const long long bx = tx >> 3, by = ty >> 3;
+        if ((blockBits[by * blockStride + bx] |= uint64_t(1) << ((ty & 7) * 8 + (tx & 7))) == ~uint64_t(0))
+            blockRows[by * blockWords + (bx >> 6)] |= uint64_t(1) << (bx & 63);
+    }
+
+    void Put(long long x, long long y, unsigned value) const
+    {
+        if ((unsigned long long)x >= (unsigned long long)width || (unsigned long long)y >= (unsigned long long)height)
+            return;
+        const uint64_t bit = uint64_t(1) << ((y & 7) * 8 + (x & 7));
+        if (bits[(y >> 3) * tileStride + (x >> 3)] & bit)
+            return;
+        pixels[y * width + x] = value;
+        Take(x >> 3, y >> 3, bit);
+    }
+
+    // The pixels [from, to) of row y, within the array.
+    void PutSpan(long long y, long long from, long long to, unsigned value) const
+    {
+        unsigned* row = pixels + y * width;
+        const uint64_t* tiles = bits + (y >> 3) * tileStride;
+        while (from < to) {
+            const long long tx = from >> 3, end = std::min(to, (from | 7) + 1);
+            const uint64_t mask = RowBits(y & 7, from & 7, end - (from & ~7LL));
+            const uint64_t fresh = mask & ~tiles[tx];
+            if (fresh == mask) {
+                for (long long x = from; x < end; ++x)
+                    row[x] = value;
+            } else if (fresh) {
+                for (long long x = from; x < end; ++x)
+                    if (fresh & (uint64_t(1) << ((y & 7) * 8 + (x & 7))))
+                        row[x] = value;
+            }
+            if (fresh)
+                Take(tx, y >> 3, fresh);
+            from = end;
+        }
+    }
+
+    // Whether the bits of the columns [left, right] (0 <= left <= right)
+    // are all set in row r (0..7) of the 8 x 8 masks of a row of them.
+    static bool MaskRowSet(const uint64_t* masks, int r, long long left, long long right)
+    {
+        const int shift = 8 * r;
+        const long long first = left >> 3, last = right >> 3;
+        const uint64_t head = uint64_t((0xFFu << (left & 7)) & 0xFFu), tail = uint64_t(0xFFu >> (7 - (right & 7)));
+        if (first == last) {
+            const uint64_t m = (head & tail) << shift;
+            return (masks[first] & m) == m;
+        }
+        uint64_t m = head << shift;
+        if ((masks[first] & m) != m)
+            return false;
+        m = uint64_t(0xFF) << shift;
+        for (long long k = first + 1; k < last; ++k)
+            if ((masks[k] & m) != m)
+                return false;
+        m = tail << shift;
+        return (masks[last] & m) == m;
+    }
+
+    // Whether the pixels [left, right] of row y are all taken (the row and
+    // the columns clipped to the array).
+    bool RowTaken(long long y, long long left, long long right) const
+    {
+        left = std::max(left, 0LL);
+        right = std::min(right, width - 1);
+        if (y < 0 || y >= height || left > right)
+            return true;
+        return MaskRowSet(bits + (y >> 3) * tileStride, int(y & 7), left, right);
+    }
+
+    // Whether the tiles [left, right] (in tiles, clipped) of tile row ty are
+    // all full.
+    bool TilesFull(long long ty, long long left, long long right) const
+    {
+        left = std::max(left, 0LL);
+        right = std::min(right, tileStride - 1);
+        if (ty < 0 || ty >= (height + 7) >> 3 || left > right)
+            return true;
+        return MaskRowSet(blockBits + (ty >> 3) * blockStride, int(ty & 7), left, right);
+    }
+
+    // Whether the blocks [left, right] (in blocks, clipped) of block row by
+    // are all full.
+    bool BlocksFull(long long by, long long left, long long right) const
+    {
+        if (by < 0 || by >= (height + 63) >> 6)
+            return true;
+        left = std::max(left, 0LL);
+        right = std::min(right, blockStride - 1);
+        const uint64_t* words = blockRows + by * blockWords;
+        for (; left <= right; left = (left | 63) + 1) {
+            const long long end = std::min(right + 1, (left | 63) + 1), n = end - (left & ~63LL) - (left & 63);
+            const uint64_t mask = (n == 64 ? ~uint64_t(0) : ((uint64_t(1) << n) - 1)) << (left & 63);
+            if ((words[left >> 6] & mask) != mask)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the tiles meeting the box (inclusive, in pixels) are all full.
+    bool BoxFull(long long left, long long top, long long right, long long bottom) const
+    {
+        for (long long ty = top >> 3; ty <= bottom >> 3; ++ty)
+            if (!TilesFull(ty, left >> 3, right >> 3))
+                return false;
+        return true;
+    }
+
+    // The rows [*first, *last] of the array where the ink of a stroke may
+    // find pixels not yet taken; false when there are none. The stroke runs
+    // from a to b (pixel edges, in the array's pixels); every pixel it lights
+    // has its centre within `across` of the line through them and within
+    // `along` of the segment in x and in y (a cap's corner). Bands of blocks
+    // are looked at first, then of tiles, then rows of pixels.
+    bool OpenRows(double ax, double ay, double bx, double by, double across, double along, long long* first,
+                  long long* last) const
+    {
+        const InkBand ink(ax, ay, bx, by, across, along);
+        const long long top = std::max(ink.top, 0LL), bottom = std::min(ink.bottom, height - 1);
+        if (top > bottom)
+            return false;
+        *first = -1;
+        for (long long band = top >> 6; band <= bottom >> 6 && *first < 0; ++band)
+            *first = OpenRow(ink, std::max(band * 64, top), std::min(band * 64 + 63, bottom), true);
+        if (*first < 0)
+            return false;
+        *last = *first;
+        for (long long band = bottom >> 6; band >= *first >> 6; --band) {
+            const long long y = OpenRow(ink, std::max(std::max(band * 64, top), *first),
+                                        std::min(band * 64 + 63, bottom), false);
+            if (y >= 0) {
+                *last = y;
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Where the ink of a stroke may lie: in each row, the pixels whose
+    // centres are within `across` of the line through a and b, and within
+    // `along` of the segment in x and y.
+    struct InkBand {
+        double ax, ay, lowX, highX, lowY, highY, slope, half;
+        long long top, bottom;  // the rows
+
+        InkBand(double ax_, double ay_, double bx, double by, double across, double along)
+            : ax(ax_), ay(ay_), lowX(std::min(ax_, bx) - along), highX(std::max(ax_, bx) + along),
+              lowY(std::min(ay_, by) - along), highY(std::max(ay_, by) + along)
+        {
+            // In a row the band round the line reaches `half` on either side
+            // of the line's x there; a level line (or a dot) reaches all its
+            // columns in the rows within `along` of it.
+            const double ux = bx - ax, uy = by - ay, perRow = uy == 0 ? 0.0 : 1.0 / uy;
+            slope = ux * perRow;
+            half = uy == 0 ? 1e30 : across * std::sqrt(ux * ux + uy * uy) * std::fabs(perRow);
+            top = Ceil(lowY - 0.5);
+            bottom = Floor(highY - 0.5);
+        }
+        // Coordinates stay far within +-2^23 pixels.
+        static long long Floor(double v) { return (long long)(v + 8388608.0) - 8388608; }
+        static long long Ceil(double v) { return -Floor(-v); }
+
+        // The columns [left, right] in the rows [y0, y1]; left > right when
+        // there are none.
+        void Columns(long long y0, long long y1, long long& left, long long& right) const
+        {
+            const double c0 = std::max(double(y0) + 0.5, lowY), c1 = std::min(double(y1) + 0.5, highY);
+            const double x0 = ax + (c0 - ay) * slope, x1 = ax + (c1 - ay) * slope;
+            const double xa = std::max(lowX, std::min(x0, x1) - half);
+            const double xb = c0 > c1 ? xa - 1 : std::min(highX, std::max(x0, x1) + half);
+            left = Ceil(xa - 0.5);
+            right = Floor(xb - 0.5);
+        }
+    };
+
+    // An open row of the rows [y0, y1] within one band of blocks, the first
+    // (down) or the last one, or -1.
+    long long OpenRow(const InkBand& ink, long long y0, long long y1, bool down) const
+    {
+        long long left, right;
+        ink.Columns(y0, y1, left, right);
+        if (left > right || BlocksFull(y0 >> 6, left >> 6, right >> 6))
+            return -1;
+        // The bands of tiles with a tile not full within the band's columns:
+        // only they are looked at closer.
+        const long long first = y0 >> 3, n = (y1 >> 3) - first;
+        const long long tileLeft = std::max(left, 0LL) >> 3, tileRight = std::min(right, width - 1) >> 3;
+        uint64_t rows = 0;
+        for (long long k = 0; k <= n; ++k)
+            rows |= uint64_t(0xFF) << (8 * ((first + k) & 7));
+        uint64_t missing = 0;
+        for (long long bx = tileLeft >> 3; bx <= tileRight >> 3; ++bx) {
+            const long long a = std::max(tileLeft, bx * 8) & 7, b = std::min(tileRight, bx * 8 + 7) & 7;
+            const uint64_t need = (RowBits(0, a, b + 1) * 0x0101010101010101ULL) & rows;
+            missing |= need & ~blockBits[(y0 >> 6) * blockStride + bx];
+        }
+        for (long long step = 0; step <= n; ++step) {
+            const long long k = down ? step : n - step;
+            if (!((missing >> (8 * ((first + k) & 7))) & 0xFF))
+                continue;
+            const long long ty = first + k;
+            const long long t0 = std::max(ty * 8, y0), t1 = std::min(ty * 8 + 7, y1);
+            ink.Columns(t0, t1, left, right);
+            if (left > right || TilesFull(ty, left >> 3, right >> 3))
+                continue;
+            if (left >= 0 && right < width && (right >> 3) - (left >> 3) <= 1) {
+                // Within two tiles: the rows' pixels at once.
+                const long long tx = left >> 3;
+                const uint64_t* tiles = bits + ty * tileStride + tx;
+                uint64_t m0 = 0, m1 = 0;
+                for (long long y = t0; y <= t1; ++y) {
+                    long long l, r;
+                    ink.Columns(y, y, l, r);
+                    if (l > r)
+                        continue;
+                    const int shift = int(y & 7) * 8;
+                    const long long a = l - tx * 8, b = r - tx * 8;  // 0..15
+                    const uint64_t row = ((uint64_t(2) << b) - 1) & ~((uint64_t(1) << a) - 1);
+                    m0 |= (row & 0xFF) << shift;
+                    m1 |= ((row >> 8) & 0xFF) << shift;
+                }
+                if ((tiles[0] & m0) == m0 && (!m1 || (tiles[1] & m1) == m1))
+                    continue;
+            }
+            for (long long j = 0; j <= t1 - t0; ++j) {
+                const long long y = down ? t0 + j : t1 - j;
+                ink.Columns(y, y, left, right);
+                if (left <= right && !RowTaken(y, left, right))
+                    return y;
+            }
+        }
+        return -1;
+    }
+};
+
 // Where the rasteriser writes: an array of pixels whose first one is the
 // device pixel (originX, originY), and the window of it to fill (right and
 // bottom exclusive), which lies within the limits.
@@ -786,6 +1085,7 @@ struct SpanTarget {
     const unsigned char* fullBlocks;
     long long blockStride;
     long long* rowsWritten;  // counts the rows of spans laid, when not null
+    const UnderLayer* under; // laid under what is taken, when not null
 
     // Whether the pixels [from, to) of the row already hold the value: a
     // word or two of bits however long the span.
@@ -819,6 +1119,11 @@ struct SpanTarget {
     {
         from = std::max(from, left);
         to = std::min(to, right);
+        if (under) {
+            if (from < to)
+                under->PutSpan(row - originY, from - originX, to - originX, value);
+            return;
+        }
         const long long base = (row - originY) * stride - originX;
         for (long long x = from; x < to; ++x)
             pixels[base + x] = value;
@@ -1117,7 +1422,8 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
             Band tileBand{ 8, 0, 0, 0, 0 }, blockBand{ 64, 0, 0, 0, 0 };
             if (tiles) {
                 tileBand = bandOf(8);
-                blockBand = bandOf(64);
+                if (target.fullBlocks)
+                    blockBand = bandOf(64);
             }
             // Passes over the band from this row when its spans all lie in
             // pixels that full() finds full: the spans of a straight band
@@ -1149,7 +1455,7 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                 // (Never the last rows: the loop ends with the edges on the
                 // last row done.)
                 if (tiles && ((row - target.originY) & 7) == 0) {
-                    if (((row - target.originY) & 63) == 0 && stop - row > 64 &&
+                    if (target.fullBlocks && ((row - target.originY) & 63) == 0 && stop - row > 64 &&
                         passBand(blockBand, [&](long long lo, long long hi) { return target.BlocksFull(row, lo, hi); }))
                         continue;
                     if (stop - row > 8 &&
@@ -1163,11 +1469,15 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
                 to = std::min(to, right);
                 // Where the picture is already full of this colour (dense
                 // drawings of one pen come back over their pixels again and
-                // again), there is nothing to write; a span of a few pixels
-                // is written sooner than looked up.
+                // again), or where later pieces took every pixel, there is
+                // nothing to write; a span of a few pixels is written sooner
+                // than looked up.
                 if (from < to && !(tiles && to - from > 8 && target.AlreadyFull(row, from, to))) {
-                    for (long long x = from; x < to; ++x)
-                        pixels[base + x] = value;
+                    if (target.under)
+                        target.under->PutSpan(row - target.originY, from - target.originX, to - target.originX, value);
+                    else
+                        for (long long x = from; x < to; ++x)
+                            pixels[base + x] = value;
                     ++written;
                 }
                 if (++row >= stop)
@@ -1254,6 +1564,8 @@ struct CanvasCaches {
     std::vector<std::unique_ptr<LineShape>> shapes;
     unsigned* pixels = nullptr;
     bool pixelsInUse = false;
+    std::vector<wxDCPixelCanvas::Op> deferred;  // room for the pieces held back
+    bool deferredInUse = false;
     wxImage image;
     LineRasterizer rasterizer;
 };
@@ -1312,7 +1624,7 @@ void BuildSteps(const LineShape& shape, int dx, StepPixels& steps)
     std::vector<unsigned> scratch(size_t(side * height));
     const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
                              -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
-                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr, 0, nullptr };
+                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr, 0, nullptr, nullptr };
     for (int i = 0; i < kStepCount; ++i) {
         steps.first[size_t(i)] = int(steps.xy.size() / 2);
         const FixedPoint a{ shape.offset, shape.offset };
@@ -1385,6 +1697,23 @@ long long RowsBetweenScans(const wxRect& bounds)
     return std::max(4096LL, (long long)bounds.width * bounds.height);
 }
 
+// Laid in drawing order, long lines across the columns covering a twentieth
+// of the canvas are taken for a drawing that will cover itself again and
+// again: what follows is held back, up to kMaxDeferred pieces at a time (a
+// few pieces held back cost little more than laying them at once). Of those
+// the latest, as many as cover the canvas kInOrderAreas times, are laid in
+// order (at first little is covered that a later piece would hide), and the
+// others back to front under them.
+const double kUnderAfterAreas = 0.05;
+const double kInOrderAreas = 3.0;
+double s_underAfter = kUnderAfterAreas;
+const size_t kMaxDeferred = size_t(1) << 18;
+
+double UnderAfterPixels(const wxRect& bounds)
+{
+    return s_underAfter * double(bounds.width) * double(bounds.height);
+}
+
 } // namespace
 
 void wxDCPixelCanvas::HoldCaches()
@@ -1408,6 +1737,7 @@ size_t wxDCPixelCanvas::GetCacheBytes()
         bytes += kSharedPixels * sizeof(unsigned);
     if (s_caches->image.IsOk())
         bytes += size_t(s_caches->image.GetWidth()) * size_t(s_caches->image.GetHeight()) * 4;
+    bytes += s_caches->deferred.capacity() * sizeof(Op);
     for (const auto& shape : s_caches->shapes) {
         bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
         for (const StepPixels& steps : shape->steps)
@@ -1417,7 +1747,7 @@ size_t wxDCPixelCanvas::GetCacheBytes()
 }
 
 wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
-    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1)
+    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1), m_deferring(s_underAfter == 0)
 {
     ++s_canvasesAlive;
 }
@@ -1425,6 +1755,10 @@ wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
 wxDCPixelCanvas::~wxDCPixelCanvas()
 {
     Flush();
+    if (m_ownsDeferred) {
+        m_deferred.swap(s_caches->deferred);
+        s_caches->deferredInUse = false;
+    }
     if (m_ownPixels)
         std::free(m_pixels);
     else if (m_pixels && s_caches)
@@ -1438,7 +1772,9 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
     // What the canvas holds stays across pens it can draw; before anything
     // is drawn directly it must be on the device context.
     m_markPixels = nullptr;
+    m_layer = -1;
     if (!TakePen(pen)) {
+        m_markPixels = nullptr;
         Flush();
         m_shape = nullptr;
         return false;
@@ -1448,10 +1784,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
 
 bool wxDCPixelCanvas::TakePen(const wxPen& pen)
 {
-    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk() || pen.GetStyle() != wxPENSTYLE_SOLID)
-        return false;
-    const wxColour colour = pen.GetColour();
-    if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())
         return false;
     wxDC* dc = m_path.GetDC();
     if (!m_pixels) {
@@ -1485,16 +1818,45 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     if (dc->GetClippingBox(clip))
         limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
     m_limits = limits;
-    const void* shape = FindShape(pen, m_deviceDx == 0 && m_deviceDy == 0);
-    if (!shape)
-        return false;
-    m_shape = shape;
-    m_rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+
+    // Drawings go back and forth between a few pens (a selection's and the
+    // curve's): a recent one is taken again, with what was made of it.
+    const wxBrush& brush = dc->GetBrush();
+    const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
+    int found = -1;
+    for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
+        if (m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
+            found = k;
+            break;
+        }
+    if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
+        if (pen.GetStyle() != wxPENSTYLE_SOLID)
+            return false;
+        const wxColour colour = pen.GetColour();
+        if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+            return false;
+        const void* shape = FindShape(pen, identity);
+        if (!shape)
+            return false;
+        if (found < 0) {
+            m_pens.push_back(PenAndBrush{ pen, brush });
+            found = int(m_pens.size()) - 1;
+        }
+        PenAndBrush& taken = m_pens[size_t(found)];
+        taken.shape = shape;
+        taken.identity = identity;
+        taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    }
+    m_penIndex = found;
+    const PenAndBrush& taken = m_pens[size_t(found)];
+    m_shape = taken.shape;
+    m_rgb = taken.rgb;
+    m_markPixels = taken.markPixels;
+    m_markW = taken.markW;
+    m_markH = taken.markH;
+    m_markReach = taken.markReach;
     if (m_tilesValue != (0xFF000000u | m_rgb))
         ForgetTiles();
-    const wxBrush& brush = dc->GetBrush();
-    if (m_pens.empty() || !(m_pens.back().pen == pen) || !(m_pens.back().brush == brush))
-        m_pens.push_back(PenAndBrush{ pen, brush });
     return true;
 }
 
@@ -1539,11 +1901,47 @@ int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long 
     return inside;
 }
 
+bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
+{
+    const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+    const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+    return std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
+           kMaxCoordinate;
+}
+
+// Laying a piece is the canvas's hot path: adding one pays no call for it.
+#if defined(__GNUC__)
+#define CANVAS_INLINE __attribute__((always_inline)) inline
+#else
+#define CANVAS_INLINE inline
+#endif
+
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
 {
-    LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
+    const LineShape* shape = static_cast<const LineShape*>(m_shape);
     if (!shape)
         return false;
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    if (!m_deferring) {
+        if (!LaySegment(x0, y0, x1, y1))
+            return false;
+    } else {
+        // Refused as laying it would refuse it (a step of the table lies
+        // within the device context, far inside the limit).
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
+        Defer(false, x0, y0, x1, y1);
+    }
+    Record(Op{ false, m_penIndex, x0, y0, x1, y1 },
+           kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
+                            std::max(shape->width, 1));
+    return true;
+}
+
+CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
+{
+    LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
+    const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
     const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
     const long long reach = shape->reach;
     const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
@@ -1552,6 +1950,21 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
     const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
     const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
                         bottom < ly + m_limits.height - 1;
+    // Laid under later pieces: only the rows where it may find pixels they
+    // left open. The stroke's outline lies within half its width of the
+    // line, and a square cap's corner that far again beyond the ends; a
+    // little more covers the rasteriser's rounding.
+    long long openFirst = 0, openLast = 0;
+    if (under) {
+        ++m_piecesUnder;
+        const double offset = double(shape->offset) / double(kFixedOne), half = shape->lineWidth / 2.0;
+        if (!under->OpenRows(double(x0 - m_bounds.x) + offset, double(y0 - m_bounds.y) + offset,
+                             double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset, half + 0.02,
+                             half * 1.4143 + 0.02, &openFirst, &openLast)) {
+            ++m_piecesPassed;
+            return true;
+        }
+    }
     if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
         StepPixels& steps = shape->steps[dx + kMaxStepDx];
         if (!steps.built)
@@ -1566,7 +1979,11 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
             for (;;) {
                 const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
                 const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
-                if (touched == 2) {
+                if (under) {
+                    const long long rx = (long long)x0 - m_bounds.x, ry = (long long)y - m_bounds.y;
+                    for (int k = from; k < to; ++k)
+                        under->Put(rx + xy[2 * k], ry + xy[2 * k + 1], value);
+                } else if (touched == 2) {
                     unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
                     for (int k = from; k < to; ++k)
                         at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
@@ -1580,15 +1997,24 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
             }
         }
     } else {
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
         const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
         const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
-        if (std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
-            kMaxCoordinate)
-            return false;
+        if (!under && std::llabs(dx) > kMaxStepDx) {
+            // Many lines across the columns, over one another, pay for their
+            // pixels again and again: from here on the pieces are laid back
+            // to front. (Steep steps of x-ordered data stay in their columns.)
+            m_longPixels += double(std::max(std::llabs(dx), std::llabs(dy)) + 1) * std::max(shape->width, 1);
+            m_deferring = m_longPixels > UnderAfterPixels(m_bounds);
+        }
         if (Touch(left, top, right, bottom)) {
             // Only what the canvas holds is rasterised.
             wxRect area(m_bounds.x + m_deviceDx, m_bounds.y + m_deviceDy, m_bounds.width, m_bounds.height);
             area.Intersect(m_limits);
+            if (under)
+                area.Intersect(wxRect(area.x, int(m_bounds.y + m_deviceDy + openFirst), area.width,
+                                      int(openLast - openFirst + 1)));
             const FixedBox limits{ Fixed(m_limits.x) * kFixedOne, Fixed(m_limits.y) * kFixedOne,
                                    Fixed(m_limits.GetRight() + 1) * kFixedOne,
                                    Fixed(m_limits.GetBottom() + 1) * kFixedOne };
@@ -1603,20 +2029,22 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
                                      (long long)area.GetRight() + 1,
                                      (long long)area.GetBottom() + 1,
                                      0xFF000000u | m_rgb,
-                                     m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
-                                     TileStride(),
-                                     m_fullBlocks.data(),
+                                     under ? under->full
+                                           : m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
+                                     under ? under->fullStride : TileStride(),
+                                     // The layer's full tiles are taken pixels, not the pen's
+                                     // colour: the blocks of that colour say nothing of them.
+                                     under ? nullptr : m_fullBlocks.data(),
                                      BlockStride(),
-                                     &m_rowsSinceScan };
+                                     under ? nullptr : &m_rowsSinceScan,
+                                     under };
             if (!area.IsEmpty())
                 Caches().rasterizer.Draw(*shape, a, b, limits, target);
+
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
                 ScanTiles();
         }
     }
-    Record(Op{ false, int(m_pens.size()) - 1, x0, y0, x1, y1 },
-           kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
-                            std::max(shape->width, 1));
     return true;
 }
 bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
@@ -1626,34 +2054,66 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
     // The sink keeps its brush while a pen lasts: the mark's pixels are
     // looked up once per pen and size.
     if (!m_markPixels || w != m_markW || h != m_markH) {
-        m_markPixels = m_path.GetMarkPixels(w, h, &m_markReach);
+        PenAndBrush& current = m_pens[size_t(m_penIndex)];
+        m_markPixels = m_path.GetMarkPixels(current.pen, current.brush, w, h, &m_markReach);
         m_markW = w;
         m_markH = h;
-        m_markPlaces.clear();
-        if (m_markPixels)
-            for (const wxDCMarkPixel& p : *m_markPixels)
-                m_markPlaces.emplace_back(ptrdiff_t(p.dy) * m_bounds.width + p.dx, 0xFF000000u | p.rgb);
+        m_layer = -1;
+        current.markPixels = m_markPixels;
+        current.markW = w;
+        current.markH = h;
+        current.markReach = m_markReach;
+        PlaceMark(m_markPixels, current.markPlaces);
     }
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
         return false;
-    const int markReach = m_markReach;
+    if (m_deferring)
+        Defer(true, x, y, w, h);
+    else
+        LayMark(x, y, *pixels, m_pens[size_t(m_penIndex)].markPlaces, m_markReach);
+    Record(Op{ true, m_penIndex, x, y, w, h }, kPieceCost);
+    return true;
+}
+
+void wxDCPixelCanvas::PlaceMark(const std::vector<wxDCMarkPixel>* pixels, MarkPlaces& places) const
+{
+    places.clear();
+    if (pixels)
+        for (const wxDCMarkPixel& p : *pixels)
+            places.emplace_back(ptrdiff_t(p.dy) * m_bounds.width + p.dx, 0xFF000000u | p.rgb);
+}
+
+CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels,
+                                            const MarkPlaces& places, int markReach)
+{
     const long long reach = markReach;
+    const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
+    if (under) {
+        const long long rx = (long long)x - m_bounds.x, ry = (long long)y - m_bounds.y;
+        ++m_piecesUnder;
+        if (under->BoxFull(rx - reach, ry - reach, rx + reach, ry + reach)) {
+            ++m_piecesPassed;
+            return;
+        }
+        if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach))
+            for (const wxDCMarkPixel& p : pixels)
+                under->Put(rx + p.dx, ry + p.dy, 0xFF000000u | p.rgb);
+        return;
+    }
     // Its colours are not only the pen's: the tiles under it are full no more.
     if (m_tilesValue)
         UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
     if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
         if (touched == 2) {
             unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(m_bounds.width) + size_t(x - m_bounds.x);
-            for (const auto& place : m_markPlaces)
+            for (const auto& place : places)
                 at[place.first] = place.second;
         } else {
-            for (const wxDCMarkPixel& p : *pixels)
+            for (const wxDCMarkPixel& p : pixels)
                 Set(x + p.dx, y + p.dy, p.rgb);
         }
     }
-    Record(Op{ true, int(m_pens.size()) - 1, x, y, w, h }, kPieceCost);
-    return true;
 }
 
 void wxDCPixelCanvas::EnableDirectDrawing(bool enable)
@@ -1684,8 +2144,168 @@ void wxDCPixelCanvas::Restart()
     m_ops.clear();
     m_opsComplete = true;
     m_directCost = 0;
-    if (m_pens.size() > 1)
-        m_pens.erase(m_pens.begin(), m_pens.end() - 1);  // the current one stays
+    if (m_penIndex >= 0 && m_pens.size() > 1) {
+        // The current one stays.
+        m_pens.erase(m_pens.begin() + m_penIndex + 1, m_pens.end());
+        m_pens.erase(m_pens.begin(), m_pens.begin() + m_penIndex);
+        m_penIndex = 0;
+    }
+    m_longPixels = 0;
+    m_deferring = s_underAfter == 0;
+}
+
+void wxDCPixelCanvas::SetUnderAfter(double areas)
+{
+    s_underAfter = areas < 0 ? kUnderAfterAreas : areas;
+}
+
+void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
+{
+    if (m_deferred.capacity() == 0 && !Caches().deferredInUse) {
+        // The room of earlier drawings, without new pages to touch.
+        m_deferred.swap(Caches().deferred);
+        Caches().deferredInUse = true;
+        m_ownsDeferred = true;
+    }
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    if (m_layer < 0 && current.layer >= 0 && current.layerLimits == m_limits && current.layerMark == m_markPixels)
+        m_layer = current.layer;
+    if (m_layer < 0) {
+        // The few pens of a drawing come back again and again.
+        static const std::vector<wxDCMarkPixel> noMark;
+        const std::vector<wxDCMarkPixel>& pixels = m_markPixels ? *m_markPixels : noMark;
+        const int markReach = m_markPixels ? m_markReach : 0;
+        auto same = [&](const Layer& l) {
+            return l.shape == m_shape && l.rgb == m_rgb && l.limits == m_limits && l.markReach == markReach &&
+                   l.mark.size() == pixels.size() &&
+                   std::equal(l.mark.begin(), l.mark.end(), pixels.begin(),
+                              [](const wxDCMarkPixel& a, const wxDCMarkPixel& b) {
+                                  return a.dx == b.dx && a.dy == b.dy && a.rgb == b.rgb;
+                              });
+        };
+        const auto found = std::find_if(m_layers.begin(), m_layers.end(), same);
+        m_layer = int(found - m_layers.begin());
+        if (found == m_layers.end())
+            m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
+                                       markReach });
+        current.layer = m_layer;
+        current.layerLimits = m_limits;
+        current.layerMark = m_markPixels;
+    }
+    m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
+    if (m_deferred.size() >= kMaxDeferred)
+        LayDeferred();
+}
+
+void wxDCPixelCanvas::LayDeferred()
+{
+    if (m_deferred.empty())
+        return;
+    const void* shape = m_shape;
+    const unsigned rgb = m_rgb;
+    const wxRect limits = m_limits;
+    auto lay = [&](const Op& op) {
+        const Layer& layer = m_layers[size_t(op.pen)];
+        m_shape = layer.shape;
+        m_rgb = layer.rgb;
+        m_limits = layer.limits;
+        if (m_tilesValue != (0xFF000000u | m_rgb))
+            ForgetTiles();  // as at a change of pen
+        if (op.mark)
+            LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
+        else
+            LaySegment(op.x0, op.y0, op.x1, op.y1);
+    };
+    const size_t width = size_t(m_bounds.width);
+    // Pixels laid before lie under all the pieces held back: for a while
+    // they are told apart by their alpha.
+    const bool hadContent = m_x0 <= m_x1;
+    // (Laid pixels are opaque: 0xFE marks them, 0xFF restores them.)
+    auto restoreAlpha = [&]() {
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] |= unsigned(row[x] != 0) << 24;
+        }
+    };
+    if (hadContent)
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] ^= unsigned(row[x] != 0) << 24;
+        }
+
+    // The latest pieces, as many as cover the canvas a few times over, are
+    // laid in order: nothing would be saved under them yet.
+    const size_t count = m_deferred.size();
+    size_t first = count;
+    const double enough = kInOrderAreas * double(m_bounds.width) * double(m_bounds.height);
+    for (double pixels = 0; first > 0 && pixels < enough;) {
+        const Op& op = m_deferred[--first];
+        const Layer& layer = m_layers[size_t(op.pen)];
+        const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
+        pixels += op.mark ? double(layer.mark.size())
+                          : double(length + 1) * std::max(static_cast<const LineShape*>(layer.shape)->width, 1);
+    }
+    ForgetTiles();
+    for (size_t i = first; i < count; ++i)
+        lay(m_deferred[i]);
+    ForgetTiles();
+
+    if (first == 0) {
+        if (hadContent)
+            restoreAlpha();
+    } else {
+        // The rest go under them, the last first. What they took is read
+        // off the picture (and what lay before gets its alpha back).
+        // (In tiles here: the pen's full tiles are kept in words of them.)
+        const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
+        const long long fullStride = TileStride();
+        const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
+        const long long blockWords = (blockStride + 63) / 64;
+        m_coverBits.assign(size_t(tileStride * tileRows), 0);
+        m_coverFull.assign(size_t(fullStride * tileRows), 0);
+        m_coverBlocks.assign(size_t(blockStride * blockRows), 0);
+        m_coverBlockRows.assign(size_t(blockWords * blockRows), 0);
+        const int xEnd = std::min(m_x1 | 7, m_bounds.width - 1);
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            uint64_t* bits = m_coverBits.data() + size_t(y >> 3) * size_t(tileStride);
+            const int shift = (y & 7) * 8;
+            for (int x0 = m_x0 & ~7; x0 <= xEnd; x0 += 8) {
+                unsigned taken = 0;
+                for (int k = 0; k < 8 && x0 + k <= xEnd; ++k) {
+                    const unsigned p = row[x0 + k];
+                    taken |= unsigned((p >> 24) == 0xFFu) << k;
+                    row[x0 + k] = p | (unsigned(p != 0) << 24);
+                }
+                bits[x0 >> 3] |= uint64_t(taken) << shift;
+            }
+        }
+        // What lies beyond the bounds is never laid: it counts as taken.
+        UnderLayer::SetBeyond(m_coverBits, tileStride, tileRows, m_bounds.width, m_bounds.height);
+        UnderLayer::SetBeyond(m_coverBlocks, blockStride, blockRows, tileStride, tileRows);
+        const UnderLayer under{ m_pixels,           m_bounds.width,       m_bounds.height,
+                                m_coverBits.data(), m_coverFull.data(),   fullStride,
+                                tileStride,         m_coverBlocks.data(), blockStride,
+                                m_coverBlockRows.data(), blockWords };
+        for (long long ty = 0; ty < tileRows; ++ty)
+            for (long long tx = 0; tx < tileStride; ++tx)
+                under.Take(tx, ty, 0);  // the full ones become known
+        m_under = &under;
+        for (size_t i = first; i-- > 0;) {
+            lay(m_deferred[i]);
+        }
+        m_under = nullptr;
+    }
+    m_shape = shape;
+    m_rgb = rgb;
+    m_limits = limits;
+    m_deferred.clear();
+    m_layers.clear();
+    m_layer = -1;
+    for (PenAndBrush& pen : m_pens)
+        pen.layer = -1;
 }
 
 long long wxDCPixelCanvas::TileStride() const
@@ -1757,6 +2377,7 @@ void wxDCPixelCanvas::ScanTiles()
 
 void wxDCPixelCanvas::Flush()
 {
+    LayDeferred();
     if (m_x1 < m_x0) {
         Restart();
         return;
@@ -1846,7 +2467,7 @@ bool IsOpaqueSolid(const wxPen& pen)
 } // namespace
 
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
-    : m_path(path), m_markW(markW), m_markH(markH),
+    : m_path(path), m_pen(path.GetDC() ? path.GetDC()->GetPen() : wxNullPen), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
       m_runs(*this), m_marks(m_runs, *this, markW, markH), m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
 {
@@ -1871,15 +2492,27 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
         m_onCanvas = false;
         return;
     }
-    dc->SetPen(pen);
+    m_pen = pen;
     m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
     // Whatever the canvas can draw goes there, across pen changes: it draws
     // the pieces again one by one when there were too few to gain by an
     // image. Anything drawn directly goes over what it holds, so it puts that
-    // on the device context first.
+    // on the device context first. The device context is given the pen only
+    // when something is drawn on it: a selection changes pens at every run.
     m_onCanvas = m_reduce && m_canvas->SetPen(pen);
-    if (!m_onCanvas)
+    m_dcPenStale = true;
+    if (!m_onCanvas) {
         m_canvas->Flush();
+        SelectPenOnDC();
+    }
+}
+
+void wxDCPlotSink::SelectPenOnDC()
+{
+    if (m_dcPenStale) {
+        m_dcPenStale = false;
+        m_path.GetDC()->SetPen(m_pen);
+    }
 }
 
 void wxDCPlotSink::AddMarkUnheld(int x, int y)
@@ -1888,11 +2521,11 @@ void wxDCPlotSink::AddMarkUnheld(int x, int y)
         m_path.MarkEllipse(x, y, m_markW, m_markH);
         return;
     }
-    if (m_holdMarks || m_path.MarkCoversItsPixels(m_markW, m_markH)) {
+    if (m_holdMarks || m_path.MarkCoversItsPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH)) {
         // From here on each column's marks wait for the ones that cover them.
         if (!m_holdMarks) {
             int reach = 0;
-            m_marks.SetMarkPixels(m_path.GetMarkPixels(m_markW, m_markH, &reach));
+            m_marks.SetMarkPixels(m_path.GetMarkPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH, &reach));
         }
         m_holdMarks = true;
         m_marks.AddMark(x, y);
@@ -1908,6 +2541,8 @@ void wxDCPlotSink::Flush()
     m_runs.Flush();
     if (m_canvas == &m_ownCanvas)
         m_canvas->Flush();  // a shared canvas goes on to the next curve
+    if (m_path.GetDC())
+        SelectPenOnDC();
 }
 
 // ----------------------------------------------------------------------------
@@ -1945,6 +2580,7 @@ void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
             return;
         m_canvas->Flush();
     }
+    SelectPenOnDC();
     m_path.Line(x0, y0, x1, y1);
 }
 
@@ -1955,6 +2591,7 @@ void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
             return;
         m_canvas->Flush();
     }
+    SelectPenOnDC();
     m_path.MarkEllipse(x, y, w, h);
 }
 
@@ -1968,7 +2605,8 @@ void wxDCPlotSink::SetBrush(const wxBrush& brush)
     m_marks.Flush();
     m_runs.Flush();
     dc->SetBrush(brush);
-    const wxPen pen = dc->GetPen();
+    // The sink's own pen: the device context's may not have caught up.
+    const wxPen pen = m_pen;
     SetPen(pen);
 }
 
@@ -1984,6 +2622,8 @@ void wxDCPlotSink::FlushForDirect()
     m_marks.Flush();
     m_runs.Flush();
     m_canvas->Flush();
+    if (m_path.GetDC())
+        SelectPenOnDC();
 }
 
 void wxDCPlotSink::AddPoint(int x, int y)

@@ -382,7 +382,7 @@ void AddSplinePoint(SplineDrawState& st, double x, double y)
     if (!st.dc)
         return;
 
-    const wxPen pen = st.dc->GetPen();
+    const wxPen pen = st.sink ? st.sink->GetPen() : st.dc->GetPen();
     bool selected = (pen == st.selectedPen);
     bool penChanged = false;
 

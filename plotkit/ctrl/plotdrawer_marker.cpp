@@ -212,7 +212,8 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
         if (brush.Ok())
             sink.SetBrush(brush.ToBrush());
 
-        const wxPen& current = dc->GetPen();
+        // The sink's pen: it reaches the device context only when drawn with.
+        const wxPen& current = sink.GetPen();
         const MarkerShape shape = ShapeOf(marker, ov.xf, ov.clip, current);
         if (!ov.Meets(InkOf(shape, current)))
             continue;

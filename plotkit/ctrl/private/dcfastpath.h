@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -104,11 +106,16 @@ public:
     // brush, with their colours, and the farthest of them from the point in
     // x or y; null where MarkCoversItsPixels is false.
     const std::vector<wxDCMarkPixel>* GetMarkPixels(int w, int h, int* reach);
+    // The same with pen and brush given: the device context's may be stale
+    // while a picture takes the pieces.
+    const std::vector<wxDCMarkPixel>* GetMarkPixels(const wxPen& pen, const wxBrush& brush, int w, int h,
+                                                    int* reach);
 
     // Whether MarkEllipse(x, y, w, h) with the current pen and brush lays the
     // same opaque pixels round (x, y) whatever lies beneath, so that a later
     // such mark on the same pixel covers an earlier one whole.
     bool MarkCoversItsPixels(int w, int h);
+    bool MarkCoversItsPixels(const wxPen& pen, const wxBrush& brush, int w, int h);
 
     // Whether marks may be drawn as images (on by default); tests compare the
     // two.
@@ -133,6 +140,7 @@ private:
         int reach;
     };
     const MarkImage& GetMarkImage(int w, int h);
+    const MarkImage& GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h);
 
     // Whether a stroke of the current pen must be drawn through
     // DrawAsWholeArea.
@@ -149,7 +157,7 @@ private:
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;
     bool m_screenShapedMarks = false;
-    std::vector<MarkImage> m_markImages;
+    std::deque<MarkImage> m_markImages;  // stay where they are: their pixels are pointed at
 };
 
 // Drawing on a device context that holds only a piece of a larger picture
@@ -395,7 +403,11 @@ private:
 // image, or, when there were only a few pieces, they are drawn again one by
 // one. Pen changes keep what is laid. Where a dense drawing of one colour
 // comes back over tiles already full of that colour, the rows of long lines
-// there are passed over (the picture is the same either way). The
+// there are passed over (the picture is the same either way). Where many
+// lines cross the picture over one another, whatever their colours, the
+// pieces are held back and laid back to front, each only on the pixels no
+// later one takes, and a piece whose ink falls on taken pixels only is left
+// out. The
 // pixels of a line are those the toolkit lights for it: the stroke of the
 // pen's outline is filled the way the toolkit's rasteriser fills it, cut at
 // the device context's clipping box as it cuts it (a clipping region of
@@ -422,11 +434,15 @@ public:
     bool AddMark(int x, int y, int w, int h);
     // Puts what was laid so far on the device context.
     void Flush();
-    bool IsEmpty() const { return m_x1 < m_x0; }
+    bool IsEmpty() const { return m_x1 < m_x0 && m_deferred.empty(); }
 
     long GetImagesDrawn() const { return m_imagesDrawn; }
     // Looks at the pixels for tiles full of the pen's colour, so far.
     long GetTileScans() const { return m_tileScans; }
+    // Pieces laid back to front so far, and those of them that changed no
+    // pixel.
+    long GetPiecesLaidUnder() const { return m_piecesUnder; }
+    long GetPiecesPassedOver() const { return m_piecesPassed; }
 
     // The canvases share caches (a pixel array of a normal area, the image a
     // flush goes through, the tables of each pen's short steps). They live
@@ -442,6 +458,19 @@ public:
     // image (on by default); tests compare the two.
     static void EnableDirectDrawing(bool enable);
 
+    // A line or a mark as the canvas keeps it.
+    struct Op {
+        bool mark;
+        int pen;             // into m_pens (held back: into m_layers)
+        int x0, y0, x1, y1;  // a mark: point and size
+    };
+
+    // How many times the bounds' area the lines across the columns laid in
+    // drawing order may cover before the pieces that follow are held back
+    // and laid back to front (0: all of them; a negative number: the
+    // default). Tests compare the two orders.
+    static void SetUnderAfter(double areas);
+
 private:
     void Set(int x, int y, unsigned rgb);
     int Touch(long long left, long long top, long long right, long long bottom);
@@ -452,11 +481,19 @@ private:
     void ForgetTiles();
     void UnfillTiles(long long left, long long top, long long right, long long bottom);
     void ScanTiles();
-    struct Op {
-        bool mark;
-        int pen;             // into m_pens
-        int x0, y0, x1, y1;  // a mark: point and size
-    };
+    // Lays a line (false: one the canvas refuses) or a mark, in drawing
+    // order or (while m_under is set) under what later pieces laid.
+    bool LaySegment(int x0, int y0, int x1, int y1);
+    // A mark's pixels as places in m_pixels from the point's, with values.
+    using MarkPlaces = std::vector<std::pair<ptrdiff_t, unsigned>>;
+    void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, const MarkPlaces& places, int reach);
+    void PlaceMark(const std::vector<wxDCMarkPixel>* pixels, MarkPlaces& places) const;
+    // Whether a line reaches farther out than the rasteriser goes.
+    bool BeyondReach(int x0, int y0, int x1, int y1) const;
+    // Holds a piece back with the pen it is drawn with.
+    void Defer(bool mark, int x0, int y0, int x1, int y1);
+    // Lays the pieces held back, the last first.
+    void LayDeferred();
 
     wxDCFastPath& m_path;
     wxRect m_bounds;
@@ -469,14 +506,24 @@ private:
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
-    // The mark's pixels as places in m_pixels from the point's, with values.
-    std::vector<std::pair<ptrdiff_t, unsigned>> m_markPlaces;
     void Record(const Op& op, double cost);
     struct PenAndBrush {
         wxPen pen;
         wxBrush brush;
+        // What was made of them when they were taken last: a selection
+        // goes back and forth between two pens at every run.
+        const void* shape = nullptr;
+        bool identity = false;
+        unsigned rgb = 0;
+        const std::vector<wxDCMarkPixel>* markPixels = nullptr;
+        MarkPlaces markPlaces = {};  // of markPixels
+        int markW = 0, markH = 0, markReach = 0;
+        int layer = -1;  // held back: with these limits and mark pixels
+        wxRect layerLimits = wxRect();
+        const std::vector<wxDCMarkPixel>* layerMark = nullptr;
     };
     std::vector<PenAndBrush> m_pens; // the pens (and brushes) of the pieces since the last flush
+    int m_penIndex = -1;             // the current one
     std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
     bool m_opsComplete = true; // m_ops holds every piece since the last flush
     double m_directCost = 0;   // what drawing them again would cost, in ns
@@ -488,6 +535,29 @@ private:
     long long m_rowsSinceScan = 0;
     long m_tileScans = 0;
     long m_imagesDrawn = 0;
+
+    // Where many long lines cross one another, most of what each one lays
+    // is covered later: from a point on, the pieces are held back and laid
+    // back to front, each only where no later one lies.
+    struct Layer {           // what a held-back piece is drawn with
+        const void* shape;
+        unsigned rgb;
+        wxRect limits;
+        std::vector<wxDCMarkPixel> mark;
+        MarkPlaces places;
+        int markReach;
+    };
+    double m_longPixels = 0;   // the long lines' pixels laid in order since the last flush
+    bool m_deferring = false;  // pieces are held back
+    std::vector<Op> m_deferred;
+    bool m_ownsDeferred = false;  // m_deferred's room is the shared one
+    std::vector<Layer> m_layers;
+    int m_layer = -1;          // of the current pen, or none yet
+    const void* m_under = nullptr;  // the pass laying back to front
+    std::vector<uint64_t> m_coverBits;  // pixels taken, 64 to a tile
+    std::vector<unsigned long long> m_coverFull;  // full tiles, a bit each as m_fullTiles
+    std::vector<uint64_t> m_coverBlocks, m_coverBlockRows;  // full tiles, full blocks
+    long m_piecesUnder = 0, m_piecesPassed = 0;
 };
 
 // The one sink the curve drawers feed: segments and marks in pixels, in
@@ -512,6 +582,9 @@ public:
 
     // Draws what is held back and selects pen for what follows.
     void SetPen(const wxPen& pen);
+    // The pen selected last (at first the device context's); the device
+    // context has it after a flush.
+    const wxPen& GetPen() const { return m_pen; }
     void AddSegment(int x0, int y0, int x1, int y1)
     {
         if (!m_reduce)
@@ -569,8 +642,13 @@ private:
     // device context before something is drawn there directly.
     void FlushForDirect();
     void AddMarkUnheld(int x, int y);
+    // Gives the device context the sink's pen, before anything is drawn on
+    // it directly.
+    void SelectPenOnDC();
 
     wxDCFastPath& m_path;
+    wxPen m_pen;
+    bool m_dcPenStale = false;  // the device context has another pen
     int m_markW, m_markH;
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen

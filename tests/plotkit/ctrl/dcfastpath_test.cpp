@@ -40,6 +40,14 @@ struct Canvas {
     }
 };
 
+// The canvas holds pieces back after long lines covering `areas` times its
+// bounds (never: a huge number) while the object lives.
+struct UnderAfter {
+    explicit UnderAfter(double areas) { wxDCPixelCanvas::SetUnderAfter(areas); }
+    ~UnderAfter() { wxDCPixelCanvas::SetUnderAfter(-1); }
+};
+const double kNeverUnder = 1e18;
+
 bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 {
     const wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
@@ -697,83 +705,98 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
 // where a tile of the picture is already full of the pen's colour nothing is
 // written, and the pixels stay those of drawing every line: lines across a
 // dense core that end in the sparse ground round it, with pen changes, marks
-// and flushes in between.
+// and flushes in between. Laid in order, and held back as such a drawing is.
 TEST(DCPixelCanvas, DenseLinesSkipWhatIsFullAndStayExact)
 {
-    const wxRect bounds(0, 0, 160, 120);
-    std::mt19937 rng(5);
-    std::uniform_int_distribution<int> coreX(40, 120), coreY(30, 90), across(-30, 190), down(-30, 150), pick(0, 9),
-        rim(0, 5);
-    const wxPen pens[] = { wxPen(*wxBLUE, 1), wxPen(*wxRED, 2) };
-    Canvas plain(160, 120), sunk(160, 120);
-    long scans = 0;
-    {
-        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
-        wxDCPixelCanvas canvas(sunkPath, bounds);
-        int x = 80, y = 60;
-        for (int k = 0; k < 90000; ++k) {
-            const wxPen& pen = pens[(k / 30000) % 2];
-            if (k % 30000 == 0) {
-                plain.dc.SetPen(pen);
-                sunk.dc.SetPen(pen);
-                ASSERT_TRUE(canvas.SetPen(pen));
+    for (double after : { kNeverUnder, -1.0 }) {
+        SCOPED_TRACE(after);
+        const UnderAfter order(after);
+        const wxRect bounds(0, 0, 160, 120);
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<int> coreX(40, 120), coreY(30, 90), across(-30, 190), down(-30, 150), pick(0, 9),
+            rim(0, 5);
+        const wxPen pens[] = { wxPen(*wxBLUE, 1), wxPen(*wxRED, 2) };
+        Canvas plain(160, 120), sunk(160, 120);
+        long scans = 0;
+        {
+            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+            wxDCPixelCanvas canvas(sunkPath, bounds);
+            int x = 80, y = 60;
+            for (int k = 0; k < 90000; ++k) {
+                const wxPen& pen = pens[(k / 30000) % 2];
+                if (k % 30000 == 0) {
+                    plain.dc.SetPen(pen);
+                    sunk.dc.SetPen(pen);
+                    ASSERT_TRUE(canvas.SetPen(pen));
+                }
+                // Mostly in the core; now and then far out, or just beside the
+                // core, where the line's end leaves the full tiles.
+                const int where = pick(rng);
+                int nx = coreX(rng), ny = coreY(rng);
+                if (where == 0) {
+                    nx = across(rng);
+                    ny = down(rng);
+                } else if (where == 1) {
+                    nx = rim(rng) % 2 ? 120 + rim(rng) : 40 - rim(rng);
+                }
+                plainPath.Line(x, y, nx, ny);
+                ASSERT_TRUE(canvas.AddSegment(x, y, nx, ny));
+                if (k % 20000 == 7) {  // a mark now and then, and a flush
+                    plainPath.MarkEllipse(nx, ny, 2, 2);
+                    ASSERT_TRUE(canvas.AddMark(nx, ny, 2, 2));
+                    if (k > 40000)
+                        canvas.Flush();
+                }
+                x = nx;
+                y = ny;
             }
-            // Mostly in the core; now and then far out, or just beside the
-            // core, where the line's end leaves the full tiles.
-            const int where = pick(rng);
-            int nx = coreX(rng), ny = coreY(rng);
-            if (where == 0) {
-                nx = across(rng);
-                ny = down(rng);
-            } else if (where == 1) {
-                nx = rim(rng) % 2 ? 120 + rim(rng) : 40 - rim(rng);
-            }
-            plainPath.Line(x, y, nx, ny);
-            ASSERT_TRUE(canvas.AddSegment(x, y, nx, ny));
-            if (k % 20000 == 7) {  // a mark now and then, and a flush
-                plainPath.MarkEllipse(nx, ny, 2, 2);
-                ASSERT_TRUE(canvas.AddMark(nx, ny, 2, 2));
-                if (k > 40000)
-                    canvas.Flush();
-            }
-            x = nx;
-            y = ny;
+            canvas.Flush();
+            scans = canvas.GetTileScans();
         }
-        canvas.Flush();
-        scans = canvas.GetTileScans();
+        if (after == kNeverUnder) {
+            EXPECT_GT(scans, 2);
+        }
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
     }
-    EXPECT_GT(scans, 2);
-    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
 }
 
 namespace {
 
 // Lays the same lines and marks plainly and through a canvas of bounds (at
 // the origin) with pen, draw(line, mark) saying which, and expects the same
-// pixels and the canvas to have looked at its tiles.
+// pixels: laid in order, where the canvas must have looked at its tiles, and
+// held back as a dense drawing is.
 template <class Draw>
 void ExpectCanvasAsPlain(const wxRect& bounds, const wxPen& pen, Draw draw)
 {
-    Canvas plain(bounds.width, bounds.height), sunk(bounds.width, bounds.height);
-    plain.dc.SetPen(pen);
-    sunk.dc.SetPen(pen);
-    {
-        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
-        wxDCPixelCanvas canvas(sunkPath, bounds);
-        ASSERT_TRUE(canvas.SetPen(pen));
-        auto line = [&](int x0, int y0, int x1, int y1) {
-            plainPath.Line(x0, y0, x1, y1);
-            ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
-        };
-        auto mark = [&](int x, int y) {
-            plainPath.MarkEllipse(x, y, 2, 2);
-            ASSERT_TRUE(canvas.AddMark(x, y, 2, 2));
-        };
-        draw(line, mark);
-        canvas.Flush();
-        EXPECT_GT(canvas.GetTileScans(), 0);
+    for (double after : { kNeverUnder, -1.0 }) {
+        SCOPED_TRACE(testing::Message() << "after " << after);
+        const UnderAfter order(after);
+        Canvas plain(bounds.width, bounds.height), sunk(bounds.width, bounds.height);
+        plain.dc.SetPen(pen);
+        sunk.dc.SetPen(pen);
+        {
+            wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+            wxDCPixelCanvas canvas(sunkPath, bounds);
+            ASSERT_TRUE(canvas.SetPen(pen));
+            auto line = [&](int x0, int y0, int x1, int y1) {
+                plainPath.Line(x0, y0, x1, y1);
+                ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+            };
+            auto mark = [&](int x, int y) {
+                plainPath.MarkEllipse(x, y, 2, 2);
+                ASSERT_TRUE(canvas.AddMark(x, y, 2, 2));
+            };
+            draw(line, mark);
+            canvas.Flush();
+            if (after == kNeverUnder) {
+                EXPECT_GT(canvas.GetTileScans(), 0);
+            } else {
+                EXPECT_GT(canvas.GetPiecesLaidUnder(), 0);
+            }
+        }
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
     }
-    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
 }
 
 } // namespace
@@ -835,4 +858,181 @@ TEST(DCPixelCanvas, LinesLeavingAFullRegionEndExactly)
                 line(x(rng), inside(rng), x(rng), pick(rng) ? above(rng) : below(rng));
         });
     }
+}
+
+// Long lines over one another with marks, and pens of several colours,
+// widths, caps and brushes taking turns as often as a selection over
+// scattered data makes them: from a point on the canvas holds the pieces
+// back and lays the latest in order and the others back to front, each only
+// where no later one lies. The pixels are those of drawing every piece in
+// order, whether every piece is held back or only those after the first
+// lines, at any device origin and clipping.
+TEST(DCPixelCanvas, PiecesLaidBackToFrontLeaveThePixelsOfDrawingInOrder)
+{
+    const int w = 120, h = 90;
+    struct Place {
+        wxPoint origin;
+        wxRect clip;  // empty: none
+    } places[] = { { wxPoint(0, 0), wxRect() }, { wxPoint(5, -3), wxRect(4, 6, 101, 70) } };
+    struct Ink {
+        wxColour colour;
+        int width;
+        wxPenCap cap;
+        wxColour brush;
+    } inks[] = {
+        { *wxBLUE, 1, wxCAP_ROUND, *wxGREEN },       { *wxRED, 2, wxCAP_ROUND, *wxCYAN },
+        { wxColour(0, 128, 0), 0, wxCAP_ROUND, *wxRED }, { wxColour(90, 60, 30), 3, wxCAP_BUTT, *wxBLUE },
+        { wxColour(200, 0, 200), 4, wxCAP_PROJECTING, *wxLIGHT_GREY },
+    };
+    long laidUnder = 0, passedOver = 0;
+    // Fewer pieces: all of those held back are laid in order, over what was
+    // laid before.
+    const struct {
+        unsigned seed;
+        int pieces;
+    } runs[] = { { 1u, 2500 }, { 2u, 2500 }, { 3u, 2500 }, { 4u, 300 } };
+    for (const auto& run : runs) {
+        const unsigned seed = run.seed;
+        for (double after : { 0.0, -1.0 }) {
+            for (const Place& place : places) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << " after " << after << " origin "
+                                                << place.origin.x << ", " << place.origin.y);
+                std::mt19937 rng(seed);
+                auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+                // The pieces: scattered points joined in turn, mostly by
+                // steep lines, now and then a short step, a dot of no length
+                // or a level line, most with a mark; at the end lines of the
+                // first pen alone, top to bottom, that fill tiles with its
+                // colour, and seldom one of another pen across them.
+                struct Piece {
+                    int ink;
+                    int x0, y0, x1, y1;
+                    bool mark;
+                };
+                std::vector<Piece> pieces;
+                int ink = 0, x = w / 2, y = h / 2;
+                for (int k = 0; k < run.pieces; ++k) {
+                    int nx = x + uniform(-25, 25), ny = uniform(-20, h + 20);
+                    if (nx < -20 || nx > w + 20)
+                        nx = uniform(0, w);
+                    bool mark = uniform(0, 2) > 0;
+                    if (k < run.pieces * 18 / 25) {
+                        if (uniform(0, 9) < 4)
+                            ink = uniform(0, 9) < 7 ? 0 : uniform(1, 4);
+                        switch (uniform(0, 9)) {
+                        case 0: nx = x + uniform(-3, 3); ny = y + uniform(-40, 40); break;
+                        case 1: nx = x; ny = y; break;
+                        case 2: nx = uniform(-20, w + 20); ny = y; break;
+                        case 3: nx = uniform(-20, w + 20); break;
+                        default: break;
+                        }
+                    } else {
+                        ink = k % 40 == 0 ? uniform(1, 4) : 0;
+                        nx = uniform(0, w);
+                        ny = y < h / 2 ? h + 5 : -5;
+                        mark = false;
+                    }
+                    pieces.push_back(Piece{ ink, x, y, nx, ny, mark });
+                    x = nx;
+                    y = ny;
+                }
+                wxPen pens[5];
+                wxBrush brushes[5];
+                for (int i = 0; i < 5; ++i) {
+                    pens[i] = wxPen(inks[i].colour, inks[i].width, wxPENSTYLE_SOLID);
+                    pens[i].SetCap(inks[i].cap);
+                    brushes[i] = wxBrush(inks[i].brush);
+                }
+                Canvas plain(w, h), sunk(w, h);
+                for (Canvas* c : { &plain, &sunk }) {
+                    c->dc.SetDeviceOrigin(place.origin.x, place.origin.y);
+                    if (!place.clip.IsEmpty())
+                        c->dc.SetClippingRegion(place.clip);
+                }
+                {
+                    wxDCFastPath path(&plain.dc);
+                    for (const Piece& p : pieces) {
+                        plain.dc.SetPen(pens[p.ink]);
+                        plain.dc.SetBrush(brushes[p.ink]);
+                        path.Line(p.x0, p.y0, p.x1, p.y1);
+                        if (p.mark)
+                            path.MarkEllipse(p.x1, p.y1, 2, 2);
+                    }
+                }
+                const UnderAfter order(after);
+                {
+                    wxDCFastPath path(&sunk.dc);
+                    const wxRect bounds = place.clip.IsEmpty() ? wxRect(-place.origin.x, -place.origin.y, w, h)
+                                                               : place.clip;
+                    wxDCPixelCanvas canvas(path, bounds);
+                    int current = -1;
+                    for (const Piece& p : pieces) {
+                        if (p.ink != current) {
+                            current = p.ink;
+                            sunk.dc.SetPen(pens[p.ink]);
+                            sunk.dc.SetBrush(brushes[p.ink]);
+                            ASSERT_TRUE(canvas.SetPen(pens[p.ink]));
+                        }
+                        ASSERT_TRUE(canvas.AddSegment(p.x0, p.y0, p.x1, p.y1));
+                        if (p.mark) {
+                            ASSERT_TRUE(canvas.AddMark(p.x1, p.y1, 2, 2));
+                        }
+                    }
+                    canvas.Flush();
+                    laidUnder += canvas.GetPiecesLaidUnder();
+                    passedOver += canvas.GetPiecesPassedOver();
+                }
+                EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+            }
+        }
+    }
+    // The back-to-front pass took part, and left most pieces out.
+    EXPECT_GT(laidUnder, 10000);
+    EXPECT_GT(passedOver, laidUnder / 2);
+}
+
+// Blocks known full of one pen's colour before the pieces are held back
+// hold pixels laid before them, which pieces laid back to front must still
+// cover: a long steep line of another colour laid under later pieces goes
+// across such blocks whole.
+TEST(DCPixelCanvas, PiecesLaidUnderCrossBlocksFullOfEarlierColour)
+{
+    const wxRect bounds(0, 0, 200, 300);
+    const UnderAfter never(kNeverUnder);
+    const wxPen blue(*wxBLUE, 1), red(*wxRED, 1), green(*wxGREEN, 1);
+    Canvas plain(200, 300), sunk(200, 300);
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, bounds);
+        auto pen = [&](const wxPen& p) {
+            plain.dc.SetPen(p);
+            sunk.dc.SetPen(p);
+            ASSERT_TRUE(canvas.SetPen(p));
+        };
+        auto line = [&](int x0, int y0, int x1, int y1) {
+            plainPath.Line(x0, y0, x1, y1);
+            ASSERT_TRUE(canvas.AddSegment(x0, y0, x1, y1));
+        };
+        // Rows 0 to 200 blue, twice over, laid in order: the tiles and
+        // blocks there are found full of blue.
+        pen(blue);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int x = 0; x < 200; ++x)
+                line(x, -10, x, 200);
+        EXPECT_GT(canvas.GetTileScans(), 0);
+        // From the next long line on, pieces are held back: a red line down
+        // the blue rows, then green lines below them enough to be laid in
+        // order over it, which sends the red one under them.
+        wxDCPixelCanvas::SetUnderAfter(0);
+        pen(green);
+        line(-10, 250, 210, 250);
+        pen(red);
+        line(50, 10, 60, 190);
+        pen(green);
+        for (int k = 0; k < 1000; ++k)
+            line(-10, 240 + k % 60, 210, 240 + (k * 7) % 60);
+        canvas.Flush();
+        EXPECT_GT(canvas.GetPiecesLaidUnder(), 0);
+    }
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
 }

@@ -561,3 +561,53 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
     EXPECT_GT(Count(oneByOne, *wxCYAN), 0);
     EXPECT_TRUE(SamePixels(oneByOne, shared));
 }
+
+namespace {
+
+// n points scattered over the view and a little beyond it, in no order.
+wxPlotData* Scatter(unsigned seed, int n)
+{
+    Lcg rng{ seed };
+    std::vector<double> xs, ys;
+    for (int k = 0; k < n; ++k) {
+        xs.push_back(-10 + 220 * rng.Next());
+        ys.push_back(-10 + 120 * rng.Next());
+    }
+    return MakeData(xs, ys);
+}
+
+} // namespace
+
+// Random selections over scattered data drawn with lines and dots, as a
+// rectangle dragged over such data makes them: the pens take turns every
+// point or few, and the lines cross the plot again and again, so that the
+// picture is laid back to front under the latest lines. Its pixels are the
+// plain drawing's.
+TEST_F(DataDrawing, RandomSelectionsOverScatteredDotsMatchThePlainDrawing)
+{
+    owner.Options(true, true, false);
+    const struct {
+        unsigned seed;
+        int n, width, selectedWidth;
+    } cases[] = { { 1, 4000, 1, 1 }, { 2, 6000, 1, 2 }, { 3, 3000, 2, 1 }, { 4, 5000, 1, 3 } };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.seed);
+        wxPlotData* data = Scatter(t.seed, t.n);
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, t.width));
+        data->SetPen(2, Pen(*wxRED, t.selectedWidth));
+        Lcg rng{ t.seed * 7919u };
+        for (int k = 0; k < t.n;) {
+            const int run = 1 + int(rng.Next() * 4);
+            if (rng.Next() < 0.5)
+                owner.DataSelection(i).AddRange(wxIntRange(k, std::min(k + run, t.n) - 1));
+            k += run + 1 + int(rng.Next() * 3);
+        }
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage pipeline = DrawWith(true, data, i);
+        EXPECT_GT(Count(plain, *wxRED), 0);
+        EXPECT_GT(Count(plain, *wxBLACK), 0);
+        EXPECT_GT(Count(plain, *wxGREEN), 0);
+        EXPECT_TRUE(SamePixels(plain, pipeline));
+    }
+}

@@ -186,6 +186,19 @@ TEST_F(MarkerDrawing, EmptyMarkerEndsTheListAndPensCarryOver)
     EXPECT_TRUE(IsWhite(image, 40, 50));   // after the empty marker: not drawn
 }
 
+// A piece of the area is drawn: a marker beyond it whose wide pen reaches
+// into it is drawn there, whatever pen the device context had before.
+TEST_F(MarkerDrawing, WidePenBeyondThePieceReachesIntoIt)
+{
+    drawer.SetDCRect(wxRect(0, 0, 100, 100));
+    wxPlotMarker line;
+    line.MakeXLineMarker(103, Pen(*wxBLUE, 9));
+    Canvas c(200, 100);
+    c.dc.SetPen(wxPen(*wxBLACK, 1));
+    drawer.Draw(&c.dc, line);
+    EXPECT_EQ(InkBox(c.Take()), wxRect(99, 0, 1, 100));
+}
+
 TEST_F(MarkerDrawing, NullContextOrOwnerDrawNothing)
 {
     wxPlotMarker m;
