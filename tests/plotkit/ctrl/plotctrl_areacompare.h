@@ -70,6 +70,17 @@ inline void EnsurePngHandler()
         wxImage::AddHandler(new wxPNGHandler);
 }
 
+// For a look at a failure found by a long run: the two images go to the
+// folder KELVANE_REDRAW_DUMP names, when it is set.
+inline void DumpFailure(const char* nameA, const wxImage& a, const char* nameB, const wxImage& b)
+{
+    if (const char* dir = std::getenv("KELVANE_REDRAW_DUMP")) {
+        EnsurePngHandler();
+        a.SaveFile(wxString(dir) + "/" + nameA, wxBITMAP_TYPE_PNG);
+        b.SaveFile(wxString(dir) + "/" + nameB, wxBITMAP_TYPE_PNG);
+    }
+}
+
 inline Difference CompareWithFullRedraw(wxPlotCtrl* plot)
 {
     Difference d;
@@ -95,14 +106,8 @@ inline Difference CompareWithFullRedraw(wxPlotCtrl* plot)
             }
     if (d.pixels)
         d.box = wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-    // For a look at a failure found by a long run.
-    if (d.pixels) {
-        if (const char* dir = std::getenv("KELVANE_REDRAW_DUMP")) {
-            EnsurePngHandler();
-            full.SaveFile(wxString(dir) + "/full.png", wxBITMAP_TYPE_PNG);
-            cache.SaveFile(wxString(dir) + "/cache.png", wxBITMAP_TYPE_PNG);
-        }
-    }
+    if (d.pixels)
+        DumpFailure("full.png", full, "cache.png", cache);
     return d;
 }
 

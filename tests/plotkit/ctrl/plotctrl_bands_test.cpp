@@ -151,12 +151,8 @@ TEST_F(WholePlotBands, EveryExactBandingGivesThePixelsOfTheWholeDrawing)
                 ++exactBandings;
                 const std::string differences = Differences(banded, whole);
                 EXPECT_EQ(differences, "") << context;
-                const char* dump = std::getenv("KELVANE_REDRAW_DUMP");
-                if (!differences.empty() && dump) {
-                    EnsurePngHandler();
-                    whole.SaveFile(wxString(dump) + "/whole.png", wxBITMAP_TYPE_PNG);
-                    banded.SaveFile(wxString(dump) + "/bands.png", wxBITMAP_TYPE_PNG);
-                }
+                if (!differences.empty())
+                    DumpFailure("whole.png", whole, "bands.png", banded);
             } else {
                 ++reported;
             }
