@@ -19,7 +19,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -1568,6 +1571,7 @@ struct CanvasCaches {
     bool deferredInUse = false;
     wxImage image;
     LineRasterizer rasterizer;
+    std::vector<std::unique_ptr<LineRasterizer>> bandRasterizers;  // one a band of rows
 };
 CanvasCaches* s_caches = nullptr;
 int s_cacheHolders = 0;
@@ -1709,6 +1713,13 @@ const double kInOrderAreas = 3.0;
 double s_underAfter = kUnderAfterAreas;
 const size_t kMaxDeferred = size_t(1) << 18;
 
+// Pieces held back are laid in bands of rows side by side when there are
+// this many: each band looks at every piece, so a few thousand would not pay
+// for the threads.
+const size_t kBandedPieces = 16384;
+const int kMinBandRows = 32;
+int s_layBands = 0;
+
 double UnderAfterPixels(const wxRect& bounds)
 {
     return s_underAfter * double(bounds.width) * double(bounds.height);
@@ -1752,8 +1763,25 @@ wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
     ++s_canvasesAlive;
 }
 
+wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, void* rasterizer)
+    : m_path(whole.m_path), m_band(true), m_rasterizer(rasterizer),
+      m_bounds(whole.m_bounds.x, whole.m_bounds.y + top, whole.m_bounds.width, bottom - top),
+      m_pixels(whole.m_pixels + size_t(top) * size_t(whole.m_bounds.width)), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
+      m_deviceDx(whole.m_deviceDx), m_deviceDy(whole.m_deviceDy), m_limits(whole.m_limits)
+{
+    // What the whole holds within the band's rows.
+    if (whole.m_x0 <= whole.m_x1 && whole.m_y0 < bottom && whole.m_y1 >= top) {
+        m_x0 = whole.m_x0;
+        m_x1 = whole.m_x1;
+        m_y0 = std::max(whole.m_y0, top) - top;
+        m_y1 = std::min(whole.m_y1, bottom - 1) - top;
+    }
+}
+
 wxDCPixelCanvas::~wxDCPixelCanvas()
 {
+    if (m_band)
+        return;  // its pixels are the whole's
     Flush();
     if (m_ownsDeferred) {
         m_deferred.swap(s_caches->deferred);
@@ -2039,7 +2067,8 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
                                      under ? nullptr : &m_rowsSinceScan,
                                      under };
             if (!area.IsEmpty())
-                Caches().rasterizer.Draw(*shape, a, b, limits, target);
+                (m_rasterizer ? *static_cast<LineRasterizer*>(m_rasterizer) : Caches().rasterizer)
+                    .Draw(*shape, a, b, limits, target);
 
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
                 ScanTiles();
@@ -2159,6 +2188,11 @@ void wxDCPixelCanvas::SetUnderAfter(double areas)
     s_underAfter = areas < 0 ? kUnderAfterAreas : areas;
 }
 
+void wxDCPixelCanvas::SetLayBands(int bands)
+{
+    s_layBands = std::max(bands, 0);
+}
+
 void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
 {
     if (m_deferred.capacity() == 0 && !Caches().deferredInUse) {
@@ -2201,11 +2235,92 @@ void wxDCPixelCanvas::LayDeferred()
 {
     if (m_deferred.empty())
         return;
+    int bands = s_layBands;
+    if (bands == 0) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        bands = m_deferred.size() < kBandedPieces || cores < 2
+                    ? 1
+                    : int(std::min<long long>(2 * std::min(cores, 8u), m_bounds.height / kMinBandRows));
+    }
+    bands = std::min(bands, m_bounds.height);
+    if (bands > 1)
+        LayInBands(bands);
+    else
+        LayOps(m_deferred, m_layers);
+    m_deferred.clear();
+    m_layers.clear();
+    m_layer = -1;
+    for (PenAndBrush& pen : m_pens)
+        pen.layer = -1;
+}
+
+void wxDCPixelCanvas::LayInBands(int bands)
+{
+    // The bands share nothing they change: the tables of short steps are
+    // made before, and each has a rasteriser of its own.
+    for (const Layer& layer : m_layers) {
+        LineShape* shape = static_cast<LineShape*>(const_cast<void*>(layer.shape));
+        for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
+            if (!shape->steps[dx + kMaxStepDx].built)
+                BuildSteps(*shape, dx, shape->steps[dx + kMaxStepDx]);
+    }
+    std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
+    while (rasterizers.size() < size_t(bands))
+        rasterizers.push_back(std::make_unique<LineRasterizer>());
+    std::vector<std::unique_ptr<wxDCPixelCanvas>> parts;
+    for (int b = 0; b < bands; ++b) {
+        const int top = int((long long)m_bounds.height * b / bands);
+        const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
+        parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
+            new wxDCPixelCanvas(*this, top, bottom, rasterizers[size_t(b)].get())));
+    }
+    std::atomic<int> next{ 0 };
+    auto work = [&]() {
+        for (int b; (b = next++) < bands;)
+            parts[size_t(b)]->LayOps(m_deferred, m_layers);
+    };
+    const int threads = int(std::min<unsigned>(unsigned(bands), std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads: this one lays the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (const auto& part : parts) {
+        m_piecesUnder += part->m_piecesUnder;
+        m_piecesPassed += part->m_piecesPassed;
+        m_tileScans += part->m_tileScans;
+        if (part->m_x1 < part->m_x0)
+            continue;
+        const int top = part->m_bounds.y - m_bounds.y;
+        if (m_x1 < m_x0) {
+            m_x0 = part->m_x0;
+            m_x1 = part->m_x1;
+            m_y0 = part->m_y0 + top;
+            m_y1 = part->m_y1 + top;
+        } else {
+            m_x0 = std::min(m_x0, part->m_x0);
+            m_x1 = std::max(m_x1, part->m_x1);
+            m_y0 = std::min(m_y0, part->m_y0 + top);
+            m_y1 = std::max(m_y1, part->m_y1 + top);
+        }
+    }
+    ForgetTiles();
+}
+
+void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers)
+{
     const void* shape = m_shape;
     const unsigned rgb = m_rgb;
     const wxRect limits = m_limits;
     auto lay = [&](const Op& op) {
-        const Layer& layer = m_layers[size_t(op.pen)];
+        const Layer& layer = layers[size_t(op.pen)];
         m_shape = layer.shape;
         m_rgb = layer.rgb;
         m_limits = layer.limits;
@@ -2215,6 +2330,16 @@ void wxDCPixelCanvas::LayDeferred()
             LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
         else
             LaySegment(op.x0, op.y0, op.x1, op.y1);
+    };
+    // The share of a piece's rows within the bounds' (0: it cannot reach
+    // them; a band of rows passes the others over at once).
+    auto share = [&](const Op& op) {
+        const Layer& layer = layers[size_t(op.pen)];
+        const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
+        const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
+        const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
+        const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
+        return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
     };
     const size_t width = size_t(m_bounds.width);
     // Pixels laid before lie under all the pieces held back: for a while
@@ -2237,19 +2362,23 @@ void wxDCPixelCanvas::LayDeferred()
 
     // The latest pieces, as many as cover the canvas a few times over, are
     // laid in order: nothing would be saved under them yet.
-    const size_t count = m_deferred.size();
+    const size_t count = ops.size();
     size_t first = count;
     const double enough = kInOrderAreas * double(m_bounds.width) * double(m_bounds.height);
     for (double pixels = 0; first > 0 && pixels < enough;) {
-        const Op& op = m_deferred[--first];
-        const Layer& layer = m_layers[size_t(op.pen)];
+        const Op& op = ops[--first];
+        const double in = share(op);
+        if (in == 0)
+            continue;
+        const Layer& layer = layers[size_t(op.pen)];
         const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
-        pixels += op.mark ? double(layer.mark.size())
-                          : double(length + 1) * std::max(static_cast<const LineShape*>(layer.shape)->width, 1);
+        pixels += in * (op.mark ? double(layer.mark.size())
+                                : double(length + 1) * std::max(static_cast<const LineShape*>(layer.shape)->width, 1));
     }
     ForgetTiles();
     for (size_t i = first; i < count; ++i)
-        lay(m_deferred[i]);
+        if (!m_band || share(ops[i]) > 0)
+            lay(ops[i]);
     ForgetTiles();
 
     if (first == 0) {
@@ -2293,19 +2422,14 @@ void wxDCPixelCanvas::LayDeferred()
             for (long long tx = 0; tx < tileStride; ++tx)
                 under.Take(tx, ty, 0);  // the full ones become known
         m_under = &under;
-        for (size_t i = first; i-- > 0;) {
-            lay(m_deferred[i]);
-        }
+        for (size_t i = first; i-- > 0;)
+            if (!m_band || share(ops[i]) > 0)
+                lay(ops[i]);
         m_under = nullptr;
     }
     m_shape = shape;
     m_rgb = rgb;
     m_limits = limits;
-    m_deferred.clear();
-    m_layers.clear();
-    m_layer = -1;
-    for (PenAndBrush& pen : m_pens)
-        pen.layer = -1;
 }
 
 long long wxDCPixelCanvas::TileStride() const

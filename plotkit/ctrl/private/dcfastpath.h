@@ -470,8 +470,17 @@ public:
     // and laid back to front (0: all of them; a negative number: the
     // default). Tests compare the two orders.
     static void SetUnderAfter(double areas);
+    // Into how many bands of rows the pieces held back are split, each laid
+    // on its own (on as many threads as the machine has): 0 chooses by the
+    // work and the machine. Tests compare bandings.
+    static void SetLayBands(int bands);
 
 private:
+    // A band of the rows [top, bottom) of whole's bounds, laying into its
+    // pixels with a rasteriser of its own; it never reaches the device
+    // context.
+    wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, void* rasterizer);
+
     void Set(int x, int y, unsigned rgb);
     int Touch(long long left, long long top, long long right, long long bottom);
     bool TakePen(const wxPen& pen);
@@ -494,8 +503,16 @@ private:
     void Defer(bool mark, int x0, int y0, int x1, int y1);
     // Lays the pieces held back, the last first.
     void LayDeferred();
+    struct Layer;
+    // Lays the pieces of ops (pens into layers) that reach the bounds' rows:
+    // the latest in order, the others back to front under them.
+    void LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers);
+    // The same, a band of rows at a time, side by side on threads.
+    void LayInBands(int bands);
 
     wxDCFastPath& m_path;
+    const bool m_band = false;      // a band of another canvas's rows
+    void* m_rasterizer = nullptr;   // a band's own; else the shared one
     wxRect m_bounds;
     unsigned* m_pixels = nullptr;  // m_bounds' pixels, 0 = not covered
     bool m_ownPixels = false;

@@ -48,6 +48,13 @@ struct UnderAfter {
 };
 const double kNeverUnder = 1e18;
 
+// The pieces held back are laid in that many bands of rows (0: as the work
+// and the machine choose) while the object lives.
+struct LayBands {
+    explicit LayBands(int bands) { wxDCPixelCanvas::SetLayBands(bands); }
+    ~LayBands() { wxDCPixelCanvas::SetLayBands(0); }
+};
+
 bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 {
     const wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
@@ -769,9 +776,15 @@ namespace {
 template <class Draw>
 void ExpectCanvasAsPlain(const wxRect& bounds, const wxPen& pen, Draw draw)
 {
-    for (double after : { kNeverUnder, -1.0 }) {
-        SCOPED_TRACE(testing::Message() << "after " << after);
+    const struct {
+        double after;
+        int bands;
+    } ways[] = { { kNeverUnder, 0 }, { -1.0, 1 }, { -1.0, 3 } };
+    for (const auto& way : ways) {
+        const double after = way.after;
+        SCOPED_TRACE(testing::Message() << "after " << after << " bands " << way.bands);
         const UnderAfter order(after);
+        const LayBands bands(way.bands);
         Canvas plain(bounds.width, bounds.height), sunk(bounds.width, bounds.height);
         plain.dc.SetPen(pen);
         sunk.dc.SetPen(pen);
@@ -895,8 +908,13 @@ TEST(DCPixelCanvas, PiecesLaidBackToFrontLeaveThePixelsOfDrawingInOrder)
         const unsigned seed = run.seed;
         for (double after : { 0.0, -1.0 }) {
             for (const Place& place : places) {
+                // Laid whole, or in bands of rows (of one row up to many),
+                // side by side.
+                const int bandings[] = { 1, 2, 7, 90 };
+                const int banding = bandings[(seed + (after == 0 ? 0 : 1) + size_t(&place - places)) % 4];
+                const LayBands bands(banding);
                 SCOPED_TRACE(testing::Message() << "seed " << seed << " after " << after << " origin "
-                                                << place.origin.x << ", " << place.origin.y);
+                                                << place.origin.x << ", " << place.origin.y << " bands " << banding);
                 std::mt19937 rng(seed);
                 auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
                 // The pieces: scattered points joined in turn, mostly by
