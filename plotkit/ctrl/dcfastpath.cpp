@@ -479,6 +479,17 @@ const size_t wxDCColumnRunMarks::kMaxHeldSteps;
 
 void wxDCColumnRunMarks::SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels)
 {
+    // A selection goes back and forth between two pens at every run: the
+    // rows of the mark before are kept too (the path keeps a mark's pixels
+    // where they are, unchanged, while it lives).
+    if (pixels == m_markOf)
+        return;
+    std::swap(m_markOf, m_otherOf);
+    std::swap(m_reach, m_otherReach);
+    m_markRows.swap(m_otherRows);
+    if (pixels == m_markOf)
+        return;
+    m_markOf = pixels;
     m_reach = 0;
     m_markRows.assign(1, 1);
     if (!pixels || pixels->empty())
@@ -506,6 +517,33 @@ void wxDCColumnRunMarks::Flush()
 {
     if (m_count == 0)
         return;
+    if (m_count <= 2 && m_steps[0].kind == kMark && (m_count == 1 || m_steps[1].kind == kSegment)) {
+        // Scattered points hold a column each: a mark and the segment on to
+        // the next point need none of the bookkeeping below (the calls are
+        // those it would make).
+        const Step& mark = m_steps[0];
+        const Step& segment = m_steps[1];
+        const bool inColumn =
+            m_count == 2 && segment.x0 == m_x && segment.x1 == m_x && segment.y0 != segment.y1;
+        const int lo = inColumn ? std::min(segment.y0, segment.y1) : 1;
+        const int hi = inColumn ? std::max(segment.y0, segment.y1) : 0;
+        bool any = false;
+        for (unsigned long long row : m_markRows)
+            any = any || row != 0;
+        if (any) {
+            m_lines.FlushOutside(m_x, lo, hi);
+            m_path.MarkEllipse(mark.x1, mark.y1, m_w, m_h);
+            ++m_marksDrawn;
+        } else {
+            ++m_marksSkipped;
+        }
+        if (inColumn)
+            m_lines.AddColumnSpan(m_x, segment.y0, lo, hi, segment.y1);
+        else if (m_count == 2)
+            m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
+        m_count = 0;
+        return;
+    }
 
     // From the end back: a mark is kept when the later ones leave a pixel of
     // it uncovered (all held-back marks share the column, so their pixels
@@ -2240,7 +2278,7 @@ void wxDCPixelCanvas::LayDeferred()
         const unsigned cores = std::thread::hardware_concurrency();
         bands = m_deferred.size() < kBandedPieces || cores < 2
                     ? 1
-                    : int(std::min<long long>(2 * std::min(cores, 8u), m_bounds.height / kMinBandRows));
+                    : int(std::min<long long>(std::min(cores, 8u), m_bounds.height / kMinBandRows));
     }
     bands = std::min(bands, m_bounds.height);
     if (bands > 1)

@@ -393,6 +393,11 @@ private:
     // rows from y - m_reach on.
     int m_reach = 0;
     std::vector<unsigned long long> m_markRows{ 1 };
+    const std::vector<wxDCMarkPixel>* m_markOf = nullptr;  // whose rows they are
+    // The mark's before: a selection switches between two.
+    const std::vector<wxDCMarkPixel>* m_otherOf = nullptr;
+    int m_otherReach = 0;
+    std::vector<unsigned long long> m_otherRows{ 1 };
     std::vector<unsigned long long> m_covered;  // the same, of the later marks
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
