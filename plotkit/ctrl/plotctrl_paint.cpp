@@ -555,6 +555,7 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
     auto inside = [](const wxRect2DDouble& r, double x, double y) {
         return x >= r.m_x && x <= r.m_x + r.m_width && y >= r.m_y && y <= r.m_y + r.m_height;
     };
+    std::vector<wxRect> patterned;
     // The data cursor too, after the markers.
     for (size_t i = 0; i <= m_plotMarkers.GetCount(); ++i) {
         if (i == m_plotMarkers.GetCount() && m_cursorCurveIndex < 0)
@@ -569,6 +570,21 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
                                                              r.m_y + std::max(0.0, r.m_height))})
                 if (inside(clipBefore, p.m_x, p.m_y) != inside(clipNow, p.m_x, p.m_y))
                     return false;
+        }
+        // A pen's pattern runs from where its line starts, which the area's
+        // edge sets for a line or box edge it cuts: such a marker is drawn
+        // again where it lies.
+        if (type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_HORIZ_LINE || type == wxPLOTMARKER_VERT_LINE ||
+            type == wxPLOTMARKER_RECT) {
+            // Without a pen of its own it takes whatever pen came before.
+            if (!marker.GetPen().Ok() || !m_markerDrawer)
+                return false;
+            if (marker.GetPen().GetStyle() != wxPENSTYLE_SOLID) {
+                m_markerDrawer->SetPlotViewRect(m_viewRect);
+                m_markerDrawer->SetDCRect(wxRect(0, 0, c.width, c.height));
+                // A pixel more for the rounding of the view before.
+                patterned.push_back(m_markerDrawer->GetInkBox(marker, marker.GetPen().ToPen()).Inflate(2));
+            }
         }
         if (type != wxPLOTMARKER_LINE)
             continue;
@@ -630,9 +646,11 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
     // Many scattered columns are not worth their pieces.
     const int kMaxChangedPieces = 32;
     long long changedArea = 0;
+    changed.insert(changed.end(), patterned.begin(), patterned.end());
     for (const wxRect& r : changed) {
         const wxRect in = wxRect(r).Intersect(c);
-        changedArea += (long long)in.width * in.height;
+        if (!in.IsEmpty())
+            changedArea += (long long)in.width * in.height;
     }
     if (changed.size() > size_t(kMaxChangedPieces) || 2 * changedArea > (long long)c.width * c.height)
         return false;
