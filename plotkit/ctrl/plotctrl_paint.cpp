@@ -628,7 +628,8 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
             wxPlotCurveColumns columnsBefore(curve, xf, clipBefore, selection, c.x, lo - dx);
             wxPlotCurveColumns columnsNow(curve, now, clipNow, selection, c.x, lo);
             CollectChangedColumns(columnsBefore, columnsNow, lo, hi, dy, m_curveDrawer->GetInkReach(curve, i) + 1, changed);
-        } else if (data && m_drawSpline && m_dataCurveDrawer) {
+        } else if (data && m_drawSpline && m_dataCurveDrawer &&
+                   !m_dataCurveDrawer->SplineMoves(data, i, xf, now, dx, dy, kept)) {
             was.clear();
             is.clear();
             m_dataCurveDrawer->SetDCRect(c);

@@ -390,6 +390,16 @@ public:
     void GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf,
                         std::vector<wxPlotSplineLine>& lines) const;
 
+    // A quick sufficient test that data's spline drawn in the view `now` is
+    // the one drawn in the view `was` moved by (dx, dy), line for line,
+    // wherever its lines meet the pixels `kept`: true when the pixels of all
+    // points the two drawings feed it move by (dx, dy) exactly and stay small
+    // (the spline's arithmetic on them is then exact), no selection picks
+    // pens, no line the area's edge may cut meets `kept`, and its longer end
+    // lines keep off `kept`. False says nothing: GetSplineLines can tell.
+    bool SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was, const wxPlotTransform& now,
+                     int dx, int dy, const wxRect& kept) const;
+
     // On unscaled device contexts with solid pens, runs of consecutive lines
     // (between points, and of the spline) in one pixel column are merged
     // before drawing, which gives the same pixels at a fraction of the cost.

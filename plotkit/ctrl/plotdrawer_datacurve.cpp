@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -561,4 +562,79 @@ void wxPlotDrawerDataCurve::GetSplineLines(wxPlotData* data, int curveIndex, con
     for (int j = first; j < last; ++j)
         spline.Feed(j, xs[j], ys[j]);
     spline.Finish(last);
+}
+
+bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was,
+                                        const wxPlotTransform& now, int dx, int dy, const wxRect& kept) const
+{
+    OwnerView before, after;
+    if (!data || !data->Ok() || data->GetCount() < 2 || !m_owner || !GetOwnerView(before, was) ||
+        !GetOwnerView(after, now))
+        return false;
+    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+    if (selection && selection->GetCount() > 0)
+        return false;
+    const int count = data->GetCount();
+    const int reach = GetInkReach(data, curveIndex);
+    // The points each drawing feeds: from two before its first on, up to the
+    // one after its last.
+    int lo = count, hi = -1;
+    for (const OwnerView* ov : {&before, &after}) {
+        int first = 0, last = 0;
+        if (VisibleRange(*data, ov->CullRect(reach), first, last)) {
+            lo = std::min(lo, first > 1 ? first - 2 : 0);
+            hi = std::max(hi, std::min(last, count - 1));
+        }
+    }
+    if (hi < lo)
+        return true;
+
+    // Pixels below this size keep every value of the subdivision exact in a
+    // double (averages of integers, a few dozen halvings deep at most), so
+    // both drawings subdivide alike and draw the same lines moved.
+    const int kSmall = 1 << 14;
+    const wxRect& area = after.area;
+    const bool rowsAcross = dy == 0, columnsAcross = dx == 0;
+    const double* xs = data->GetXArray();
+    const double* ys = data->GetYArray();
+    for (int j = lo; j <= hi; ++j) {
+        const int c0 = was.XToPixel(xs[j]), r0 = was.YToPixel(ys[j]);
+        const int c1 = now.XToPixel(xs[j]), r1 = now.YToPixel(ys[j]);
+        if (c1 != (long long)c0 + dx || r1 != (long long)r0 + dy)
+            return false;
+        if (std::abs(c0) >= kSmall || std::abs(r0) >= kSmall || std::abs(c1) >= kSmall || std::abs(r1) >= kSmall)
+            return false;
+        // Along an edge the move does not cross, the kept pixels reach the
+        // edge: a piece of the spline that leaves the area there is cut
+        // where rounding may differ. The spline keeps within its points.
+        if ((rowsAcross && (r1 < area.y || r1 > area.GetBottom() + 1)) ||
+            (columnsAcross && (c1 < area.x || c1 > area.GetRight() + 1)))
+            return false;
+    }
+
+    // Every line is shorter than the flatness, save the first (from the
+    // first point fed to the middle of its segment) and the last (from the
+    // middle of the last segment to the last point fed): those must keep
+    // off the kept pixels. The others, short, meet them only well inside
+    // the area, uncut.
+    const wxRect k = wxRect(kept).Inflate(reach + 2);
+    auto clear = [&k](int x0, int y0, int x1, int y1) {
+        return std::max(x0, x1) < k.x || std::min(x0, x1) > k.GetRight() || std::max(y0, y1) < k.y ||
+               std::min(y0, y1) > k.GetBottom();
+    };
+    for (const OwnerView* ov : {&before, &after}) {
+        int first = 0, last = 0;
+        if (!VisibleRange(*data, ov->CullRect(reach), first, last))
+            continue;
+        const int a = first > 1 ? first - 2 : 0, b = std::min(last, count - 1);
+        const int sx = ov == &before ? dx : 0, sy = ov == &before ? dy : 0;
+        auto px = [&](int j) { return ov->xf.XToPixel(xs[j]) + sx; };
+        auto py = [&](int j) { return ov->xf.YToPixel(ys[j]) + sy; };
+        if (!clear(px(a), py(a), (px(a) + px(a + 1)) / 2 + 1, (py(a) + py(a + 1)) / 2 + 1) ||
+            !clear(px(a), py(a), (px(a) + px(a + 1)) / 2 - 1, (py(a) + py(a + 1)) / 2 - 1) ||
+            !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 + 1, (py(b - 1) + py(b)) / 2 + 1) ||
+            !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 - 1, (py(b - 1) + py(b)) / 2 - 1))
+            return false;
+    }
+    return true;
 }
