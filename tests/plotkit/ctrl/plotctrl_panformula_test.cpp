@@ -117,6 +117,23 @@ protected:
         return pos;
     }
 
+    // A batch begun with one formula curve, lines only, no grid, at 32
+    // pixels a unit from an origin off the pixel grid: the ticks of a few
+    // motions fall on the moved ones, none by the area's edges.
+    void BeginPlainPlot(const char* formula, bool spline)
+    {
+        const wxRect client = plot->GetAreaClientRect();
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        plot->SetDrawGrid(false);
+        plot->SetDrawSymbols(false);
+        plot->SetDrawLines(true);
+        plot->SetDrawSpline(spline);
+        plot->SetViewRect(wxRect2DDouble(-0.3, 0.2, client.width / 32.0, client.height / 32.0));
+        plot->AddCurve(Formula(formula), true);
+    }
+
     // Five motions by step from the area's middle, each to leave the cache
     // a plain full redraw without drawing the area whole.
     void Drag(const wxPoint& step, const std::string& what)
@@ -196,20 +213,8 @@ TEST_F(PanFormulas, SimplePlotsMoveTheirPixels)
         {"x/2+3", true, wxPoint(-6, 0)},
         {"x/2+3", true, wxPoint(3, 4)},
     };
-    // 32 pixels a unit from an origin off the pixel grid: the ticks of
-    // these few motions fall on the moved ones, none by the area's edges.
-    const wxRect client = plot->GetAreaClientRect();
-    const wxRect2DDouble view(-0.3, 0.2, client.width / 32.0, client.height / 32.0);
     for (const Case& c : cases) {
-        plot->BeginBatch();
-        plot->DeleteCurve(-1);
-        plot->ClearMarkers();
-        plot->SetDrawGrid(false);
-        plot->SetDrawSymbols(false);
-        plot->SetDrawLines(true);
-        plot->SetDrawSpline(c.spline);
-        plot->SetViewRect(view);
-        plot->AddCurve(Formula(c.formula), true);
+        BeginPlainPlot(c.formula, c.spline);
         if (c.spline) {
             std::vector<double> xs, ys;
             for (int i = 0; i < 400; ++i) {
@@ -241,16 +246,8 @@ TEST_F(PanFormulas, PatternedMarkersCutByTheEdgeAreDrawnAgain)
         {"box cut by the edge", 2, wxPoint(-6, 3)},
         {"segment within the area", 3, wxPoint(6, -2)},
     };
-    const wxRect client = plot->GetAreaClientRect();
-    const wxRect2DDouble view(-0.3, 0.2, client.width / 32.0, client.height / 32.0);
     for (const Case& c : cases) {
-        plot->BeginBatch();
-        plot->DeleteCurve(-1);
-        plot->ClearMarkers();
-        plot->SetDrawGrid(false);
-        plot->SetDrawSpline(false);
-        plot->SetViewRect(view);
-        plot->AddCurve(Formula("sin(x)*2+4"), true);
+        BeginPlainPlot("sin(x)*2+4", false);
         wxPlotMarker m;
         switch (c.kind) {
         case 0:
