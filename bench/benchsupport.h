@@ -88,7 +88,8 @@ struct PlotWindow {
 };
 
 // What the paint handlers of a plot control do with its stale bitmaps (the
-// area rebuilt whole), without waiting for the toolkit to paint.
+// area rebuilt whole, or the pieces of it not valid drawn), without waiting
+// for the toolkit to paint.
 template <class Plot>
 void Repaint(Plot* plot)
 {
@@ -96,6 +97,8 @@ void Repaint(Plot* plot)
     plot->SetRedrawType(wxPLOTCTRL_REDRAW_NONE);
     if (stale & wxPLOTCTRL_REDRAW_AREA)
         plot->GetAreaWindow()->CreateBitmap(plot->GetAreaClientRect());
+    else  // what a pan left uncovered, or any other piece not drawn yet
+        plot->GetAreaWindow()->UpdateBitmap(wxRegion(plot->GetAreaClientRect()));
     if (stale & wxPLOTCTRL_REDRAW_XAXIS)
         plot->GetXAxis()->CreateBitmap();
     if (stale & wxPLOTCTRL_REDRAW_YAXIS)
@@ -115,9 +118,10 @@ inline void SendMouse(wxWindow* win, wxEventType type, int x, int y, bool left)
 
 // Starts a pan drag at (500, 500) on the plot's area and times one motion a
 // step, 10 pixels left and back (so that the view stays over the data), with
-// the repaint each asks for. Returns the number of motions; the drag goes on.
+// the repaint each asks for; with fullRedraw, each motion draws the area
+// whole. Returns the number of motions; the drag goes on.
 template <class Plot>
-int PanBackAndForth(benchmark::State& state, Plot* plot)
+int PanBackAndForth(benchmark::State& state, Plot* plot, bool fullRedraw = false)
 {
     plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
     wxWindow* area = plot->GetAreaWindow();
@@ -126,6 +130,8 @@ int PanBackAndForth(benchmark::State& state, Plot* plot)
     for (auto _ : state) {
         const int x = 500 + ((step++ & 1) ? 0 : -10);
         SendMouse(area, wxEVT_MOTION, x, 500, true);
+        if (fullRedraw)
+            plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
         Repaint(plot);
     }
     return step;

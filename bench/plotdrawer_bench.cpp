@@ -14,6 +14,7 @@
 #include "plotkit/ctrl/plotwindows.h"
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/plotfunction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,7 +166,8 @@ struct Row {
 };
 enum {
     kRowOrdered, kRowOrderedDots, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
-    kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowWholePlot
+    kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowPanFormulas,
+    kRowPanSpline, kRowWholePlot
 };
 Row g_rows[] = {
     { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
@@ -181,6 +183,8 @@ Row g_rows[] = {
     { "100 curves x 10^4, lines", 60, { "BM_Curves100x1e4", "BM_Curves100x1e4Plain" }, {}, {}, {} },
     { "1000 curves x 10^3, lines", 150, { "BM_Curves1000x1e3", "BM_Curves1000x1e3Plain" }, {}, {}, {} },
     { "pan motion with dots, 10^6 ordered", 10, { "BM_PanMotionDots", "BM_PanMotionDotsPlain" }, {}, {}, {} },
+    { "pan motion, 3 formula curves", 10, { "BM_PanMotionFormulas", "BM_PanMotionFormulasPlain" }, {}, {}, {} },
+    { "pan motion, 10^5 points as a spline", 10, { "BM_PanMotionSpline", "BM_PanMotionSplinePlain" }, {}, {}, {} },
     { "whole-plot render, ordered lines", 25, { "BM_WholePlot1e6Lines", "BM_WholePlot1e6LinesPlain" }, {}, {}, {} },
 };
 
@@ -410,19 +414,19 @@ void BM_Curves100x1e4Plain(benchmark::State& s) { ManyCurves(s, 100, 10000, true
 void BM_Curves1000x1e3(benchmark::State& s) { ManyCurves(s, 1000, 1000, false, kRowCurves1000); }
 void BM_Curves1000x1e3Plain(benchmark::State& s) { ManyCurves(s, 1000, 1000, true, kRowCurves1000); }
 
-// One pan motion (10 pixels, back and forth) over 10^6 ordered points with
-// dots, with the repaint it asks for.
-void PanMotionDots(benchmark::State& state, bool plain)
+// One pan motion (10 pixels, back and forth) with the repaint it asks for,
+// over the curves `fill` gives the plot; with fullRedraw every motion draws
+// the area whole (as every motion did before pixels were moved).
+void PanMotion(benchmark::State& state, bool plain, bool fullRedraw, int row,
+               const std::function<void(wxPlotCtrl*)>& fill)
 {
     PlotWindow win(kWidth, kHeight);
     wxPlotCtrl* plot = win.plot;
     const PlainIf mode(plain);
-    plot->AddCurve(MakeData(1000000, true), true);
-    plot->SetDrawSymbols(true);
-    plot->SetDrawLines(true);
+    fill(plot);
     benchsupport::Flush();
     Repaint(plot);
-    const int step = benchsupport::PanBackAndForth(state, plot);
+    const int step = benchsupport::PanBackAndForth(state, plot, fullRedraw);
     wxPlotCtrlArea* area = plot->GetAreaWindow();
     // The same view for both: one step left of the start.
     if (step & 1) {
@@ -430,13 +434,53 @@ void PanMotionDots(benchmark::State& state, bool plain)
         Repaint(plot);
     }
     SendMouse(area, wxEVT_MOTION, 490, 500, true);
+    if (fullRedraw)
+        plot->Redraw(wxPLOTCTRL_REDRAW_AREA);
     Repaint(plot);
-    RecordArea(kRowPanDots, plain, plot);
+    RecordArea(row, plain, plot);
     SendMouse(area, wxEVT_LEFT_UP, 490, 500, false);
     plot->SetCaptureWindow(NULL);
 }
+
+// Over 10^6 ordered points with dots.
+void PanMotionDots(benchmark::State& state, bool plain)
+{
+    PanMotion(state, plain, false, kRowPanDots, [](wxPlotCtrl* plot) {
+        plot->AddCurve(MakeData(1000000, true), true);
+        plot->SetDrawSymbols(true);
+        plot->SetDrawLines(true);
+    });
+}
 void BM_PanMotionDots(benchmark::State& s) { PanMotionDots(s, false); }
 void BM_PanMotionDotsPlain(benchmark::State& s) { PanMotionDots(s, true); }
+
+// Over three formula curves (a wave, a parabola, a pole) across the area;
+// plain: each motion draws the area whole, plainly.
+void PanMotionFormulas(benchmark::State& state, bool plain)
+{
+    PanMotion(state, plain, plain, kRowPanFormulas, [](wxPlotCtrl* plot) {
+        plot->AddCurve(new wxPlotFunction("sin(3*x)", "x"), false);
+        plot->AddCurve(new wxPlotFunction("x^2/40-1", "x"), false);
+        plot->AddCurve(new wxPlotFunction("1/x", "x"), true);
+        plot->SetViewRect(wxRect2DDouble(-10, -1.5, 20, 3));
+    });
+}
+void BM_PanMotionFormulas(benchmark::State& s) { PanMotionFormulas(s, false); }
+void BM_PanMotionFormulasPlain(benchmark::State& s) { PanMotionFormulas(s, true); }
+
+// Over 10^5 ordered points drawn as a spline only; plain: each motion draws
+// the area whole, plainly.
+void PanMotionSpline(benchmark::State& state, bool plain)
+{
+    PanMotion(state, plain, plain, kRowPanSpline, [](wxPlotCtrl* plot) {
+        plot->AddCurve(MakeData(100000, true), true);
+        plot->SetDrawSymbols(false);
+        plot->SetDrawLines(false);
+        plot->SetDrawSpline(true);
+    });
+}
+void BM_PanMotionSpline(benchmark::State& s) { PanMotionSpline(s, false); }
+void BM_PanMotionSplinePlain(benchmark::State& s) { PanMotionSpline(s, true); }
 
 // Many curves drawn by the data-curve drawer in a row on one memory bitmap,
 // each flushing its own canvas or all sharing one (the paint of the area
@@ -504,6 +548,8 @@ ROW_BENCHMARKS(BM_Clear1e6Dots);
 ROW_BENCHMARKS(BM_Curves100x1e4);
 ROW_BENCHMARKS(BM_Curves1000x1e3);
 ROW_BENCHMARKS(BM_PanMotionDots);
+ROW_BENCHMARKS(BM_PanMotionFormulas);
+ROW_BENCHMARKS(BM_PanMotionSpline);
 ROW_BENCHMARKS(BM_WholePlot1e6Lines);
 BENCHMARK(BM_WholePlot1e6Lines4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "plotkit/ctrl/private/plotink.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -398,6 +399,78 @@ bool TicksMoved(const wxArrayInt& was, const wxArrayInt& now, int shift, int ext
     return a == b;
 }
 
+// The columns lo .. hi - 1 of a sampled curve after a move by (dx, dy),
+// against the same curve's columns before it (walked from lo - dx): where a
+// column's segment or dot is not the one before moved, the pixels its ink
+// reaches, before and after, are added to `redraw` (neighbouring columns
+// share one rectangle).
+void CollectChangedColumns(wxPlotCurveColumns& was, wxPlotCurveColumns& is, int lo, int hi, int dy, int reach,
+                           std::vector<wxRect>& redraw)
+{
+    int runEnd = INT_MIN;
+    for (int j = lo; j < hi; ++j) {
+        const wxPlotCurveColumn p = was.Next(), q = is.Next();
+        const bool pDrawn = p.clip != wxCLIPLINE_REJECT, qDrawn = q.clip != wxCLIPLINE_REJECT;
+        if (pDrawn == qDrawn &&
+            (!pDrawn || (p.row0 + (long long)dy == q.row0 && p.row1 + (long long)dy == q.row1 &&
+                         p.selected == q.selected && p.HasDot() == q.HasDot())))
+            continue;
+        long long top = LLONG_MAX, bottom = LLONG_MIN;
+        if (pDrawn) {
+            top = std::min<long long>(p.row0, p.row1) + dy;
+            bottom = std::max<long long>(p.row0, p.row1) + dy;
+        }
+        if (qDrawn) {
+            top = std::min<long long>(top, std::min(q.row0, q.row1));
+            bottom = std::max<long long>(bottom, std::max(q.row0, q.row1));
+        }
+        const wxRect ink = wxPlotInkRect((long long)j - 1 - reach, top - reach, (long long)j + reach, bottom + reach);
+        if (runEnd == j - 1 && !redraw.empty())
+            redraw.back().Union(ink);
+        else
+            redraw.push_back(ink);
+        runEnd = j;
+    }
+}
+
+// Whether the lines `was` drawn before a move by (dx, dy) and the lines `is`
+// drawn after it are the same, in the same order, wherever their ink
+// (reaching `reach` beyond the line) meets `kept`, the pixels that are moved
+// and not drawn again.
+bool SameLinesWithin(const std::vector<wxPlotSplineLine>& was, const std::vector<wxPlotSplineLine>& is, int dx,
+                     int dy, const wxRect& kept, int reach)
+{
+    if (kept.IsEmpty())
+        return true;
+    const wxRect k = wxRect(kept).Inflate(reach);
+    auto meets = [&k](const wxPlotSplineLine& l) {
+        return std::max(l.x0, l.x1) >= k.x && std::min(l.x0, l.x1) <= k.GetRight() && std::max(l.y0, l.y1) >= k.y &&
+               std::min(l.y0, l.y1) <= k.GetBottom();
+    };
+    size_t i = 0, j = 0;
+    for (;;) {
+        wxPlotSplineLine a{};
+        bool haveA = false;
+        for (; i < was.size() && !haveA; ++i) {
+            a = was[i];
+            a.x0 += dx;
+            a.x1 += dx;
+            a.y0 += dy;
+            a.y1 += dy;
+            haveA = meets(a);
+        }
+        bool haveB = false;
+        for (; j < is.size() && !haveB; ++j)
+            haveB = meets(is[j]);
+        if (haveA != haveB)
+            return false;
+        if (!haveA)
+            return true;
+        if (!(a == is[j - 1]))
+            return false;
+    }
+}
+
 } // namespace
 
 bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, double zoomY, const wxArrayInt& xTicks,
@@ -453,15 +526,17 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = GetCurve(i);
         wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
-        // A sampled curve's columns are sampled anew in each view.
-        if (!data)
-            return false;
+        // Sampled curves and splines are compared column by column and line
+        // by line below, once the pixels drawn again are known.
+        if (!data) {
+            if (m_curveDrawer && curve && curve->Ok())
+                reach = std::max(reach, m_curveDrawer->GetInkReach(curve, i));
+            continue;
+        }
         for (int type : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
             penReach(data->GetPen(type));
-        if (!m_drawLines && !m_drawSpline)
+        if (!m_drawLines)
             continue;
-        if (m_drawSpline)
-            return false;
         const double* xs = data->GetXArray();
         const double* ys = data->GetYArray();
         const int n = int(data->GetCount());
@@ -480,6 +555,7 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
     auto inside = [](const wxRect2DDouble& r, double x, double y) {
         return x >= r.m_x && x <= r.m_x + r.m_width && y >= r.m_y && y <= r.m_y + r.m_height;
     };
+    std::vector<wxRect> patterned;
     // The data cursor too, after the markers.
     for (size_t i = 0; i <= m_plotMarkers.GetCount(); ++i) {
         if (i == m_plotMarkers.GetCount() && m_cursorCurveIndex < 0)
@@ -494,6 +570,21 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
                                                              r.m_y + std::max(0.0, r.m_height))})
                 if (inside(clipBefore, p.m_x, p.m_y) != inside(clipNow, p.m_x, p.m_y))
                     return false;
+        }
+        // A pen's pattern runs from where its line starts, which the area's
+        // edge sets for a line or box edge it cuts: such a marker is drawn
+        // again where it lies.
+        if (type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_HORIZ_LINE || type == wxPLOTMARKER_VERT_LINE ||
+            type == wxPLOTMARKER_RECT) {
+            // Without a pen of its own it takes whatever pen came before.
+            if (!marker.GetPen().Ok() || !m_markerDrawer)
+                return false;
+            if (marker.GetPen().GetStyle() != wxPENSTYLE_SOLID) {
+                m_markerDrawer->SetPlotViewRect(m_viewRect);
+                m_markerDrawer->SetDCRect(wxRect(0, 0, c.width, c.height));
+                // A pixel more for the rounding of the view before.
+                patterned.push_back(m_markerDrawer->GetInkBox(marker, marker.GetPen().ToPen()).Inflate(2));
+            }
         }
         if (type != wxPLOTMARKER_LINE)
             continue;
@@ -511,6 +602,64 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
     // the shapes (along the other edges they move as they are).
     wxRegion stale;
     const int ring = std::max(m_areaBorderWidth, 10) + 2 + kShort + reach + 4;
+
+    // Sampled curves are sampled anew in each view, at x a rounding apart:
+    // a column's value, cut or dot may land elsewhere. Where a column's
+    // segment is not the one before moved, its ink is drawn again; the
+    // columns at the ends of the overlap differ in any case (the area's first
+    // column starts from its own value, its last gets no segment), and lie
+    // within the ring. A spline's lines are compared where they meet the
+    // moved pixels that stay: they follow the pixels of the points, which a
+    // rounding may move apart.
+    std::vector<wxRect> changed;
+    const int keptX = dx ? std::max(dx, 0) + ring : 0, keptY = dy ? std::max(dy, 0) + ring : 0;
+    const wxRect kept(c.x + keptX, c.y + keptY, c.width - (dx ? ring - std::min(dx, 0) : 0) - keptX,
+                      c.height - (dy ? ring - std::min(dy, 0) : 0) - keptY);
+    const int lastColumn = c.x + c.width - 1;  // the last column gets no segment
+    const int lo = std::max(c.x, c.x + dx), hi = std::min(lastColumn, lastColumn + dx);
+    std::vector<wxPlotSplineLine> was, is;
+    for (int i = 0; i < GetCurveCount(); ++i) {
+        wxPlotCurve* curve = GetCurve(i);
+        if (!curve || !curve->Ok())
+            continue;
+        wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
+        if (!data && m_curveDrawer && lo < hi) {
+            const wxDoubleRangeSelection* selection = GetCurveSelection(i);
+            wxPlotCurveColumns columnsBefore(curve, xf, clipBefore, selection, c.x, lo - dx);
+            wxPlotCurveColumns columnsNow(curve, now, clipNow, selection, c.x, lo);
+            CollectChangedColumns(columnsBefore, columnsNow, lo, hi, dy, m_curveDrawer->GetInkReach(curve, i) + 1, changed);
+        } else if (data && m_drawSpline && m_dataCurveDrawer &&
+                   !m_dataCurveDrawer->SplineMoves(data, i, xf, now, dx, dy, kept)) {
+            was.clear();
+            is.clear();
+            m_dataCurveDrawer->SetDCRect(c);
+            m_dataCurveDrawer->SetPlotViewRect(before);
+            m_dataCurveDrawer->GetSplineLines(data, i, xf, was);
+            m_dataCurveDrawer->SetPlotViewRect(m_viewRect);
+            m_dataCurveDrawer->GetSplineLines(data, i, now, is);
+            int lineReach = 0;
+            for (int type : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
+                lineReach = std::max(lineReach, wxPlotPenInkReach(data->GetPen(type).ToPen()));
+            if (!SameLinesWithin(was, is, dx, dy, kept, lineReach))
+                return false;
+        }
+    }
+    // Many scattered columns are not worth their pieces.
+    const int kMaxChangedPieces = 32;
+    long long changedArea = 0;
+    changed.insert(changed.end(), patterned.begin(), patterned.end());
+    for (const wxRect& r : changed) {
+        const wxRect in = wxRect(r).Intersect(c);
+        if (!in.IsEmpty())
+            changedArea += (long long)in.width * in.height;
+    }
+    if (changed.size() > size_t(kMaxChangedPieces) || 2 * changedArea > (long long)c.width * c.height)
+        return false;
+    for (const wxRect& r : changed) {
+        const wxRect in = wxRect(r).Intersect(c);
+        if (!in.IsEmpty())
+            stale.Union(in);
+    }
     std::vector<wxRect> fixed;
     if (dx != 0) {
         fixed.emplace_back(c.x, c.y, ring, c.height);

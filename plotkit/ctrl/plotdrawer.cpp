@@ -24,9 +24,14 @@ bool wxPlotDrawerBase::IsReducedDrawingEnabled()
 
 bool wxPlotDrawerBase::GetOwnerView(OwnerView& view) const
 {
+    return m_owner && GetOwnerView(view, m_owner->GetTransform());
+}
+
+bool wxPlotDrawerBase::GetOwnerView(OwnerView& view, const wxPlotTransform& xf) const
+{
     if (!m_owner)
         return false;
-    view.xf = m_owner->GetTransform();
+    view.xf = xf;
     if (!(view.xf.zoomX != 0.0 && view.xf.zoomY != 0.0 && std::isfinite(view.xf.zoomX) &&
           std::isfinite(view.xf.zoomY)))
         return false;

@@ -13,6 +13,8 @@
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 
+#include <vector>
+
 #include "plotkit/data/genericcolour.h"
 #include "plotkit/data/genericpen.h"
 #include "plotkit/data/genericbrush.h"
@@ -118,6 +120,8 @@ protected:
     // False when there is no owner, its zooms map nothing, or m_dcRect lies
     // outside the area: then nothing is to be drawn.
     bool GetOwnerView(OwnerView& view) const;
+    // The same for the mapping xf in place of the owner's own.
+    bool GetOwnerView(OwnerView& view, const wxPlotTransform& xf) const;
 
     // The pen of a curve for its state (active or normal) and its selected
     // pen, widths truncated to the pen scale.
@@ -271,6 +275,40 @@ private:
 // wxPlotDrawerCurve: any curve that is not point data, sampled once per pixel
 // column.
 // ----------------------------------------------------------------------------
+
+// What a sampled curve draws into one pixel column: the segment from the
+// column before, cut to the area, and whether the column is selected (its
+// pen, and a dot at its end unless the cut moved the end).
+struct wxPlotCurveColumn
+{
+    int clip;          // wxCLIPLINE_ bits; wxCLIPLINE_REJECT: no segment
+    int row0, row1;    // rows at the column before and at this one
+    bool selected;
+
+    bool HasDot() const { return selected && clip != wxCLIPLINE_REJECT && (clip & wxCLIPLINE_END) == 0; }
+};
+
+// A sampled curve walked column by column as its drawer draws it, from
+// column `begin` on; the first column of the area starts from its own value,
+// every other one from the column before. `clip` is the whole area in plot
+// units; the selection (may be null) holds plot x ranges.
+class wxPlotCurveColumns
+{
+public:
+    wxPlotCurveColumns(const wxPlotCurve* curve, const wxPlotTransform& xf, const wxRect2DDouble& clip,
+                       const wxDoubleRangeSelection* selection, int areaX, int begin);
+    // The column after the one returned last (the first: column begin).
+    wxPlotCurveColumn Next();
+
+private:
+    const wxPlotCurve* m_curve;
+    const wxPlotTransform m_xf;
+    const wxRect2DDouble m_clip;
+    const wxDoubleRangeSelection* m_selection;
+    int m_column;
+    double m_x, m_y;  // the column before, plot units
+};
+
 class wxPlotDrawerCurve : public wxPlotDrawerBase
 {
 public:
@@ -292,6 +330,21 @@ private:
 // wxPlotDrawerDataCurve: point data as lines, dots and an optional spline.
 // ----------------------------------------------------------------------------
 
+// A line of a spline as it is drawn: pixels cut to the area, the point of
+// the data whose feeding drew it, and its pen.
+struct wxPlotSplineLine
+{
+    enum { CURVE_PEN, SELECTED_PEN, WALK_PEN };  // WALK_PEN: the one the points' walk left
+    int point;
+    int x0, y0, x1, y1;
+    int pen;
+
+    bool operator==(const wxPlotSplineLine& o) const
+    {
+        return point == o.point && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && pen == o.pen;
+    }
+};
+
 // Working record of one spline drawing (lives for one Draw call). The spline
 // is a quadratic one, subdivided at midpoints until its pieces are flat to
 // within 4 pixels; coordinates are pixels.
@@ -312,6 +365,8 @@ struct SplineDrawState
     wxPen curvePen;
     const wxDoubleRangeSelection* pixelSelection;  // selected pixel columns, may be null
     wxDCPlotSink* sink;       // where the lines go; null: straight to dc
+    std::vector<wxPlotSplineLine>* lines;  // non-null: the lines are kept here, not drawn
+    int point;                // the point fed now, kept with its lines
 };
 
 // Feeds the next point (pixels) to the spline and draws the piece it completes.
@@ -328,6 +383,22 @@ public:
     // How far, in pixels, the ink of data's drawing reaches beyond the
     // pixels of its points: its pens, the dots, the spline's pieces.
     int GetInkReach(const wxPlotData* data, int curveIndex) const;
+
+    // The lines of data's spline, in drawing order, as a drawing of the
+    // whole area (m_dcRect) in the view xf (of the plot rectangle
+    // m_plotViewRect) draws them; none when the owner draws no spline.
+    void GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf,
+                        std::vector<wxPlotSplineLine>& lines) const;
+
+    // A quick sufficient test that data's spline drawn in the view `now` is
+    // the one drawn in the view `was` moved by (dx, dy), line for line,
+    // wherever its lines meet the pixels `kept`: true when the pixels of all
+    // points the two drawings feed it move by (dx, dy) exactly and stay small
+    // (the spline's arithmetic on them is then exact), no selection picks
+    // pens, no line the area's edge may cut meets `kept`, and its longer end
+    // lines keep off `kept`. False says nothing: GetSplineLines can tell.
+    bool SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was, const wxPlotTransform& now,
+                     int dx, int dy, const wxRect& kept) const;
 
     // On unscaled device contexts with solid pens, runs of consecutive lines
     // (between points, and of the spline) in one pixel column are merged

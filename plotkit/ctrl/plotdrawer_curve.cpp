@@ -20,6 +20,32 @@ const int kDotSize = 2;
 
 } // namespace
 
+wxPlotCurveColumns::wxPlotCurveColumns(const wxPlotCurve* curve, const wxPlotTransform& xf,
+                                       const wxRect2DDouble& clip, const wxDoubleRangeSelection* selection,
+                                       int areaX, int begin)
+    : m_curve(curve), m_xf(xf), m_clip(clip), m_selection(selection), m_column(begin)
+{
+    m_x = xf.PixelToX(begin > areaX ? begin - 1 : areaX);
+    m_y = curve->GetY(m_x);
+}
+
+wxPlotCurveColumn wxPlotCurveColumns::Next()
+{
+    const double x1 = m_xf.PixelToX(m_column++);
+    const double y1 = m_curve->GetY(x1);
+
+    double cx0 = m_x, cy0 = m_y, cx1 = x1, cy1 = y1;
+    wxPlotCurveColumn c;
+    c.clip = ClipLine(&cx0, &cy0, &cx1, &cy1, m_clip);
+    c.selected = m_selection && m_selection->FindRange(cx1) != -1;
+    c.row0 = c.clip != wxCLIPLINE_REJECT ? m_xf.YToPixel(cy0) : 0;
+    c.row1 = c.clip != wxCLIPLINE_REJECT ? m_xf.YToPixel(cy1) : 0;
+
+    m_x = x1;
+    m_y = y1;
+    return c;
+}
+
 void wxPlotDrawerCurve::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
 {
 }
@@ -39,7 +65,6 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     OwnerView ov;
     if (!dc || !curve || !curve->Ok() || !GetOwnerView(ov))
         return;
-    const wxPlotTransform& xf = ov.xf;
 
     // The columns of the whole area, each joined to the one before; only
     // those whose ink can reach the piece are drawn. The first column of the
@@ -56,9 +81,6 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     path.SetArea(ov.area);
     wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, IsReducedDrawingEnabled());
 
-    double x0 = xf.PixelToX(begin > ov.area.x ? begin - 1 : ov.area.x);
-    double y0 = curve->GetY(x0);
-
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);
 
@@ -66,29 +88,17 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     const wxDoubleRangeSelection* selection = m_owner->GetCurveSelection(curveIndex);
     bool selected = false;
 
+    wxPlotCurveColumns columns(curve, ov.xf, ov.clip, selection, ov.area.x, begin);
     for (int i = begin; i < end; ++i) {
-        const double x1 = xf.PixelToX(i);
-        const double y1 = curve->GetY(x1);
-
-        double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
-        const int c = ClipLine(&cx0, &cy0, &cx1, &cy1, ov.clip);
-
-        const bool inSelection = selection && selection->FindRange(cx1) != -1;
-        if (inSelection != selected) {
-            selected = inSelection;
+        const wxPlotCurveColumn c = columns.Next();
+        if (c.selected != selected) {
+            selected = c.selected;
             sink.SetPen(selected ? selectedPen : curvePen);
         }
-
-        if (c != wxCLIPLINE_REJECT) {
-            const int r0 = xf.YToPixel(cy0);
-            const int r1 = xf.YToPixel(cy1);
-            sink.AddSegment(i - 1, r0, i, r1);
-            if (selected && (c & wxCLIPLINE_END) == 0)
-                sink.AddMark(i, r1);
-        }
-
-        x0 = x1;
-        y0 = y1;
+        if (c.clip != wxCLIPLINE_REJECT)
+            sink.AddSegment(i - 1, c.row0, i, c.row1);
+        if (c.HasDot())
+            sink.AddMark(i, c.row1);
     }
 
     sink.ReleasePen();

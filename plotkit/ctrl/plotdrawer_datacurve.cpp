@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -29,7 +30,7 @@ void SelectSplinePen(SplineDrawState& st, const wxPen& pen)
 {
     if (st.sink)
         st.sink->SetPen(pen);
-    else
+    else if (st.dc)
         st.dc->SetPen(pen);
 }
 
@@ -51,7 +52,11 @@ void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double
     }
     const int px0 = wxPlotClampToPixel(x0), py0 = wxPlotClampToPixel(y0);
     const int px1 = wxPlotClampToPixel(x1), py1 = wxPlotClampToPixel(y1);
-    if (st.sink)
+    if (st.lines)
+        st.lines->push_back(wxPlotSplineLine{ st.point, px0, py0, px1, py1,
+                                              selected ? wxPlotSplineLine::SELECTED_PEN
+                                                       : wxPlotSplineLine::CURVE_PEN });
+    else if (st.sink)
         st.sink->AddSegment(px0, py0, px1, py1);
     else
         st.dc->DrawLine(px0, py0, px1, py1);
@@ -229,13 +234,15 @@ class SplineStage
 public:
     SplineStage(const wxPlotData& data, const wxPlotTransform& xf, const wxRect2DDouble& view,
                 const wxRect& area, int first, const wxIntRangeSelection* selection, int firstRange,
-                const wxPen& curvePen, const wxPen& selectedPen, wxDCPlotSink& sink)
+                const wxPen& curvePen, const wxPen& selectedPen, wxDCPlotSink* sink,
+                std::vector<wxPlotSplineLine>* lines = nullptr)
         : m_xs(data.GetXArray()), m_ys(data.GetYArray()), m_count(data.GetCount()), m_xf(xf), m_view(view),
           m_start(first > 1 ? first - 2 : 0), m_sink(sink)
     {
         SelectColumns(data, selection, firstRange);
         SplineDrawState& st = m_state;
-        st.dc = sink.GetPath().GetDC();
+        st.dc = sink ? sink->GetPath().GetDC() : nullptr;
+        st.lines = lines;
         // Clipped to the whole area, as in a full redraw: a piece's edge
         // would move the ends of the lines crossing it.
         st.clipRect = wxRect2DDouble(area.x, area.y, area.width, area.height);
@@ -253,7 +260,7 @@ public:
         st.selectedPen = selectedPen;
         st.curvePen = curvePen;
         st.pixelSelection = &m_pixelSelection;
-        st.sink = &sink;
+        st.sink = sink;
     }
     SplineStage(const SplineStage&) = delete;
     SplineStage& operator=(const SplineStage&) = delete;
@@ -261,8 +268,10 @@ public:
     // Point j of the walk.
     void Feed(int j, double x, double y)
     {
-        if (j >= m_start + 2)
+        if (j >= m_start + 2) {
+            m_state.point = j;
             AddSplinePoint(m_state, m_xf.XToPixel(x), m_xf.YToPixel(y));
+        }
     }
 
     // After the walk over [first, last): the last piece.
@@ -272,12 +281,18 @@ public:
         // walked point, also when it is the data's last point: otherwise a
         // chord would stand for the curve there, and a drawing that ends its
         // walk elsewhere would show the curve.
+        m_state.point = last;
         if (last < m_count && last >= m_start + 2)
             AddSplinePoint(m_state, m_xf.XToPixel(m_xs[last]), m_xf.YToPixel(m_ys[last]));
         double ax = m_state.cx1, ay = m_state.cy1, bx = m_state.x2, by = m_state.y2;
-        if (ClipLine(&ax, &ay, &bx, &by, m_state.clipRect) != wxCLIPLINE_REJECT)
-            m_sink.AddSegment(wxPlotClampToPixel(ax), wxPlotClampToPixel(ay), wxPlotClampToPixel(bx),
-                              wxPlotClampToPixel(by));
+        if (ClipLine(&ax, &ay, &bx, &by, m_state.clipRect) == wxCLIPLINE_REJECT)
+            return;
+        const int px0 = wxPlotClampToPixel(ax), py0 = wxPlotClampToPixel(ay);
+        const int px1 = wxPlotClampToPixel(bx), py1 = wxPlotClampToPixel(by);
+        if (m_state.lines)
+            m_state.lines->push_back(wxPlotSplineLine{ last, px0, py0, px1, py1, wxPlotSplineLine::WALK_PEN });
+        else
+            m_sink->AddSegment(px0, py0, px1, py1);
     }
 
 private:
@@ -313,7 +328,7 @@ private:
     const wxPlotTransform& m_xf;
     const wxRect2DDouble& m_view;
     const int m_start;  // the first point fed
-    wxDCPlotSink& m_sink;
+    wxDCPlotSink* m_sink;  // null while the lines are only kept
     SplineDrawState m_state;
     wxDoubleRangeSelection m_pixelSelection;
 };
@@ -372,17 +387,18 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
 SplineDrawState::SplineDrawState()
     : dc(nullptr), clipRect(0, 0, 0, 0), stackCount(0),
       cx1(0), cy1(0), cx2(0), cy2(0), cx3(0), cy3(0), cx4(0), cy4(0),
-      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr), sink(nullptr)
+      x1(0), y1(0), x2(0), y2(0), lastX(0), lastY(0), pixelSelection(nullptr), sink(nullptr), lines(nullptr),
+      point(0)
 {
     std::memset(stack, 0, sizeof stack);
 }
 
 void AddSplinePoint(SplineDrawState& st, double x, double y)
 {
-    if (!st.dc)
+    if (!st.dc && !st.lines)
         return;
 
-    const wxPen pen = st.sink ? st.sink->GetPen() : st.dc->GetPen();
+    const wxPen pen = st.sink ? st.sink->GetPen() : st.dc ? st.dc->GetPen() : st.curvePen;
     bool selected = (pen == st.selectedPen);
     bool penChanged = false;
 
@@ -513,7 +529,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     std::optional<SplineStage> spline;
     if (m_owner->GetDrawSpline() && data->GetCount() >= 2)
         spline.emplace(*data, ov.xf, m_plotViewRect, ov.area, first, selection, runs.Index(), curvePen, selectedPen,
-                       sink);
+                       &sink);
 
     const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols() };
     // Where, and into the sink.
@@ -522,4 +538,103 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     if (spline)
         spline->Finish(last);
     sink.ReleasePen();
+}
+
+void wxPlotDrawerDataCurve::GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf,
+                                           std::vector<wxPlotSplineLine>& lines) const
+{
+    // The same points, in the same order, as Draw feeds its spline.
+    OwnerView ov;
+    if (!data || !data->Ok() || data->GetCount() < 2 || !m_owner || !m_owner->GetDrawSpline() ||
+        !GetOwnerView(ov, xf))
+        return;
+    int first = 0, last = 0;
+    if (!VisibleRange(*data, ov.CullRect(GetInkReach(data, curveIndex)), first, last))
+        return;
+    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+    const SelectionRuns runs(selection, first);
+    wxPen curvePen, selectedPen;
+    GetCurvePens(data, curveIndex, curvePen, selectedPen);
+    SplineStage spline(*data, ov.xf, m_plotViewRect, ov.area, first, selection, runs.Index(), curvePen, selectedPen,
+                       nullptr, &lines);
+    const double* xs = data->GetXArray();
+    const double* ys = data->GetYArray();
+    for (int j = first; j < last; ++j)
+        spline.Feed(j, xs[j], ys[j]);
+    spline.Finish(last);
+}
+
+bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was,
+                                        const wxPlotTransform& now, int dx, int dy, const wxRect& kept) const
+{
+    OwnerView before, after;
+    if (!data || !data->Ok() || data->GetCount() < 2 || !m_owner || !GetOwnerView(before, was) ||
+        !GetOwnerView(after, now))
+        return false;
+    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+    if (selection && selection->GetCount() > 0)
+        return false;
+    const int count = data->GetCount();
+    const int reach = GetInkReach(data, curveIndex);
+    // The points each drawing feeds: from two before its first on, up to the
+    // one after its last.
+    int lo = count, hi = -1;
+    for (const OwnerView* ov : {&before, &after}) {
+        int first = 0, last = 0;
+        if (VisibleRange(*data, ov->CullRect(reach), first, last)) {
+            lo = std::min(lo, first > 1 ? first - 2 : 0);
+            hi = std::max(hi, std::min(last, count - 1));
+        }
+    }
+    if (hi < lo)
+        return true;
+
+    // Pixels below this size keep every value of the subdivision exact in a
+    // double (averages of integers, a few dozen halvings deep at most), so
+    // both drawings subdivide alike and draw the same lines moved.
+    const int kSmall = 1 << 14;
+    const wxRect& area = after.area;
+    const bool rowsAcross = dy == 0, columnsAcross = dx == 0;
+    const double* xs = data->GetXArray();
+    const double* ys = data->GetYArray();
+    for (int j = lo; j <= hi; ++j) {
+        const int c0 = was.XToPixel(xs[j]), r0 = was.YToPixel(ys[j]);
+        const int c1 = now.XToPixel(xs[j]), r1 = now.YToPixel(ys[j]);
+        if (c1 != (long long)c0 + dx || r1 != (long long)r0 + dy)
+            return false;
+        if (std::abs(c0) >= kSmall || std::abs(r0) >= kSmall || std::abs(c1) >= kSmall || std::abs(r1) >= kSmall)
+            return false;
+        // Along an edge the move does not cross, the kept pixels reach the
+        // edge: a piece of the spline that leaves the area there is cut
+        // where rounding may differ. The spline keeps within its points.
+        if ((rowsAcross && (r1 < area.y || r1 > area.GetBottom() + 1)) ||
+            (columnsAcross && (c1 < area.x || c1 > area.GetRight() + 1)))
+            return false;
+    }
+
+    // Every line is shorter than the flatness, save the first (from the
+    // first point fed to the middle of its segment) and the last (from the
+    // middle of the last segment to the last point fed): those must keep
+    // off the kept pixels. The others, short, meet them only well inside
+    // the area, uncut.
+    const wxRect k = wxRect(kept).Inflate(reach + 2);
+    auto clear = [&k](int x0, int y0, int x1, int y1) {
+        return std::max(x0, x1) < k.x || std::min(x0, x1) > k.GetRight() || std::max(y0, y1) < k.y ||
+               std::min(y0, y1) > k.GetBottom();
+    };
+    for (const OwnerView* ov : {&before, &after}) {
+        int first = 0, last = 0;
+        if (!VisibleRange(*data, ov->CullRect(reach), first, last))
+            continue;
+        const int a = first > 1 ? first - 2 : 0, b = std::min(last, count - 1);
+        const int sx = ov == &before ? dx : 0, sy = ov == &before ? dy : 0;
+        auto px = [&](int j) { return ov->xf.XToPixel(xs[j]) + sx; };
+        auto py = [&](int j) { return ov->xf.YToPixel(ys[j]) + sy; };
+        if (!clear(px(a), py(a), (px(a) + px(a + 1)) / 2 + 1, (py(a) + py(a + 1)) / 2 + 1) ||
+            !clear(px(a), py(a), (px(a) + px(a + 1)) / 2 - 1, (py(a) + py(a + 1)) / 2 - 1) ||
+            !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 + 1, (py(b - 1) + py(b)) / 2 + 1) ||
+            !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 - 1, (py(b - 1) + py(b)) / 2 - 1))
+            return false;
+    }
+    return true;
 }

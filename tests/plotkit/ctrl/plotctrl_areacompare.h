@@ -18,6 +18,7 @@
 
 #include "plotctrl_fixture.h"
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotwindows.h"
 
 namespace plotctrltest {
@@ -109,6 +110,30 @@ inline Difference CompareWithFullRedraw(wxPlotCtrl* plot)
     if (d.pixels)
         DumpFailure("full.png", full, "cache.png", cache);
     return d;
+}
+
+// The curves and markers drawn one by one, every segment, dot and marker as
+// it comes.
+class PlainDrawing {
+public:
+    PlainDrawing() : m_was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
+    {
+        wxPlotDrawerDataCurve::EnableColumnReduction(false);
+    }
+    ~PlainDrawing() { wxPlotDrawerDataCurve::EnableColumnReduction(m_was); }
+
+private:
+    bool m_was;
+};
+
+// The cache against a plain full redraw of the same state.
+inline ::testing::AssertionResult CacheIsPlainRedraw(wxPlotCtrl* plot)
+{
+    const PlainDrawing plain;
+    const Difference d = CompareWithFullRedraw(plot);
+    if (d.pixels == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << d.Describe();
 }
 
 // A shown plot at a 10 x 10 view, its area's cache compared after paints.

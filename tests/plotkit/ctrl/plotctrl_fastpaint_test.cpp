@@ -19,30 +19,6 @@ using namespace plotctrltest;
 
 namespace {
 
-// The curves and markers drawn one by one, every segment, dot and marker as
-// it comes.
-class PlainDrawing {
-public:
-    PlainDrawing() : m_was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
-    {
-        wxPlotDrawerDataCurve::EnableColumnReduction(false);
-    }
-    ~PlainDrawing() { wxPlotDrawerDataCurve::EnableColumnReduction(m_was); }
-
-private:
-    bool m_was;
-};
-
-// The cache against a plain full redraw of the same state.
-::testing::AssertionResult CacheIsPlainRedraw(wxPlotCtrl* plot)
-{
-    const PlainDrawing plain;
-    const Difference d = CompareWithFullRedraw(plot);
-    if (d.pixels == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << d.Describe();
-}
-
 class FastPaint : public RedrawFixture {
 protected:
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }

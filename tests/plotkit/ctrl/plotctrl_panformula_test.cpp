@@ -1,0 +1,272 @@
+// Pan drags over formula curves and splines. Formula curves are sampled
+// anew in each view, at x a rounding apart from where the moved column was
+// sampled, and a spline follows the rounded pixels of its points: after every
+// motion the cache must still be, pixel for pixel, a plain full redraw of the
+// view it shows, while the pixels are moved rather than drawn again.
+#include "plotctrl_input.h"
+#include "plotctrl_randomplot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "plotkit/data/plotfunction.h"
+#include "plotkit/data/plotmarker.h"
+
+using namespace plotctrltest;
+
+namespace {
+
+// Steep parts, poles, gaps where the formula is undefined, fast waves.
+const char* const kFormulas[] = {
+    "1/x",       "sqrt(x)",   "tan(x)",      "sin(50*x)",   "x^3/20 - x", "log(x)",
+    "1/(x-2.5)^2", "asin(x/4)", "exp(x) - 3", "abs(x) - 2", "sin(x)*4+5", "1/sin(3*x)",
+};
+
+wxPlotFunction* Formula(const char* text)
+{
+    wxPlotFunction* f = new wxPlotFunction;
+    EXPECT_EQ(f->Create(text, "x"), -1) << text;
+    return f;
+}
+
+class PanFormulas : public RandomPlotFixture {
+protected:
+    void SetUp() override
+    {
+        RandomPlotFixture::SetUp();
+        plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    }
+
+    // A plot of 1 to 3 formula curves, now and then with data drawn as a
+    // spline, grid, markers and selected x ranges; `what` tells it.
+    void NewPlot(std::string& what)
+    {
+        const wxSize size(Int(260, 520), Int(200, 420));
+        if (plot->GetSize() != size) {
+            plot->SetSize(size);
+            testsupport::FlushEvents();
+        }
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        const double w = Chance(0.3) ? Real(0.5, 3) : Real(3, 40), h = Real(2, 30);
+        plot->SetViewRect(wxRect2DDouble(Real(-10, 5) - w / 2, Real(-5, 5) - h / 2, w, h));
+        plot->SetDrawGrid(Chance(0.5));
+        plot->SetDrawLines(!Chance(0.2));
+        plot->SetDrawSymbols(Chance(0.3));
+        const bool spline = Chance(0.5);
+        plot->SetDrawSpline(spline);
+        what = "size " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", curves";
+        for (int i = Int(1, 3); i > 0; --i) {
+            const char* text = kFormulas[Int(0, int(sizeof kFormulas / sizeof *kFormulas) - 1)];
+            wxPlotFunction* f = Formula(text);
+            f->SetPen(wxPLOTPEN_NORMAL, Pen(6));
+            f->SetPen(wxPLOTPEN_ACTIVE, Pen(6));
+            f->SetPen(wxPLOTPEN_SELECTED, Pen(6));
+            plot->AddCurve(f, Chance(0.5));
+            what += std::string(" ") + text;
+        }
+        if (spline) {
+            const wxRect2DDouble v = plot->GetViewRect();
+            // Mostly a smooth wave of short lines; now and then sparse
+            // noise, whose long lines the area's edge cuts.
+            const bool noisy = Chance(0.15);
+            const int n = noisy ? Int(3, 80) : Int(300, 3000);
+            const double mid = v.m_y + v.m_height / 2, a = v.m_height * Real(0, 0.6), k = Real(0.5, 20) / v.m_width;
+            std::vector<double> xs, ys;
+            for (int i = 0; i < n; ++i) {
+                xs.push_back(v.m_x - v.m_width + 3 * v.m_width * (i + Real(0, 1)) / n);
+                ys.push_back(noisy ? v.m_y + v.m_height * Real(-0.3, 1.3) : mid + a * std::sin(k * xs.back()));
+            }
+            if (Chance(0.2))
+                std::shuffle(xs.begin(), xs.end(), rng);
+            wxPlotData* data = MakeData(xs, ys);
+            data->SetPen(wxPLOTPEN_NORMAL, Pen(5));
+            data->SetPen(wxPLOTPEN_ACTIVE, Pen(5));
+            data->SetPen(wxPLOTPEN_SELECTED, Pen(5));
+            plot->AddCurve(data, Chance(0.5));
+            if (Chance(0.5)) {
+                const int a = Int(0, n - 1);
+                plot->SelectDataRange(plot->GetCurveCount() - 1, wxIntRange(a, std::min(n - 1, a + Int(0, n / 3))));
+            }
+            what += ", spline of " + std::to_string(n) + " points";
+        }
+        if (Chance(0.4)) {
+            const wxRect2DDouble v = plot->GetViewRect();
+            const double a = v.m_x + Real(-0.2, 1) * v.m_width;
+            plot->SelectXRange(Int(0, plot->GetCurveCount() - 1), wxDoubleRange(a, a + Real(0, 0.5) * v.m_width));
+        }
+        for (int i = Int(0, 2); i > 0; --i)
+            plot->AddMarker(Marker());
+        plot->EndBatch(true);
+    }
+
+    // A motion: mostly small, now and then along one axis only or long.
+    wxPoint Step(wxPoint pos)
+    {
+        const wxRect client = plot->GetAreaClientRect();
+        const int reach = Chance(0.15) ? 150 : 25;
+        const int kind = Int(0, 3);
+        if (kind != 1)
+            pos.x += Int(-reach, reach);
+        if (kind != 2)
+            pos.y += Int(-reach, reach);
+        pos.x = std::max(0, std::min(client.width - 1, pos.x));
+        pos.y = std::max(0, std::min(client.height - 1, pos.y));
+        return pos;
+    }
+
+    // A batch begun with one formula curve, lines only, no grid, at 32
+    // pixels a unit from an origin off the pixel grid: the ticks of a few
+    // motions fall on the moved ones, none by the area's edges.
+    void BeginPlainPlot(const char* formula, bool spline)
+    {
+        const wxRect client = plot->GetAreaClientRect();
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        plot->SetDrawGrid(false);
+        plot->SetDrawSymbols(false);
+        plot->SetDrawLines(true);
+        plot->SetDrawSpline(spline);
+        plot->SetViewRect(wxRect2DDouble(-0.3, 0.2, client.width / 32.0, client.height / 32.0));
+        plot->AddCurve(Formula(formula), true);
+    }
+
+    // Five motions by step from the area's middle, each to leave the cache
+    // a plain full redraw without drawing the area whole.
+    void Drag(const wxPoint& step, const std::string& what)
+    {
+        const wxRect client = plot->GetAreaClientRect();
+        area->PrepareBitmap(wxRegion(client));
+        wxPoint pos(client.width / 2, client.height / 2);
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int i = 0; i < 5; ++i) {
+            pos += step;
+            plot->fullRenders = 0;
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            area->PrepareBitmap(wxRegion(client));
+            EXPECT_EQ(plot->fullRenders, 0) << what << " motion " << i;
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << what << " motion " << i;
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        area->PrepareBitmap(wxRegion(client));
+    }
+
+    long long motions = 0, moved = 0;
+};
+
+// Seeded random drags over random formula plots, with and without spline
+// data: every motion's cache against a plain full redraw of its view, and
+// once more after the drag ends.
+TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
+{
+    const int seeds = EnvInt("KELVANE_PAN_SEEDS", 60);
+    for (int seed = 1; seed <= seeds; ++seed) {
+        rng.seed(unsigned(seed) * 7919u);
+        std::string what;
+        NewPlot(what);
+        area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << ": " << what;
+        const wxRect client = plot->GetAreaClientRect();
+        wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
+        std::string trail = "seed " + std::to_string(seed) + " (" + what + "): down at " + std::to_string(pos.x) +
+                            "," + std::to_string(pos.y);
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = Int(1, 10); step > 0; --step) {
+            pos = Step(pos);
+            trail += " to " + std::to_string(pos.x) + "," + std::to_string(pos.y);
+            plot->fullRenders = 0;
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            area->PrepareBitmap(wxRegion(client));
+            ++motions;
+            moved += plot->fullRenders == 0;
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        area->PrepareBitmap(wxRegion(client));
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+    }
+    std::printf("[          ] %lld of %lld motions moved the pixels\n", moved, motions);
+    // A new tick step draws the area whole, and so do long lines the edge
+    // cuts; most motions move the pixels.
+    EXPECT_GT(moved * 2, motions) << moved << " of " << motions;
+}
+
+// A plain plot pans by moving its pixels: no motion draws the area whole,
+// whether the rows of the columns stay (sideways) or the cut at the area's
+// edge moves (up and down, across poles), and whatever spline data lie
+// beside the curves.
+TEST_F(PanFormulas, SimplePlotsMoveTheirPixels)
+{
+    struct Case {
+        const char* formula;
+        bool spline;
+        wxPoint step;
+    };
+    const Case cases[] = {
+        {"sin(x)*3+5", false, wxPoint(-7, 0)},
+        {"sin(x)*3+5", false, wxPoint(4, -5)},
+        {"tan(x)+5", false, wxPoint(0, 6)},
+        {"sqrt(x)", false, wxPoint(-5, 3)},
+        {"x/2+3", true, wxPoint(-6, 0)},
+        {"x/2+3", true, wxPoint(3, 4)},
+    };
+    for (const Case& c : cases) {
+        BeginPlainPlot(c.formula, c.spline);
+        if (c.spline) {
+            std::vector<double> xs, ys;
+            for (int i = 0; i < 400; ++i) {
+                xs.push_back(-5 + 20.0 * i / 400);
+                ys.push_back(5 + 3 * std::sin(xs.back() * 1.3));
+            }
+            plot->AddCurve(MakeData(xs, ys), false);
+        }
+        plot->EndBatch(true);
+        Drag(c.step, c.formula);
+    }
+}
+
+// A patterned pen's dashes run from where its line starts, and the area's
+// edge sets that start for a line marker across the area or a box it cuts:
+// such markers are drawn again where they lie, the rest is moved.
+TEST_F(PanFormulas, PatternedMarkersCutByTheEdgeAreDrawnAgain)
+{
+    const wxGenericPen dashed(wxGenericColour(200, 40, 120), 3, wxPENSTYLE_LONG_DASH);
+    struct Case {
+        const char* name;
+        int kind;
+        wxPoint step;
+    };
+    const Case cases[] = {
+        {"line across, sideways", 0, wxPoint(-7, 0)},
+        {"line across, up", 0, wxPoint(0, -6)},
+        {"line down, sideways and down", 1, wxPoint(5, 4)},
+        {"box cut by the edge", 2, wxPoint(-6, 3)},
+        {"segment within the area", 3, wxPoint(6, -2)},
+    };
+    for (const Case& c : cases) {
+        BeginPlainPlot("sin(x)*2+4", false);
+        wxPlotMarker m;
+        switch (c.kind) {
+        case 0:
+            m.MakeYLineMarker(3.3, dashed);
+            break;
+        case 1:
+            m.MakeXLineMarker(2.7, dashed);
+            break;
+        case 2:
+            m.MakeBoxMarker(wxRect2DDouble(-3, 1.1, 6.2, 3.3), dashed, wxGenericBrush(wxGenericColour(90, 200, 90)));
+            break;
+        default:
+            m.MakeSegmentMarker(wxRect2DDouble(1.5, 2.1, 3, 0.3), dashed);
+            break;
+        }
+        plot->AddMarker(m);
+        plot->EndBatch(true);
+        Drag(c.step, c.name);
+    }
+}
+
+} // namespace
