@@ -2292,6 +2292,14 @@ void wxDCPixelCanvas::LayDeferred()
         pen.layer = -1;
 }
 
+void wxDCPixelCanvas::OpRows(const Op& op, const std::vector<Layer>& layers, long long* top, long long* bottom) const
+{
+    const Layer& layer = layers[size_t(op.pen)];
+    const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
+    *top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
+    *bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
+}
+
 void wxDCPixelCanvas::LayInBands(int bands)
 {
     // The bands share nothing they change: the tables of short steps are
@@ -2305,13 +2313,40 @@ void wxDCPixelCanvas::LayInBands(int bands)
     std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
     while (rasterizers.size() < size_t(bands))
         rasterizers.push_back(std::make_unique<LineRasterizer>());
-    std::vector<std::unique_ptr<wxDCPixelCanvas>> parts;
-    for (int b = 0; b < bands; ++b) {
-        const int top = int((long long)m_bounds.height * b / bands);
-        const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
-        parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
-            new wxDCPixelCanvas(*this, top, bottom, rasterizers[size_t(b)].get())));
+    // The bands share the work rather than the rows: a piece costs a band
+    // about as much for each few rows of it there, so the rows are cut where
+    // the pieces' rows, summed in slices, reach equal shares.
+    // (Bands asked for by number may be as thin as a row.)
+    const long long slice = s_layBands > 0 ? 1 : 16, height = m_bounds.height;
+    std::vector<double> rows(size_t((height + slice - 1) / slice) + 1, 0.0);
+    for (const Op& op : m_deferred) {
+        long long top, bottom;
+        OpRows(op, m_layers, &top, &bottom);
+        top = std::max(top, 0LL);
+        bottom = std::min(bottom, height - 1);
+        if (top <= bottom) {
+            rows[size_t(top / slice)] += 1;
+            rows[size_t(bottom / slice) + 1] -= 1;
+        }
     }
+    double total = 0, running = 0;
+    for (double& r : rows)
+        total += (running += r, r = running);
+    std::vector<std::unique_ptr<wxDCPixelCanvas>> parts;
+    double sum = 0;
+    int top = 0;
+    for (size_t k = 0; k + 1 < rows.size() && int(parts.size()) + 1 < bands; ++k) {
+        sum += rows[k];
+        const int cut = int(std::min<long long>((long long)(k + 1) * slice, height));
+        if (sum >= total * double(parts.size() + 1) / bands && cut > top && cut < height) {
+            parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
+                new wxDCPixelCanvas(*this, top, cut, rasterizers[parts.size()].get())));
+            top = cut;
+        }
+    }
+    parts.push_back(
+        std::unique_ptr<wxDCPixelCanvas>(new wxDCPixelCanvas(*this, top, int(height), rasterizers[parts.size()].get())));
+    bands = int(parts.size());
     std::atomic<int> next{ 0 };
     auto work = [&]() {
         for (int b; (b = next++) < bands;)
@@ -2372,10 +2407,8 @@ void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer
     // The share of a piece's rows within the bounds' (0: it cannot reach
     // them; a band of rows passes the others over at once).
     auto share = [&](const Op& op) {
-        const Layer& layer = layers[size_t(op.pen)];
-        const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
-        const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
-        const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
+        long long top, bottom;
+        OpRows(op, layers, &top, &bottom);
         const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
         return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
     };

@@ -630,6 +630,12 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
             CollectChangedColumns(columnsBefore, columnsNow, lo, hi, dy, m_curveDrawer->GetInkReach(curve, i) + 1, changed);
         } else if (data && m_drawSpline && m_dataCurveDrawer &&
                    !m_dataCurveDrawer->SplineMoves(data, i, xf, now, dx, dy, kept)) {
+            // Making and comparing both views' lines costs several times
+            // drawing them: only a small spline is worth it (beside other
+            // curves that a full redraw would draw again).
+            const int kMaxComparedSplinePoints = 4096;
+            if (data->GetCount() > kMaxComparedSplinePoints)
+                return false;
             was.clear();
             is.clear();
             m_dataCurveDrawer->SetDCRect(c);

@@ -581,15 +581,17 @@ wxPlotData* Scatter(unsigned seed, int n)
 // Random selections over scattered data drawn with lines and dots, as a
 // rectangle dragged over such data makes them: the pens take turns every
 // point or few, and the lines cross the plot again and again, so that the
-// picture is laid back to front under the latest lines. Its pixels are the
-// plain drawing's.
+// picture is laid back to front under the latest lines, and with many
+// points in bands of rows side by side. Its pixels are the plain drawing's.
 TEST_F(DataDrawing, RandomSelectionsOverScatteredDotsMatchThePlainDrawing)
 {
     owner.Options(true, true, false);
     const struct {
         unsigned seed;
         int n, width, selectedWidth;
-    } cases[] = { { 1, 4000, 1, 1 }, { 2, 6000, 1, 2 }, { 3, 3000, 2, 1 }, { 4, 5000, 1, 3 } };
+    } cases[] = { { 1, 4000, 1, 1 }, { 2, 6000, 1, 2 }, { 3, 3000, 2, 1 }, { 4, 5000, 1, 3 },
+                  // enough pieces to be laid in bands of rows on threads
+                  { 5, 12000, 1, 1 } };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.seed);
         wxPlotData* data = Scatter(t.seed, t.n);
