@@ -501,6 +501,11 @@ public:
     // ----------------------------------------------------------------------
     wxPlotTransform GetTransform() const
     {
+        // While a pan drag holds the view it maps from where it began.
+        if (m_pan.active && m_viewRect.m_x == m_pan.lastX && m_viewRect.m_y == m_pan.lastY &&
+            m_zoomX == m_pan.zoomX && m_zoomY == m_pan.zoomY)
+            return wxPlotTransform{ m_pan.startX, m_pan.startY, m_zoomX, m_zoomY, double(m_areaClientRect.height),
+                                    m_pan.shiftX, m_pan.shiftY };
         return wxPlotTransform{ m_viewRect.m_x, m_viewRect.m_y, m_zoomX, m_zoomY,
                                 double(m_areaClientRect.height) };
     }
@@ -811,6 +816,7 @@ protected:
         double startX = 0.0, startY = 0.0;
         double zoomX = 0.0, zoomY = 0.0;
         double lastX = 0.0, lastY = 0.0;
+        int shiftX = 0, shiftY = 0;  // the whole pixels moved since it began
     };
     PanDrag m_pan;
 
@@ -872,7 +878,7 @@ private:
     // with it and only what that leaves uncovered (and what stays put in the
     // area) is drawn again; false when the moved pixels would not be those
     // of the view now, and the area is to be drawn whole.
-    bool ScrollAreaCache(const wxRect2DDouble& before, double zoomX, double zoomY, const wxArrayInt& xTicks,
+    bool ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDouble& before, const wxArrayInt& xTicks,
                          const wxArrayInt& yTicks);
     // The pixels the data cursor lights where it was last placed; empty
     // without a cursor.

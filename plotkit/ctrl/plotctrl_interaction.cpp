@@ -544,17 +544,34 @@ void wxPlotCtrl::PanTo(const wxPoint& pos, const wxPoint& prev)
         m_pan.startY = m_viewRect.m_y;
         m_pan.zoomX = m_zoomX;
         m_pan.zoomY = m_zoomY;
+        m_pan.lastX = m_viewRect.m_x;
+        m_pan.lastY = m_viewRect.m_y;
+        m_pan.shiftX = m_pan.shiftY = 0;
     }
+    const wxPlotTransform was = GetTransform();
     const wxRect2DDouble before = m_viewRect;
-    const double zoomX = m_zoomX, zoomY = m_zoomY;
     const wxArrayInt xTicks = m_xAxisTickPositions, yTicks = m_yAxisTickPositions;
     // A cache that is to be drawn whole anyway is not worth moving.
     const bool stale = m_batchCount != 0 || (m_redrawType & (wxPLOTCTRL_REDRAW_AREA | wxPLOTCTRL_REDRAW_BLOCKED));
-    SetZoom(m_pan.zoomX, m_pan.zoomY, m_pan.startX - (pos.x - m_pan.startPos.x) / m_pan.zoomX,
-            m_pan.startY + (pos.y - m_pan.startPos.y) / m_pan.zoomY, true);
+    // The view is said in plot units, but the drag maps from where it began,
+    // moved by whole pixels (see GetTransform), from the moment it is set.
+    const int shiftX = pos.x - m_pan.startPos.x, shiftY = pos.y - m_pan.startPos.y;
+    const double x = m_pan.startX - shiftX / m_pan.zoomX, y = m_pan.startY + shiftY / m_pan.zoomY;
+    m_pan.lastX = x;
+    m_pan.lastY = y;
+    m_pan.shiftX = shiftX;
+    m_pan.shiftY = shiftY;
+    SetZoom(m_pan.zoomX, m_pan.zoomY, x, y, true);
+    // The redraw may snap the view to whole tick pixels, a rounding away.
+    if (std::fabs(m_viewRect.m_x - x) * m_pan.zoomX > 1e-6 || std::fabs(m_viewRect.m_y - y) * m_pan.zoomY > 1e-6) {
+        // Set from elsewhere: the next motion begins the drag anew.
+        m_pan.active = false;
+        Redraw(wxPLOTCTRL_REDRAW_AREA);
+        return;
+    }
     m_pan.lastX = m_viewRect.m_x;
     m_pan.lastY = m_viewRect.m_y;
-    if (!stale && (m_redrawType & wxPLOTCTRL_REDRAW_AREA) && ScrollAreaCache(before, zoomX, zoomY, xTicks, yTicks))
+    if (!stale && (m_redrawType & wxPLOTCTRL_REDRAW_AREA) && ScrollAreaCache(was, before, xTicks, yTicks))
         m_redrawType &= ~wxPLOTCTRL_REDRAW_AREA;
 }
 

@@ -14,7 +14,7 @@ void wxPlotCtrl::StepCursor(bool right)
 {
     const wxPlotTransform xf = GetTransform();
     // The plot x of the area's first and last pixel columns.
-    const double firstX = xf.viewX;
+    const double firstX = xf.PixelToX(0);
     const double lastX = xf.PixelToX(m_areaClientRect.width - 1);
     const bool valid = UpdateCursor();
 

@@ -473,22 +473,23 @@ bool SameLinesWithin(const std::vector<wxPlotSplineLine>& was, const std::vector
 
 } // namespace
 
-bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, double zoomY, const wxArrayInt& xTicks,
+bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDouble& before, const wxArrayInt& xTicks,
                                  const wxArrayInt& yTicks)
 {
-    if (!m_areaWin || m_zoomX != zoomX || m_zoomY != zoomY)
+    const wxPlotTransform now = GetTransform();
+    if (!m_areaWin || now.zoomX != was.zoomX || now.zoomY != was.zoomY || now.areaHeight != was.areaHeight)
         return false;
     const wxBitmap& bmp = m_areaWin->GetBitmap();
     if (!bmp.IsOk() || bmp.GetWidth() != m_areaClientRect.width || bmp.GetHeight() != m_areaClientRect.height)
         return false;
-    const double fx = (before.m_x - m_viewRect.m_x) * m_zoomX;
-    const double fy = (m_viewRect.m_y - before.m_y) * m_zoomY;
-    const double rx = std::round(fx), ry = std::round(fy);
-    if (!(std::fabs(fx - rx) < 1e-6 && std::fabs(fy - ry) < 1e-6))
+    // Both views map from one origin: every value's pixel moves by the
+    // difference of their whole-pixel shifts, exactly.
+    if (now.viewX != was.viewX || now.viewY != was.viewY)
         return false;
-    if (!(std::fabs(rx) < m_areaClientRect.width && std::fabs(ry) < m_areaClientRect.height))
+    const long long mx = (long long)now.shiftX - was.shiftX, my = (long long)now.shiftY - was.shiftY;
+    if (!(std::llabs(mx) < m_areaClientRect.width && std::llabs(my) < m_areaClientRect.height))
         return false;
-    const int dx = int(rx), dy = int(ry);
+    const int dx = int(mx), dy = int(my);
     if (dx == 0 && dy == 0)
         return true;
     // A new tick step (or ticks that fall elsewhere) moves the grid apart
@@ -522,7 +523,11 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
             return true;
         return std::fabs(x1 - x0) <= kShort && std::fabs(y1 - y0) <= kShort;
     };
-    const wxPlotTransform xf{before.m_x, before.m_y, m_zoomX, m_zoomY, double(c.height)};
+    const wxPlotTransform& xf = was;
+    // Pixels drawn again besides the strip and the ring; many scattered
+    // pieces are not worth it.
+    std::vector<wxRect> changed;
+    const int kMaxChangedPieces = 32;
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = GetCurve(i);
         wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
@@ -542,7 +547,7 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
         const int n = int(data->GetCount());
         double px = 0, py = 0;
         for (int j = 0; j < n; ++j) {
-            const double qx = (xs[j] - xf.viewX) * xf.zoomX, qy = xf.areaHeight - (ys[j] - xf.viewY) * xf.zoomY;
+            const double qx = xf.ColumnOf(xs[j]), qy = xf.RowOf(ys[j]);
             if (j > 0 && !moves(px, py, qx, qy, reach))
                 return false;
             px = qx;
@@ -550,7 +555,6 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
         }
     }
     // A marker at a point is drawn only while its point is in the view.
-    const wxPlotTransform now = GetTransform();
     const wxRect2DDouble clipBefore = xf.PixelRectToPlot(c), clipNow = now.PixelRectToPlot(c);
     auto inside = [](const wxRect2DDouble& r, double x, double y) {
         return x >= r.m_x && x <= r.m_x + r.m_width && y >= r.m_y && y <= r.m_y + r.m_height;
@@ -589,9 +593,8 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
         if (type != wxPLOTMARKER_LINE)
             continue;
         const int width = marker.GetPen().Ok() ? marker.GetPen().GetWidth() : 1;
-        if (!moves((r.m_x - xf.viewX) * xf.zoomX, xf.areaHeight - (r.m_y - xf.viewY) * xf.zoomY,
-                   (r.m_x + r.m_width - xf.viewX) * xf.zoomX,
-                   xf.areaHeight - (r.m_y + r.m_height - xf.viewY) * xf.zoomY, width))
+        if (!moves(xf.ColumnOf(r.m_x), xf.RowOf(r.m_y), xf.ColumnOf(r.m_x + r.m_width), xf.RowOf(r.m_y + r.m_height),
+                   width))
             return false;
         reach = std::max(reach, width);
     }
@@ -611,13 +614,12 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
     // within the ring. A spline's lines are compared where they meet the
     // moved pixels that stay: they follow the pixels of the points, which a
     // rounding may move apart.
-    std::vector<wxRect> changed;
     const int keptX = dx ? std::max(dx, 0) + ring : 0, keptY = dy ? std::max(dy, 0) + ring : 0;
     const wxRect kept(c.x + keptX, c.y + keptY, c.width - (dx ? ring - std::min(dx, 0) : 0) - keptX,
                       c.height - (dy ? ring - std::min(dy, 0) : 0) - keptY);
     const int lastColumn = c.x + c.width - 1;  // the last column gets no segment
     const int lo = std::max(c.x, c.x + dx), hi = std::min(lastColumn, lastColumn + dx);
-    std::vector<wxPlotSplineLine> was, is;
+    std::vector<wxPlotSplineLine> linesWere, linesAre;
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = GetCurve(i);
         if (!curve || !curve->Ok())
@@ -636,22 +638,20 @@ bool wxPlotCtrl::ScrollAreaCache(const wxRect2DDouble& before, double zoomX, dou
             const int kMaxComparedSplinePoints = 4096;
             if (data->GetCount() > kMaxComparedSplinePoints)
                 return false;
-            was.clear();
-            is.clear();
+            linesWere.clear();
+            linesAre.clear();
             m_dataCurveDrawer->SetDCRect(c);
             m_dataCurveDrawer->SetPlotViewRect(before);
-            m_dataCurveDrawer->GetSplineLines(data, i, xf, was);
+            m_dataCurveDrawer->GetSplineLines(data, i, xf, linesWere);
             m_dataCurveDrawer->SetPlotViewRect(m_viewRect);
-            m_dataCurveDrawer->GetSplineLines(data, i, now, is);
+            m_dataCurveDrawer->GetSplineLines(data, i, now, linesAre);
             int lineReach = 0;
             for (int type : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
                 lineReach = std::max(lineReach, wxPlotPenInkReach(data->GetPen(type).ToPen()));
-            if (!SameLinesWithin(was, is, dx, dy, kept, lineReach))
+            if (!SameLinesWithin(linesWere, linesAre, dx, dy, kept, lineReach))
                 return false;
         }
     }
-    // Many scattered columns are not worth their pieces.
-    const int kMaxChangedPieces = 32;
     long long changedArea = 0;
     changed.insert(changed.end(), patterned.begin(), patterned.end());
     for (const wxRect& r : changed) {

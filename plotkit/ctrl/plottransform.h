@@ -59,11 +59,27 @@ struct wxPlotTransform {
     double viewX, viewY;  // view origin, plot units
     double zoomX, zoomY;  // pixels per plot unit
     double areaHeight;    // pixels
+    // Whole pixels added after the mapping: a pan drag keeps the view where
+    // it began and moves what it maps by these, so that every pixel moves by
+    // exactly as many (a view origin moved in plot units would round some
+    // values to the neighbouring pixel).
+    int shiftX = 0, shiftY = 0;
 
-    int XToPixel(double x) const { return wxPlotXToPixel(x, viewX, zoomX); }
-    int YToPixel(double y) const { return wxPlotYToPixel(y, viewY, zoomY, areaHeight); }
-    double PixelToX(double column) const { return column / zoomX + viewX; }
-    double PixelToY(double row) const { return (areaHeight - row) / zoomY + viewY; }
+    int XToPixel(double x) const { return Shifted(wxPlotXToPixel(x, viewX, zoomX), shiftX); }
+    int YToPixel(double y) const { return Shifted(wxPlotYToPixel(y, viewY, zoomY, areaHeight), shiftY); }
+    double PixelToX(double column) const { return (column - shiftX) / zoomX + viewX; }
+    double PixelToY(double row) const { return (areaHeight - (row - shiftY)) / zoomY + viewY; }
+    // The unrounded pixel position of x and of y.
+    double ColumnOf(double x) const { return (x - viewX) * zoomX + shiftX; }
+    double RowOf(double y) const { return areaHeight - (y - viewY) * zoomY + shiftY; }
+    // (A pixel clamped to the ends stays there.)
+    static int Shifted(int pixel, int shift)
+    {
+        if (pixel == INT_MAX || pixel == INT_MIN)
+            return pixel;
+        const long long p = (long long)pixel + shift;
+        return p >= INT_MAX ? INT_MAX - 1 : p <= INT_MIN ? INT_MIN + 1 : int(p);
+    }
     // The pixel rectangle r (rows r.y to r.y + r.height - 1) in plot units.
     wxRect2DDouble PixelRectToPlot(const wxRect& r) const
     {

@@ -151,6 +151,55 @@ TEST_F(FastPaint, CurvesSharingOnePictureAreThePlainDrawing)
     }
 }
 
+// Dots whose values fall a rounding from the edges between pixels, at view
+// origins and zooms that do not divide evenly: a view origin moved by whole
+// pixels in plot units may round such a value to the neighbouring pixel,
+// where the moved cache would hold it one pixel off. The drag maps from
+// where it began, moved by whole pixels, so every motion moves the cache and
+// is still the full redraw of what the control shows.
+TEST_F(FastPaint, PanMovesValuesOnPixelEdgesWhole)
+{
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
+    plot->SetDrawLines(false);
+    plot->SetDrawSymbols(true);
+    const wxRect client = plot->GetAreaClientRect();
+    int moved = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        rng.seed(seed);
+        while (plot->GetCurveCount() > 0)
+            plot->DeleteCurve(0, false);
+        const double x0 = Real(-50, 50), y0 = Real(-50, 50), w = Real(3, 70), h = Real(3, 70);
+        plot->SetViewRect(wxRect2DDouble(x0, y0, w, h));
+        const double zoomX = plot->GetZoom().m_x, zoomY = plot->GetZoom().m_y;
+        // Isolated dots, each a value a half pixel from the origin's grid.
+        std::vector<double> xs, ys;
+        for (int k = 0; k < 400; ++k) {
+            xs.push_back(x0 + (Int(-40, client.width + 40) + 0.5) / zoomX);
+            ys.push_back(y0 + (Int(-40, client.height + 40) + 0.5) / zoomY);
+        }
+        wxPlotData* data = MakeData(xs, ys);
+        data->SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxGenericColour(0, 0, 0), 1));
+        data->SetPen(wxPLOTPEN_ACTIVE, wxGenericPen(wxGenericColour(0, 0, 0), 1));
+        plot->AddCurve(data, true, false);
+        Paint(false);
+        wxPoint pos(client.width / 2, client.height / 2);
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = 0; step < 8; ++step) {
+            pos.x += Int(-9, 9);
+            pos.y += Int(-9, 9);
+            plot->fullRenders = 0;
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            area->PrepareBitmap(wxRegion(client));
+            moved += plot->fullRenders == 0;
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << " step " << step;
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        area->PrepareBitmap(wxRegion(client));
+        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << " up";
+    }
+    EXPECT_GT(moved, 48) << "motions that moved the cache";
+}
+
 // Seeded random pan drags, through the mouse handlers, over curves with
 // lines, dots, wide pens and markers: after every motion the cache is the
 // plain full redraw of the view it shows, though only the strips the moved
