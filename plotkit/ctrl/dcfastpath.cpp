@@ -2313,40 +2313,16 @@ void wxDCPixelCanvas::LayInBands(int bands)
     std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
     while (rasterizers.size() < size_t(bands))
         rasterizers.push_back(std::make_unique<LineRasterizer>());
-    // The bands share the work rather than the rows: a piece costs a band
-    // about as much for each few rows of it there, so the rows are cut where
-    // the pieces' rows, summed in slices, reach equal shares.
-    // (Bands asked for by number may be as thin as a row.)
-    const long long slice = s_layBands > 0 ? 1 : 16, height = m_bounds.height;
-    std::vector<double> rows(size_t((height + slice - 1) / slice) + 1, 0.0);
-    for (const Op& op : m_deferred) {
-        long long top, bottom;
-        OpRows(op, m_layers, &top, &bottom);
-        top = std::max(top, 0LL);
-        bottom = std::min(bottom, height - 1);
-        if (top <= bottom) {
-            rows[size_t(top / slice)] += 1;
-            rows[size_t(bottom / slice) + 1] -= 1;
-        }
-    }
-    double total = 0, running = 0;
-    for (double& r : rows)
-        total += (running += r, r = running);
+    // Bands of equal rows. (Cut at equal shares of the pieces' rows, the
+    // middle bands grow thin, and what a piece costs every band it meets
+    // outweighs the balance gained.)
     std::vector<std::unique_ptr<wxDCPixelCanvas>> parts;
-    double sum = 0;
-    int top = 0;
-    for (size_t k = 0; k + 1 < rows.size() && int(parts.size()) + 1 < bands; ++k) {
-        sum += rows[k];
-        const int cut = int(std::min<long long>((long long)(k + 1) * slice, height));
-        if (sum >= total * double(parts.size() + 1) / bands && cut > top && cut < height) {
-            parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
-                new wxDCPixelCanvas(*this, top, cut, rasterizers[parts.size()].get())));
-            top = cut;
-        }
+    for (int b = 0; b < bands; ++b) {
+        const int top = int((long long)m_bounds.height * b / bands);
+        const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
+        parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
+            new wxDCPixelCanvas(*this, top, bottom, rasterizers[size_t(b)].get())));
     }
-    parts.push_back(
-        std::unique_ptr<wxDCPixelCanvas>(new wxDCPixelCanvas(*this, top, int(height), rasterizers[parts.size()].get())));
-    bands = int(parts.size());
     std::atomic<int> next{ 0 };
     auto work = [&]() {
         for (int b; (b = next++) < bands;)
