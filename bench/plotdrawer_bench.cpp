@@ -530,17 +530,18 @@ void BM_ThreeFunctionCurves1920(benchmark::State& state)
 
 } // namespace
 
-// Each row: the pipeline, then the plain drawing once.
-#define ROW_BENCHMARKS(name)                              \
-    BENCHMARK(name)->Unit(benchmark::kMillisecond);       \
-    BENCHMARK(name##Plain)->Unit(benchmark::kMillisecond)->Iterations(1)
+// Each row: the pipeline, then the plain drawing once. The CPU time is the
+// process's: a dense drawing is laid on several threads.
+#define ROW_BENCHMARKS(name)                                                        \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime(); \
+    BENCHMARK(name##Plain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1)
 
 ROW_BENCHMARKS(BM_Ordered1e6Lines);
 ROW_BENCHMARKS(BM_Ordered1e6LinesDots);
 ROW_BENCHMARKS(BM_Walk1e6Lines);
 ROW_BENCHMARKS(BM_Walk245_1e6Lines);
 ROW_BENCHMARKS(BM_Golden1e6Lines);
-BENCHMARK(BM_Golden1e7Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Golden1e7Lines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 ROW_BENCHMARKS(BM_Select1e5Dots);
 ROW_BENCHMARKS(BM_Clear1e5Dots);
 ROW_BENCHMARKS(BM_Select1e6Dots);
@@ -596,7 +597,7 @@ double Median(std::vector<double> v)
 
 void PrintTable()
 {
-    std::printf("\nmedians of the repetitions; CPU is the benchmark thread's\n");
+    std::printf("\nmedians of the repetitions; CPU is the process's, all threads\n");
     std::printf("%-40s %10s %10s %10s %8s %10s\n", "case (10^6 points unless said), 1920 x 1080", "wall ms",
                 "CPU ms", "plain ms", "goal ms", "differing");
     for (const Row& r : g_rows) {

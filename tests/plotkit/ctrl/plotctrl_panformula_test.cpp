@@ -5,6 +5,7 @@
 // view it shows, while the pixels are moved rather than drawn again.
 #include "plotctrl_input.h"
 #include "plotctrl_randomplot.h"
+#include "support/testsupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +41,7 @@ protected:
 
     // A plot of 1 to 3 formula curves, now and then with data drawn as a
     // spline, grid, markers and selected x ranges; `what` tells it.
-    void NewPlot(std::string& what)
+    void RandomScene(std::string& what)
     {
         const wxSize size(Int(260, 520), Int(200, 420));
         if (plot->GetSize() != size) {
@@ -162,11 +163,12 @@ protected:
 // once more after the drag ends.
 TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
 {
-    const int seeds = EnvInt("KELVANE_PAN_SEEDS", 60);
+    // (A sample of them under the sanitizer, which slows drawing tenfold.)
+    const int seeds = EnvInt("KELVANE_PAN_SEEDS", testsupport::kUnderSanitizer ? 12 : 60);
     for (int seed = 1; seed <= seeds; ++seed) {
         rng.seed(unsigned(seed) * 7919u);
         std::string what;
-        NewPlot(what);
+        RandomScene(what);
         area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
         ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << ": " << what;
         const wxRect client = plot->GetAreaClientRect();
