@@ -65,8 +65,17 @@ struct wxPlotTransform {
     // values to the neighbouring pixel).
     int shiftX = 0, shiftY = 0;
 
-    int XToPixel(double x) const { return Shifted(wxPlotXToPixel(x, viewX, zoomX), shiftX); }
-    int YToPixel(double y) const { return Shifted(wxPlotYToPixel(y, viewY, zoomY, areaHeight), shiftY); }
+    // (The drawers map every point: no shift costs a test.)
+    int XToPixel(double x) const
+    {
+        const int p = wxPlotXToPixel(x, viewX, zoomX);
+        return shiftX ? Shifted(p, shiftX) : p;
+    }
+    int YToPixel(double y) const
+    {
+        const int p = wxPlotYToPixel(y, viewY, zoomY, areaHeight);
+        return shiftY ? Shifted(p, shiftY) : p;
+    }
     double PixelToX(double column) const { return (column - shiftX) / zoomX + viewX; }
     double PixelToY(double row) const { return (areaHeight - (row - shiftY)) / zoomY + viewY; }
     // The unrounded pixel position of x and of y.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <wx/scrolbar.h>
 #include <wx/timer.h>
@@ -219,6 +220,34 @@ TEST(PlotPixel, ClampRule)
     };
     for (const auto& c : cases)
         EXPECT_EQ(wxPlotClampToPixel(c.t), c.expected) << c.t;
+}
+
+// A pan drag's mapping: the view where it began, moved by whole pixels.
+// Every value lands exactly that many pixels on (values cut toward zero
+// included), the pixels map back to the moved plot positions, and values
+// clamped to the ends stay there.
+TEST(PlotPixel, ShiftedMappingMovesEveryValueWhole)
+{
+    const wxPlotTransform plain{ 0.3, -7.1, 1.0 / 3.0, 0.7, 480.0 };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> value(-40.0, 40.0);
+    for (int shift : { -17, -1, 1, 2, 250 }) {
+        wxPlotTransform moved = plain;
+        moved.shiftX = shift;
+        moved.shiftY = -shift;
+        for (int k = 0; k < 2000; ++k) {
+            // Values a rounding from a pixel's edge as often as not.
+            const double x = k % 2 ? value(rng) : plain.PixelToX(std::floor(value(rng)) + 0.5);
+            const double y = value(rng);
+            ASSERT_EQ(moved.XToPixel(x), plain.XToPixel(x) + shift) << x;
+            ASSERT_EQ(moved.YToPixel(y), plain.YToPixel(y) - shift) << y;
+        }
+        EXPECT_DOUBLE_EQ(moved.PixelToX(10 + shift), plain.PixelToX(10));
+        EXPECT_DOUBLE_EQ(moved.PixelToY(10 - shift), plain.PixelToY(10));
+        EXPECT_EQ(moved.XToPixel(1e300), INT_MAX);
+        EXPECT_EQ(moved.YToPixel(1e300), INT_MIN);
+        EXPECT_EQ(moved.XToPixel(std::numeric_limits<double>::quiet_NaN()), INT_MAX);
+    }
 }
 
 TEST(PlotPixel, ConversionsOfTheControl)
