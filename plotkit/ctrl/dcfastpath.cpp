@@ -8,18 +8,19 @@
 #include <wx/region.h>
 
 #ifdef __WXGTK__
-#ifdef __WXGTK__
 #include <cairo.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -1758,6 +1759,18 @@ const size_t kBandedPieces = 16384;
 const int kMinBandRows = 32;
 int s_layBands = 0;
 
+// The cores this process may run on (a container or `taskset` may allow
+// fewer than the machine has).
+unsigned UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 double UnderAfterPixels(const wxRect& bounds)
 {
     return s_underAfter * double(bounds.width) * double(bounds.height);
@@ -2275,7 +2288,7 @@ void wxDCPixelCanvas::LayDeferred()
         return;
     int bands = s_layBands;
     if (bands == 0) {
-        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned cores = UsableCores();
         bands = m_deferred.size() < kBandedPieces || cores < 2
                     ? 1
                     : int(std::min<long long>(std::min(cores, 8u), m_bounds.height / kMinBandRows));
@@ -2328,7 +2341,7 @@ void wxDCPixelCanvas::LayInBands(int bands)
         for (int b; (b = next++) < bands;)
             parts[size_t(b)]->LayOps(m_deferred, m_layers);
     };
-    const int threads = int(std::min<unsigned>(unsigned(bands), std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = int(std::min<unsigned>(unsigned(bands), UsableCores()));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {
         try {
