@@ -29,6 +29,7 @@ namespace {
 
 bool s_markImages = true;
 
+
 // Patterns of these brushes and pens are laid out from the device origin,
 // so a copied image would not line up with them.
 bool IsPositionIndependent(const wxPen& pen, const wxBrush& brush)
@@ -325,6 +326,12 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
 
 const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h)
 {
+    // The very same pen and brush first: a selection passes its two pens
+    // again and again.
+    for (const MarkImage& image : m_markImages)
+        if (image.w == w && image.h == h && image.pen.GetRefData() == pen.GetRefData() &&
+            image.brush.GetRefData() == brush.GetRefData())
+            return image;
     for (const MarkImage& image : m_markImages)
         if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
             return image;
@@ -1903,11 +1910,14 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     const wxBrush& brush = dc->GetBrush();
     const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
     int found = -1;
-    for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
-        if (m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
-            found = k;
-            break;
-        }
+    for (int pass = 0; pass < 2 && found < 0; ++pass)  // the very same pen and brush first
+        for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
+            if (pass == 0 ? m_pens[size_t(k)].pen.GetRefData() == pen.GetRefData() &&
+                                m_pens[size_t(k)].brush.GetRefData() == brush.GetRefData()
+                          : m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
+                found = k;
+                break;
+            }
     if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
         if (pen.GetStyle() != wxPENSTYLE_SOLID)
             return false;
