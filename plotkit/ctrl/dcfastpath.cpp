@@ -29,7 +29,6 @@ namespace {
 
 bool s_markImages = true;
 
-
 // Patterns of these brushes and pens are laid out from the device origin,
 // so a copied image would not line up with them.
 bool IsPositionIndependent(const wxPen& pen, const wxBrush& brush)
