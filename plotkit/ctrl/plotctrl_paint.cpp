@@ -524,6 +524,17 @@ bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDoubl
         return std::fabs(x1 - x0) <= kShort && std::fabs(y1 - y0) <= kShort;
     };
     const wxPlotTransform& xf = was;
+    // Both views map from one origin, so the edges a move runs along stay
+    // where they were in plot units too: a data line cut only there (its
+    // ends within the columns both views show, in a move sideways; within
+    // the rows, in a move up or down) is cut alike and moves whole.
+    auto alongStillEdges = [&](double x0, double y0, double x1, double y1) {
+        if (dy == 0)
+            return std::min(x0, x1) >= both.x && std::max(x0, x1) <= both.GetRight();
+        if (dx == 0)
+            return std::min(y0, y1) >= both.y && std::max(y0, y1) <= both.GetBottom();
+        return false;
+    };
     // Pixels drawn again besides the strip and the ring; many scattered
     // pieces are not worth it.
     std::vector<wxRect> changed;
@@ -548,7 +559,7 @@ bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDoubl
         double px = 0, py = 0;
         for (int j = 0; j < n; ++j) {
             const double qx = xf.ColumnOf(xs[j]), qy = xf.RowOf(ys[j]);
-            if (j > 0 && !moves(px, py, qx, qy, reach))
+            if (j > 0 && !alongStillEdges(px, py, qx, qy) && !moves(px, py, qx, qy, reach))
                 return false;
             px = qx;
             py = qy;

@@ -367,6 +367,10 @@ struct SplineDrawState
     wxDCPlotSink* sink;       // where the lines go; null: straight to dc
     std::vector<wxPlotSplineLine>* lines;  // non-null: the lines are kept here, not drawn
     int point;                // the point fed now, kept with its lines
+    // Whole pixels added to every line drawn (a pan drag's): the spline is
+    // made in the pixels before them, so that a shifted drawing is the same
+    // lines moved, cuts at the edges included.
+    int shiftX = 0, shiftY = 0;
 };
 
 // Feeds the next point (pixels) to the spline and draws the piece it completes.

@@ -43,15 +43,17 @@ void DrawSplineLine(SplineDrawState& st, double ax, double ay, double bx, double
     if (ClipLine(&x0, &y0, &x1, &y1, st.clipRect) == wxCLIPLINE_REJECT)
         return;
     if (st.pixelSelection) {
-        const bool inSelection = st.pixelSelection->FindRange((ax + bx) / 2.0) != -1;
+        const bool inSelection = st.pixelSelection->FindRange((ax + bx) / 2.0 + st.shiftX) != -1;
         if (inSelection != selected) {
             selected = inSelection;
             SelectSplinePen(st, selected ? st.selectedPen : st.curvePen);
             penChanged = true;
         }
     }
-    const int px0 = wxPlotClampToPixel(x0), py0 = wxPlotClampToPixel(y0);
-    const int px1 = wxPlotClampToPixel(x1), py1 = wxPlotClampToPixel(y1);
+    const int px0 = wxPlotTransform::Shifted(wxPlotClampToPixel(x0), st.shiftX);
+    const int py0 = wxPlotTransform::Shifted(wxPlotClampToPixel(y0), st.shiftY);
+    const int px1 = wxPlotTransform::Shifted(wxPlotClampToPixel(x1), st.shiftX);
+    const int py1 = wxPlotTransform::Shifted(wxPlotClampToPixel(y1), st.shiftY);
     if (st.lines)
         st.lines->push_back(wxPlotSplineLine{ st.point, px0, py0, px1, py1,
                                               selected ? wxPlotSplineLine::SELECTED_PEN
@@ -244,13 +246,16 @@ public:
         st.dc = sink ? sink->GetPath().GetDC() : nullptr;
         st.lines = lines;
         // Clipped to the whole area, as in a full redraw: a piece's edge
-        // would move the ends of the lines crossing it.
-        st.clipRect = wxRect2DDouble(area.x, area.y, area.width, area.height);
+        // would move the ends of the lines crossing it. (Made in the
+        // pixels before a pan drag's shift.)
+        st.shiftX = xf.shiftX;
+        st.shiftY = xf.shiftY;
+        st.clipRect = wxRect2DDouble(double(area.x) - xf.shiftX, double(area.y) - xf.shiftY, area.width, area.height);
         st.stackCount = 0;
-        st.x1 = xf.XToPixel(m_xs[m_start]);
-        st.y1 = xf.YToPixel(m_ys[m_start]);
-        st.x2 = xf.XToPixel(m_xs[m_start + 1]);
-        st.y2 = xf.YToPixel(m_ys[m_start + 1]);
+        st.x1 = Column(m_xs[m_start]);
+        st.y1 = Row(m_ys[m_start]);
+        st.x2 = Column(m_xs[m_start + 1]);
+        st.y2 = Row(m_ys[m_start + 1]);
         st.cx1 = (st.x1 + st.x2) / 2.0;
         st.cy1 = (st.y1 + st.y2) / 2.0;
         st.cx2 = (st.cx1 + st.x2) / 2.0;
@@ -270,7 +275,7 @@ public:
     {
         if (j >= m_start + 2) {
             m_state.point = j;
-            AddSplinePoint(m_state, m_xf.XToPixel(x), m_xf.YToPixel(y));
+            AddSplinePoint(m_state, Column(x), Row(y));
         }
     }
 
@@ -283,12 +288,14 @@ public:
         // walk elsewhere would show the curve.
         m_state.point = last;
         if (last < m_count && last >= m_start + 2)
-            AddSplinePoint(m_state, m_xf.XToPixel(m_xs[last]), m_xf.YToPixel(m_ys[last]));
+            AddSplinePoint(m_state, Column(m_xs[last]), Row(m_ys[last]));
         double ax = m_state.cx1, ay = m_state.cy1, bx = m_state.x2, by = m_state.y2;
         if (ClipLine(&ax, &ay, &bx, &by, m_state.clipRect) == wxCLIPLINE_REJECT)
             return;
-        const int px0 = wxPlotClampToPixel(ax), py0 = wxPlotClampToPixel(ay);
-        const int px1 = wxPlotClampToPixel(bx), py1 = wxPlotClampToPixel(by);
+        const int px0 = wxPlotTransform::Shifted(wxPlotClampToPixel(ax), m_state.shiftX);
+        const int py0 = wxPlotTransform::Shifted(wxPlotClampToPixel(ay), m_state.shiftY);
+        const int px1 = wxPlotTransform::Shifted(wxPlotClampToPixel(bx), m_state.shiftX);
+        const int py1 = wxPlotTransform::Shifted(wxPlotClampToPixel(by), m_state.shiftY);
         if (m_state.lines)
             m_state.lines->push_back(wxPlotSplineLine{ last, px0, py0, px1, py1, wxPlotSplineLine::WALK_PEN });
         else
@@ -296,6 +303,10 @@ public:
     }
 
 private:
+    // A point's pixel before the shift.
+    int Column(double x) const { return wxPlotXToPixel(x, m_xf.viewX, m_xf.zoomX); }
+    int Row(double y) const { return wxPlotYToPixel(y, m_xf.viewY, m_xf.zoomY, m_xf.areaHeight); }
+
     // The pixel columns of the selected ranges from firstRange on that meet
     // the view.
     void SelectColumns(const wxPlotData& data, const wxIntRangeSelection* selection, int firstRange)
@@ -571,6 +582,9 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
     if (!data || !data->Ok() || data->GetCount() < 2 || !m_owner || !GetOwnerView(before, was) ||
         !GetOwnerView(after, now))
         return false;
+    // Whole drawings are compared, whatever piece the drawer drew last.
+    before.paintRect = before.area;
+    after.paintRect = after.area;
     const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
     if (selection && selection->GetCount() > 0)
         return false;
@@ -597,7 +611,11 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
     const bool rowsAcross = dy == 0, columnsAcross = dx == 0;
     const double* xs = data->GetXArray();
     const double* ys = data->GetYArray();
-    for (int j = lo; j <= hi; ++j) {
+    // Views that map from one origin (a pan drag's) make the spline in the
+    // same pixels and draw it shifted: the same lines moved, cuts included.
+    const bool sameOrigin = was.viewX == now.viewX && was.viewY == now.viewY && was.zoomX == now.zoomX &&
+                            was.zoomY == now.zoomY && was.areaHeight == now.areaHeight;
+    for (int j = sameOrigin ? hi + 1 : lo; j <= hi; ++j) {
         const int c0 = was.XToPixel(xs[j]), r0 = was.YToPixel(ys[j]);
         const int c1 = now.XToPixel(xs[j]), r1 = now.YToPixel(ys[j]);
         if (c1 != (long long)c0 + dx || r1 != (long long)r0 + dy)
@@ -622,18 +640,43 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
         return std::max(x0, x1) < k.x || std::min(x0, x1) > k.GetRight() || std::max(y0, y1) < k.y ||
                std::min(y0, y1) > k.GetBottom();
     };
-    for (const OwnerView* ov : {&before, &after}) {
+    // (From one origin, an end both drawings start or stop at draws the
+    // same line moved.)
+    int ends[2][2] = { { -1, -1 }, { -1, -1 } };
+    for (int v = 0; v < 2; ++v) {
         int first = 0, last = 0;
-        if (!VisibleRange(*data, ov->CullRect(reach), first, last))
+        if (VisibleRange(*data, (v == 0 ? before : after).CullRect(reach), first, last)) {
+            ends[v][0] = first > 1 ? first - 2 : 0;
+            ends[v][1] = std::min(last, count - 1);
+        }
+    }
+    for (int v = 0; v < 2; ++v) {
+        const int a = ends[v][0], b = ends[v][1];
+        if (a < 0)
             continue;
-        const int a = first > 1 ? first - 2 : 0, b = std::min(last, count - 1);
-        const int sx = ov == &before ? dx : 0, sy = ov == &before ? dy : 0;
+        const OwnerView* ov = v == 0 ? &before : &after;
+        const int sx = v == 0 ? dx : 0, sy = v == 0 ? dy : 0;
         auto px = [&](int j) { return ov->xf.XToPixel(xs[j]) + sx; };
         auto py = [&](int j) { return ov->xf.YToPixel(ys[j]) + sy; };
-        if (!clear(px(a), py(a), (px(a) + px(a + 1)) / 2 + 1, (py(a) + py(a + 1)) / 2 + 1) ||
-            !clear(px(a), py(a), (px(a) + px(a + 1)) / 2 - 1, (py(a) + py(a + 1)) / 2 - 1) ||
-            !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 + 1, (py(b - 1) + py(b)) / 2 + 1) ||
-            !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 - 1, (py(b - 1) + py(b)) / 2 - 1))
+        // (Uncut by the area's edges in either drawing: a cut where an edge
+        // moves would move the whole line's pixels.)
+        auto uncut = [&](int j, int k) {
+            for (int w = 0; w < 2; ++w) {
+                const wxPlotTransform& t = w == 0 ? before.xf : after.xf;
+                const int x0 = t.XToPixel(xs[j]), y0 = t.YToPixel(ys[j]);
+                const int x1 = (x0 + t.XToPixel(xs[k])) / 2, y1 = (y0 + t.YToPixel(ys[k])) / 2;
+                const wxRect inner = wxRect(area).Deflate(2);
+                if (!inner.Contains(x0, y0) || !inner.Contains(x1, y1))
+                    return false;
+            }
+            return true;
+        };
+        const bool sameFirst = sameOrigin && ends[0][0] == ends[1][0] && uncut(a, a + 1);
+        const bool sameLast = sameOrigin && ends[0][1] == ends[1][1] && uncut(b, b - 1);
+        if ((!sameFirst && (!clear(px(a), py(a), (px(a) + px(a + 1)) / 2 + 1, (py(a) + py(a + 1)) / 2 + 1) ||
+                            !clear(px(a), py(a), (px(a) + px(a + 1)) / 2 - 1, (py(a) + py(a + 1)) / 2 - 1))) ||
+            (!sameLast && (!clear(px(b), py(b), (px(b - 1) + px(b)) / 2 + 1, (py(b - 1) + py(b)) / 2 + 1) ||
+                           !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 - 1, (py(b - 1) + py(b)) / 2 - 1))))
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
 #include <cmath>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerMarker, wxPlotDrawerBase);
@@ -107,14 +108,27 @@ MarkerShape ShapeOf(const wxPlotMarker& marker, const wxPlotTransform& xf, const
     } else if (type == kMarkerNothing || (m.m_width < 0 && m.m_height < 0)) {
         // nothing to draw
     } else {
-        wxRect2DDouble q(x0, y0, x1 - x0, y1 - y0);
-        q.Intersect(clip);
+        // The box within the clipping, each edge kept as it is: an edge
+        // found again from one the clipping cut and the width would round
+        // apart as the view moves.
+        double qx0 = x0, qy0 = y0, qx1 = x0 + (x1 - x0), qy1 = y0 + (y1 - y0);
+        const double l = std::max(qx0, clip.m_x), r = std::min(qx1, clip.m_x + clip.m_width);
+        const double t = std::max(qy0, clip.m_y), b = std::min(qy1, clip.m_y + clip.m_height);
+        if (l < r && t < b) {
+            qx0 = l;
+            qx1 = r;
+            qy0 = t;
+            qy1 = b;
+        } else {
+            qx1 = qx0;
+            qy1 = qy0;
+        }
         const int e = (pen.IsOk() ? pen.GetWidth() : 0) + 2;
 
-        int left = column(q.m_x);
-        int right = column(q.m_x + q.m_width);
-        int bottom = row(q.m_y);              // the larger row
-        int top = row(q.m_y + q.m_height);
+        int left = column(qx0);
+        int right = column(qx1);
+        int bottom = row(qy0);                // the larger row
+        int top = row(qy1);
 
         // Edges cut by the clipping go beyond the area so that their border
         // lines are not seen.

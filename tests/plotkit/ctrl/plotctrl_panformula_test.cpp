@@ -199,29 +199,36 @@ TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
 // A plain plot pans by moving its pixels: no motion draws the area whole,
 // whether the rows of the columns stay (sideways) or the cut at the area's
 // edge moves (up and down, across poles), and whatever spline data lie
-// beside the curves.
+// beside the curves, also a spline cut at the top and bottom as it moves
+// sideways.
 TEST_F(PanFormulas, SimplePlotsMoveTheirPixels)
 {
     struct Case {
         const char* formula;
         bool spline;
         wxPoint step;
+        double swing;  // of the spline data, far beyond the area's top and bottom at 40
     };
     const Case cases[] = {
-        {"sin(x)*3+5", false, wxPoint(-7, 0)},
-        {"sin(x)*3+5", false, wxPoint(4, -5)},
-        {"tan(x)+5", false, wxPoint(0, 6)},
-        {"sqrt(x)", false, wxPoint(-5, 3)},
-        {"x/2+3", true, wxPoint(-6, 0)},
-        {"x/2+3", true, wxPoint(3, 4)},
+        {"sin(x)*3+5", false, wxPoint(-7, 0), 0},
+        {"sin(x)*3+5", false, wxPoint(4, -5), 0},
+        {"tan(x)+5", false, wxPoint(0, 6), 0},
+        {"sqrt(x)", false, wxPoint(-5, 3), 0},
+        {"x/2+3", true, wxPoint(-6, 0), 3},
+        {"x/2+3", true, wxPoint(3, 4), 3},
+        {"x/2+3", true, wxPoint(-6, 0), 40},
+        {"x/2+3", true, wxPoint(5, 0), 40},
     };
     for (const Case& c : cases) {
         BeginPlainPlot(c.formula, c.spline);
         if (c.spline) {
             std::vector<double> xs, ys;
+            // (A wide swing stays within the columns both views show: its
+            // long lines cross the top and bottom only.)
+            const double from = c.swing > 10 ? 1 : -5, span = c.swing > 10 ? 7 : 20;
             for (int i = 0; i < 400; ++i) {
-                xs.push_back(-5 + 20.0 * i / 400);
-                ys.push_back(5 + 3 * std::sin(xs.back() * 1.3));
+                xs.push_back(from + span * i / 400);
+                ys.push_back(5 + c.swing * std::sin(xs.back() * 1.3));
             }
             plot->AddCurve(MakeData(xs, ys), false);
         }
