@@ -8,6 +8,7 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerMarker, wxPlotDrawerBase);
@@ -47,8 +48,10 @@ MarkerShape ShapeOf(const wxPlotMarker& marker, const wxPlotTransform& xf, const
             return shape;
         shape.kind = MarkerShape::BITMAP;
         shape.bitmap = bitmap;
-        shape.x0 = wxPlotRoundHalfAway(column(x0) - bitmap.GetWidth() * 0.5);
-        shape.y0 = wxPlotRoundHalfAway(row(y0) - bitmap.GetHeight() * 0.5);
+        // Centred on the point's pixel, half a pixel rounded up however
+        // far out: the same moved when the view moves by whole pixels.
+        shape.x0 = int(std::max<long long>(INT_MIN, (long long)column(x0) - bitmap.GetWidth() / 2));
+        shape.y0 = int(std::max<long long>(INT_MIN, (long long)row(y0) - bitmap.GetHeight() / 2));
         return shape;
     }
 
