@@ -237,6 +237,31 @@ TEST_F(PanFormulas, SimplePlotsMoveTheirPixels)
     }
 }
 
+// A wide bitmap of odd size centred near the area's left and top edges: as
+// a sideways and downward drag carries its corner across them,
+// it stays where its moved pixels are (half a pixel rounded the same way on
+// both sides of the edge).
+TEST_F(PanFormulas, BitmapMarkersAcrossTheEdgeMoveWhole)
+{
+    for (const wxPoint& step : { wxPoint(3, 0), wxPoint(0, 3), wxPoint(2, 3) }) {
+        BeginPlainPlot("x/2+3", false);
+        wxBitmap bitmap(121, 81, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+        }
+        // Its corner starts 2.5 pixels beyond each edge; its far edges lie
+        // beyond the pixels the edges' ring draws again.
+        const wxPlotTransform xf = plot->GetTransform();
+        wxPlotMarker m;
+        m.MakeImageMarker(wxPoint2DDouble(xf.PixelToX(58), xf.PixelToY(38)), bitmap);
+        plot->AddMarker(m);
+        plot->EndBatch(true);
+        Drag(step, "bitmap");
+    }
+}
+
 // A patterned pen's dashes run from where its line starts, and the area's
 // edge sets that start for a line marker across the area or a box it cuts:
 // such markers are drawn again where they lie, the rest is moved.
