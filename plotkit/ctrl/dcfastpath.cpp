@@ -2314,14 +2314,6 @@ void wxDCPixelCanvas::LayDeferred()
         pen.layer = -1;
 }
 
-void wxDCPixelCanvas::OpRows(const Op& op, const std::vector<Layer>& layers, long long* top, long long* bottom) const
-{
-    const Layer& layer = layers[size_t(op.pen)];
-    const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
-    *top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
-    *bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
-}
-
 void wxDCPixelCanvas::LayInBands(int bands)
 {
     // The bands share nothing they change: the tables of short steps are
@@ -2405,8 +2397,10 @@ void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer
     // The share of a piece's rows within the bounds' (0: it cannot reach
     // them; a band of rows passes the others over at once).
     auto share = [&](const Op& op) {
-        long long top, bottom;
-        OpRows(op, layers, &top, &bottom);
+        const Layer& layer = layers[size_t(op.pen)];
+        const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
+        const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
+        const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
         const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
         return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
     };

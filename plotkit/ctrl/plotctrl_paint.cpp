@@ -617,14 +617,13 @@ bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDoubl
     wxRegion stale;
     const int ring = std::max(m_areaBorderWidth, 10) + 2 + kShort + reach + 4;
 
-    // Sampled curves are sampled anew in each view, at x a rounding apart:
-    // a column's value, cut or dot may land elsewhere. Where a column's
-    // segment is not the one before moved, its ink is drawn again; the
-    // columns at the ends of the overlap differ in any case (the area's first
-    // column starts from its own value, its last gets no segment), and lie
-    // within the ring. A spline's lines are compared where they meet the
-    // moved pixels that stay: they follow the pixels of the points, which a
-    // rounding may move apart.
+    // Both views sample a column at the same x, but the cut at an edge the
+    // move crosses (a pole, a steep part leaving the area) and the columns
+    // at the ends of the overlap (the first starts from its own value, the
+    // last gets no segment) may differ: where a column's segment is not the
+    // one before moved, its ink is drawn again. A spline that cannot be
+    // shown to move whole is compared line by line where its lines meet
+    // the moved pixels that stay, when it is small enough to pay.
     const int keptX = dx ? std::max(dx, 0) + ring : 0, keptY = dy ? std::max(dy, 0) + ring : 0;
     const wxRect kept(c.x + keptX, c.y + keptY, c.width - (dx ? ring - std::min(dx, 0) : 0) - keptX,
                       c.height - (dy ? ring - std::min(dy, 0) : 0) - keptY);

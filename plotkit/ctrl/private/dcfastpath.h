@@ -514,8 +514,6 @@ private:
     void LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers);
     // The same, a band of rows at a time, side by side on threads.
     void LayInBands(int bands);
-    // The rows a piece's ink may reach, from the bounds' first.
-    void OpRows(const Op& op, const std::vector<Layer>& layers, long long* top, long long* bottom) const;
 
     wxDCFastPath& m_path;
     const bool m_band = false;      // a band of another canvas's rows
