@@ -912,6 +912,13 @@ private:
     void StepCursor(bool right);
     // End: the view fitted to the active curve.
     void FitToActiveCurve();
+    // The keys of OnChar: Space (with Shift or Ctrl: select or deselect at
+    // the cursor), Escape (clear one level), '-' and '=' (zoom about the
+    // mouse), and the rest, which answers whether the key was a command.
+    void SpaceKey(bool shift, bool ctrl);
+    void EscapeKey();
+    void ZoomAboutMouse(double factor);
+    bool CommandKey(int code);
     // In-place editing: the text of item 1, 2 or 3, and the item under a
     // point of the margin (0 for none).
     const wxString& EditedText(int which) const;

@@ -84,153 +84,169 @@ void wxPlotCtrl::FitToActiveCurve()
     SetViewRect(wxRect2DDouble(m_viewRect.m_x, lo, m_viewRect.m_width, hi - lo), true);
 }
 
+namespace {
+
+// The stretch keys: each sets the zoom of x and of y to the zoom times the key
+// zoom factor (+1), divided by it (-1) or as it is (0), in the layout of the
+// keys on the keyboard.
+struct StretchKey {
+    int code;
+    int x, y;
+};
+const StretchKey kStretchKeys[] = {
+    {'q', -1, +1}, {'w', 0, +1}, {'e', +1, +1},
+    {'a', -1, 0},                {'d', +1, 0},
+    {'z', -1, -1}, {'x', 0, -1}, {'c', +1, -1},
+};
+
+// The scroll keys: each moves the view by a share (1/divisor) of its width or
+// height, in the direction given.
+struct ScrollKey {
+    int code;
+    int x, y;
+    int divisor;
+};
+const ScrollKey kScrollKeys[] = {
+    {WXK_LEFT, -1, 0, 10}, {WXK_RIGHT, +1, 0, 10}, {WXK_UP, 0, +1, 10},
+    {WXK_DOWN, 0, -1, 10}, {WXK_PAGEUP, 0, +1, 2}, {WXK_PAGEDOWN, 0, -1, 2},
+};
+
+double Stretched(double zoom, int direction)
+{
+    // Multiplied or divided, never by a reciprocal: the same keys pressed the
+    // other way round give back the same zoom.
+    return direction > 0 ? zoom * wxPLOTCTRL_KEY_ZOOM_FACTOR
+                         : direction < 0 ? zoom / wxPLOTCTRL_KEY_ZOOM_FACTOR : zoom;
+}
+
+// A view edge moved by a scroll key; an axis the key does not move keeps its
+// value exactly (even -0).
+double Scrolled(double origin, double extent, int direction, int divisor)
+{
+    return direction == 0 ? origin : origin + direction * extent / divisor;
+}
+
+} // namespace
+
 void wxPlotCtrl::OnChar(wxKeyEvent& event)
 {
     const int code = event.GetKeyCode();
+    if (code == WXK_SPACE) {
+        SpaceKey(event.ShiftDown(), event.ControlDown());
+        return;
+    }
+    if (event.ControlDown() || event.AltDown() || !CommandKey(code))
+        event.Skip();
+}
+
+void wxPlotCtrl::SpaceKey(bool shift, bool ctrl)
+{
+    if (shift || ctrl) {
+        if (!UpdateCursor())
+            return;
+        const bool select = !ctrl;
+        if (IsDataCurve(m_cursorCurveIndex))
+            DoSelectDataRange(m_cursorCurveIndex, wxIntRange(m_cursorDataIndex, m_cursorDataIndex), select, true);
+        else
+            SelectRectangle(m_cursorCurveIndex,
+                            wxRect2DDouble(m_cursorMarker.GetPlotRect().m_x, wxPLOTCTRL_BAND_START, 0,
+                                           wxPLOTCTRL_BAND_EXTENT),
+                            select, true);
+        return;
+    }
+    const int count = GetCurveCount();
+    if (count == 0 || (count == 1 && m_activeIndex == 0))
+        return;
+    SetActiveIndex(m_activeIndex + 1 >= count ? 0 : m_activeIndex + 1, true);
+}
+
+void wxPlotCtrl::EscapeKey()
+{
+    BeginBatch();
+    int clear = -1;
+    if (GetSelectionCount(m_activeIndex) > 0) {
+        clear = m_activeIndex;
+    } else {
+        for (int i = 0; i < GetCurveCount() && clear < 0; ++i) {
+            if (GetSelectionCount(i) > 0)
+                clear = i;
+        }
+    }
+    if (clear >= 0)
+        ClearSelectedRanges(clear, true);
+    else if (UpdateCursor())
+        InvalidateCursor(true);
+    else if (m_activeIndex >= 0)
+        SetActiveIndex(-1, true);
+    EndBatch(true);
+}
+
+void wxPlotCtrl::ZoomAboutMouse(double factor)
+{
+    const wxPoint m = m_areaWin ? m_areaWin->m_lastMousePos : wxPoint(0, 0);
+    const wxPlotTransform xf = GetTransform();
+    const double px = xf.PixelToX(m.x);
+    const double py = xf.PixelToY(m.y);
+    const double vw = m_viewRect.m_width, vh = m_viewRect.m_height;
+    SetViewRect(wxRect2DDouble(px - factor * vw / 2, py - factor * vh / 2, factor * vw, factor * vh), true);
+}
+
+bool wxPlotCtrl::CommandKey(int code)
+{
     const double vx = m_viewRect.m_x, vy = m_viewRect.m_y;
     const double vw = m_viewRect.m_width, vh = m_viewRect.m_height;
-    const double zx = m_zoomX, zy = m_zoomY;
-
-    if (code == WXK_SPACE) {
-        if (event.ShiftDown() || event.ControlDown()) {
-            if (!UpdateCursor())
-                return;
-            const bool select = !event.ControlDown();
-            if (IsDataCurve(m_cursorCurveIndex))
-                DoSelectDataRange(m_cursorCurveIndex, wxIntRange(m_cursorDataIndex, m_cursorDataIndex), select, true);
-            else
-                SelectRectangle(m_cursorCurveIndex,
-                                wxRect2DDouble(m_cursorMarker.GetPlotRect().m_x, wxPLOTCTRL_BAND_START, 0,
-                                               wxPLOTCTRL_BAND_EXTENT),
-                                select, true);
-            return;
+    for (const StretchKey& k : kStretchKeys) {
+        if (k.code == code) {
+            SetZoom(wxPoint2DDouble(Stretched(m_zoomX, k.x), Stretched(m_zoomY, k.y)), true, false);
+            return true;
         }
-        const int count = GetCurveCount();
-        if (count == 0 || (count == 1 && m_activeIndex == 0))
-            return;
-        SetActiveIndex(m_activeIndex + 1 >= count ? 0 : m_activeIndex + 1, true);
-        return;
     }
-
-    if (event.ControlDown() || event.AltDown()) {
-        event.Skip();
-        return;
+    for (const ScrollKey& k : kScrollKeys) {
+        if (k.code == code) {
+            SetZoom(m_zoomX, m_zoomY, Scrolled(vx, vw, k.x, k.divisor), Scrolled(vy, vh, k.y, k.divisor), true);
+            return true;
+        }
     }
-
-    auto zooms = [this](double a, double b) { SetZoom(wxPoint2DDouble(a, b), true, false); };
-    const double f = wxPLOTCTRL_KEY_ZOOM_FACTOR;
-    auto zoomAboutMouse = [&](double factor) {
-        const wxPoint m = m_areaWin ? m_areaWin->m_lastMousePos : wxPoint(0, 0);
-        const wxPlotTransform xf = GetTransform();
-        const double px = xf.PixelToX(m.x);
-        const double py = xf.PixelToY(m.y);
-        SetViewRect(wxRect2DDouble(px - factor * vw / 2, py - factor * vh / 2, factor * vw, factor * vh), true);
-    };
 
     switch (code) {
-    case WXK_ESCAPE: {
-        BeginBatch();
-        int clear = -1;
-        if (GetSelectionCount(m_activeIndex) > 0) {
-            clear = m_activeIndex;
-        } else {
-            for (int i = 0; i < GetCurveCount() && clear < 0; ++i) {
-                if (GetSelectionCount(i) > 0)
-                    clear = i;
-            }
-        }
-        if (clear >= 0)
-            ClearSelectedRanges(clear, true);
-        else if (UpdateCursor())
-            InvalidateCursor(true);
-        else if (m_activeIndex >= 0)
-            SetActiveIndex(-1, true);
-        EndBatch(true);
-        break;
-    }
+    case WXK_ESCAPE:
+        EscapeKey();
+        return true;
     case ',':
     case '<':
-        StepCursor(false);
-        MakeCursorVisible(false, true);
-        break;
     case '.':
     case '>':
-        StepCursor(true);
+        StepCursor(code == '.' || code == '>');
         MakeCursorVisible(false, true);
-        break;
+        return true;
     case '-':
-        zoomAboutMouse(wxPLOTCTRL_KEY_ZOOM_FACTOR);
-        break;
+        ZoomAboutMouse(wxPLOTCTRL_KEY_ZOOM_FACTOR);
+        return true;
     case '=':
-        zoomAboutMouse(wxPLOTCTRL_KEY_ZOOM_IN_FACTOR);
-        break;
+        ZoomAboutMouse(wxPLOTCTRL_KEY_ZOOM_IN_FACTOR);
+        return true;
     case '[':
-        NextHistoryView(false, true);
-        break;
     case ']':
-        NextHistoryView(true, true);
-        break;
-    case 'q':
-        zooms(zx / f, zy * f);
-        break;
-    case 'w':
-        zooms(zx, zy * f);
-        break;
-    case 'e':
-        zooms(zx * f, zy * f);
-        break;
-    case 'a':
-        zooms(zx / f, zy);
-        break;
+        NextHistoryView(code == ']', true);
+        return true;
     case 's':
         FitToCurve(m_activeIndex, true);
-        break;
-    case 'd':
-        zooms(zx * f, zy);
-        break;
-    case 'z':
-        zooms(zx / f, zy / f);
-        break;
-    case 'x':
-        zooms(zx, zy / f);
-        break;
-    case 'c':
-        zooms(zx * f, zy / f);
-        break;
+        return true;
     case WXK_DELETE:
         if (m_activeIndex >= 0)
             DeleteCurve(m_activeIndex, true);
-        break;
+        return true;
     case WXK_HOME:
         if (UpdateCursor())
             MakeCursorVisible(true, true);
         else
-            SetZoom(zx, zy, -vw / 2, -vh / 2, true);
-        break;
+            SetZoom(m_zoomX, m_zoomY, -vw / 2, -vh / 2, true);
+        return true;
     case WXK_END:
         FitToActiveCurve();
-        break;
-    case WXK_LEFT:
-        SetZoom(zx, zy, vx - vw / 10, vy, true);
-        break;
-    case WXK_RIGHT:
-        SetZoom(zx, zy, vx + vw / 10, vy, true);
-        break;
-    case WXK_UP:
-        SetZoom(zx, zy, vx, vy + vh / 10, true);
-        break;
-    case WXK_DOWN:
-        SetZoom(zx, zy, vx, vy - vh / 10, true);
-        break;
-    case WXK_PAGEUP:
-        SetZoom(zx, zy, vx, vy + vh / 2, true);
-        break;
-    case WXK_PAGEDOWN:
-        SetZoom(zx, zy, vx, vy - vh / 2, true);
-        break;
+        return true;
     default:
-        event.Skip();
-        break;
+        return false;
     }
 }
 
