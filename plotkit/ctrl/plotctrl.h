@@ -908,6 +908,15 @@ private:
     void SetMouseBand(const wxRect& band);
     // Wheel rotation added up to whole wheel steps (signed).
     int WheelSteps(wxWindow* win, const wxMouseEvent& event);
+    // The area's mouse handling by what the event is: the motion notice and
+    // the crosshair, a left press, the release (ending a zoom, selection or
+    // pan band) and a drag.
+    void AreaMouseMoved(const wxMouseEvent& event, const wxPoint& pos, const wxPoint& prev,
+                        const wxPoint2DDouble& p);
+    void AreaLeftDown(bool dclick, const wxPoint& pos, const wxPoint2DDouble& p);
+    void AreaLeftUp();
+    void SelectBand(const wxRect& r, bool select);
+    void AreaDrag(const wxPoint& pos, const wxPoint& prev);
     // One data-cursor step of the keyboard.
     void StepCursor(bool right);
     // End: the view fitted to the active curve.

@@ -391,7 +391,25 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
 
     const wxPlotTransform xf = GetTransform();
     const wxPoint2DDouble p(xf.PixelToX(pos.x), xf.PixelToY(pos.y));
+    AreaMouseMoved(event, pos, prev, p);
 
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        const int steps = WheelSteps(m_areaWin, event);
+        if (steps != 0)
+            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x, m_viewRect.m_y + m_viewRect.m_height * 0.25 * steps, true);
+    }
+
+    if (event.LeftDown() || event.LeftDClick())
+        AreaLeftDown(event.LeftDClick(), pos, p);
+    else if (event.LeftUp())
+        AreaLeftUp();
+    else if (event.Dragging() && event.LeftIsDown())
+        AreaDrag(pos, prev);
+}
+
+void wxPlotCtrl::AreaMouseMoved(const wxMouseEvent& event, const wxPoint& pos, const wxPoint& prev,
+                                const wxPoint2DDouble& p)
+{
     if (pos != prev) {
         wxPlotCtrlEvent motion(wxEVT_PLOTCTRL_MOUSE_MOTION, GetId(), this);
         motion.SetPosition(p.m_x, p.m_y);
@@ -405,129 +423,123 @@ void wxPlotCtrl::ProcessAreaMouseEvent(wxMouseEvent& event)
         if (m_areaWin->m_crosshairShown)
             RefreshCrosshair(pos);
     }
+}
 
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        const int steps = WheelSteps(m_areaWin, event);
-        if (steps != 0)
-            SetZoom(m_zoomX, m_zoomY, m_viewRect.m_x, m_viewRect.m_y + m_viewRect.m_height * 0.25 * steps, true);
-    }
+void wxPlotCtrl::AreaLeftDown(bool dclick, const wxPoint& pos, const wxPoint2DDouble& p)
+{
+    if (FindFocus() != m_areaWin)
+        m_areaWin->SetFocus();
+    if (m_areaMouseCursor == wxCURSOR_HAND)
+        SetAreaMouseCursor(wxPLOTCTRL_CURSOR_CLOSED_HAND);
 
-    if (event.LeftDown() || event.LeftDClick()) {
-        if (FindFocus() != m_areaWin)
-            m_areaWin->SetFocus();
-        if (m_areaMouseCursor == wxCURSOR_HAND)
-            SetAreaMouseCursor(wxPLOTCTRL_CURSOR_CLOSED_HAND);
+    wxPlotCtrlEvent click(dclick ? wxEVT_PLOTCTRL_DOUBLECLICKED : wxEVT_PLOTCTRL_CLICKED, GetId(), this);
+    click.SetPosition(p.m_x, p.m_y);
+    DoSendEvent(click);
 
-        const bool dclick = event.LeftDClick();
-        wxPlotCtrlEvent click(dclick ? wxEVT_PLOTCTRL_DOUBLECLICKED : wxEVT_PLOTCTRL_CLICKED, GetId(), this);
-        click.SetPosition(p.m_x, p.m_y);
-        DoSendEvent(click);
+    if (!dclick)
+        SetMouseBand(wxRect(pos.x, pos.y, 0, 0));
 
-        if (!dclick)
-            SetMouseBand(wxRect(pos.x, pos.y, 0, 0));
-
-        int curveIndex = -1, dataIndex = -1;
-        wxPoint2DDouble curvePt;
-        if (FindCurve(p, wxPoint2DDouble(2.0 / m_zoomX, 2.0 / m_zoomY), curveIndex, dataIndex, &curvePt)) {
-            wxPlotCurve* curve = GetCurve(curveIndex);
-            wxPlotCtrlEvent hit(dclick ? wxEVT_PLOTCTRL_POINT_DOUBLECLICKED : wxEVT_PLOTCTRL_POINT_CLICKED, GetId(),
-                                this);
-            hit.SetCurve(curve, curveIndex);
-            hit.SetCurveDataIndex(dataIndex);
-            hit.SetPosition(curvePt.m_x, curvePt.m_y);
-            DoSendEvent(hit);
-
-            // A handler may have deleted curves.
-            if (GetCurve(curveIndex) != curve)
-                return;
-            if (curveIndex != m_activeIndex)
-                SetActiveIndex(curveIndex, true);
-
-            const bool isData = wxPlotClassCast<wxPlotData>(curve) != NULL;
-            const bool selecting = m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT;
-            if (!dclick && (selecting || m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT)) {
-                if (isData)
-                    DoSelectDataRange(curveIndex, wxIntRange(dataIndex, dataIndex), selecting, true);
-                else
-                    SelectRectangle(curveIndex,
-                                    wxRect2DDouble(curvePt.m_x, wxPLOTCTRL_BAND_START, 0, wxPLOTCTRL_BAND_EXTENT),
-                                    selecting, true);
-            } else if (isData) {
-                SetCursorDataIndex(curveIndex, dataIndex, true);
-            } else {
-                SetCursorXPoint(curveIndex, curvePt.m_x, true);
-            }
-        }
+    int curveIndex = -1, dataIndex = -1;
+    wxPoint2DDouble curvePt;
+    if (!FindCurve(p, wxPoint2DDouble(2.0 / m_zoomX, 2.0 / m_zoomY), curveIndex, dataIndex, &curvePt))
         return;
+    wxPlotCurve* curve = GetCurve(curveIndex);
+    wxPlotCtrlEvent hit(dclick ? wxEVT_PLOTCTRL_POINT_DOUBLECLICKED : wxEVT_PLOTCTRL_POINT_CLICKED, GetId(), this);
+    hit.SetCurve(curve, curveIndex);
+    hit.SetCurveDataIndex(dataIndex);
+    hit.SetPosition(curvePt.m_x, curvePt.m_y);
+    DoSendEvent(hit);
+
+    // A handler may have deleted curves.
+    if (GetCurve(curveIndex) != curve)
+        return;
+    if (curveIndex != m_activeIndex)
+        SetActiveIndex(curveIndex, true);
+
+    const bool isData = wxPlotClassCast<wxPlotData>(curve) != NULL;
+    const bool selecting = m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT;
+    if (!dclick && (selecting || m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT)) {
+        if (isData)
+            DoSelectDataRange(curveIndex, wxIntRange(dataIndex, dataIndex), selecting, true);
+        else
+            SelectRectangle(curveIndex, wxRect2DDouble(curvePt.m_x, wxPLOTCTRL_BAND_START, 0, wxPLOTCTRL_BAND_EXTENT),
+                            selecting, true);
+    } else if (isData) {
+        SetCursorDataIndex(curveIndex, dataIndex, true);
+    } else {
+        SetCursorXPoint(curveIndex, curvePt.m_x, true);
     }
+}
 
-    if (event.LeftUp()) {
-        SetCaptureWindow(NULL);
-        EndPan();
-        if (m_areaMouseCursor == wxPLOTCTRL_CURSOR_CLOSED_HAND)
-            SetAreaMouseCursor(wxCURSOR_HAND);
-        StopMouseTimer();
+void wxPlotCtrl::AreaLeftUp()
+{
+    SetCaptureWindow(NULL);
+    EndPan();
+    if (m_areaMouseCursor == wxPLOTCTRL_CURSOR_CLOSED_HAND)
+        SetAreaMouseCursor(wxCURSOR_HAND);
+    StopMouseTimer();
 
-        const wxRect band = m_areaWin->m_mouseRect;
-        if (band == wxRect(0, 0, 0, 0))
-            return;
-        const wxRect r = wxPlotNormalisedRect(band);
+    const wxRect band = m_areaWin->m_mouseRect;
+    if (band == wxRect(0, 0, 0, 0))
+        return;
+    const wxRect r = wxPlotNormalisedRect(band);
 
-        if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_ZOOM) {
-            SetMouseBand(wxRect(0, 0, 0, 0));
-            const bool wide = r.width > wxPLOTCTRL_ZOOM_BAND_MIN_SIZE;
-            const bool tall = r.height > wxPLOTCTRL_ZOOM_BAND_MIN_SIZE;
-            if (m_areaMouseMarker == wxPLOTCTRL_MARKER_RECT && wide && tall)
-                SetZoom(r, true);
-            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE && wide)
-                SetZoom(wxRect(r.x, 0, r.width, m_areaClientRect.height), true);
-            else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE && tall)
-                SetZoom(wxRect(0, r.y, m_areaClientRect.width, r.height), true);
-        } else if ((m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT ||
-                    m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT) &&
-                   m_activeIndex >= 0) {
-            BeginBatch();
-            const wxRect2DDouble q = GetPlotRectFromClientRect(r);
-            const bool select = m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT;
-            if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE) {
-                if (q.m_width > 0)
-                    SelectRectangle(m_activeIndex,
-                                    wxRect2DDouble(q.m_x, wxPLOTCTRL_BAND_START, q.m_width, wxPLOTCTRL_BAND_EXTENT),
-                                    select, true);
-            } else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE) {
-                if (q.m_height > 0)
-                    SelectRectangle(m_activeIndex,
-                                    wxRect2DDouble(wxPLOTCTRL_BAND_START, q.m_y, wxPLOTCTRL_BAND_EXTENT, q.m_height),
-                                    select, true);
-            } else if (q.m_width > 0 || q.m_height > 0) {
-                SelectRectangle(m_activeIndex, q, select, true);
-            }
-            m_areaWin->m_mouseRect = wxRect(0, 0, 0, 0);
-            EndBatch(true);
-        }
+    if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_ZOOM) {
         SetMouseBand(wxRect(0, 0, 0, 0));
+        const bool wide = r.width > wxPLOTCTRL_ZOOM_BAND_MIN_SIZE;
+        const bool tall = r.height > wxPLOTCTRL_ZOOM_BAND_MIN_SIZE;
+        if (m_areaMouseMarker == wxPLOTCTRL_MARKER_RECT && wide && tall)
+            SetZoom(r, true);
+        else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE && wide)
+            SetZoom(wxRect(r.x, 0, r.width, m_areaClientRect.height), true);
+        else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE && tall)
+            SetZoom(wxRect(0, r.y, m_areaClientRect.width, r.height), true);
+    } else if ((m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT || m_areaMouseFunction == wxPLOTCTRL_MOUSE_DESELECT) &&
+               m_activeIndex >= 0) {
+        SelectBand(r, m_areaMouseFunction == wxPLOTCTRL_MOUSE_SELECT);
+    }
+    SetMouseBand(wxRect(0, 0, 0, 0));
+}
+
+void wxPlotCtrl::SelectBand(const wxRect& r, bool select)
+{
+    BeginBatch();
+    const wxRect2DDouble q = GetPlotRectFromClientRect(r);
+    if (m_areaMouseMarker == wxPLOTCTRL_MARKER_XRANGE) {
+        if (q.m_width > 0)
+            SelectRectangle(m_activeIndex, wxRect2DDouble(q.m_x, wxPLOTCTRL_BAND_START, q.m_width, wxPLOTCTRL_BAND_EXTENT),
+                            select, true);
+    } else if (m_areaMouseMarker == wxPLOTCTRL_MARKER_YRANGE) {
+        if (q.m_height > 0)
+            SelectRectangle(m_activeIndex,
+                            wxRect2DDouble(wxPLOTCTRL_BAND_START, q.m_y, wxPLOTCTRL_BAND_EXTENT, q.m_height), select,
+                            true);
+    } else if (q.m_width > 0 || q.m_height > 0) {
+        SelectRectangle(m_activeIndex, q, select, true);
+    }
+    m_areaWin->m_mouseRect = wxRect(0, 0, 0, 0);
+    EndBatch(true);
+}
+
+void wxPlotCtrl::AreaDrag(const wxPoint& pos, const wxPoint& prev)
+{
+    SetCaptureWindow(m_areaWin);
+    if (m_areaMouseCursor == wxCURSOR_HAND)
+        SetAreaMouseCursor(wxPLOTCTRL_CURSOR_CLOSED_HAND);
+
+    if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_PAN) {
+        if (!m_areaClientRect.Contains(pos))
+            StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
+        SetMouseBand(wxRect(0, 0, 0, 0));
+        PanTo(pos, prev);
         return;
     }
-
-    if (event.Dragging() && event.LeftIsDown()) {
-        SetCaptureWindow(m_areaWin);
-        if (m_areaMouseCursor == wxCURSOR_HAND)
-            SetAreaMouseCursor(wxPLOTCTRL_CURSOR_CLOSED_HAND);
-
-        if (m_areaMouseFunction == wxPLOTCTRL_MOUSE_PAN) {
-            if (!m_areaClientRect.Contains(pos))
-                StartMouseTimer(wxPLOTCTRL_TIMER_AREA);
-            SetMouseBand(wxRect(0, 0, 0, 0));
-            PanTo(pos, prev);
-        } else {
-            wxRect band = m_areaWin->m_mouseRect;
-            if (band == wxRect(0, 0, 0, 0))
-                band = wxRect(pos.x, pos.y, 1, 1);
-            band.width = pos.x - band.x;
-            band.height = pos.y - band.y;
-            SetMouseBand(band);
-        }
-    }
+    wxRect band = m_areaWin->m_mouseRect;
+    if (band == wxRect(0, 0, 0, 0))
+        band = wxRect(pos.x, pos.y, 1, 1);
+    band.width = pos.x - band.x;
+    band.height = pos.y - band.y;
+    SetMouseBand(band);
 }
 
 void wxPlotCtrl::PanTo(const wxPoint& pos, const wxPoint& prev)
