@@ -137,6 +137,24 @@ bool CalculatorFrame::IsMetric() const
     return m_unitsRadio->GetSelection() != 0;
 }
 
+void CalculatorFrame::CreateAboutDialog()
+{
+    m_aboutDialog = new wxDialog(this, wxID_ANY, "About", wxDefaultPosition, wxDefaultSize,
+                                 wxDEFAULT_DIALOG_STYLE, "dialog");
+    wxBoxSizer* aboutSizer = new wxBoxSizer(wxVERTICAL);
+    wxStaticText* aboutText = new wxStaticText(
+        m_aboutDialog, wxID_ANY,
+        "Kelvane Calculator\n"
+        "Version 0.10\n"
+        "\n"
+        "Stored energy of force/draw curves\n"
+        "Built with wxWidgets\n",
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE, "staticText");
+    aboutSizer->Add(aboutText, 0, wxALIGN_CENTER | wxALL, 5);
+    aboutSizer->Add(m_aboutDialog->CreateButtonSizer(wxOK), 0, wxALIGN_CENTER | wxALL, 5);
+    m_aboutDialog->SetSizerAndFit(aboutSizer);
+}
+
 void CalculatorFrame::CreateControls()
 {
     SetTitle("Kelvane");
@@ -153,21 +171,7 @@ void CalculatorFrame::CreateControls()
     m_openDialog = new wxFileDialog(m_panel, "Choose a file", wxEmptyString, wxEmptyString, "*",
                                     wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
 
-    m_aboutDialog = new wxDialog(this, wxID_ANY, "About", wxDefaultPosition, wxDefaultSize,
-                                 wxDEFAULT_DIALOG_STYLE, "dialog");
-    wxBoxSizer* aboutSizer = new wxBoxSizer(wxVERTICAL);
-    wxStaticText* aboutText = new wxStaticText(
-        m_aboutDialog, wxID_ANY,
-        "Kelvane Calculator\n"
-        "Version 0.10\n"
-        "\n"
-        "Stored energy of force/draw curves\n"
-        "Built with wxWidgets\n",
-        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE, "staticText");
-    aboutSizer->Add(aboutText, 0, wxALIGN_CENTER | wxALL, 5);
-    aboutSizer->Add(m_aboutDialog->CreateButtonSizer(wxOK), 0, wxALIGN_CENTER | wxALL, 5);
-    m_aboutDialog->SetSizerAndFit(aboutSizer);
-
+    CreateAboutDialog();
     CreateMenus();
 
     m_addButton = new wxButton(m_panel, ID_ADD, "Add");

@@ -110,6 +110,7 @@ public:
 private:
     void CreateControls();
     void CreateMenus();
+    void CreateAboutDialog();
     void BuildLayout();
     void ApplyNaturalSizes();
     void OnFirstShow(wxShowEvent& event);
