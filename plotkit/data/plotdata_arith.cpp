@@ -1009,9 +1009,10 @@ long OffsetsInSteps(double first, double last, double step, long limit)
     long count = 0;
     for (double offset = first; offset < last && count <= limit; offset += step) {
         ++count;
-        // A step below the resolution of the offset would not move it.
+        // A step below the resolution of the offset never moves it on: the
+        // steps would never reach last, which is more than any bound.
         if (offset + step == offset)
-            break;
+            return limit + 1;
     }
     return count;
 }
@@ -1078,10 +1079,17 @@ double wxPlotData::FindBestXOffset(const wxPlotData& other) const
     double wide = step * std::ceil(span / step / wxPLOTDATA_MAX_X_OFFSETS);
     if (!(wide * wxPLOTDATA_MAX_X_OFFSETS >= span) || !std::isfinite(wide))
         wide = span / wxPLOTDATA_MAX_X_OFFSETS;
+    // Far from 0 the first few multiples of a narrow step may round back onto
+    // the offset before them; later ones still move on. An offset tried
+    // already would only tie, and a tie keeps the earlier one: it is skipped.
+    double previous = first;
     for (int k = 0; k < wxPLOTDATA_MAX_X_OFFSETS; ++k) {
         const double offset = first + k * wide;
-        if (!(offset < last) || (k > 0 && offset == first))
+        if (!(offset < last))
             break;
+        if (k > 0 && offset == previous)
+            continue;
+        previous = offset;
         for (int i = 0; i < m; ++i)
             mx[i] = ox[i] + offset;
         moved.UpdateBoundingRect();

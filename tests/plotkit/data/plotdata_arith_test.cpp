@@ -752,6 +752,122 @@ TEST(PlotDataArith, FindBestXOffsetTriesABoundedNumberOfOffsets)
                                   .FindBestXOffset(Make({0, 1}, {0, 1}))));
 }
 
+namespace {
+
+// The bounded search, plainly: in steps of the receiver's first x spacing
+// while they reach the end of the range in at most the bound; otherwise
+// (more steps, or steps too small to move the offset at all) the whole
+// multiple of the step that covers the range in the bound's offsets, or the
+// range divided evenly when that multiple cannot be had.
+double BoundedBestXOffset(const wxPlotData& me, const wxPlotData& other)
+{
+    const double step = StepOf(me);
+    if (!(step > 0) || !std::isfinite(step))
+        return 0.0;
+    double first, last;
+    SearchRange(me, other, first, last);
+    const long limit = wxPLOTDATA_MAX_X_OFFSETS;
+    long count = 0;
+    bool endless = false;
+    for (double offset = first; offset < last && count <= limit; offset += step) {
+        ++count;
+        if (offset + step == offset) {
+            endless = true;
+            break;
+        }
+    }
+    if (!endless && count <= limit)
+        return PlainBestXOffset(me, other);
+    const double span = last - first;
+    double wide = step * std::ceil(span / step / double(limit));
+    if (!(wide * double(limit) >= span) || !std::isfinite(wide))
+        wide = span / double(limit);
+    return PlainSearch(me, other, first, last,
+                       [&](double, int k) { return k < limit ? first + k * wide : last; });
+}
+
+}  // namespace
+
+TEST(PlotDataArith, FindBestXOffsetOfACurveAgainstItselfIsZeroWhateverItsFirstSpacing)
+{
+    // A first spacing so small that adding it no longer moves the offsets
+    // must not end the search at its first offset.
+    const double spacings[] = {1e-7, 1e-12, 1e-15, 1e-16, 1e-17, 1e-310, 5e-324};
+    for (double s : spacings) {
+        const wxPlotData a = Make({0, s, 1, 2, 3}, {0, 1, 2, 3, 4});
+        EXPECT_EQ(a.FindBestXOffset(a), 0.0) << "spacing " << s;
+    }
+    const wxPlotData wide = Make({0, 1e-300, 1e300}, {0, 1, 2});
+    EXPECT_EQ(wide.FindBestXOffset(wide), 0.0);
+}
+
+TEST(PlotDataArith, FindBestXOffsetEqualsTheBoundedSearchForAnySpacing)
+{
+    std::mt19937 rng(29011);
+    std::uniform_real_distribution<double> unit(0, 1);
+    // First spacings relative to the range of x: tiny, below the resolution
+    // of the offsets, subnormal, and ordinary ones the steps can walk.
+    const double relative[] = {1e-3, 1e-5, 1e-9, 1e-15, 1e-16, 1e-17, 1e-30, 1e-200};
+    const double subnormal[] = {5e-324, 1e-320, 1e-310};
+    const double scales[] = {1, 1e-300, 1e-10, 1e6, 1e20, 1e150, 1e300};
+    int widened = 0;
+    for (int round = 0; round < 300; ++round) {
+        const double scale = scales[rng() % 7];
+        // Far from 0 (x0 much larger than the range) the offsets lose the
+        // low digits of the step.
+        const double x0 = (rng() % 3 == 0 ? 1e6 * scale : scale) * (unit(rng) * 4 - 2);
+        double s;
+        switch (rng() % 3) {
+        case 0: s = subnormal[rng() % 3]; break;
+        case 1: s = scale * relative[rng() % 8] * (1 + unit(rng)); break;
+        default: s = scale * (0.01 + unit(rng)); break;
+        }
+        const int n = 3 + int(rng() % 12);
+        std::vector<double> x{x0, x0 + s}, y;
+        while (int(x.size()) < n)
+            x.push_back(x.back() + scale * (0.05 + unit(rng)));
+        for (int i = 0; i < n; ++i)
+            y.push_back(std::sin(3.0 * i) + unit(rng));
+        const wxPlotData me = Make(x, y);
+        // The other curve: the receiver itself, a piece of it moved (near,
+        // or so far that the offsets lose the low digits of the step), or a
+        // curve of its own near the receiver's range.
+        wxPlotData other;
+        switch (rng() % 4) {
+        case 0: other = me; break;
+        case 1:
+        case 2: {
+            const double far = rng() % 2 ? std::pow(10.0, 12 + int(rng() % 7)) : 1;
+            const double by = far * scale * (unit(rng) * 4 - 2);
+            std::vector<double> ox(x.begin() + 1, x.end() - 1), oy(y.begin() + 1, y.end() - 1);
+            for (double& v : ox)
+                v += by;
+            other = Make(ox, oy);
+            break;
+        }
+        default: {
+            const int m = 1 + int(rng() % 10);
+            std::vector<double> ox, oy;
+            double v = x0 + scale * (unit(rng) * 6 - 3);
+            for (int i = 0; i < m; ++i) {
+                v += scale * (0.05 + unit(rng));
+                ox.push_back(v);
+                oy.push_back(unit(rng) * 2);
+            }
+            other = Make(ox, oy);
+            break;
+        }
+        }
+        if (me.GetBoundingRect().m_width / StepOf(me) > wxPLOTDATA_MAX_X_OFFSETS)
+            ++widened;
+        const double got = me.FindBestXOffset(other), want = BoundedBestXOffset(me, other);
+        ASSERT_TRUE(got == want || (std::isnan(got) && std::isnan(want)))
+            << "round " << round << ", first x " << x0 << ", spacing " << s << ": got " << got
+            << ", want " << want;
+    }
+    EXPECT_GT(widened, 100);
+}
+
 TEST(PlotDataArith, FindBestXOffsetMovesALonePointOfTheOtherCurve)
 {
     // y = (x - 3)^2 on 0 .. 10; the other curve is the single point (5, 0):
