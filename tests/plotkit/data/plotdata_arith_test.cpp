@@ -341,6 +341,38 @@ TEST(PlotDataArith, ResampleAtGivesGetYsValueAtARepeatedX)
     EXPECT_EQ(u.GetYValue(1), 10);
 }
 
+TEST(PlotDataArith, ResampleAtLooksPastAFirstPointWithoutAnX)
+{
+    // A first x that is not a number is no distance from anything: it must
+    // not win every nearest-point search and leave each value without a
+    // bracket. Values on y = 10 x, by the receiver's other points.
+    std::vector<double> shuffled{kNaN}, shuffledY{-7};
+    for (int i = 0; i <= 40; ++i)
+        shuffled.push_back((i * 17) % 41 * 0.25);  // 0 .. 10 out of order
+    for (size_t i = 1; i < shuffled.size(); ++i)
+        shuffledY.push_back(10 * shuffled[i]);
+    struct Case {
+        const char* what;
+        wxPlotData receiver, other;
+        std::vector<double> x, y;
+    } cases[] = {
+        {"receiver", Make({kNaN, 0, 1, 2, 3}, {-7, 0, 10, 20, 30}),
+         Make({0.5, 1.5, 2.5, 3}, {0, 0, 0, 0}), {0.5, 1.5, 2.5}, {5, 15, 25}},
+        {"other", Make({0, 1, 2, 3}, {0, 10, 20, 30}),
+         Make({kNaN, 0.5, 1.5, 2.5, 3}, {0, 0, 0, 0, 0}), {0.5, 1.5, 2.5}, {5, 15, 25}},
+        {"both", Make({kNaN, 0, 1, 2, 3}, {-7, 0, 10, 20, 30}),
+         Make({kNaN, 0.5, 1.5, 2.5, 3}, {0, 0, 0, 0, 0}), {0.5, 1.5, 2.5}, {5, 15, 25}},
+        {"receiver out of order", Make(shuffled, shuffledY),
+         Make({kNaN, 0.1, 4.3, 9.9, 10}, {0, 0, 0, 0, 0}), {0.1, 4.3, 9.9}, {1, 43, 99}},
+    };
+    for (const Case& c : cases) {
+        const wxPlotData r = c.receiver.ResampleAt(c.other);
+        ASSERT_TRUE(r.Ok()) << c.what;
+        ExpectNear(Xs(r), c.x);
+        ExpectNear(Ys(r), c.y, 1e-9);
+    }
+}
+
 TEST(PlotDataArith, AddScaledInsideTheOthersOpenRange)
 {
     const wxPlotData d = Make({0, 1, 2, 3, 4}, {1, 1, 1, 1, 1});
