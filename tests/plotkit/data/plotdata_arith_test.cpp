@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
@@ -1001,4 +1002,97 @@ TEST(PlotDataArith, DifferencesEqualThePointByPointMatch)
             ASSERT_TRUE((std::isnan(g) && std::isnan(y)) || g == y) << "round " << round << " point " << i;
         }
     }
+}
+
+namespace {
+
+// x out of order in several shapes: distinct, repeated (-0 and +0 among
+// them), with NaN and infinities, tiny values whose distances from a far
+// target round alike, and any magnitude; now and then a first x that is
+// not a number.
+std::vector<double> RandomUnorderedXs(std::mt19937& rng, int n, int shape)
+{
+    const double pool[] = {-3, -1, 0, -0.0, 0.5, 1, 1, 2, 2.5, 4, 7};
+    std::vector<double> x(static_cast<size_t>(n));
+    for (double& v : x) {
+        switch (shape) {
+        case 0: v = std::uniform_real_distribution<double>(-3, 7)(rng); break;
+        case 1: v = pool[rng() % 11]; break;
+        case 2: v = rng() % 4 ? double(rng() % 40) * 1e-20 : pool[rng() % 11]; break;
+        default: {
+            const double mantissa = std::uniform_real_distribution<double>(1, 10)(rng);
+            v = (rng() % 2 ? -1 : 1) * mantissa * std::pow(10.0, int(rng() % 601) - 300);
+            break;
+        }
+        }
+        if (rng() % 8 == 0)
+            v = rng() % 3 == 0 ? kNaN : (rng() % 2 ? kInf : -kInf);
+    }
+    if (rng() % 4 == 0)
+        x[0] = kNaN;
+    return x;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, ManyLookUpsInDataOutOfOrderEqualThePointByPointOnes)
+{
+    std::mt19937 rng(29100);
+    const char* const shapes[] = {"distinct", "repeated", "tiny", "any magnitude"};
+    int unordered = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int shape = int(rng() % 4);
+        const int n = 1 + int(rng() % (rng() % 4 ? 60 : 3000));
+        const std::vector<double> x = RandomUnorderedXs(rng, n, shape);
+        std::vector<double> y = RandomYs(rng, n);
+        if (rng() % 4 == 0)
+            y[rng() % y.size()] = rng() % 2 ? kNaN : kInf;
+        const wxPlotData d = Make(x, y);
+        unordered += !d.IsXOrdered();
+        const std::string what = std::string(shapes[shape]) + ", round " + std::to_string(round);
+
+        // Resample and sampling the data as a curve: GetY at each step.
+        const double starts[] = {-5, -1e-19, 0, 3, 1e300, -kInf, kNaN};
+        const double x0 = rng() % 3 ? std::uniform_real_distribution<double>(-6, 8)(rng)
+                                    : starts[rng() % 7];
+        const double dx = shape == 2 && rng() % 2 ? 3e-21 : std::uniform_real_distribution<double>(-0.3, 0.3)(rng);
+        const int count = 1 + int(rng() % 200);
+        const wxPlotData r = d.Resample(x0, dx, count);
+        ASSERT_EQ(r.GetCount(), count) << what;
+        for (int i = 0; i < count; ++i) {
+            const double v = r.GetXValue(i);
+            ASSERT_TRUE(SameValue(r.GetYValue(i), d.GetY(v)))
+                << what << ", at " << v << ": got " << r.GetYValue(i) << ", want " << d.GetY(v);
+        }
+        wxPlotData sampled;
+        if (std::isfinite(x0) && sampled.CreateFromCurve(d, x0, dx, count)) {
+            for (int i = 0; i < count; ++i) {
+                const double v = r.GetXValue(i), want = std::isfinite(v) ? d.GetY(v) : 0.0;
+                ASSERT_EQ(sampled.GetYValue(i), std::isfinite(want) ? want : 0.0) << what << ", at " << v;
+            }
+        }
+
+        // The brackets of the matching rule, each target's own.
+        const int m = 1 + int(rng() % 80);
+        std::vector<double> mx(static_cast<size_t>(m));
+        for (double& v : mx) {
+            v = rng() % 3 ? x[rng() % x.size()] : std::uniform_real_distribution<double>(-6, 8)(rng);
+            if (rng() % 3 == 0)
+                v = 0.5 * (v + x[rng() % x.size()]);
+        }
+        const wxPlotData me = Make(mx, RandomYs(rng, m));
+        const double got = me.GetDifference(d, 0, -1), want = PlainDifference(me, d);
+        ASSERT_TRUE(SameValue(got, want)) << what << ": " << got << " against " << want;
+        const wxPlotData sum = me.AddScaled(d, 2, -3);
+        const wxRect2DDouble rect = d.GetBoundingRect();
+        for (int i = 0; i < m; ++i) {
+            const double v = mx[size_t(i)];
+            int j0, j1;
+            double value = 0;
+            if (rect.m_x < v && v < rect.m_x + rect.m_width && PlainBracket(d, v, j0, j1))
+                value = 2 * me.GetYValue(i) - 3 * PlainValue(d, j0, j1, v);
+            ASSERT_TRUE(SameValue(sum.GetYValue(i), value)) << what << ", point " << i;
+        }
+    }
+    EXPECT_GT(unordered, 200);
 }
