@@ -473,7 +473,6 @@ public:
     }
 
 private:
-
     // The rank among the distinct x of the point FindIndexOfX(v, nearest)
     // gives.
     int Nearest(double v)
@@ -593,8 +592,15 @@ public:
     bool Find(double v, int& j0, int& j1)
     {
         if (!m_ordered) {
-            if (SortedLookup* sorted = Sorted())
-                return sorted->BracketOf(v, j0, j1);
+            if (SortedLookup* sorted = Sorted()) {
+                try {
+                    return sorted->BracketOf(v, j0, j1);
+                } catch (const std::bad_alloc&) {
+                    // Its tree of ties could not be had: plainly from here on.
+                    m_sorted.reset();
+                    m_sortRefused = true;
+                }
+            }
             return Bracket(m_data, v, j0, j1);
         }
         if (!m_strict || !m_hasFinite || !(m_minX <= v && v <= m_maxX))
