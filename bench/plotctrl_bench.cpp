@@ -2,7 +2,7 @@
 // count, positions and labels, as every axis redraw does) over random views,
 // and a full redraw of an 800 x 600 control showing a 10,000-point data
 // curve (area bitmap with grid, curve, key and border, and both axis
-// bitmaps).
+// bitmaps), and adding 1,000 to 16,000 small curves one by one.
 //
 // Runs under a display (xvfb-run).
 #include <benchmark/benchmark.h>
@@ -186,6 +186,33 @@ void BM_ResizeBeyondTheScreen(benchmark::State& state)
 BENCHMARK(BM_ResizeBeyondTheScreen)->Arg(10000)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// K small data curves added one by one, each selected, as a caller that
+// builds a plot of many curves does; the control is empty again between
+// runs (the deletion is not timed).
+void BM_AddCurves(benchmark::State& state)
+{
+    Window win(800, 600);
+    BenchPlotCtrl* plot = win.plot;
+    Flush();
+    const int curves = int(state.range(0));
+    for (auto _ : state) {
+        for (int c = 0; c < curves; ++c) {
+            double* x = static_cast<double*>(std::malloc(8 * sizeof(double)));
+            double* y = static_cast<double*>(std::malloc(8 * sizeof(double)));
+            for (int i = 0; i < 8; ++i) {
+                x[i] = c + i * 0.1;
+                y[i] = std::sin(c + i * 0.1);
+            }
+            plot->AddCurve(new wxPlotData(x, y, 8), true);
+        }
+        state.PauseTiming();
+        plot->DeleteCurve(-1);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * curves);
+}
+BENCHMARK(BM_AddCurves)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

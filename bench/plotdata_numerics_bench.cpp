@@ -1,5 +1,6 @@
 // Point data numerics on large data: the running mean on 10^7 points,
-// resampling 10^6 targets on 10^6 points in and out of order, the best x
+// resampling 10^6 targets on 10^6 points in and out of order, 1,000 steps
+// over 10^6 and 10^7 points out of order (and GetY step by step), the best x
 // offset of evenly spaced points, the transform of point data against the
 // raw transform of the same size, and SortByX of 10^7 points in five shapes
 // against std::sort of (x, y) pairs in the same run.
@@ -78,6 +79,51 @@ void BM_Resample_1M_On_1M(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_Resample_1M_On_1M)->Unit(benchmark::kMillisecond);
+
+// n points in random order (y on the ordered x, then shuffled together).
+wxPlotData MakeShuffled(int n)
+{
+    const wxPlotData ordered = MakeOrdered(n);
+    std::vector<double> x(ordered.GetXArray(), ordered.GetXArray() + n);
+    std::vector<double> y(ordered.GetYArray(), ordered.GetYArray() + n);
+    std::mt19937 rng(3);
+    for (size_t i = x.size() - 1; i > 0; --i) {
+        const size_t j = rng() % (i + 1);
+        std::swap(x[i], x[j]);
+        std::swap(y[i], y[j]);
+    }
+    return MakeData(x, y);
+}
+
+// Resample of 1,000 steps over 10^6 and 10^7 points out of order: one sort
+// of the points, then a search for each step.
+void BM_Resample_1000_On_Shuffled(benchmark::State& state)
+{
+    const wxPlotData d = MakeShuffled(int(state.range(0)));
+    if (d.IsXOrdered())
+        state.SkipWithError("ordered");
+    const wxRect2DDouble r = d.GetBoundingRect();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.Resample(r.m_x, r.m_width / 1000, 1000));
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Resample_1000_On_Shuffled)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 values by GetY one at a time, as Resample once took them:
+// two passes over every point for each step.
+void BM_GetYEach_1000_On_Shuffled(benchmark::State& state)
+{
+    const wxPlotData d = MakeShuffled(int(state.range(0)));
+    const wxRect2DDouble r = d.GetBoundingRect();
+    for (auto _ : state) {
+        double x = r.m_x, sum = 0;
+        for (int i = 0; i < 1000; ++i, x += r.m_width / 1000)
+            sum += d.GetY(x);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_GetYEach_1000_On_Shuffled)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // 10^6 targets on 10^6 points: in order, with one pair of neighbours
 // swapped, and in random order (the last two take the look-up for data out

@@ -660,11 +660,13 @@ wxArrayInt wxPlotCtrl::GetPlotFunctionIndexes() const
 
 void wxPlotCtrl::UpdateKeyString()
 {
+    // Made once: every add passes over every curve.
+    static const wxString fileName(wxT("File.Name"));
     m_keyString.clear();
     for (int i = 0; i < GetCurveCount(); ++i) {
         wxPlotCurve* curve = GetCurve(i);
         if (wxPlotClassCast<wxPlotData>(curve))
-            m_keyString += curve->GetOption(wxT("File.Name"));
+            m_keyString += curve->GetOption(fileName);
 #ifdef KELVANE_HAVE_PLOTFUNCTION
         else if (wxPlotFunction* func = wxPlotClassCast<wxPlotFunction>(curve))
             m_keyString += func->GetExpression();

@@ -169,7 +169,12 @@ void wxPlotCtrl::CalcBoundingPlotRect()
         return;
     }
 
+    // Every add passes over every curve: the messages, strings made afresh,
+    // are made only for a rectangle that fails.
     auto valid = [this](const wxRect2DDouble& r) {
+        if (std::isfinite(r.m_x) && std::isfinite(r.m_y) && std::isfinite(r.m_x + r.m_width) &&
+            std::isfinite(r.m_y + r.m_height))
+            return r.m_width >= 0 && r.m_height >= 0;
         return IsFinite(r.m_x, wxT("left curve boundary is NaN")) &&
                IsFinite(r.m_y, wxT("bottom curve boundary is NaN")) &&
                IsFinite(r.m_x + r.m_width, wxT("right curve boundary is NaN")) &&

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 const wxPlotData wxNullPlotData;
 
@@ -409,11 +410,19 @@ bool wxPlotData::CreateFromCurve(const wxPlotCurve& curve, double x0, double dx,
             UnRef();
         return false;
     }
+    // Point data out of order would pass over all their points for every
+    // sample; Resample takes the same steps and answers as GetY does, all at
+    // once. A class of its own may answer GetY otherwise: it is asked itself.
+    wxPlotData sampled;
+    const wxPlotData* data = dynamic_cast<const wxPlotData*>(&curve);
+    if (data && typeid(*data) == typeid(wxPlotData) && !data->IsXOrdered())
+        sampled = data->Resample(x0, dx, count);
+    const double* sampledY = sampled.Ok() ? sampled.GetYArray() : nullptr;
     wxPlotDataRefData* d = result.PlotData();
     double x = x0;
     for (int i = 0; i < count; ++i) {
         if (std::isfinite(x)) {
-            const double y = curve.GetY(x);
+            const double y = sampledY ? sampledY[i] : curve.GetY(x);
             d->m_x[i] = x;
             d->m_y[i] = std::isfinite(y) ? y : 0.0;
         } else {

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
@@ -21,6 +22,10 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
+
+// Up to this many look-ups in data out of order pass over the points each;
+// more are cheaper through one sorted copy of them.
+const int kFewLookUps = 4;
 
 // The range start .. end of the in-place family (end < 0: the last point);
 // false unless it holds at least two points.
@@ -433,7 +438,6 @@ public:
         }
     }
 
-private:
     // The bracket of v: around the nearest point, on the side of v that the
     // sorted x tell, without a read of the point itself.
     bool BracketOf(double v, int& j0, int& j1)
@@ -444,6 +448,31 @@ private:
         return BracketAround(m_n, m_sorted.Least(r), m_sorted.X()[r], v, j0, j1);
     }
 
+    // What GetY answers at v: the first point at v; else the line between
+    // the greatest x below v and the least x above it (the first point at
+    // each), the nearest point standing in for a side that has none.
+    double GetYAt(double v)
+    {
+        if (std::isnan(v))
+            return kNaN;
+        const int count = m_sorted.Count();
+        const double* x = m_sorted.X();
+        int i = 0, j = 0;  // FindIndexOfX's answer when no point has an x
+        if (count > 0) {
+            const int p = GallopPartition(x, count, m_hint, [v](double w) { return w < v; });
+            m_hint = p;
+            if (p < count && x[p] == v)
+                return m_y[m_sorted.Least(p)];
+            const int nearest = (p == 0 || p == count) ? m_sorted.Least(Nearest(v)) : -1;
+            i = p > 0 ? m_sorted.Least(p - 1) : nearest;
+            j = p < count ? m_sorted.Least(p) : nearest;
+        }
+        if (m_x[i] == v || i == j || m_y[i] == m_y[j])
+            return m_y[i];
+        return InterpolateYAtX(m_x[i], m_y[i], m_x[j], m_y[j], v);
+    }
+
+private:
     // The rank among the distinct x of the point FindIndexOfX(v, nearest)
     // gives.
     int Nearest(double v)
@@ -542,7 +571,8 @@ public:
     explicit Bracketer(const wxPlotData& data)
         : m_data(data), m_x(data.GetXArray()), m_n(data.GetCount())
     {
-        m_strict = data.IsXOrdered();
+        m_ordered = data.IsXOrdered();
+        m_strict = m_ordered;
         for (int i = 1; i < m_n && m_strict; ++i)
             m_strict = m_x[i - 1] < m_x[i];
         // Outside the extent of its finite points the look-up answers an end
@@ -561,6 +591,18 @@ public:
 
     bool Find(double v, int& j0, int& j1)
     {
+        if (!m_ordered) {
+            if (SortedLookup* sorted = Sorted()) {
+                try {
+                    return sorted->BracketOf(v, j0, j1);
+                } catch (const std::bad_alloc&) {
+                    // Its tree of ties could not be had: plainly from here on.
+                    m_sorted.reset();
+                    m_sortRefused = true;
+                }
+            }
+            return Bracket(m_data, v, j0, j1);
+        }
         if (!m_strict || !m_hasFinite || !(m_minX <= v && v <= m_maxX))
             return Bracket(m_data, v, j0, j1);
         if (v < m_x[0] || v > m_x[m_n - 1])
@@ -575,9 +617,28 @@ public:
     }
 
 private:
+    // Out of order, the search for the nearest point passes over every
+    // point: after a few look-ups the points are sorted once (and searched
+    // plainly still when the memory for that cannot be had).
+    SortedLookup* Sorted()
+    {
+        if (m_sorted || m_sortRefused || ++m_plainLookUps <= kFewLookUps)
+            return m_sorted.get();
+        try {
+            m_sorted.reset(new SortedLookup(m_data, nullptr, 0));
+        } catch (const std::bad_alloc&) {
+            m_sortRefused = true;
+        }
+        return m_sorted.get();
+    }
+
     const wxPlotData& m_data;
     const double* m_x;
     int m_n;
+    bool m_ordered = false;
+    std::unique_ptr<SortedLookup> m_sorted;
+    bool m_sortRefused = false;
+    int m_plainLookUps = 0;
     bool m_strict = false;
     bool m_hasFinite = false;
     double m_minX = 0, m_maxX = 0;
@@ -679,10 +740,29 @@ wxPlotData wxPlotData::Resample(double x0, double dx, int count) const
         return wxPlotData();
     double* rx = result.GetXArray();
     double* ry = result.GetYArray();
+    // Out of order, every GetY passes over all the points twice: more than a
+    // few targets go through the points sorted once, with the same answers.
+    // A class of its own may answer GetY otherwise, so it is asked itself.
+    bool valued = false;
+    if (count > kFewLookUps && !IsXOrdered() && typeid(*this) == typeid(wxPlotData)) {
+        try {
+            // The result's x hold the sorted x until the values are in.
+            SortedLookup lookup(*this, rx, count);
+            double x = x0;
+            for (int i = 0; i < count; ++i) {
+                ry[i] = lookup.GetYAt(x);
+                x += dx;
+            }
+            valued = true;
+        } catch (const std::bad_alloc&) {
+            // Asked point by point below.
+        }
+    }
     double x = x0;
     for (int i = 0; i < count; ++i) {
         rx[i] = x;
-        ry[i] = GetY(x);
+        if (!valued)
+            ry[i] = GetY(x);
         // Stepped by addition, so the positions match those of callers that
         // step the same way.
         x += dx;
@@ -1009,9 +1089,10 @@ long OffsetsInSteps(double first, double last, double step, long limit)
     long count = 0;
     for (double offset = first; offset < last && count <= limit; offset += step) {
         ++count;
-        // A step below the resolution of the offset would not move it.
+        // A step below the resolution of the offset never moves it on: the
+        // steps would never reach last, which is more than any bound.
         if (offset + step == offset)
-            break;
+            return limit + 1;
     }
     return count;
 }
@@ -1078,10 +1159,17 @@ double wxPlotData::FindBestXOffset(const wxPlotData& other) const
     double wide = step * std::ceil(span / step / wxPLOTDATA_MAX_X_OFFSETS);
     if (!(wide * wxPLOTDATA_MAX_X_OFFSETS >= span) || !std::isfinite(wide))
         wide = span / wxPLOTDATA_MAX_X_OFFSETS;
+    // Far from 0 the first few multiples of a narrow step may round back onto
+    // the offset before them; later ones still move on. An offset tried
+    // already would only tie, and a tie keeps the earlier one: it is skipped.
+    double previous = first;
     for (int k = 0; k < wxPLOTDATA_MAX_X_OFFSETS; ++k) {
         const double offset = first + k * wide;
-        if (!(offset < last) || (k > 0 && offset == first))
+        if (!(offset < last))
             break;
+        if (k > 0 && offset == previous)
+            continue;
+        previous = offset;
         for (int i = 0; i < m; ++i)
             mx[i] = ox[i] + offset;
         moved.UpdateBoundingRect();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
@@ -339,6 +340,38 @@ TEST(PlotDataArith, ResampleAtGivesGetYsValueAtARepeatedX)
     ASSERT_EQ(u.GetCount(), 2);
     EXPECT_EQ(u.GetYValue(1), unordered.GetY(1));
     EXPECT_EQ(u.GetYValue(1), 10);
+}
+
+TEST(PlotDataArith, ResampleAtLooksPastAFirstPointWithoutAnX)
+{
+    // A first x that is not a number is no distance from anything: it must
+    // not win every nearest-point search and leave each value without a
+    // bracket. Values on y = 10 x, by the receiver's other points.
+    std::vector<double> shuffled{kNaN}, shuffledY{-7};
+    for (int i = 0; i <= 40; ++i)
+        shuffled.push_back((i * 17) % 41 * 0.25);  // 0 .. 10 out of order
+    for (size_t i = 1; i < shuffled.size(); ++i)
+        shuffledY.push_back(10 * shuffled[i]);
+    struct Case {
+        const char* what;
+        wxPlotData receiver, other;
+        std::vector<double> x, y;
+    } cases[] = {
+        {"receiver", Make({kNaN, 0, 1, 2, 3}, {-7, 0, 10, 20, 30}),
+         Make({0.5, 1.5, 2.5, 3}, {0, 0, 0, 0}), {0.5, 1.5, 2.5}, {5, 15, 25}},
+        {"other", Make({0, 1, 2, 3}, {0, 10, 20, 30}),
+         Make({kNaN, 0.5, 1.5, 2.5, 3}, {0, 0, 0, 0, 0}), {0.5, 1.5, 2.5}, {5, 15, 25}},
+        {"both", Make({kNaN, 0, 1, 2, 3}, {-7, 0, 10, 20, 30}),
+         Make({kNaN, 0.5, 1.5, 2.5, 3}, {0, 0, 0, 0, 0}), {0.5, 1.5, 2.5}, {5, 15, 25}},
+        {"receiver out of order", Make(shuffled, shuffledY),
+         Make({kNaN, 0.1, 4.3, 9.9, 10}, {0, 0, 0, 0, 0}), {0.1, 4.3, 9.9}, {1, 43, 99}},
+    };
+    for (const Case& c : cases) {
+        const wxPlotData r = c.receiver.ResampleAt(c.other);
+        ASSERT_TRUE(r.Ok()) << c.what;
+        ExpectNear(Xs(r), c.x);
+        ExpectNear(Ys(r), c.y, 1e-9);
+    }
 }
 
 TEST(PlotDataArith, AddScaledInsideTheOthersOpenRange)
@@ -752,6 +785,122 @@ TEST(PlotDataArith, FindBestXOffsetTriesABoundedNumberOfOffsets)
                                   .FindBestXOffset(Make({0, 1}, {0, 1}))));
 }
 
+namespace {
+
+// The bounded search, plainly: in steps of the receiver's first x spacing
+// while they reach the end of the range in at most the bound; otherwise
+// (more steps, or steps too small to move the offset at all) the whole
+// multiple of the step that covers the range in the bound's offsets, or the
+// range divided evenly when that multiple cannot be had.
+double BoundedBestXOffset(const wxPlotData& me, const wxPlotData& other)
+{
+    const double step = StepOf(me);
+    if (!(step > 0) || !std::isfinite(step))
+        return 0.0;
+    double first, last;
+    SearchRange(me, other, first, last);
+    const long limit = wxPLOTDATA_MAX_X_OFFSETS;
+    long count = 0;
+    bool endless = false;
+    for (double offset = first; offset < last && count <= limit; offset += step) {
+        ++count;
+        if (offset + step == offset) {
+            endless = true;
+            break;
+        }
+    }
+    if (!endless && count <= limit)
+        return PlainBestXOffset(me, other);
+    const double span = last - first;
+    double wide = step * std::ceil(span / step / double(limit));
+    if (!(wide * double(limit) >= span) || !std::isfinite(wide))
+        wide = span / double(limit);
+    return PlainSearch(me, other, first, last,
+                       [&](double, int k) { return k < limit ? first + k * wide : last; });
+}
+
+}  // namespace
+
+TEST(PlotDataArith, FindBestXOffsetOfACurveAgainstItselfIsZeroWhateverItsFirstSpacing)
+{
+    // A first spacing so small that adding it no longer moves the offsets
+    // must not end the search at its first offset.
+    const double spacings[] = {1e-7, 1e-12, 1e-15, 1e-16, 1e-17, 1e-310, 5e-324};
+    for (double s : spacings) {
+        const wxPlotData a = Make({0, s, 1, 2, 3}, {0, 1, 2, 3, 4});
+        EXPECT_EQ(a.FindBestXOffset(a), 0.0) << "spacing " << s;
+    }
+    const wxPlotData wide = Make({0, 1e-300, 1e300}, {0, 1, 2});
+    EXPECT_EQ(wide.FindBestXOffset(wide), 0.0);
+}
+
+TEST(PlotDataArith, FindBestXOffsetEqualsTheBoundedSearchForAnySpacing)
+{
+    std::mt19937 rng(29011);
+    std::uniform_real_distribution<double> unit(0, 1);
+    // First spacings relative to the range of x: tiny, below the resolution
+    // of the offsets, subnormal, and ordinary ones the steps can walk.
+    const double relative[] = {1e-3, 1e-5, 1e-9, 1e-15, 1e-16, 1e-17, 1e-30, 1e-200};
+    const double subnormal[] = {5e-324, 1e-320, 1e-310};
+    const double scales[] = {1, 1e-300, 1e-10, 1e6, 1e20, 1e150, 1e300};
+    int widened = 0;
+    for (int round = 0; round < 300; ++round) {
+        const double scale = scales[rng() % 7];
+        // Far from 0 (x0 much larger than the range) the offsets lose the
+        // low digits of the step.
+        const double x0 = (rng() % 3 == 0 ? 1e6 * scale : scale) * (unit(rng) * 4 - 2);
+        double s;
+        switch (rng() % 3) {
+        case 0: s = subnormal[rng() % 3]; break;
+        case 1: s = scale * relative[rng() % 8] * (1 + unit(rng)); break;
+        default: s = scale * (0.01 + unit(rng)); break;
+        }
+        const int n = 3 + int(rng() % 12);
+        std::vector<double> x{x0, x0 + s}, y;
+        while (int(x.size()) < n)
+            x.push_back(x.back() + scale * (0.05 + unit(rng)));
+        for (int i = 0; i < n; ++i)
+            y.push_back(std::sin(3.0 * i) + unit(rng));
+        const wxPlotData me = Make(x, y);
+        // The other curve: the receiver itself, a piece of it moved (near,
+        // or so far that the offsets lose the low digits of the step), or a
+        // curve of its own near the receiver's range.
+        wxPlotData other;
+        switch (rng() % 4) {
+        case 0: other = me; break;
+        case 1:
+        case 2: {
+            const double far = rng() % 2 ? std::pow(10.0, 12 + int(rng() % 7)) : 1;
+            const double by = far * scale * (unit(rng) * 4 - 2);
+            std::vector<double> ox(x.begin() + 1, x.end() - 1), oy(y.begin() + 1, y.end() - 1);
+            for (double& v : ox)
+                v += by;
+            other = Make(ox, oy);
+            break;
+        }
+        default: {
+            const int m = 1 + int(rng() % 10);
+            std::vector<double> ox, oy;
+            double v = x0 + scale * (unit(rng) * 6 - 3);
+            for (int i = 0; i < m; ++i) {
+                v += scale * (0.05 + unit(rng));
+                ox.push_back(v);
+                oy.push_back(unit(rng) * 2);
+            }
+            other = Make(ox, oy);
+            break;
+        }
+        }
+        if (me.GetBoundingRect().m_width / StepOf(me) > wxPLOTDATA_MAX_X_OFFSETS)
+            ++widened;
+        const double got = me.FindBestXOffset(other), want = BoundedBestXOffset(me, other);
+        ASSERT_TRUE(got == want || (std::isnan(got) && std::isnan(want)))
+            << "round " << round << ", first x " << x0 << ", spacing " << s << ": got " << got
+            << ", want " << want;
+    }
+    EXPECT_GT(widened, 100);
+}
+
 TEST(PlotDataArith, FindBestXOffsetMovesALonePointOfTheOtherCurve)
 {
     // y = (x - 3)^2 on 0 .. 10; the other curve is the single point (5, 0):
@@ -853,4 +1002,97 @@ TEST(PlotDataArith, DifferencesEqualThePointByPointMatch)
             ASSERT_TRUE((std::isnan(g) && std::isnan(y)) || g == y) << "round " << round << " point " << i;
         }
     }
+}
+
+namespace {
+
+// x out of order in several shapes: distinct, repeated (-0 and +0 among
+// them), with NaN and infinities, tiny values whose distances from a far
+// target round alike, and any magnitude; now and then a first x that is
+// not a number.
+std::vector<double> RandomUnorderedXs(std::mt19937& rng, int n, int shape)
+{
+    const double pool[] = {-3, -1, 0, -0.0, 0.5, 1, 1, 2, 2.5, 4, 7};
+    std::vector<double> x(static_cast<size_t>(n));
+    for (double& v : x) {
+        switch (shape) {
+        case 0: v = std::uniform_real_distribution<double>(-3, 7)(rng); break;
+        case 1: v = pool[rng() % 11]; break;
+        case 2: v = rng() % 4 ? double(rng() % 40) * 1e-20 : pool[rng() % 11]; break;
+        default: {
+            const double mantissa = std::uniform_real_distribution<double>(1, 10)(rng);
+            v = (rng() % 2 ? -1 : 1) * mantissa * std::pow(10.0, int(rng() % 601) - 300);
+            break;
+        }
+        }
+        if (rng() % 8 == 0)
+            v = rng() % 3 == 0 ? kNaN : (rng() % 2 ? kInf : -kInf);
+    }
+    if (rng() % 4 == 0)
+        x[0] = kNaN;
+    return x;
+}
+
+}  // namespace
+
+TEST(PlotDataArith, ManyLookUpsInDataOutOfOrderEqualThePointByPointOnes)
+{
+    std::mt19937 rng(29100);
+    const char* const shapes[] = {"distinct", "repeated", "tiny", "any magnitude"};
+    int unordered = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int shape = int(rng() % 4);
+        const int n = 1 + int(rng() % (rng() % 4 ? 60 : 3000));
+        const std::vector<double> x = RandomUnorderedXs(rng, n, shape);
+        std::vector<double> y = RandomYs(rng, n);
+        if (rng() % 4 == 0)
+            y[rng() % y.size()] = rng() % 2 ? kNaN : kInf;
+        const wxPlotData d = Make(x, y);
+        unordered += !d.IsXOrdered();
+        const std::string what = std::string(shapes[shape]) + ", round " + std::to_string(round);
+
+        // Resample and sampling the data as a curve: GetY at each step.
+        const double starts[] = {-5, -1e-19, 0, 3, 1e300, -kInf, kNaN};
+        const double x0 = rng() % 3 ? std::uniform_real_distribution<double>(-6, 8)(rng)
+                                    : starts[rng() % 7];
+        const double dx = shape == 2 && rng() % 2 ? 3e-21 : std::uniform_real_distribution<double>(-0.3, 0.3)(rng);
+        const int count = 1 + int(rng() % 200);
+        const wxPlotData r = d.Resample(x0, dx, count);
+        ASSERT_EQ(r.GetCount(), count) << what;
+        for (int i = 0; i < count; ++i) {
+            const double v = r.GetXValue(i);
+            ASSERT_TRUE(SameValue(r.GetYValue(i), d.GetY(v)))
+                << what << ", at " << v << ": got " << r.GetYValue(i) << ", want " << d.GetY(v);
+        }
+        wxPlotData sampled;
+        if (std::isfinite(x0) && sampled.CreateFromCurve(d, x0, dx, count)) {
+            for (int i = 0; i < count; ++i) {
+                const double v = r.GetXValue(i), want = std::isfinite(v) ? d.GetY(v) : 0.0;
+                ASSERT_EQ(sampled.GetYValue(i), std::isfinite(want) ? want : 0.0) << what << ", at " << v;
+            }
+        }
+
+        // The brackets of the matching rule, each target's own.
+        const int m = 1 + int(rng() % 80);
+        std::vector<double> mx(static_cast<size_t>(m));
+        for (double& v : mx) {
+            v = rng() % 3 ? x[rng() % x.size()] : std::uniform_real_distribution<double>(-6, 8)(rng);
+            if (rng() % 3 == 0)
+                v = 0.5 * (v + x[rng() % x.size()]);
+        }
+        const wxPlotData me = Make(mx, RandomYs(rng, m));
+        const double got = me.GetDifference(d, 0, -1), want = PlainDifference(me, d);
+        ASSERT_TRUE(SameValue(got, want)) << what << ": " << got << " against " << want;
+        const wxPlotData sum = me.AddScaled(d, 2, -3);
+        const wxRect2DDouble rect = d.GetBoundingRect();
+        for (int i = 0; i < m; ++i) {
+            const double v = mx[size_t(i)];
+            int j0, j1;
+            double value = 0;
+            if (rect.m_x < v && v < rect.m_x + rect.m_width && PlainBracket(d, v, j0, j1))
+                value = 2 * me.GetYValue(i) - 3 * PlainValue(d, j0, j1, v);
+            ASSERT_TRUE(SameValue(sum.GetYValue(i), value)) << what << ", point " << i;
+        }
+    }
+    EXPECT_GT(unordered, 200);
 }
