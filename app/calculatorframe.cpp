@@ -369,7 +369,7 @@ void CalculatorFrame::BuildLayout()
 
 void CalculatorFrame::OnClose(wxCloseEvent&)
 {
-    Destroy();
+    CloseWhenNoDialogIsOpen(this);
 }
 
 void CalculatorFrame::OnExit(wxCommandEvent&)
@@ -388,7 +388,7 @@ void CalculatorFrame::OnEnterPressed(wxCommandEvent&)
 
 void CalculatorFrame::OnAbout(wxCommandEvent&)
 {
-    m_aboutDialog->ShowModal();
+    ShowModalDialog(this, *m_aboutDialog);
 }
 
 void CalculatorFrame::ShowMessage(const wxString& text)
@@ -595,7 +595,7 @@ std::string CalculatorFrame::FileBytes() const
 
 void CalculatorFrame::OnSave(wxCommandEvent&)
 {
-    if (m_saveDialog->ShowModal() != wxID_OK)
+    if (ShowModalDialog(this, *m_saveDialog) != wxID_OK)
         return;
     const wxString path = ChosenPath(*m_saveDialog);
     wxString keptAt;
@@ -616,7 +616,7 @@ void CalculatorFrame::OnSave(wxCommandEvent&)
 
 void CalculatorFrame::OnOpen(wxCommandEvent&)
 {
-    if (m_openDialog->ShowModal() != wxID_OK)
+    if (ShowModalDialog(this, *m_openDialog) != wxID_OK)
         return;
     ForceFileRead read = ReadForceFilePath(ChosenPath(*m_openDialog));
     if (!read.Ok()) {
