@@ -373,7 +373,7 @@ void CalculatorFrame::BuildLayout()
 
 void CalculatorFrame::OnClose(wxCloseEvent&)
 {
-    Destroy();
+    CloseWhenNoDialogIsOpen(this);
 }
 
 void CalculatorFrame::OnExit(wxCommandEvent&)
@@ -392,7 +392,7 @@ void CalculatorFrame::OnEnterPressed(wxCommandEvent&)
 
 void CalculatorFrame::OnAbout(wxCommandEvent&)
 {
-    m_aboutDialog->ShowModal();
+    ShowModalDialog(this, *m_aboutDialog);
 }
 
 void CalculatorFrame::ShowMessage(const wxString& text)
@@ -599,7 +599,7 @@ std::string CalculatorFrame::FileBytes() const
 
 void CalculatorFrame::OnSave(wxCommandEvent&)
 {
-    if (m_saveDialog->ShowModal() != wxID_OK)
+    if (ShowModalDialog(this, *m_saveDialog) != wxID_OK)
         return;
     const wxString path = ChosenPath(*m_saveDialog);
     wxString keptAt;
@@ -620,7 +620,7 @@ void CalculatorFrame::OnSave(wxCommandEvent&)
 
 void CalculatorFrame::OnOpen(wxCommandEvent&)
 {
-    if (m_openDialog->ShowModal() != wxID_OK)
+    if (ShowModalDialog(this, *m_openDialog) != wxID_OK)
         return;
     ForceFileRead read = ReadForceFilePath(ChosenPath(*m_openDialog));
     if (!read.Ok()) {

@@ -291,7 +291,7 @@ bool DisplayFrame::AddPointData(bool select, bool sendEvent)
 
 void DisplayFrame::OnClose(wxCloseEvent&)
 {
-    Destroy();
+    CloseWhenNoDialogIsOpen(this);
 }
 
 void DisplayFrame::OnSize(wxSizeEvent& event)
@@ -348,6 +348,9 @@ DisplayFrame::ColourChooser DisplayFrame::SetColourChooser(const ColourChooser& 
 
 wxColour DisplayFrame::AskColour(const wxColour& start)
 {
+    const ModalSection section(this);
+    if (!section.Open())
+        return wxColour();
     if (s_colourChooser)
         return s_colourChooser(this, start);
     return wxGetColourFromUser(this, start, wxEmptyString);
@@ -409,6 +412,11 @@ void DisplayFrame::ApplyCurveColour(const wxColour& colour)
 
 void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
 {
+    // Open while the font is applied too: a font the plot cannot measure
+    // brings up a message of its own.
+    const ModalSection section(this);
+    if (!section.Open())
+        return;
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisLabelFont(), wxEmptyString);
     if (!font.IsOk())
         return;
@@ -418,6 +426,11 @@ void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
 
 void DisplayFrame::OnTitleFont(wxCommandEvent&)
 {
+    // Open while the font is applied too: a font the plot cannot measure
+    // brings up a message of its own.
+    const ModalSection section(this);
+    if (!section.Open())
+        return;
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetPlotTitleFont(), wxEmptyString);
     if (!font.IsOk())
         return;
@@ -427,6 +440,11 @@ void DisplayFrame::OnTitleFont(wxCommandEvent&)
 
 void DisplayFrame::OnAxisFont(wxCommandEvent&)
 {
+    // Open while the font is applied too: a font the plot cannot measure
+    // brings up a message of its own.
+    const ModalSection section(this);
+    if (!section.Open())
+        return;
     const wxFont font = wxGetFontFromUser(this, m_plotCtrl->GetAxisFont(), wxEmptyString);
     if (!font.IsOk())
         return;
@@ -492,9 +510,13 @@ void DisplayFrame::OnCurveDeleted(wxPlotCtrlEvent& event)
 
 // ---- Printing ----
 
+// The printout's dialogs (and the printing, which runs its own loop) have
+// this window as their parent.
 void DisplayFrame::OnPrint(wxCommandEvent&)
 {
-    m_printout->Print();
+    const ModalSection section(this);
+    if (section.Open())
+        m_printout->Print();
 }
 
 void DisplayFrame::OnPrintPreview(wxCommandEvent&)
@@ -504,12 +526,16 @@ void DisplayFrame::OnPrintPreview(wxCommandEvent&)
 
 void DisplayFrame::OnPrinterSettings(wxCommandEvent&)
 {
-    m_printout->ShowPrinterSetup();
+    const ModalSection section(this);
+    if (section.Open())
+        m_printout->ShowPrinterSetup();
 }
 
 void DisplayFrame::OnPageSetup(wxCommandEvent&)
 {
-    m_printout->ShowPageSetup();
+    const ModalSection section(this);
+    if (section.Open())
+        m_printout->ShowPageSetup();
 }
 
 // ---- Image export ----
@@ -617,8 +643,10 @@ void DisplayFrame::OnSavePng(wxCommandEvent&)
     m_widthEntry->SetValue(wxString::Format("%i", size.x));
     m_heightEntry->SetValue(wxString::Format("%i", size.y));
 
-    if (m_resolutionDialog->ShowModal() != wxID_OK) {
-        SetFocus();
+    if (ShowModalDialog(this, *m_resolutionDialog) != wxID_OK) {
+        // A window closed meanwhile is on its way out: the focus stays put.
+        if (!WindowIsClosing(this))
+            SetFocus();
         return;
     }
 
@@ -640,7 +668,7 @@ void DisplayFrame::OnSavePng(wxCommandEvent&)
     }
 
     wxFileDialog& fileDialog = PngFileDialog();
-    if (ShowFileDialog(fileDialog) != wxID_OK)
+    if (ShowFileDialog(this, fileDialog) != wxID_OK)
         return;
     ExportPng(ChosenPath(fileDialog), width, height);
 }

@@ -1,14 +1,125 @@
 #include "graph/windowmessages.h"
 
+#include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+namespace {
+
+// The owners of the open modal sections, innermost last, and the windows
+// whose close waits for them. Weak: a window deleted some other way (its
+// own delete) drops out rather than dangling.
+std::vector<wxWeakRef<wxWindow>>& SectionOwners()
+{
+    static std::vector<wxWeakRef<wxWindow>> owners;
+    return owners;
+}
+
+std::vector<wxWeakRef<wxWindow>>& WaitingCloses()
+{
+    static std::vector<wxWeakRef<wxWindow>> windows;
+    return windows;
+}
+
+bool Inside(const wxWindow* window, const wxWindow* ancestor)
+{
+    for (const wxWindow* w = window; w; w = w->GetParent()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
+
+bool HasOpenSection(const wxWindow* window)
+{
+    for (const wxWeakRef<wxWindow>& owner : SectionOwners()) {
+        if (owner && Inside(owner.get(), window))
+            return true;
+    }
+    return false;
+}
+
+bool IsWaitingToClose(const wxWindow* window)
+{
+    for (const wxWeakRef<wxWindow>& waiting : WaitingCloses()) {
+        if (waiting.get() == window)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WindowIsClosing(const wxWindow* window)
+{
+    for (const wxWindow* w = window; w; w = w->GetParent()) {
+        if (w->IsBeingDeleted() || IsWaitingToClose(w))
+            return true;
+        if (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(w)))
+            return true;
+    }
+    return false;
+}
+
+ModalSection::ModalSection(wxWindow* owner) : m_owner(owner), m_open(!WindowIsClosing(owner))
+{
+    SectionOwners().push_back(owner);
+}
+
+ModalSection::~ModalSection()
+{
+    std::vector<wxWeakRef<wxWindow>>& owners = SectionOwners();
+    for (auto it = owners.end(); it != owners.begin();) {
+        --it;
+        if (it->get() == m_owner || !*it) {
+            owners.erase(it);
+            break;
+        }
+    }
+    // The closes that waited for this section.
+    std::vector<wxWeakRef<wxWindow>>& waiting = WaitingCloses();
+    std::vector<wxWindow*> ready;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (!*it || !HasOpenSection(it->get())) {
+            if (*it)
+                ready.push_back(it->get());
+            it = waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (wxWindow* window : ready)
+        window->Destroy();
+}
+
+void CloseWhenNoDialogIsOpen(wxWindow* window)
+{
+    if (!HasOpenSection(window)) {
+        window->Destroy();
+        return;
+    }
+    if (!IsWaitingToClose(window))
+        WaitingCloses().push_back(window);
+}
+
+int ShowModalDialog(wxWindow* owner, wxDialog& dialog)
+{
+    const ModalSection section(owner);
+    if (!section.Open())
+        return wxID_CANCEL;
+    return dialog.ShowModal();
+}
 
 wxString ChosenPath(const wxFileDialog& dialog)
 {
@@ -48,8 +159,11 @@ bool SelectFocusedText(void* window)
 
 }  // namespace
 
-int ShowFileDialog(wxFileDialog& dialog)
+int ShowFileDialog(wxWindow* owner, wxFileDialog& dialog)
 {
+    const ModalSection section(owner);
+    if (!section.Open())
+        return wxID_CANCEL;
     // GTK puts the name in and selects its stem as the dialog maps; the whole
     // name is selected after that, from inside the dialog's modal loop, as
     // soon as the name field has the focus.
@@ -67,6 +181,9 @@ int ShowFileDialog(wxFileDialog& dialog)
 
 int ShowWindowMessage(wxWindow* parent, const wxString& text)
 {
+    const ModalSection section(parent);
+    if (!section.Open())
+        return wxID_CANCEL;
     const wxString caption("Message");
     wxMessageDialog dialog(parent, text, caption, wxOK | wxCENTRE);
     // The toolkit's GTK port leaves the title bar empty when the caption is

@@ -9,6 +9,8 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,28 +49,82 @@ const wxPlotFileCalls& Calls()
     return s_calls;
 }
 
+// A write beyond the file size limit (RLIMIT_FSIZE) fails with EFBIG, but
+// first raises SIGXFSZ, whose default action ends the process: a save would
+// take the program and the user's unsaved data with it. How a process treats
+// the signal is its own business, and a library that changed the action
+// would change it for every thread of its host. Blocking the signal is
+// private to the calling thread: while the writer runs it is blocked, a
+// SIGXFSZ its writes raise is taken back before the thread's own signal mask
+// is restored, and the failure is seen as the EFBIG it comes with. A SIGXFSZ
+// that was already pending is left for the caller.
+class FileSizeSignalBlock {
+public:
+    FileSizeSignalBlock()
+    {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        m_blocked = ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_savedMask) == 0;
+        m_wasPending = m_blocked && Pending();
+    }
+    ~FileSizeSignalBlock()
+    {
+        if (!m_blocked)
+            return;
+        if (!m_wasPending && Pending()) {
+            const timespec now = {0, 0};
+            while (::sigtimedwait(&m_signal, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_savedMask, nullptr);
+    }
+    FileSizeSignalBlock(const FileSizeSignalBlock&) = delete;
+    FileSizeSignalBlock& operator=(const FileSizeSignalBlock&) = delete;
+
+private:
+    static bool Pending()
+    {
+        sigset_t pending;
+        return ::sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+
+    sigset_t m_signal;
+    sigset_t m_savedMask;
+    bool m_blocked = false;
+    bool m_wasPending = false;
+};
+
 // Runs a read or write call until size bytes are done; move(done) moves
-// what remains after the first done bytes.
+// what remains after the first done bytes. moved (when given) receives how
+// many bytes were done, also when a call failed.
 template <class Move>
-bool MoveAll(size_t size, Move move)
+bool MoveAll(size_t size, Move move, size_t* moved = nullptr)
 {
     size_t done = 0;
+    bool ok = true;
     while (done < size) {
         const ssize_t n = move(done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;  // no progress (a file shorter than it was, a disk that takes nothing)
+        if (n <= 0) {
+            ok = false;  // no progress (a file shorter than it was, a disk that takes nothing)
+            break;
+        }
         done += static_cast<size_t>(n);
     }
-    return true;
+    if (moved)
+        *moved = done;
+    return ok;
 }
 
-bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
+// A write that fails has written nothing (a regular file reports a partial
+// write as a short count): written receives exactly the bytes changed.
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset, size_t* written = nullptr)
 {
-    return MoveAll(size, [&](size_t done) {
-        return Calls().pwrite(fd, data + done, size - done, offset + off_t(done));
-    });
+    return MoveAll(
+        size,
+        [&](size_t done) { return Calls().pwrite(fd, data + done, size - done, offset + off_t(done)); },
+        written);
 }
 
 bool ReadAllAt(int fd, char* data, size_t size, off_t offset)
@@ -144,16 +200,18 @@ public:
         return size_t(size) <= Calls().memoryCopyLimit ? TakeInMemory(fd) : TakeInFile(fd);
     }
 
-    // Writes the old bytes over the first bytes of fd.
-    bool PutBack(int fd) const
+    // Writes the first size old bytes (at most all of them) over the first
+    // bytes of fd.
+    bool PutBack(int fd, off_t size) const
     {
+        size = std::min(size, m_size);
         if (m_memory)
-            return WriteAllAt(fd, m_memory.get(), size_t(m_size), 0);
+            return WriteAllAt(fd, m_memory.get(), size_t(size), 0);
         std::unique_ptr<char[]> chunk(new (std::nothrow) char[COPY_CHUNK]);
         if (!chunk)
             return false;
-        for (off_t at = 0; at < m_size; at += off_t(COPY_CHUNK)) {
-            const size_t n = size_t(std::min<off_t>(m_size - at, off_t(COPY_CHUNK)));
+        for (off_t at = 0; at < size; at += off_t(COPY_CHUNK)) {
+            const size_t n = size_t(std::min<off_t>(size - at, off_t(COPY_CHUNK)));
             if (!ReadAllAt(m_fd, chunk.get(), n, at) || !WriteAllAt(fd, chunk.get(), n, at))
                 return false;
         }
@@ -297,7 +355,12 @@ wxPlotWriteResult RewriteInPlace(const std::string& path, const std::string& byt
     // What has to be undone: a longer file may have grown as far as the
     // room taken or the bytes written; a shorter one only once it was cut.
     bool resized = size > oldSize;
-    bool overwritten = false;
+    // How far from the start the file may differ from its old bytes: as far
+    // as the new bytes reached, and all of it once the tail is cut. Only that
+    // much goes back, so a file that may not grow beyond where a failed
+    // write stopped (a file size limit) still takes its old bytes back.
+    size_t overwritten = 0;
+    off_t changed = 0;
     bool ok = true;
     if (size > oldSize) {
         const int error = Calls().fallocate(fd, oldSize, size - oldSize);
@@ -305,12 +368,14 @@ wxPlotWriteResult RewriteInPlace(const std::string& path, const std::string& byt
         ok = error == 0 || error == EOPNOTSUPP || error == ENOSYS;
     }
     if (ok) {
-        overwritten = true;
-        ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
+        ok = WriteAllAt(fd, bytes.data(), bytes.size(), 0, &overwritten);
+        changed = off_t(overwritten);
     }
     if (ok && size < oldSize) {
         ok = Calls().ftruncate(fd, size) == 0;
         resized = ok;
+        if (ok)
+            changed = oldSize;
     }
     ok = ok && Calls().fsync(fd) == 0;
     if (ok) {
@@ -322,7 +387,7 @@ wxPlotWriteResult RewriteInPlace(const std::string& path, const std::string& byt
     }
 
     bool restored = fd >= 0;
-    restored = restored && (!overwritten || old.PutBack(fd));
+    restored = restored && (changed == 0 || old.PutBack(fd, changed));
     restored = restored && (!resized || Calls().ftruncate(fd, oldSize) == 0);
     restored = restored && Calls().fsync(fd) == 0;
     if (fd >= 0)
@@ -474,6 +539,7 @@ wxPlotWriteResult wxPlotReplaceFile(const wxString& path, const std::string& byt
         keptAt->clear();
     std::string kept;
     wxPlotWriteResult result;
+    const FileSizeSignalBlock sizeSignal;
     try {
         result = ReplaceFile(path, bytes, kept);
     } catch (const std::bad_alloc&) {

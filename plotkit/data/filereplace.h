@@ -26,6 +26,10 @@ enum class wxPlotWriteResult { Written, OpenFailed, WriteFailed, RestoreFailed }
 // could not be copied aside first; the old file holds exactly its old bytes.
 // RestoreFailed: keptAt (when given) receives the file that holds the old
 // bytes, or an empty text when they could not be kept anywhere.
+// A file size limit (RLIMIT_FSIZE) fails the write like a full disk, also
+// when SIGXFSZ is at its default action (which would end the process): the
+// signal is blocked for the calling thread while it writes, and one that its
+// writes raised is taken back before the thread's signal mask is restored.
 wxPlotWriteResult wxPlotReplaceFile(const wxString& path, const std::string& bytes,
                                     wxString* keptAt = nullptr);
 

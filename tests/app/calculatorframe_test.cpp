@@ -20,7 +20,10 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cmath>
 #include <random>
 #include <string>
@@ -891,6 +894,45 @@ TEST_F(CalculatorFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile)
     EXPECT_EQ(FilesIn(temp.Path()), std::vector<wxString>{"points.txt"});
 }
 
+// In a process whose SIGXFSZ is at its default action (the signal would end
+// it), a save beyond the file size limit is reported; the window and its
+// table live on, and the former file is kept with nothing left beside it.
+TEST_F(CalculatorFileTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheTableKept)
+{
+    const wxString single = temp.File("points.txt");
+    const wxString linked = temp.File("linked.txt");
+    const std::string former = "DrawForceFile\nEnglish\n\n1.00\t1.00";
+    ASSERT_TRUE(testsupport::WriteFileBytes(single, former));
+    ASSERT_TRUE(testsupport::WriteFileBytes(linked, former));
+    ASSERT_EQ(link(linked.fn_str(), temp.File("second.txt").fn_str()), 0);
+    for (int i = 0; i < 20; ++i)
+        Add(wxString::Format("%d", i), "1000");
+    const Rows table = Points();
+    const auto sortedFiles = [&]() {
+        std::vector<std::string> names;
+        for (const wxString& name : FilesIn(temp.Path()))
+            names.push_back(name.ToStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = sortedFiles();
+    for (const wxString& path : {single, linked, temp.File("new.txt")}) {
+        const std::string failure = testsupport::RunUnderFileSizeLimit(40, SIG_DFL, [&]() {
+            wxString shown;
+            wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path),
+                          testsupport::RecordMessageBox(&shown));
+            const bool kept = TableRows(frame->GetPoints()) == table && ListRows() == table;
+            if (shown != "Error writing file: the file was not saved" || !kept)
+                std::fprintf(stderr, "message \"%s\", table kept %d\n", shown.utf8_str().data(), int(kept));
+            return shown == "Error writing file: the file was not saved" && kept;
+        });
+        EXPECT_EQ(failure, "") << path;
+        EXPECT_EQ(testsupport::ReadFileBytes(single), former);
+        EXPECT_EQ(testsupport::ReadFileBytes(linked), former);
+        EXPECT_EQ(sortedFiles(), before) << path;
+    }
+}
+
 // A file with a second name is rewritten in place: whatever fails, the
 // file keeps its former bytes, or the message says where they went.
 TEST_F(CalculatorFileTest, AFailedSaveInPlaceKeepsTheFormerFileOrSaysWhereItIs)
@@ -931,7 +973,7 @@ TEST_F(CalculatorFileTest, AFailedSaveInPlaceKeepsTheFormerFileOrSaysWhereItIs)
     wxString message;
     {
         testsupport::FileFaults faults;
-        faults.FailAt(FileCall::Pwrite, 1, EIO);
+        faults.FailAt(FileCall::Fsync, 1, EIO);
         faults.FailAt(FileCall::Pwrite, 2, EIO);
         wxTEST_DIALOG(Click(CF::ID_SAVE), wxExpectModal<wxFileDialog>(path), testsupport::RecordMessageBox(&message));
     }

@@ -18,6 +18,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -508,7 +510,7 @@ TEST_F(PngExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
     wxString message;
     {
         testsupport::FileFaults faults;
-        faults.FailAt(testsupport::FileCall::Pwrite, 1, EIO);
+        faults.FailAt(testsupport::FileCall::Fsync, 1, EIO);
         faults.FailAt(testsupport::FileCall::Pwrite, 2, EIO);
         wxTEST_DIALOG(EXPECT_FALSE(frame->ExportPng(old, 300, 200)),
                       testsupport::RecordMessageBox(&message));
@@ -516,6 +518,38 @@ TEST_F(PngExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
     const wxString kept = message.AfterFirst('\n');
     EXPECT_EQ(message, wxPlotRestoreFailedMessage(old, kept));
     EXPECT_EQ(testsupport::ReadFileBytes(kept), oldBytes);
+}
+
+// In a process whose SIGXFSZ is at its default action, a PNG beyond the file
+// size limit is refused with the export's message: the process lives on,
+// the old file (replaced by a rename, or rewritten in place) is as it was
+// and nothing is left beside it.
+TEST_F(PngExportTest, AnImageBeyondTheFileSizeLimitIsRefusedAndTheProcessLivesOn)
+{
+    std::mt19937 random(29);
+    Open(20, random);
+    const wxString single = temp.File("single.png");
+    const wxString linked = temp.File("linked.png");
+    const std::string oldBytes = "old bytes";
+    ASSERT_TRUE(testsupport::WriteFileBytes(single, oldBytes));
+    ASSERT_TRUE(testsupport::WriteFileBytes(linked, oldBytes));
+    ASSERT_EQ(::link(linked.fn_str(), temp.File("second.png").fn_str()), 0);
+    const std::vector<wxString> before = Files();
+    for (const wxString& path : {single, linked, temp.File("fresh.png")}) {
+        const std::string failure = testsupport::RunUnderFileSizeLimit(100, SIG_DFL, [&]() {
+            wxString shown;
+            bool written = true;
+            wxTEST_DIALOG(written = frame->ExportPng(path, 300, 200), testsupport::RecordMessageBox(&shown));
+            const wxString expected = wxString::Format("The image could not be written to\n%s", path);
+            if (written || shown != expected)
+                std::fprintf(stderr, "written %d, message \"%s\"\n", int(written), shown.utf8_str().data());
+            return !written && shown == expected;
+        });
+        EXPECT_EQ(failure, "") << path;
+        EXPECT_EQ(testsupport::ReadFileBytes(single), oldBytes);
+        EXPECT_EQ(testsupport::ReadFileBytes(linked), oldBytes);
+        EXPECT_EQ(Files(), before) << path;
+    }
 }
 
 // Sizes that are refused before anything is drawn leave no file.

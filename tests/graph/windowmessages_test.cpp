@@ -95,7 +95,7 @@ TEST(FileDialog, ComesBackWithTheWholeNameSelected)
                 testsupport::AnswerNativeDialog(box, -5);
         });
         timer.Start(50);
-        EXPECT_EQ(ShowFileDialog(*dialog), wxID_CANCEL);
+        EXPECT_EQ(ShowFileDialog(frame, *dialog), wxID_CANCEL);
         timer.Stop();
         EXPECT_EQ(text, "graph.png") << "round " << round;
         EXPECT_EQ(start, 0) << "round " << round;

@@ -11,13 +11,17 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -159,6 +163,51 @@ FileSizeLimit::~FileSizeLimit()
         return;
     limit.rlim_cur = m_savedCurrent;
     EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+std::string RunUnderFileSizeLimit(unsigned long bytes, void (*handler)(int), const std::function<bool()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "fork failed";
+    if (child == 0) {
+        // _exit: the child leaves the parent's buffers, handlers and
+        // display connection alone.
+        rlimit limit;
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        limit.rlim_cur = bytes;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        std::signal(SIGXFSZ, handler);
+        sigset_t unblocked;
+        sigemptyset(&unblocked);
+        sigaddset(&unblocked, SIGXFSZ);
+        ::pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+        bool passed = false;
+        try {
+            passed = body();
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        ::_exit(passed ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return "waitpid failed";
+    }
+    if (WIFSIGNALED(status))
+        return "the child was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+    if (!WIFEXITED(status))
+        return "the child did not exit";
+    if (WEXITSTATUS(status) == 2)
+        return "the file size limit could not be set";
+    if (WEXITSTATUS(status) != 0)
+        return "the child found faults (see its output above)";
+    return std::string();
 }
 
 // ---- GTK's own diagnostics and dialogs ----

@@ -13,6 +13,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,14 @@ private:
     unsigned long m_savedCurrent = 0;
     bool m_set = false;
 };
+
+// Runs body in a child process (fork) whose files cannot grow beyond bytes
+// and whose SIGXFSZ has the given action; SIG_DFL is a program that left the
+// signal alone, which the signal ends. Returns what went wrong: empty when
+// the child came back normally and body returned true, else the signal that
+// ended the child or its failure. body reports its own findings on the
+// standard error stream: gtest's checks do not reach the parent.
+std::string RunUnderFileSizeLimit(unsigned long bytes, void (*handler)(int), const std::function<bool()>& body);
 
 // While registered, fails the current test on any modal dialog that no
 // wxTEST_DIALOG expected and answers it at once, so no test waits on a user.

@@ -1,4 +1,5 @@
 #include "plotkit/data/filereplace.h"
+#include "plotkit/data/plotdata.h"
 
 #include "support/filefaults.h"
 #include "support/testsupport.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -227,6 +230,146 @@ TEST_F(FileReplaceTest, AFailedWriteIsReportedAndTheOldFileKept)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"points", "second", "single"}));
 }
 
+// A size limit below the old file: the first bytes that would reach past
+// it fail, so the file was never changed beyond them and takes its old
+// bytes back; the result says the old file is there, not that it was lost.
+TEST_F(FileReplaceTest, UnderASizeLimitAFileRewrittenInPlaceTakesBackWhatWasOverwritten)
+{
+    std::string old(200000, '\0');
+    std::mt19937 random(29);
+    for (char& c : old)
+        c = char(random());
+    const std::string path = Path("points");
+    const std::string second = Path("second");
+    for (rlim_t bytes : {rlim_t(0), rlim_t(50)}) {
+        for (size_t size : {size_t(1000), size_t(150000), size_t(300000)}) {
+            const std::string context = "limit " + std::to_string(bytes) + ", " + std::to_string(size) + " bytes";
+            Write(path, old);
+            ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+            const std::vector<std::string> before = Entries();
+            wxString keptAt;
+            wxPlotWriteResult result;
+            {
+                FileSizeLimit limit(bytes);
+                result = wxPlotReplaceFile(path, std::string(size, 'n'), &keptAt);
+            }
+            EXPECT_EQ(result, wxPlotWriteResult::WriteFailed) << context;
+            EXPECT_TRUE(keptAt.empty()) << context;
+            EXPECT_TRUE(Read(path) == old) << context;
+            EXPECT_EQ(Entries(), before) << context;
+            ASSERT_EQ(::unlink(second.c_str()), 0);
+        }
+    }
+}
+
+// Over random layouts, sizes and limits, in a process of its own whose
+// SIGXFSZ is at its default action (a program that did nothing about it)
+// or ignored: a save beyond the limit is reported as failed, the process
+// lives on, and the old file is there as it was with nothing left beside it.
+TEST_F(FileReplaceTest, UnderAnySizeLimitASaveFailsCleanlyAndKeepsTheOldFile)
+{
+    const std::string path = Path("points");
+    const std::string second = Path("second");
+    const std::string folder = temp.Path().ToStdString();
+    for (void (*handler)(int) : {SIG_DFL, SIG_IGN}) {
+        const std::string failure = testsupport::RunUnderFileSizeLimit(
+            RLIM_INFINITY, handler, [&]() {
+                bool passed = true;
+                const auto check = [&](bool ok, const std::string& what) {
+                    if (!ok)
+                        std::fprintf(stderr, "%s\n", what.c_str());
+                    passed = passed && ok;
+                };
+                const auto entries = [&]() {
+                    std::vector<std::string> names;
+                    wxDir dir(folder);
+                    wxString name;
+                    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+                         more = dir.GetNext(&name))
+                        names.push_back(name.ToStdString());
+                    std::sort(names.begin(), names.end());
+                    return names;
+                };
+                for (unsigned seed = 1; seed <= 150; ++seed) {
+                    std::mt19937 random(seed);
+                    const int layout = int(random() % 3);  // one link, a second link, no file
+                    static const size_t scales[] = {0, 60, 5000, 250000};
+                    const size_t oldScale = scales[random() % 4];
+                    const size_t oldSize = random() % (oldScale + 1);
+                    const size_t newScale = scales[random() % 4];
+                    const size_t newSize = random() % (newScale + 1);
+                    const rlim_t limits[] = {0, 50, rlim_t(random() % 260000)};
+                    const rlim_t bytes = limits[random() % 3];
+                    const size_t memoryLimit = random() % 2 ? size_t(1) << 20 : 1000;
+                    const std::string context = "seed " + std::to_string(seed) + ": ";
+
+                    const std::string old(oldSize, 'o');
+                    const std::string bytesNew(newSize, 'n');
+                    if (layout != 2)
+                        testsupport::WriteFileBytes(path, old);
+                    if (layout == 1)
+                        ::link(path.c_str(), second.c_str());
+                    const std::vector<std::string> before = entries();
+                    wxPlotWriteResult result;
+                    {
+                        testsupport::FileFaults calls(memoryLimit);
+                        rlimit limit;
+                        ::getrlimit(RLIMIT_FSIZE, &limit);
+                        limit.rlim_cur = bytes;
+                        ::setrlimit(RLIMIT_FSIZE, &limit);
+                        result = wxPlotReplaceFile(path, bytesNew);
+                        limit.rlim_cur = RLIM_INFINITY;
+                        ::setrlimit(RLIMIT_FSIZE, &limit);
+                    }
+                    if (result == wxPlotWriteResult::Written) {
+                        check(newSize <= bytes, context + "written beyond the limit");
+                        check(testsupport::ReadFileBytes(path) == bytesNew, context + "not the new bytes");
+                    } else {
+                        check(result == wxPlotWriteResult::WriteFailed,
+                              context + "result " + std::to_string(int(result)));
+                        if (layout == 2)
+                            check(!wxFileExists(path), context + "a new file left behind");
+                        else
+                            check(testsupport::ReadFileBytes(path) == old, context + "the old bytes changed");
+                        check(entries() == before, context + "a temporary file left behind");
+                    }
+                    for (const std::string& name : entries())
+                        ::unlink((folder + "/" + name).c_str());
+                }
+                return passed;
+            });
+        EXPECT_EQ(failure, "") << (handler == SIG_DFL ? "SIGXFSZ at its default action" : "SIGXFSZ ignored");
+    }
+}
+
+// The kit's other writer goes through the same writer, and the same holds.
+TEST_F(FileReplaceTest, PointDataSavedBeyondTheSizeLimitFailsAndKeepsTheOldFile)
+{
+    const std::string path = Path("data.txt");
+    Write(path, "1 2\n");
+    std::vector<double> xs(2000), ys(2000);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = double(i);
+        ys[i] = double(i) / 3.0;
+    }
+    const std::vector<std::string> before = Entries();
+    const std::string failure = testsupport::RunUnderFileSizeLimit(100, SIG_DFL, [&]() {
+        double* x = static_cast<double*>(std::malloc(sizeof(double) * xs.size()));
+        double* y = static_cast<double*>(std::malloc(sizeof(double) * ys.size()));
+        std::copy(xs.begin(), xs.end(), x);
+        std::copy(ys.begin(), ys.end(), y);
+        wxPlotData data;
+        data.Create(x, y, int(xs.size()), false);
+        const bool saved = data.SaveFile(path, false, "%g");
+        if (saved)
+            std::fprintf(stderr, "saved beyond the size limit\n");
+        return !saved;
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Read(path), "1 2\n");
+    EXPECT_EQ(Entries(), before);
+}
+
 // ---- Failures part way ----
 
 using testsupport::FileCall;
@@ -393,13 +536,15 @@ TEST_F(FileReplaceFaultTest, WhenTheOldBytesCannotGoBackTheyAreKeptAndNamed)
         bool keptNowhere;
     };
     const Case cases[] = {
-        {"second write", big, {{FileCall::Pwrite, 1}, {FileCall::Pwrite, 2}}, 1 << 20, false},
-        {"second write, copy in a file", big, {{FileCall::Pwrite, 2}, {FileCall::Pwrite, 3}}, 0, false},
+        // A write that fails has changed nothing: the file is changed by a
+        // whole write whose fsync then fails.
+        {"second write", big, {{FileCall::Fsync, 1}, {FileCall::Pwrite, 2}}, 1 << 20, false},
+        {"second write, copy in a file", big, {{FileCall::Fsync, 1}, {FileCall::Pwrite, 3}}, 0, false},
         {"shrinking back", big, {{FileCall::Fsync, 1}, {FileCall::Ftruncate, 1}}, 1 << 20, false},
         {"second fsync", "new", {{FileCall::Fsync, 1}, {FileCall::Fsync, 2}}, 1 << 20, false},
         {"reopening after close", big, {{FileCall::Close, 1}, {FileCall::Open, 2}}, 1 << 20, false},
         {"nowhere to keep them", big,
-         {{FileCall::Pwrite, 1}, {FileCall::Pwrite, 2}, {FileCall::Mkstemp, 1}, {FileCall::Mkstemp, 2},
+         {{FileCall::Fsync, 1}, {FileCall::Pwrite, 2}, {FileCall::Mkstemp, 1}, {FileCall::Mkstemp, 2},
           {FileCall::Mkstemp, 3}},
          1 << 20, true},
     };

@@ -108,7 +108,7 @@ TEST_F(PlotDataSaveFaultTest, WhenTheFormerBytesCannotGoBackTheLogNamesTheirFile
     LogCatcher log;
     {
         FileFaults faults;
-        faults.FailAt(FileCall::Pwrite, 1, EIO);
+        faults.FailAt(FileCall::Fsync, 1, EIO);
         faults.FailAt(FileCall::Pwrite, 2, EIO);
         EXPECT_FALSE(data.SaveFile(Path("points"), false, "%g"));
     }
