@@ -16,6 +16,9 @@ wxPoint wxPlotCentredPosition(const wxSize& size, const wxRect& rect, const wxRe
 // screen coordinates, inside the work area of the display that holds the
 // centre of rect, and keeps it there for a moment after it is shown: some
 // window managers (openbox among them) place a new window themselves and
-// ignore the position it asks for, so a move away from it that comes
-// straight after the window is shown is undone.
+// ignore the position it asks for, and the frame's thickness, which is part
+// of the window's size, is known only once the window manager has framed it.
+// So for a moment after the window is shown, whenever its position or size
+// settles, the whole window, frame included, is centred again inside the work
+// area.
 void wxPlotPlaceCentredOn(wxTopLevelWindow* window, const wxRect& rect);

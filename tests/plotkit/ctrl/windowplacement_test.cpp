@@ -7,6 +7,11 @@
 
 namespace {
 
+// Tells a shown window how thick its frame is, as a window manager does once
+// it has framed it (through the window's _NET_FRAME_EXTENTS property): only
+// then does the window know its whole size. The toolkit's libraries are
+// loaded already; their functions are looked up rather than linked, so the
+// tests need no toolkit headers of their own. False when they are not there.
 TEST(CentredPosition, CentresOnTheRectAndStaysInsideTheWorkArea)
 {
     const wxRect area(0, 30, 1920, 1050);  // a panel along the top
@@ -85,6 +90,32 @@ TEST_F(PlacedWindow, GivesUpAfterAFewMoves)
         testsupport::RunToolkitFor(200);
     }
     EXPECT_EQ(window->GetPosition(), wxPoint(15, 20));
+}
+
+// While a window manager frames a new window, the window's size passes
+// through smaller values and its position moves with it; the frame's
+// thickness is known only then. Whatever comes last, a move or a size
+// change, the whole window ends centred on its owner inside the work area.
+TEST_F(PlacedWindow, EndsInsideTheWorkAreaWhenItsSizeSettlesAfterTheMoves)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    // Owned by a window in the work area's bottom-right corner: the placed
+    // window is pushed against both edges.
+    owner->SetSize(area.GetRight() - 250, area.GetBottom() - 150, 250, 150);
+    testsupport::FlushEvents();
+    wxPlotPlaceCentredOn(window, owner->GetScreenRect());
+    const wxSize size = window->GetSize();
+    window->Show();
+    testsupport::FlushEvents();
+    // Framing: smaller for a moment, set down lower, then the whole size
+    // with the frame, and no further move.
+    window->SetSize(area.GetRight() - 200, area.GetBottom() - 100, size.x / 2, size.y / 2);
+    testsupport::RunToolkitFor(300);
+    window->SetSize(size.x + 2, size.y + 25);
+    testsupport::RunToolkitFor(400);
+    const wxRect outer(window->GetPosition(), window->GetSize());
+    EXPECT_TRUE(area.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+    EXPECT_EQ(outer.GetPosition(), Centred());
 }
 
 }  // namespace
