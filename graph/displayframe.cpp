@@ -310,7 +310,16 @@ wxSize DisplayFrame::MinimumPlotSize() const
     const wxSize plot = m_plotCtrl->GetClientSize();
     if (area.width <= MIN_PLOT_AREA_SIDE || area.height <= MIN_PLOT_AREA_SIDE)
         return wxSize();
-    wxSize size(plot.x - area.width + MIN_PLOT_AREA_SIDE, plot.y - area.height + MIN_PLOT_AREA_SIDE);
+    // The title and the x label are centred over the area, the y label
+    // beside it: an area as wide as they are long keeps them whole.
+    wxSize least(MIN_PLOT_AREA_SIDE, MIN_PLOT_AREA_SIDE);
+    if (m_plotCtrl->GetShowPlotTitle())
+        least.x = std::max(least.x, m_plotCtrl->GetPlotTitleRect().width);
+    if (m_plotCtrl->GetShowXAxisLabel())
+        least.x = std::max(least.x, m_plotCtrl->GetXAxisLabelRect().width);
+    if (m_plotCtrl->GetShowYAxisLabel())
+        least.y = std::max(least.y, m_plotCtrl->GetYAxisLabelRect().height);
+    wxSize size(plot.x - area.width + least.x, plot.y - area.height + least.y);
     // The scroll bars need their own length beside each other's thickness.
     const wxScrollBar* xBar = m_plotCtrl->GetXScrollBar();
     const wxScrollBar* yBar = m_plotCtrl->GetYScrollBar();

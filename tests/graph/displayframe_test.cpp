@@ -294,6 +294,75 @@ TEST_F(DisplayFrameTest, ShrunkToNothingTheWindowStillHoldsThePlotsLayout)
     EXPECT_EQ(diagnostics.Text(), "");
 }
 
+namespace {
+
+// The first and last columns (or rows, when `rows`) of an image holding ink:
+// a pixel darker than mid grey. {-1, -1} when there is none.
+std::pair<int, int> InkExtent(const wxImage& image, bool rows)
+{
+    std::pair<int, int> extent(-1, -1);
+    const int along = rows ? image.GetHeight() : image.GetWidth();
+    const int across = rows ? image.GetWidth() : image.GetHeight();
+    for (int i = 0; i < along; ++i) {
+        for (int j = 0; j < across; ++j) {
+            const int x = rows ? j : i;
+            const int y = rows ? i : j;
+            if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128) {
+                if (extent.first < 0)
+                    extent.first = i;
+                extent.second = i;
+                break;
+            }
+        }
+    }
+    return extent;
+}
+
+}  // namespace
+
+// Shrunk as far as it goes, the window shows its title, both axis labels
+// whole: the ink of each on the screen spans the text's whole length.
+TEST_F(DisplayFrameTest, ShrunkToItsMinimumTheTitleAndLabelsAreWhole)
+{
+    frame->SetSize(wxSize(1, 1));
+    testsupport::RunToolkitFor(300);
+    plot->Refresh();
+    testsupport::RunToolkitFor(300);
+    const wxSize client = plot->GetClientSize();
+    const int bar = plot->GetYScrollBar()->GetSize().x;
+    const wxRect plain(0, 0, client.x - bar, client.y - bar);
+    const wxRect yLabel = plot->GetYAxisLabelRect();
+    // Right of the y label, so that its ink does not count for the others.
+    const int left = yLabel.GetRight() + 1;
+    const struct {
+        const char* what;
+        wxRect band;
+        bool rows;
+        int length;
+    } texts[] = {
+        {"title", wxRect(left, plot->GetPlotTitleRect().y, plain.width - left, plot->GetPlotTitleRect().height), false,
+         plot->GetPlotTitleRect().width},
+        {"x label", wxRect(left, plot->GetXAxisLabelRect().y, plain.width - left, plot->GetXAxisLabelRect().height),
+         false, plot->GetXAxisLabelRect().width},
+        {"y label", wxRect(yLabel.x, 0, yLabel.width, plain.height), true, yLabel.height},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.what);
+        const wxRect band = text.band.Intersect(plain);
+        ASSERT_FALSE(band.IsEmpty());
+        const wxImage shown = testsupport::ShownPixels(plot, band);
+        if (!shown.IsOk())
+            GTEST_SKIP() << "the display's pixels cannot be read back";
+        const std::pair<int, int> ink = InkExtent(shown, text.rows);
+        ASSERT_GE(ink.first, 0) << "no ink";
+        // Side bearings aside, the ink is as long as the text.
+        EXPECT_GE(ink.second - ink.first + 1, text.length - 4);
+        // And does not run into the window's edge or a scroll bar.
+        EXPECT_GT(ink.first, 0);
+        EXPECT_LT(ink.second, (text.rows ? band.height : band.width) - 1);
+    }
+}
+
 TEST_F(DisplayFrameTest, FontsStartLargerThanThePlotDefaults)
 {
     wxPlotCtrl* fresh = new wxPlotCtrl(frame);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/image.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -47,6 +48,11 @@ void DestroyNow(wxWindow* window);
 
 // The colour of one pixel of a bitmap.
 wxColour PixelAt(const wxBitmap& bitmap, int x, int y);
+
+// What the display shows of a rectangle of a window's client area, read back
+// from the display as a screenshot is; an empty image when the display's
+// pixels cannot be read.
+wxImage ShownPixels(wxWindow* win, const wxRect& rect);
 
 // Counts the pixels of a bitmap (or of a sub-rectangle) that have a colour.
 int CountPixels(const wxBitmap& bitmap, const wxColour& colour);

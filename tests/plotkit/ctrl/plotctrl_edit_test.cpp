@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <dlfcn.h>
-
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -304,44 +302,6 @@ TEST_F(RealEditFixture, RealPointerPressInTheMarginEndsTheEditAndGivesTheAreaThe
 
 namespace {
 
-// What the display shows of a rectangle of a window's client area, read
-// back from the display's root window as a screenshot is (the toolkit's
-// screen device context gives what the window last drew through it, not what
-// is shown). The display's libraries are loaded already; their functions
-// are looked up rather than linked. An empty image when they are not there.
-wxImage ShownPixels(wxWindow* win, const wxRect& rect)
-{
-    using Root = void* (*)();
-    using FromWindow = void* (*)(void*, int, int, int, int);
-    using Pixels = unsigned char* (*)(const void*);
-    using Int = int (*)(const void*);
-    using Unref = void (*)(void*);
-    const auto root = reinterpret_cast<Root>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
-    const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
-    const auto pixels = reinterpret_cast<Pixels>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
-    const auto stride = reinterpret_cast<Int>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
-    const auto channels = reinterpret_cast<Int>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
-    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    if (!root || !fromWindow || !pixels || !stride || !channels || !unref)
-        return wxImage();
-    const wxPoint at = win->ClientToScreen(rect.GetPosition());
-    void* pixbuf = fromWindow(root(), at.x, at.y, rect.width, rect.height);
-    if (!pixbuf)
-        return wxImage();
-    wxImage image(rect.width, rect.height);
-    const unsigned char* data = pixels(pixbuf);
-    const int rowStride = stride(pixbuf);
-    const int n = channels(pixbuf);
-    for (int y = 0; y < rect.height; ++y) {
-        for (int x = 0; x < rect.width; ++x) {
-            const unsigned char* p = data + y * rowStride + x * n;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    }
-    unref(pixbuf);
-    return image;
-}
-
 // The number of pixels in which two images of one size differ.
 int DifferingPixels(const wxImage& a, const wxImage& b)
 {
@@ -357,12 +317,12 @@ int DifferingPixels(const wxImage& a, const wxImage& b)
 // least `pixels` pixels, for about a second; returns what it shows then.
 wxImage WaitForPixels(wxWindow* win, const wxRect& rect, const wxImage& from, int pixels)
 {
-    wxImage shown = ShownPixels(win, rect);
+    wxImage shown = testsupport::ShownPixels(win, rect);
     for (int i = 0; i < 100 && DifferingPixels(shown, from) < pixels; ++i) {
         wxMilliSleep(10);
         wxTheApp->Yield(true);
         FlushEvents();
-        shown = ShownPixels(win, rect);
+        shown = testsupport::ShownPixels(win, rect);
     }
     return shown;
 }
@@ -386,7 +346,7 @@ TEST_F(RealEditFixture, TheEditorIsSeenOverTheTextAndShowsWhatIsTyped)
         SCOPED_TRACE(item.what);
         PaintAndWait(plot);
         const wxRect label = (plot->*item.rect)();
-        const wxImage before = ShownPixels(plot, label);
+        const wxImage before = testsupport::ShownPixels(plot, label);
         if (!before.IsOk())
             GTEST_SKIP() << "the display's pixels cannot be read back";
         if (!OpenWithDoubleClick(label))
@@ -403,7 +363,7 @@ TEST_F(RealEditFixture, TheEditorIsSeenOverTheTextAndShowsWhatIsTyped)
         EXPECT_GE(DifferingPixels(opened, label0), enough) << "the field is not seen over the text";
 
         // The text starts at the field's left, not where the label was.
-        const wxImage field0 = ShownPixels(plot, field);
+        const wxImage field0 = testsupport::ShownPixels(plot, field);
         sim.Text("QQQ");
         WaitFor([&] { return Editor() && Editor()->GetValue() == "QQQ"; });
         const wxImage typed = WaitForPixels(plot, field, field0, 20);
