@@ -81,14 +81,19 @@ wxPoint wxPlotCentredPosition(const wxSize& size, const wxRect& rect, const wxRe
     return wxPoint(x, y);
 }
 
+wxRect wxPlotWorkAreaOf(const wxRect& rect, const wxWindow* fallback)
+{
+    int display = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    if (display == wxNOT_FOUND && fallback)
+        display = wxDisplay::GetFromWindow(fallback);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+}
+
 void wxPlotPlaceCentredOn(wxTopLevelWindow* window, const wxRect& rect)
 {
     if (!window)
         return;
-    int display = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    if (display == wxNOT_FOUND)
-        display = wxDisplay::GetFromWindow(window);
-    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect workArea = wxPlotWorkAreaOf(rect, window);
     window->Move(wxPlotCentredPosition(window->GetSize(), rect, workArea));
 
     const std::shared_ptr<PlaceKeeper> keeper = std::make_shared<PlaceKeeper>(window, rect, workArea);

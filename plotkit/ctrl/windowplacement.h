@@ -6,11 +6,16 @@
 #include <wx/gdicmn.h>
 
 class wxTopLevelWindow;
+class wxWindow;
 
 // The top-left corner that centres a window of the given size on rect, moved
 // just enough to keep it inside workArea; where it is larger than the work
 // area, its top-left corner stays inside.
 wxPoint wxPlotCentredPosition(const wxSize& size, const wxRect& rect, const wxRect& workArea);
+
+// The work area of the display that holds the centre of rect (in screen
+// coordinates); of the display of fallback when no display holds it.
+wxRect wxPlotWorkAreaOf(const wxRect& rect, const wxWindow* fallback = NULL);
 
 // Moves window (at its final size, not yet shown) to be centred on rect in
 // screen coordinates, inside the work area of the display that holds the

@@ -769,13 +769,11 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     EXPECT_EQ(preview->GetTitle(), "Plot print preview");
     // The graph window still takes input.
     EXPECT_TRUE(frame->IsEnabled());
-    // At 600 x 650 (or the display, when smaller; and no narrower than its
-    // control bar), centred on the graph window as far as the display allows.
+    // Large enough for the whole page (within the display), centred on the
+    // graph window as far as the display allows.
     testsupport::FlushEvents();
     const wxRect display = wxGetClientDisplayRect();
-    const wxSize size(std::max(std::min(display.width, 600), preview->GetMinSize().x),
-                      std::min(display.height, 650));
-    EXPECT_EQ(preview->GetSize(), size);
+    const wxSize size = preview->GetSize();
     const wxRect window = frame->GetScreenRect();
     const int x = std::max(display.x, std::min(window.x + (window.width - size.x) / 2, display.GetRight() + 1 - size.x));
     const int y = std::max(display.y, std::min(window.y + (window.height - size.y) / 2, display.GetBottom() + 1 - size.y));
@@ -791,6 +789,34 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     }
     EXPECT_NEAR(preview->GetRect().x, x, 2);
     EXPECT_NEAR(preview->GetRect().y, y, 2);
+    preview->Destroy();
+    testsupport::FlushEvents();
+}
+
+// The preview opens showing a whole page at its first zoom, inside the work
+// area, and says nothing on the console while it opens.
+TEST_F(DisplayFrameTest, PrintPreviewShowsAWholePageAndWritesNoWarning)
+{
+    std::string written;
+    {
+        testsupport::StderrCapture capture;
+        Menu(DF::ID_PRINT_PREVIEW);
+        testsupport::RunToolkitFor(500);
+        written = capture.Text();
+    }
+    EXPECT_EQ(written, "");
+    wxPreviewFrame* preview = testsupport::FindTopLevel<wxPreviewFrame>();
+    ASSERT_NE(preview, nullptr);
+    wxPreviewCanvas* canvas = nullptr;
+    for (wxWindow* child : preview->GetChildren()) {
+        if (wxPreviewCanvas* found = dynamic_cast<wxPreviewCanvas*>(child))
+            canvas = found;
+    }
+    ASSERT_NE(canvas, nullptr);
+    const wxSize page = canvas->GetVirtualSize();
+    EXPECT_GE(canvas->GetClientSize().x, page.x);
+    EXPECT_GE(canvas->GetClientSize().y, page.y);
+    EXPECT_TRUE(wxGetClientDisplayRect().Contains(preview->GetRect()));
     preview->Destroy();
     testsupport::FlushEvents();
 }

@@ -79,6 +79,47 @@ wxImage ShownPixels(wxWindow* win, const wxRect& rect)
     return image;
 }
 
+StderrCapture::StderrCapture()
+{
+    std::fflush(stderr);
+    m_file = std::tmpfile();
+    if (!m_file)
+        return;
+    m_saved = dup(2);
+    if (m_saved < 0 || dup2(fileno(m_file), 2) < 0) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+StderrCapture::~StderrCapture()
+{
+    Stop();
+}
+
+void StderrCapture::Stop()
+{
+    if (!m_file)
+        return;
+    std::fflush(stderr);
+    dup2(m_saved, 2);
+    close(m_saved);
+    std::rewind(m_file);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+        m_text.append(buffer, n);
+    std::fclose(m_file);
+    m_file = nullptr;
+    std::fwrite(m_text.data(), 1, m_text.size(), stderr);
+}
+
+const std::string& StderrCapture::Text()
+{
+    Stop();
+    return m_text;
+}
+
 void DestroyNow(wxWindow* window)
 {
     if (!window)

@@ -14,6 +14,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,26 @@ public:
 
 private:
     friend struct GtkDiagnosticsWriter;
+    std::string m_text;
+};
+
+// Everything written to the standard error stream (file descriptor 2) while
+// one of these lives, by any library: the toolkit's, or one below it that
+// prints its complaints itself (pixman's "*** BUG ***"). Text() ends the
+// capture; the text is passed on to the stream then.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    const std::string& Text();
+
+private:
+    void Stop();
+    int m_saved = -1;
+    FILE* m_file = nullptr;
     std::string m_text;
 };
 
