@@ -10,13 +10,9 @@
 
 namespace {
 
-// How long after being placed, and how many times, a window manager's own
-// placement is undone: its moves come within moments of the window being
-// shown; a user's drag comes later.
-const long kKeepMillis = 2000;
-const int kMaxCorrections = 3;
-// Moves that follow each other this closely are one placement.
-const int kSettleMillis = 100;
+const long kKeepMillis = wxPLOT_PLACEMENT_KEEP_MS;
+const int kMaxCorrections = wxPLOT_PLACEMENT_MAX_CORRECTIONS;
+const int kSettleMillis = wxPLOT_PLACEMENT_SETTLE_MS;
 
 // Puts the window back where it was placed once the window manager's moves
 // have settled. Owned by the window's move and size handlers, so it goes with

@@ -8,6 +8,15 @@
 class wxTopLevelWindow;
 class wxWindow;
 
+// How long after being placed, and how many times, a window manager's own
+// placement is undone: its moves come within moments of the window being
+// shown; a user's drag comes later.
+inline constexpr long wxPLOT_PLACEMENT_KEEP_MS = 2000;
+inline constexpr int wxPLOT_PLACEMENT_MAX_CORRECTIONS = 3;
+// Moves and size changes that follow each other this closely are one
+// placement: the window is looked at this long after the last of them.
+inline constexpr int wxPLOT_PLACEMENT_SETTLE_MS = 100;
+
 // The top-left corner that centres a window of the given size on rect, moved
 // just enough to keep it inside workArea; where it is larger than the work
 // area, its top-left corner stays inside.

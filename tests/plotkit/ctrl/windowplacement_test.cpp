@@ -7,11 +7,10 @@
 
 namespace {
 
-// Tells a shown window how thick its frame is, as a window manager does once
-// it has framed it (through the window's _NET_FRAME_EXTENTS property): only
-// then does the window know its whole size. The toolkit's libraries are
-// loaded already; their functions are looked up rather than linked, so the
-// tests need no toolkit headers of their own. False when they are not there.
+// Long enough for the placement's settling timer to have fired, with room
+// for a slow machine.
+const int kSettled = 4 * wxPLOT_PLACEMENT_SETTLE_MS;
+
 TEST(CentredPosition, CentresOnTheRectAndStaysInsideTheWorkArea)
 {
     const wxRect area(0, 30, 1920, 1050);  // a panel along the top
@@ -74,7 +73,7 @@ TEST_F(PlacedWindow, GoesBackWhenAWindowManagerPutsItElsewhere)
     window->Show();
     testsupport::FlushEvents();
     window->Move(0, 0);  // as the window manager would
-    testsupport::RunToolkitFor(400);
+    testsupport::RunToolkitFor(kSettled);
     EXPECT_EQ(window->GetPosition(), Centred());
 }
 
@@ -85,9 +84,9 @@ TEST_F(PlacedWindow, GivesUpAfterAFewMoves)
     wxPlotPlaceCentredOn(window, owner->GetScreenRect());
     window->Show();
     testsupport::FlushEvents();
-    for (int move = 0; move < 6; ++move) {
+    for (int move = 0; move < 2 * wxPLOT_PLACEMENT_MAX_CORRECTIONS; ++move) {
         window->Move(10 + move, 20);
-        testsupport::RunToolkitFor(200);
+        testsupport::RunToolkitFor(2 * wxPLOT_PLACEMENT_SETTLE_MS);
     }
     EXPECT_EQ(window->GetPosition(), wxPoint(15, 20));
 }
@@ -110,9 +109,9 @@ TEST_F(PlacedWindow, EndsInsideTheWorkAreaWhenItsSizeSettlesAfterTheMoves)
     // Framing: smaller for a moment, set down lower, then the whole size
     // with the frame, and no further move.
     window->SetSize(area.GetRight() - 200, area.GetBottom() - 100, size.x / 2, size.y / 2);
-    testsupport::RunToolkitFor(300);
+    testsupport::RunToolkitFor(3 * wxPLOT_PLACEMENT_SETTLE_MS);
     window->SetSize(size.x + 2, size.y + 25);
-    testsupport::RunToolkitFor(400);
+    testsupport::RunToolkitFor(kSettled);
     const wxRect outer(window->GetPosition(), window->GetSize());
     EXPECT_TRUE(area.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
     EXPECT_EQ(outer.GetPosition(), Centred());
