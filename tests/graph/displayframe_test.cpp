@@ -1,5 +1,6 @@
 #include "graph/displayframe.h"
 
+#include "support/graphwindow.h"
 #include "support/testsupport.h"
 
 #include <wx/display.h>
@@ -839,6 +840,58 @@ TEST_F(DisplayFrameTest, ExitClosesTheWindow)
     testsupport::FlushEvents();
     EXPECT_FALSE(ref);
     frame = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Zoomed by keys as soon as it opens, a graph window's scroll bars show the
+// view's share of the whole: thumbs a fraction of the bars' lengths, in the
+// bars' settings and on the display.
+TEST(GraphWindowScrollBars, ThumbsShowTheViewsShareAfterKeyZooms)
+{
+    for (const char* keys : {"eee", "dddd"}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(keys) + " round " + std::to_string(round));
+            DisplayFrame* frame = testsupport::NewGraphWindow({0, 1, 2, 3, 4}, {0, 10, 25, 30, 50});
+            wxPlotCtrl* plot = frame->GetPlotCtrl();
+            for (const char* key = keys; *key; ++key) {
+                wxKeyEvent e(wxEVT_CHAR);
+                e.m_keyCode = e.m_uniChar = *key;
+                e.SetEventObject(plot->GetAreaWindow());
+                plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(e);
+                testsupport::FlushEvents();
+            }
+            testsupport::RunToolkitFor(100);
+            const wxRect2DDouble view = plot->GetViewRect();
+            const wxRect2DDouble whole = plot->GetCurveBoundingRect();
+            for (const wxScrollBar* bar : {plot->GetXScrollBar(), plot->GetYScrollBar()}) {
+                const bool x = bar == plot->GetXScrollBar();
+                const double share = x ? view.m_width / whole.m_width : view.m_height / whole.m_height;
+                ASSERT_GT(bar->GetRange(), 0);
+                EXPECT_NEAR(double(bar->GetThumbSize()) / bar->GetRange(), std::min(1.0, share), 0.02)
+                    << (x ? "x" : "y") << " thumb " << bar->GetThumbSize() << " of " << bar->GetRange();
+                // As the display shows it: the slider's run of dark pixels
+                // along the bar's middle line.
+                wxScrollBar* shownBar = const_cast<wxScrollBar*>(bar);
+                const wxSize size = shownBar->GetClientSize();
+                const wxImage line = testsupport::ShownPixels(
+                    shownBar, x ? wxRect(0, size.y / 2, size.x, 1) : wxRect(size.x / 2, 0, 1, size.y));
+                if (!line.IsOk())
+                    continue;
+                int dark = 0;
+                const int length = x ? size.x : size.y;
+                for (int i = 0; i < length; ++i) {
+                    const int px = x ? i : 0, py = x ? 0 : i;
+                    dark += line.GetRed(px, py) < 160;
+                }
+                EXPECT_LT(dark, length * (std::min(1.0, share) + 0.1))
+                    << (x ? "x" : "y") << " slider " << dark << " of " << length << " px";
+            }
+            testsupport::DestroyNow(frame);
+        }
+    }
 }
 
 }  // namespace
