@@ -310,7 +310,22 @@ wxSize DisplayFrame::MinimumPlotSize() const
     const wxSize plot = m_plotCtrl->GetClientSize();
     if (area.width <= MIN_PLOT_AREA_SIDE || area.height <= MIN_PLOT_AREA_SIDE)
         return wxSize();
-    wxSize size(plot.x - area.width + MIN_PLOT_AREA_SIDE, plot.y - area.height + MIN_PLOT_AREA_SIDE);
+    // The title and the x label are centred over the area: an area as wide
+    // as they are long keeps them whole. The y label is centred beside it in
+    // a column of its own, free from the control's top to the scroll bar:
+    // it may reach past the area's ends into the bands above and below.
+    wxSize least(MIN_PLOT_AREA_SIDE, MIN_PLOT_AREA_SIDE);
+    if (m_plotCtrl->GetShowPlotTitle())
+        least.x = std::max(least.x, m_plotCtrl->GetPlotTitleRect().width);
+    if (m_plotCtrl->GetShowXAxisLabel())
+        least.x = std::max(least.x, m_plotCtrl->GetXAxisLabelRect().width);
+    if (m_plotCtrl->GetShowYAxisLabel()) {
+        const int bar = m_plotCtrl->GetXScrollBar() ? m_plotCtrl->GetXScrollBar()->GetSize().y : 0;
+        const int above = area.y;
+        const int below = plot.y - bar - area.GetBottom() - 1;
+        least.y = std::max(least.y, m_plotCtrl->GetYAxisLabelRect().height - 2 * std::max(0, std::min(above, below)));
+    }
+    wxSize size(plot.x - area.width + least.x, plot.y - area.height + least.y);
     // The scroll bars need their own length beside each other's thickness.
     const wxScrollBar* xBar = m_plotCtrl->GetXScrollBar();
     const wxScrollBar* yBar = m_plotCtrl->GetYScrollBar();

@@ -130,6 +130,50 @@ double NextStep(double step)
     return step * (lead > 1.5 && lead < 3.5 ? 2.5 : 2.0);
 }
 
+// The candidate before a step in the 1, 2, 5 sequence.
+double PreviousStep(double step)
+{
+    const double lead = step / std::pow(10.0, DecimalExponent(step));
+    return step / (lead > 3.5 ? 2.5 : 2.0);
+}
+
+// How many multiples of step lie in the view [lo, lo + extent]; lo + extent
+// itself may have rounded past the view's end.
+double TicksWithin(double lo, double extent, double step)
+{
+    const double first = std::ceil(lo / step);
+    double last = std::floor((lo + extent) / step);
+    while (last >= first && last * step - lo > extent)
+        last -= 1.0;
+    return last - first + 1.0;
+}
+
+// A step that puts at least two ticks in the view where the search's step
+// (stopped at a few spacings of doubles, or coarse for an axis short for its
+// labels) puts fewer, with room for their labels (fits); step as it is when
+// there is none. Finer steps of the 1, 2, 5 sequence first, down to
+// minStep; past that the spacing of the doubles themselves, doubled while
+// two ticks still fit: every multiple of it is a double, so no two ticks
+// round onto one value.
+template <class Fits>
+double StepForTwoTicks(double lo, double extent, double step, double minStep, double maxAbs, const Fits& fits)
+{
+    if (TicksWithin(lo, extent, step) >= 2.0)
+        return step;
+    for (double finer = PreviousStep(step); finer >= minStep && fits(finer); finer = PreviousStep(finer)) {
+        if (TicksWithin(lo, extent, finer) >= 2.0)
+            return finer;
+    }
+    // The spacing of doubles at the view's largest magnitude is a multiple
+    // of the spacing anywhere nearer zero.
+    double spacing = std::nextafter(maxAbs, HUGE_VAL) - maxAbs;
+    if (!std::isfinite(spacing) || !(spacing > 0.0) || TicksWithin(lo, extent, spacing) < 2.0)
+        return step;
+    while (std::isfinite(2.0 * spacing) && TicksWithin(lo, extent, 2.0 * spacing) >= 2.0)
+        spacing *= 2.0;
+    return fits(spacing) ? spacing : step;
+}
+
 } // namespace
 
 void wxPlotCtrl::AutoCalcTicks(bool xAxis)
@@ -226,6 +270,22 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
     if (!tried) {
         count = 0;
         return;
+    }
+
+    // An axis that spans two values or more shows two labels at least.
+    const double extent = xAxis ? m_viewRect.m_width : m_viewRect.m_height;
+    // Neighbouring labels keep a character apart on the x axis, a line on
+    // the y axis.
+    const auto fits = [&](double candidate) {
+        const double gap = candidate * ext / extent;
+        if (!xAxis)
+            return gap >= ch;
+        return gap >= (LabelChars(LabelStyle::ForStep(candidate, maxAbs, exponentRange), magnitude) + 1) * cw;
+    };
+    const double two = StepForTwoTicks(lo, extent, step, minStep, maxAbs, fits);
+    if (two != step) {
+        step = two;
+        style = LabelStyle::ForStep(step, maxAbs, exponentRange);
     }
 
     // Neighbours must never read alike: more digits, else (the values

@@ -1,5 +1,7 @@
 #include "plotkit/ctrl/plotprintout.h"
 
+#include <algorithm>
+
 #include <wx/cmndata.h>
 #include <wx/display.h>
 #include <wx/intl.h>
@@ -166,6 +168,58 @@ bool wxPlotPrintout::Print(wxPrinterBase& printer, bool prompt)
     return error == wxPRINTER_NO_ERROR;
 }
 
+namespace {
+
+// The border the preview frame's sizer keeps around its control bar and its
+// canvas, and the least height of page a squeezed preview shows.
+const int kPreviewBorder = 5;
+const int kLeastPageStrip = 150;
+
+// The preview's page canvas holds the page and its margins at the preview's
+// zoom; the frame around it takes the rest of its size.
+wxSize PreviewFrameSizeFor(wxPreviewFrame* frame, wxPrintPreview* preview)
+{
+    frame->Layout();
+    wxPreviewCanvas* canvas = preview->GetCanvas();
+    const wxSize page = canvas->GetVirtualSize();
+    const wxSize shown = canvas->GetClientSize();
+    const wxSize least = frame->GetBestSize();
+    wxSize size = frame->GetSize() + (page - shown);
+    size.IncTo(wxSize(least.x, 0));
+    return size;
+}
+
+} // namespace
+
+void wxPlotPrintout::FitPreviewToPage(wxPreviewFrame* frame, wxPrintPreview* preview, const wxRect& workArea)
+{
+    // While the window manager maps the frame, GTK may lay it out at its
+    // least size first: that size holds the control bar's buttons whole
+    // (beside the sizer's borders) and a strip of the page.
+    if (wxPreviewControlBar* bar = frame->GetControlBar()) {
+        const wxSize buttons = bar->GetBestSize();
+        frame->SetMinClientSize(
+            wxSize(buttons.x + 2 * kPreviewBorder, buttons.y + 4 * kPreviewBorder + kLeastPageStrip));
+    }
+    // Laid out once at some size, for the canvas to tell how much of the page
+    // it shows at that size.
+    frame->SetSize(frame->GetBestSize().x, std::max(frame->GetBestSize().y, workArea.height / 2));
+    wxSize size = PreviewFrameSizeFor(frame, preview);
+    // A page that the work area cannot hold at the preview's zoom is shown
+    // smaller, whole.
+    for (int zoom = preview->GetZoom(); (size.x > workArea.width || size.y > workArea.height) && zoom > 10;) {
+        zoom = std::max(10, zoom - 5);
+        preview->SetZoom(zoom);
+        size = PreviewFrameSizeFor(frame, preview);
+    }
+    if (wxPreviewControlBar* bar = frame->GetControlBar())
+        bar->SetZoomControl(preview->GetZoom());
+    size.IncTo(frame->GetMinSize());
+    size.DecTo(workArea.GetSize());
+    frame->SetSize(size);
+    frame->Layout();
+}
+
 bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
 {
     if (!m_plotWin)
@@ -182,18 +236,13 @@ bool wxPlotPrintout::ShowPreview(const wxString& frameTitle)
         return false;
     }
 
-    const wxRect display = wxGetClientDisplayRect();
-    const wxSize size(wxMin(display.width, 600), wxMin(display.height, 650));
-    wxPreviewFrame* frame = new wxPreviewFrame(preview, m_plotWin, frameTitle, wxDefaultPosition,
-                                               size, wxDEFAULT_FRAME_STYLE, "frame");
-    // Initialize() alone would make the preview app-modal. Initialising lays
-    // the frame out afresh (on GTK down to its control bar), so the size and
-    // the placement are applied after it.
-    // The width does not go below what the control bar needs, so none of its
-    // buttons is cut off.
+    wxWindow* parent = DialogParent();
+    wxPreviewFrame* frame = new wxPreviewFrame(preview, m_plotWin, frameTitle, wxDefaultPosition, wxDefaultSize,
+                                               wxDEFAULT_FRAME_STYLE, "frame");
+    // Initialize() alone would make the preview app-modal.
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
-    frame->SetSize(size);
-    wxPlotPlaceCentredOn(frame, DialogParent()->GetScreenRect());
+    FitPreviewToPage(frame, preview, wxPlotWorkAreaOf(parent->GetScreenRect(), parent));
+    wxPlotPlaceCentredOn(frame, parent->GetScreenRect());
     frame->Show(true);
     return true;
 }

@@ -31,8 +31,12 @@ public:
     // The same on a printer of the caller's choice (a PostScript printer
     // writes to a file without any dialog when prompt is false).
     bool Print(wxPrinterBase& printer, bool prompt);
-    // Opens a non-modal preview frame over the plot control.
+    // Opens a non-modal preview frame over the plot control, large enough
+    // to show the whole page within the work area.
     bool ShowPreview(const wxString& frameTitle);
+    // Sizes a preview frame to show its whole page, lowering the preview's
+    // zoom where workArea cannot hold the page at it.
+    static void FitPreviewToPage(wxPreviewFrame* frame, wxPrintPreview* preview, const wxRect& workArea);
     // The print dialog and the page-setup dialog; true when confirmed.
     bool ShowPrinterSetup();
     bool ShowPageSetup();

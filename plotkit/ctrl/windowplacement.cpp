@@ -10,16 +10,13 @@
 
 namespace {
 
-// How long after being placed, and how many times, a window manager's own
-// placement is undone: its moves come within moments of the window being
-// shown; a user's drag comes later.
-const long kKeepMillis = 2000;
-const int kMaxCorrections = 3;
-// Moves that follow each other this closely are one placement.
-const int kSettleMillis = 100;
+const long kKeepMillis = wxPLOT_PLACEMENT_KEEP_MS;
+const int kMaxCorrections = wxPLOT_PLACEMENT_MAX_CORRECTIONS;
+const int kSettleMillis = wxPLOT_PLACEMENT_SETTLE_MS;
 
 // Puts the window back where it was placed once the window manager's moves
-// have settled. Owned by the window's move handler, so it goes with it.
+// have settled. Owned by the window's move and size handlers, so it goes with
+// them.
 class PlaceKeeper : public wxTimer {
 public:
     PlaceKeeper(wxTopLevelWindow* window, const wxRect& centreOn, const wxRect& workArea)
@@ -28,9 +25,12 @@ public:
     {
     }
 
-    void OnMoved()
+    // A move or a new size: the window manager framing the window (its
+    // frame's thickness is known only then, and the window's whole size with
+    // it) or the user, later.
+    void OnChanged()
     {
-        if (m_corrections < kMaxCorrections && wxGetLocalTimeMillis() <= m_until && m_window->IsShown())
+        if (m_corrections < kMaxCorrections && !Expired() && m_window->IsShown())
             StartOnce(kSettleMillis);
     }
 
@@ -39,10 +39,15 @@ public:
         if (m_window->IsMaximized() || m_window->IsFullScreen() || m_window->IsIconized())
             return;
         // While the window manager frames the window its size passes through
-        // odd values; only a window of at least its placed size is moved.
+        // odd values: a window smaller than it was placed is looked at again
+        // once its size has settled, however that ends (the last change may
+        // be a size alone, with no move after it).
         const wxSize size = m_window->GetSize();
-        if (size.x < m_size.x || size.y < m_size.y)
+        if (size.x < m_size.x || size.y < m_size.y) {
+            if (!Expired())
+                StartOnce(kSettleMillis);
             return;
+        }
         const wxPoint wanted = wxPlotCentredPosition(size, m_centreOn, m_workArea);
         if (m_window->GetPosition() == wanted)
             return;
@@ -51,6 +56,8 @@ public:
     }
 
 private:
+    bool Expired() const { return wxGetLocalTimeMillis() > m_until; }
+
     wxTopLevelWindow* m_window;
     wxRect m_centreOn;
     wxRect m_workArea;
@@ -70,19 +77,28 @@ wxPoint wxPlotCentredPosition(const wxSize& size, const wxRect& rect, const wxRe
     return wxPoint(x, y);
 }
 
+wxRect wxPlotWorkAreaOf(const wxRect& rect, const wxWindow* fallback)
+{
+    int display = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    if (display == wxNOT_FOUND && fallback)
+        display = wxDisplay::GetFromWindow(fallback);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+}
+
 void wxPlotPlaceCentredOn(wxTopLevelWindow* window, const wxRect& rect)
 {
     if (!window)
         return;
-    int display = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    if (display == wxNOT_FOUND)
-        display = wxDisplay::GetFromWindow(window);
-    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect workArea = wxPlotWorkAreaOf(rect, window);
     window->Move(wxPlotCentredPosition(window->GetSize(), rect, workArea));
 
     const std::shared_ptr<PlaceKeeper> keeper = std::make_shared<PlaceKeeper>(window, rect, workArea);
     window->Bind(wxEVT_MOVE, [keeper](wxMoveEvent& event) {
         event.Skip();
-        keeper->OnMoved();
+        keeper->OnChanged();
+    });
+    window->Bind(wxEVT_SIZE, [keeper](wxSizeEvent& event) {
+        event.Skip();
+        keeper->OnChanged();
     });
 }

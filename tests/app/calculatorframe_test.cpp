@@ -416,6 +416,7 @@ TEST_F(CalculatorFrameTest, AddStoresTwoDecimalValuesInAscendingOrder)
         {"0.125", "1", "0.13"},  // an exact half goes up
         {"2.675", "2", "2.67"},  // stored just below the half
         {"  5", "-1.5", "5.00"},  // leading spaces are fine
+        {"0x10", "7", "16.00"},   // and so is the C library's hexadecimal
         {"1e-1", "1e2", "0.10"},
         {"-0.001", "0", "0.00"},
     };
@@ -426,7 +427,7 @@ TEST_F(CalculatorFrameTest, AddStoresTwoDecimalValuesInAscendingOrder)
         EXPECT_TRUE(frame->GetForceEntry()->IsEmpty()) << c.displacement;
     }
     EXPECT_EQ(Points(), (Rows{{"0.00", "0.00"}, {"0.10", "100.00"}, {"0.13", "1.00"},
-                              {"2.67", "2.00"}, {"3.14", "20.00"}, {"5.00", "-1.50"}}));
+                              {"2.67", "2.00"}, {"3.14", "20.00"}, {"5.00", "-1.50"}, {"16.00", "7.00"}}));
     // The keys are the doubles read back from the two-decimal texts.
     EXPECT_EQ(frame->GetPoints().count(3.14), 1u);
     EXPECT_EQ(frame->GetPoints().at(0.13).force, 1.0);

@@ -1,5 +1,6 @@
 #include "graph/displayframe.h"
 
+#include "support/graphwindow.h"
 #include "support/testsupport.h"
 
 #include <wx/display.h>
@@ -292,6 +293,75 @@ TEST_F(DisplayFrameTest, ShrunkToNothingTheWindowStillHoldsThePlotsLayout)
         EXPECT_GE(plot->GetYScrollBar()->GetSize().y, plot->GetYScrollBar()->GetBestSize().y) << at;
     }
     EXPECT_EQ(diagnostics.Text(), "");
+}
+
+namespace {
+
+// The first and last columns (or rows, when `rows`) of an image holding ink:
+// a pixel darker than mid grey. {-1, -1} when there is none.
+std::pair<int, int> InkExtent(const wxImage& image, bool rows)
+{
+    std::pair<int, int> extent(-1, -1);
+    const int along = rows ? image.GetHeight() : image.GetWidth();
+    const int across = rows ? image.GetWidth() : image.GetHeight();
+    for (int i = 0; i < along; ++i) {
+        for (int j = 0; j < across; ++j) {
+            const int x = rows ? j : i;
+            const int y = rows ? i : j;
+            if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128) {
+                if (extent.first < 0)
+                    extent.first = i;
+                extent.second = i;
+                break;
+            }
+        }
+    }
+    return extent;
+}
+
+}  // namespace
+
+// Shrunk as far as it goes, the window shows its title, both axis labels
+// whole: the ink of each on the screen spans the text's whole length.
+TEST_F(DisplayFrameTest, ShrunkToItsMinimumTheTitleAndLabelsAreWhole)
+{
+    frame->SetSize(wxSize(1, 1));
+    testsupport::RunToolkitFor(300);
+    plot->Refresh();
+    testsupport::RunToolkitFor(300);
+    const wxSize client = plot->GetClientSize();
+    const int bar = plot->GetYScrollBar()->GetSize().x;
+    const wxRect plain(0, 0, client.x - bar, client.y - bar);
+    const wxRect yLabel = plot->GetYAxisLabelRect();
+    // Right of the y label, so that its ink does not count for the others.
+    const int left = yLabel.GetRight() + 1;
+    const struct {
+        const char* what;
+        wxRect band;
+        bool rows;
+        int length;
+    } texts[] = {
+        {"title", wxRect(left, plot->GetPlotTitleRect().y, plain.width - left, plot->GetPlotTitleRect().height), false,
+         plot->GetPlotTitleRect().width},
+        {"x label", wxRect(left, plot->GetXAxisLabelRect().y, plain.width - left, plot->GetXAxisLabelRect().height),
+         false, plot->GetXAxisLabelRect().width},
+        {"y label", wxRect(yLabel.x, 0, yLabel.width, plain.height), true, yLabel.height},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.what);
+        const wxRect band = text.band.Intersect(plain);
+        ASSERT_FALSE(band.IsEmpty());
+        const wxImage shown = testsupport::ShownPixels(plot, band);
+        if (!shown.IsOk())
+            GTEST_SKIP() << "the display's pixels cannot be read back";
+        const std::pair<int, int> ink = InkExtent(shown, text.rows);
+        ASSERT_GE(ink.first, 0) << "no ink";
+        // Side bearings aside, the ink is as long as the text.
+        EXPECT_GE(ink.second - ink.first + 1, text.length - 4);
+        // And does not run into the window's edge or a scroll bar.
+        EXPECT_GT(ink.first, 0);
+        EXPECT_LT(ink.second, (text.rows ? band.height : band.width) - 1);
+    }
 }
 
 TEST_F(DisplayFrameTest, FontsStartLargerThanThePlotDefaults)
@@ -700,13 +770,11 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     EXPECT_EQ(preview->GetTitle(), "Plot print preview");
     // The graph window still takes input.
     EXPECT_TRUE(frame->IsEnabled());
-    // At 600 x 650 (or the display, when smaller; and no narrower than its
-    // control bar), centred on the graph window as far as the display allows.
+    // Large enough for the whole page (within the display), centred on the
+    // graph window as far as the display allows.
     testsupport::FlushEvents();
     const wxRect display = wxGetClientDisplayRect();
-    const wxSize size(std::max(std::min(display.width, 600), preview->GetMinSize().x),
-                      std::min(display.height, 650));
-    EXPECT_EQ(preview->GetSize(), size);
+    const wxSize size = preview->GetSize();
     const wxRect window = frame->GetScreenRect();
     const int x = std::max(display.x, std::min(window.x + (window.width - size.x) / 2, display.GetRight() + 1 - size.x));
     const int y = std::max(display.y, std::min(window.y + (window.height - size.y) / 2, display.GetBottom() + 1 - size.y));
@@ -722,6 +790,34 @@ TEST_F(DisplayFrameTest, PrintPreviewOpensANonModalFrame)
     }
     EXPECT_NEAR(preview->GetRect().x, x, 2);
     EXPECT_NEAR(preview->GetRect().y, y, 2);
+    preview->Destroy();
+    testsupport::FlushEvents();
+}
+
+// The preview opens showing a whole page at its first zoom, inside the work
+// area, and says nothing on the console while it opens.
+TEST_F(DisplayFrameTest, PrintPreviewShowsAWholePageAndWritesNoWarning)
+{
+    std::string written;
+    {
+        testsupport::StderrCapture capture;
+        Menu(DF::ID_PRINT_PREVIEW);
+        testsupport::RunToolkitFor(500);
+        written = capture.Text();
+    }
+    EXPECT_EQ(written, "");
+    wxPreviewFrame* preview = testsupport::FindTopLevel<wxPreviewFrame>();
+    ASSERT_NE(preview, nullptr);
+    wxPreviewCanvas* canvas = nullptr;
+    for (wxWindow* child : preview->GetChildren()) {
+        if (wxPreviewCanvas* found = dynamic_cast<wxPreviewCanvas*>(child))
+            canvas = found;
+    }
+    ASSERT_NE(canvas, nullptr);
+    const wxSize page = canvas->GetVirtualSize();
+    EXPECT_GE(canvas->GetClientSize().x, page.x);
+    EXPECT_GE(canvas->GetClientSize().y, page.y);
+    EXPECT_TRUE(wxGetClientDisplayRect().Contains(preview->GetRect()));
     preview->Destroy();
     testsupport::FlushEvents();
 }
@@ -744,6 +840,58 @@ TEST_F(DisplayFrameTest, ExitClosesTheWindow)
     testsupport::FlushEvents();
     EXPECT_FALSE(ref);
     frame = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Zoomed by keys as soon as it opens, a graph window's scroll bars show the
+// view's share of the whole: thumbs a fraction of the bars' lengths, in the
+// bars' settings and on the display.
+TEST(GraphWindowScrollBars, ThumbsShowTheViewsShareAfterKeyZooms)
+{
+    for (const char* keys : {"eee", "dddd"}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(keys) + " round " + std::to_string(round));
+            DisplayFrame* frame = testsupport::NewGraphWindow({0, 1, 2, 3, 4}, {0, 10, 25, 30, 50});
+            wxPlotCtrl* plot = frame->GetPlotCtrl();
+            for (const char* key = keys; *key; ++key) {
+                wxKeyEvent e(wxEVT_CHAR);
+                e.m_keyCode = e.m_uniChar = *key;
+                e.SetEventObject(plot->GetAreaWindow());
+                plot->GetAreaWindow()->GetEventHandler()->ProcessEvent(e);
+                testsupport::FlushEvents();
+            }
+            testsupport::RunToolkitFor(100);
+            const wxRect2DDouble view = plot->GetViewRect();
+            const wxRect2DDouble whole = plot->GetCurveBoundingRect();
+            for (const wxScrollBar* bar : {plot->GetXScrollBar(), plot->GetYScrollBar()}) {
+                const bool x = bar == plot->GetXScrollBar();
+                const double share = x ? view.m_width / whole.m_width : view.m_height / whole.m_height;
+                ASSERT_GT(bar->GetRange(), 0);
+                EXPECT_NEAR(double(bar->GetThumbSize()) / bar->GetRange(), std::min(1.0, share), 0.02)
+                    << (x ? "x" : "y") << " thumb " << bar->GetThumbSize() << " of " << bar->GetRange();
+                // As the display shows it: the slider's run of dark pixels
+                // along the bar's middle line.
+                wxScrollBar* shownBar = const_cast<wxScrollBar*>(bar);
+                const wxSize size = shownBar->GetClientSize();
+                const wxImage line = testsupport::ShownPixels(
+                    shownBar, x ? wxRect(0, size.y / 2, size.x, 1) : wxRect(size.x / 2, 0, 1, size.y));
+                if (!line.IsOk())
+                    continue;
+                int dark = 0;
+                const int length = x ? size.x : size.y;
+                for (int i = 0; i < length; ++i) {
+                    const int px = x ? i : 0, py = x ? 0 : i;
+                    dark += line.GetRed(px, py) < 160;
+                }
+                EXPECT_LT(dark, length * (std::min(1.0, share) + 0.1))
+                    << (x ? "x" : "y") << " slider " << dark << " of " << length << " px";
+            }
+            testsupport::DestroyNow(frame);
+        }
+    }
 }
 
 }  // namespace

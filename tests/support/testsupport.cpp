@@ -46,6 +46,84 @@ void RunToolkitFor(int milliseconds)
     } while (wxGetLocalTimeMillis() < until);
 }
 
+// Read from the display's root window, as a screenshot is: the toolkit's
+// screen device context gives what a window last drew through it, not what
+// is shown. The display's libraries are loaded already; their functions are
+// looked up rather than linked, so the tests need no toolkit headers.
+wxImage ShownPixels(wxWindow* win, const wxRect& rect)
+{
+    using Root = void* (*)();
+    using FromWindow = void* (*)(void*, int, int, int, int);
+    using Pixels = unsigned char* (*)(const void*);
+    using Int = int (*)(const void*);
+    using Unref = void (*)(void*);
+    const auto root = reinterpret_cast<Root>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    const auto pixels = reinterpret_cast<Pixels>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
+    const auto stride = reinterpret_cast<Int>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
+    const auto channels = reinterpret_cast<Int>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!root || !fromWindow || !pixels || !stride || !channels || !unref)
+        return wxImage();
+    const wxPoint at = win->ClientToScreen(rect.GetPosition());
+    void* pixbuf = fromWindow(root(), at.x, at.y, rect.width, rect.height);
+    if (!pixbuf)
+        return wxImage();
+    wxImage image(rect.width, rect.height);
+    const unsigned char* data = pixels(pixbuf);
+    const int rowStride = stride(pixbuf);
+    const int n = channels(pixbuf);
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            const unsigned char* p = data + y * rowStride + x * n;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    }
+    unref(pixbuf);
+    return image;
+}
+
+StderrCapture::StderrCapture()
+{
+    std::fflush(stderr);
+    m_file = std::tmpfile();
+    if (!m_file)
+        return;
+    m_saved = dup(2);
+    if (m_saved < 0 || dup2(fileno(m_file), 2) < 0) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+StderrCapture::~StderrCapture()
+{
+    Stop();
+}
+
+void StderrCapture::Stop()
+{
+    if (!m_file)
+        return;
+    std::fflush(stderr);
+    dup2(m_saved, 2);
+    close(m_saved);
+    std::rewind(m_file);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+        m_text.append(buffer, n);
+    std::fclose(m_file);
+    m_file = nullptr;
+    std::fwrite(m_text.data(), 1, m_text.size(), stderr);
+}
+
+const std::string& StderrCapture::Text()
+{
+    Stop();
+    return m_text;
+}
+
 void DestroyNow(wxWindow* window)
 {
     if (!window)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/image.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -13,6 +14,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,11 @@ void DestroyNow(wxWindow* window);
 
 // The colour of one pixel of a bitmap.
 wxColour PixelAt(const wxBitmap& bitmap, int x, int y);
+
+// What the display shows of a rectangle of a window's client area, read back
+// from the display as a screenshot is; an empty image when the display's
+// pixels cannot be read.
+wxImage ShownPixels(wxWindow* win, const wxRect& rect);
 
 // Counts the pixels of a bitmap (or of a sub-rectangle) that have a colour.
 int CountPixels(const wxBitmap& bitmap, const wxColour& colour);
@@ -199,6 +206,26 @@ public:
 
 private:
     friend struct GtkDiagnosticsWriter;
+    std::string m_text;
+};
+
+// Everything written to the standard error stream (file descriptor 2) while
+// one of these lives, by any library: the toolkit's, or one below it that
+// prints its complaints itself (pixman's "*** BUG ***"). Text() ends the
+// capture; the text is passed on to the stream then.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    const std::string& Text();
+
+private:
+    void Stop();
+    int m_saved = -1;
+    FILE* m_file = nullptr;
     std::string m_text;
 };
 

@@ -299,3 +299,80 @@ TEST_F(RealEditFixture, RealPointerPressInTheMarginEndsTheEditAndGivesTheAreaThe
     EXPECT_TRUE(WaitFor([&] { return plot->GetZoom().m_y != 20; }));
     EXPECT_DOUBLE_EQ(plot->GetZoom().m_y, 30);
 }
+
+namespace {
+
+// The number of pixels in which two images of one size differ.
+int DifferingPixels(const wxImage& a, const wxImage& b)
+{
+    int count = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+        count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+    return count;
+}
+
+// Runs the loop until the screen in rect of win differs from `from` in at
+// least `pixels` pixels, for about a second; returns what it shows then.
+wxImage WaitForPixels(wxWindow* win, const wxRect& rect, const wxImage& from, int pixels)
+{
+    wxImage shown = testsupport::ShownPixels(win, rect);
+    for (int i = 0; i < 100 && DifferingPixels(shown, from) < pixels; ++i) {
+        wxMilliSleep(10);
+        wxTheApp->Yield(true);
+        FlushEvents();
+        shown = testsupport::ShownPixels(win, rect);
+    }
+    return shown;
+}
+
+} // namespace
+
+// The editor is seen: from the double click on, the field's own pixels (its
+// frame and its selected text) cover the label, and typed letters show in it
+// before Enter.
+TEST_F(RealEditFixture, TheEditorIsSeenOverTheTextAndShowsWhatIsTyped)
+{
+    const struct {
+        const char* what;
+        const wxRect& (wxPlotCtrl::*rect)() const;
+    } items[] = {
+        {"title", &wxPlotCtrl::GetPlotTitleRect},
+        {"x label", &wxPlotCtrl::GetXAxisLabelRect},
+        {"y label", &wxPlotCtrl::GetYAxisLabelRect},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.what);
+        PaintAndWait(plot);
+        const wxRect label = (plot->*item.rect)();
+        const wxImage before = testsupport::ShownPixels(plot, label);
+        if (!before.IsOk())
+            GTEST_SKIP() << "the display's pixels cannot be read back";
+        if (!OpenWithDoubleClick(label))
+            GTEST_SKIP() << "the display delivers no pointer input";
+        ASSERT_NE(Editor(), nullptr);
+        const wxRect field = Editor()->GetRect();
+        EXPECT_TRUE(field.Intersects(label));
+        const wxRect over = field.Intersect(label);
+        const wxImage label0 = before.GetSubImage(wxRect(over.GetPosition() - label.GetPosition(), over.GetSize()));
+
+        // A tenth of what the field covers of the label is the field's own.
+        const int enough = over.width * over.height / 10;
+        const wxImage opened = WaitForPixels(plot, over, label0, enough);
+        EXPECT_GE(DifferingPixels(opened, label0), enough) << "the field is not seen over the text";
+
+        // The text starts at the field's left, not where the label was.
+        const wxImage field0 = testsupport::ShownPixels(plot, field);
+        sim.Text("QQQ");
+        WaitFor([&] { return Editor() && Editor()->GetValue() == "QQQ"; });
+        const wxImage typed = WaitForPixels(plot, field, field0, 20);
+        EXPECT_GE(DifferingPixels(typed, field0), 20) << "typed letters are not seen";
+        EXPECT_TRUE(plot->IsTextCtrlShown());
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return !plot->IsTextCtrlShown(); }));
+    }
+    EXPECT_EQ(plot->GetPlotTitle().ToStdString(), "QQQ");
+    EXPECT_EQ(plot->GetYAxisLabel().ToStdString(), "QQQ");
+}
+

@@ -146,9 +146,9 @@ TEST_F(PlotFixture, DestroyingTheControlStopsTheTimerAndReleasesTheCapture)
     FlushEvents();
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
     // Any leftover timer event would reach freed memory; the sanitizer build
-    // catches that. Give it time to fire.
-    wxMilliSleep(250);
-    FlushEvents();
+    // catches that. The toolkit's loop runs for a quarter more than the
+    // timer's interval, so that one left running would fire.
+    testsupport::RunToolkitFor(wxPLOTCTRL_AUTOSCROLL_INTERVAL * 5 / 4);
 }
 
 namespace {

@@ -128,17 +128,21 @@ TEST_F(TickFixture, TinySpansStillGiveDifferentNeighbours)
 {
     // Spans near the spacing of doubles at 1 (2.2e-16): the labels carry
     // as many digits as the ticks need, and the step never falls below what
-    // doubles can tell apart.
+    // doubles can tell apart. An axis that spans two doubles or more, and is
+    // long enough for two of its labels, shows at least two.
     const struct {
         double lo, width;
         size_t atLeast;
     } cases[] = {
-        {1, 1e-12, 3}, {1, 2e-15, 1}, {1, 4.4e-16, 0}, {-1 - 1e-13, 1e-13, 2}, {1e300, 1e286, 2}, {-1e-300, 1e-305, 2},
+        {1, 1e-12, 2},  {1, 2e-15, 2},          {1, 4.4e-16, 2},     {1, 2.3e-16, 2},     {-1 - 1e-13, 1e-13, 2},
+        {1e300, 1e286, 2}, {-1e-300, 1e-305, 2}, {1024, 4 * 2.3e-13, 2}, {-3, 1e-15, 2},
     };
     for (const auto& c : cases) {
+        for (const wxSize area : {wxSize(400, 300), wxSize(500, 400), wxSize(1200, 900)})
         for (bool xAxis : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.lo << " + " << c.width << (xAxis ? " x" : " y"));
-            SetView(c.lo, c.lo, c.width, c.width, 400, 300);
+            SCOPED_TRACE(testing::Message() << c.lo << " + " << c.width << (xAxis ? " x " : " y ") << area.x << "x"
+                                            << area.y);
+            SetView(c.lo, c.lo, c.width, c.width, area.x, area.y);
             const wxArrayString& labels = Labels(xAxis);
             EXPECT_GE(labels.size(), c.atLeast);
             for (size_t i = 1; i < labels.size(); ++i)

@@ -481,10 +481,33 @@ TEST_F(PrintoutTest, PreviewOpensANonModalFrameOverThePlot)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetTitle(), "Plot print preview");
     EXPECT_EQ(preview->GetParent(), plot);
-    // At most 600 x 650; GTK may widen it for its tool bar.
-    EXPECT_LE(preview->GetSize().y, 650);
+    // Inside the work area.
+    EXPECT_TRUE(wxGetClientDisplayRect().Contains(preview->GetRect()));
     EXPECT_TRUE(frame->IsEnabled());
     // It goes with the window it belongs to (TearDown).
+}
+
+// In a work area too small for the page at the preview's zoom, the zoom is
+// lowered until the whole page shows.
+TEST_F(PrintoutTest, PreviewInASmallWorkAreaShowsTheWholePageSmaller)
+{
+    wxPrintDialogData dialogData;
+    wxPrintPreview* preview = new wxPrintPreview(new wxPlotPrintout(plot), nullptr, &dialogData);
+    ASSERT_TRUE(preview->IsOk());
+    wxPreviewFrame* window = new wxPreviewFrame(preview, plot, "small");
+    window->InitializeWithModality(wxPreviewFrame_NonModal);
+    const int zoom = preview->GetZoom();
+    const wxRect area(0, 0, 700, 500);
+    wxPlotPrintout::FitPreviewToPage(window, preview, area);
+    EXPECT_LT(preview->GetZoom(), zoom);
+    EXPECT_LE(window->GetSize().x, area.width);
+    EXPECT_LE(window->GetSize().y, area.height);
+    window->Show();
+    testsupport::RunToolkitFor(200);
+    wxScrolledWindow* canvas = preview->GetCanvas();
+    EXPECT_GE(canvas->GetClientSize().x, canvas->GetVirtualSize().x);
+    EXPECT_GE(canvas->GetClientSize().y, canvas->GetVirtualSize().y);
+    testsupport::DestroyNow(window);
 }
 
 // ---- Settings dialogs ----

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Long enough for the placement's settling timer to have fired, with room
+// for a slow machine.
+const int kSettled = 4 * wxPLOT_PLACEMENT_SETTLE_MS;
+
 TEST(CentredPosition, CentresOnTheRectAndStaysInsideTheWorkArea)
 {
     const wxRect area(0, 30, 1920, 1050);  // a panel along the top
@@ -69,7 +73,7 @@ TEST_F(PlacedWindow, GoesBackWhenAWindowManagerPutsItElsewhere)
     window->Show();
     testsupport::FlushEvents();
     window->Move(0, 0);  // as the window manager would
-    testsupport::RunToolkitFor(400);
+    testsupport::RunToolkitFor(kSettled);
     EXPECT_EQ(window->GetPosition(), Centred());
 }
 
@@ -80,11 +84,37 @@ TEST_F(PlacedWindow, GivesUpAfterAFewMoves)
     wxPlotPlaceCentredOn(window, owner->GetScreenRect());
     window->Show();
     testsupport::FlushEvents();
-    for (int move = 0; move < 6; ++move) {
+    for (int move = 0; move < 2 * wxPLOT_PLACEMENT_MAX_CORRECTIONS; ++move) {
         window->Move(10 + move, 20);
-        testsupport::RunToolkitFor(200);
+        testsupport::RunToolkitFor(2 * wxPLOT_PLACEMENT_SETTLE_MS);
     }
     EXPECT_EQ(window->GetPosition(), wxPoint(15, 20));
+}
+
+// While a window manager frames a new window, the window's size passes
+// through smaller values and its position moves with it; the frame's
+// thickness is known only then. Whatever comes last, a move or a size
+// change, the whole window ends centred on its owner inside the work area.
+TEST_F(PlacedWindow, EndsInsideTheWorkAreaWhenItsSizeSettlesAfterTheMoves)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    // Owned by a window in the work area's bottom-right corner: the placed
+    // window is pushed against both edges.
+    owner->SetSize(area.GetRight() - 250, area.GetBottom() - 150, 250, 150);
+    testsupport::FlushEvents();
+    wxPlotPlaceCentredOn(window, owner->GetScreenRect());
+    const wxSize size = window->GetSize();
+    window->Show();
+    testsupport::FlushEvents();
+    // Framing: smaller for a moment, set down lower, then the whole size
+    // with the frame, and no further move.
+    window->SetSize(area.GetRight() - 200, area.GetBottom() - 100, size.x / 2, size.y / 2);
+    testsupport::RunToolkitFor(3 * wxPLOT_PLACEMENT_SETTLE_MS);
+    window->SetSize(size.x + 2, size.y + 25);
+    testsupport::RunToolkitFor(kSettled);
+    const wxRect outer(window->GetPosition(), window->GetSize());
+    EXPECT_TRUE(area.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+    EXPECT_EQ(outer.GetPosition(), Centred());
 }
 
 }  // namespace
