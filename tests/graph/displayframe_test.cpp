@@ -323,7 +323,7 @@ std::pair<int, int> InkExtent(const wxImage& image, bool rows)
 
 // Shrunk as far as it goes, the window shows its title, both axis labels
 // whole: the ink of each on the screen spans the text's whole length.
-TEST_F(DisplayFrameTest, ShrunkToItsMinimumTheTitleAndLabelsAreWhole)
+TEST_F(DisplayFrameTest, OnScreenShrunkToItsMinimumTheTitleAndLabelsAreWhole)
 {
     frame->SetSize(wxSize(1, 1));
     testsupport::RunToolkitFor(300);
@@ -849,7 +849,7 @@ namespace {
 // Zoomed by keys as soon as it opens, a graph window's scroll bars show the
 // view's share of the whole: thumbs a fraction of the bars' lengths, in the
 // bars' settings and on the display.
-TEST(GraphWindowScrollBars, ThumbsShowTheViewsShareAfterKeyZooms)
+TEST(GraphWindowScrollBars, OnScreenThumbsShowTheViewsShareAfterKeyZooms)
 {
     for (const char* keys : {"eee", "dddd"}) {
         for (int round = 0; round < 3; ++round) {

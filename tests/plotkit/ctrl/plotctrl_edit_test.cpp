@@ -332,7 +332,7 @@ wxImage WaitForPixels(wxWindow* win, const wxRect& rect, const wxImage& from, in
 // The editor is seen: from the double click on, the field's own pixels (its
 // frame and its selected text) cover the label, and typed letters show in it
 // before Enter.
-TEST_F(RealEditFixture, TheEditorIsSeenOverTheTextAndShowsWhatIsTyped)
+TEST_F(RealEditFixture, OnScreenTheEditorIsSeenOverTheTextAndShowsWhatIsTyped)
 {
     const struct {
         const char* what;
