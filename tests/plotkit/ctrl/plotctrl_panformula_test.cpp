@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "plotkit/data/plotfunction.h"
 #include "plotkit/data/plotmarker.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 using namespace plotctrltest;
 
@@ -194,6 +196,82 @@ TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
     // A new tick step draws the area whole, and so do long lines the edge
     // cuts; most motions move the pixels.
     EXPECT_GT(moved * 2, motions) << moved << " of " << motions;
+}
+
+// The pixels of the area and both axes as they are now, and as a redraw of
+// the whole plot in the same state draws them.
+struct PlotPixels {
+    wxImage area, xAxis, yAxis;
+};
+
+// (What the paints of the three windows do.)
+PlotPixels Snapshot(TestPlotCtrl* plot)
+{
+    testsupport::FlushEvents();
+    for (wxPlotCtrlAxis* axis : {plot->GetXAxis(), plot->GetYAxis()}) {
+        const int flag = axis->IsXAxis() ? wxPLOTCTRL_REDRAW_XAXIS : wxPLOTCTRL_REDRAW_YAXIS;
+        if (plot->GetRedrawType() & flag) {
+            plot->SetRedrawType(plot->GetRedrawType() & ~flag);
+            axis->CreateBitmap();
+        }
+    }
+    plot->GetAreaWindow()->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
+    PlotPixels p;
+    p.area = plot->GetAreaWindow()->GetBitmap().ConvertToImage();
+    p.xAxis = plot->GetXAxis()->GetBitmap().ConvertToImage();
+    p.yAxis = plot->GetYAxis()->GetBitmap().ConvertToImage();
+    return p;
+}
+
+PlotPixels Redrawn(TestPlotCtrl* plot)
+{
+    plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
+    return Snapshot(plot);
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// Seeded drags over a small table and a large one, at views off the pixel
+// grid: once the button is up, the area and both axes hold what a redraw of
+// the whole plot draws, the grid lines and tick labels included.
+TEST_F(PanFormulas, ADragEndsAsTheWholePlotRedrawn)
+{
+    for (int seed = 1; seed <= 11; ++seed) {
+        rng.seed(unsigned(seed) * 104729u);
+        const int n = seed % 2 ? 5 : 100000;
+        std::vector<double> xs, ys;
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(10.0 * i / (n - 1));
+            ys.push_back(std::sin(xs.back()) * 3 + 5);
+        }
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        plot->SetDrawGrid(true);
+        plot->AddCurve(MakeData(xs, ys), true);
+        plot->SetViewRect(wxRect2DDouble(Real(-3, 1), Real(-1, 3), Real(8, 14), Real(6, 12)));
+        plot->EndBatch(true);
+        testsupport::FlushEvents();
+        const wxRect client = plot->GetAreaClientRect();
+        wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
+        std::string trail = "seed " + std::to_string(seed);
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = Int(1, 6); step > 0; --step) {
+            pos = Step(pos);
+            trail += " to " + std::to_string(pos.x) + "," + std::to_string(pos.y);
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            Snapshot(plot);
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        const PlotPixels after = Snapshot(plot), full = Redrawn(plot);
+        EXPECT_TRUE(SamePixels(after.area, full.area)) << trail << ": the area";
+        EXPECT_TRUE(SamePixels(after.xAxis, full.xAxis)) << trail << ": the x axis";
+        EXPECT_TRUE(SamePixels(after.yAxis, full.yAxis)) << trail << ": the y axis";
+    }
 }
 
 // A plain plot pans by moving its pixels: no motion draws the area whole,
