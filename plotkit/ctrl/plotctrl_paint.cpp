@@ -771,23 +771,14 @@ void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
 
 void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
 {
-    if (m_batchCount != 0)
+    if (m_batchCount != 0 || !m_curveDrawer)
         return;
     wxPlotCurve* curve = GetCurve(curveIndex);
     if (!curve || maxX < minX || wxPlotClassCast<wxPlotData>(curve))
         return;
-
-    const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
-    if (minX > viewRight || maxX < m_viewRect.m_x)
-        return;
-    // The columns whose x lies in the range change pen and dots, and so may
-    // the segment into the column after them; a range of no width may still
-    // hold a column's x.
-    const long long reach = (m_curveDrawer ? m_curveDrawer->GetInkReach(curve, curveIndex) : 0) + 1;
-    const long long left = (long long)GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x)) - reach;
-    const long long right = (long long)GetClientCoordFromPlotX(std::min(maxX, viewRight)) + 1 + reach;
-    const wxRect r =
-        wxPlotInkRect(left, m_areaClientRect.y, right, m_areaClientRect.GetBottom()).Intersect(m_areaClientRect);
+    m_curveDrawer->SetDCRect(m_areaClientRect);
+    m_curveDrawer->SetPlotViewRect(m_viewRect);
+    const wxRect r = m_curveDrawer->GetXRangeInkBox(curve, curveIndex, minX, maxX);
     if (r.width <= 0 || r.height <= 0)
         return;
 

@@ -322,6 +322,12 @@ public:
     // columns).
     int GetInkReach(const wxPlotCurve* curve, int curveIndex) const;
 
+    // The pixels of the whole area (the owner's view) that a change of the
+    // selection in plot x from minX to maxX may change: the ink of every
+    // column whose sample may fall in the range, and of the segment into
+    // it. Empty when no column's sample can.
+    wxRect GetXRangeInkBox(const wxPlotCurve* curve, int curveIndex, double minX, double maxX) const;
+
 private:
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerCurve);
 };

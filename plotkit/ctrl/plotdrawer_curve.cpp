@@ -60,6 +60,40 @@ int wxPlotDrawerCurve::GetInkReach(const wxPlotCurve* curve, int curveIndex) con
     return std::max(wxPlotPenInkReach(curvePen), wxPlotMarkInkReach(kDotSize, kDotSize, selectedPen));
 }
 
+wxRect wxPlotDrawerCurve::GetXRangeInkBox(const wxPlotCurve* curve, int curveIndex, double minX, double maxX) const
+{
+    OwnerView ov;
+    if (!curve || !curve->Ok() || !(minX <= maxX) || !m_owner || !GetOwnerView(ov, m_owner->GetTransform()))
+        return wxRect();
+    // A column's sample is the plot x of its pixel, which grows with the
+    // column but may stay on one double over many columns where the view
+    // is a few doubles wide: the columns are found by their samples, not
+    // by the pixels of the range's ends. A column's end cut to the area lies
+    // between its sample and the one before.
+    const int first = ov.area.x, count = ov.area.width;
+    auto firstColumnAbove = [&](double x, bool orEqual) {
+        int lo = 0, hi = count;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            const double s = ov.xf.PixelToX(first + mid);
+            if (orEqual ? s >= x : s > x)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return first + lo;
+    };
+    const int from = firstColumnAbove(minX, true);   // the first whose sample reaches minX
+    const int to = firstColumnAbove(maxX, false);    // the first whose sample before it may still be in
+    if (from >= first + count || (to == first && from == first && ov.xf.PixelToX(first) > maxX))
+        return wxRect();
+    // A column draws its segment from the one before and its dot; a column
+    // more on each side for the cut ends' rounding.
+    const long long reach = GetInkReach(curve, curveIndex) + 1;
+    return wxPlotInkRect((long long)from - 2 - reach, ov.area.y, (long long)to + 1 + reach, ov.area.GetBottom())
+        .Intersect(ov.area);
+}
+
 void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
 {
     OwnerView ov;
