@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,14 +54,23 @@ protected:
         plot->BeginBatch();
         plot->DeleteCurve(-1);
         plot->ClearMarkers();
-        const double w = Chance(0.3) ? Real(0.5, 3) : Real(3, 40), h = Real(2, 30);
-        plot->SetViewRect(wxRect2DDouble(Real(-10, 5) - w / 2, Real(-5, 5) - h / 2, w, h));
+        what = "size " + std::to_string(size.x) + "x" + std::to_string(size.y);
+        double w = Chance(0.3) ? Real(0.5, 3) : Real(3, 40), h = Real(2, 30);
+        double x = Real(-10, 5) - w / 2, y = Real(-5, 5) - h / 2;
         plot->SetDrawGrid(Chance(0.5));
         plot->SetDrawLines(!Chance(0.2));
         plot->SetDrawSymbols(Chance(0.3));
         const bool spline = Chance(0.5);
+        if (!spline && Chance(0.2)) {
+            // A few doubles wide: one double spans many pixels, and the
+            // formula curves' columns share their samples.
+            x = Real(1, 2000);
+            w = (std::nextafter(x, HUGE_VAL) - x) * Real(2, 40);
+            what += ", a few doubles wide";
+        }
+        plot->SetViewRect(wxRect2DDouble(x, y, w, h));
         plot->SetDrawSpline(spline);
-        what = "size " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", curves";
+        what += ", curves";
         for (int i = Int(1, 3); i > 0; --i) {
             const char* text = kFormulas[Int(0, int(sizeof kFormulas / sizeof *kFormulas) - 1)];
             wxPlotFunction* f = Formula(text);
@@ -100,8 +110,10 @@ protected:
             const double a = v.m_x + Real(-0.2, 1) * v.m_width;
             plot->SelectXRange(Int(0, plot->GetCurveCount() - 1), wxDoubleRange(a, a + Real(0, 0.5) * v.m_width));
         }
-        for (int i = Int(0, 2); i > 0; --i)
+        for (int i = Int(0, 2); i > 0; --i) {
             plot->AddMarker(Marker());
+            what += ", marker of kind " + std::to_string(plot->GetPlotMarkers().Last().GetMarkerType());
+        }
         plot->EndBatch(true);
     }
 
@@ -138,8 +150,8 @@ protected:
     }
 
     // Five motions by step from the area's middle, each to leave the cache
-    // a plain full redraw without drawing the area whole.
-    void Drag(const wxPoint& step, const std::string& what)
+    // a plain full redraw, without drawing the area whole when `moves`.
+    void Drag(const wxPoint& step, const std::string& what, bool moves = true)
     {
         const wxRect client = plot->GetAreaClientRect();
         area->PrepareBitmap(wxRegion(client));
@@ -150,7 +162,9 @@ protected:
             plot->fullRenders = 0;
             Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
             area->PrepareBitmap(wxRegion(client));
-            EXPECT_EQ(plot->fullRenders, 0) << what << " motion " << i;
+            if (moves) {
+                EXPECT_EQ(plot->fullRenders, 0) << what << " motion " << i;
+            }
             ASSERT_TRUE(CacheIsPlainRedraw(plot)) << what << " motion " << i;
         }
         Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
@@ -378,6 +392,43 @@ TEST_F(PanFormulas, PatternedMarkersCutByTheEdgeAreDrawnAgain)
         plot->AddMarker(m);
         plot->EndBatch(true);
         Drag(c.step, c.name);
+    }
+}
+
+// An ellipse is drawn where its rectangle's line enters the area: with the
+// line's start beyond the area, that place slides along the edge as the
+// view moves, and the ellipse does not move with the pixels. Small ones are
+// drawn again where they were and are, the rest moved.
+TEST_F(PanFormulas, EllipsesPlacedOnTheAreasEdgeFollowTheirLine)
+{
+    const struct {
+        wxRect2DDouble rect;
+        wxSize size;
+        wxPoint step;
+        bool moves;
+    } cases[] = {
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(150, 150), wxPoint(4, 0), false},
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(150, 150), wxPoint(0, 4), false},
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(9, 6), wxPoint(4, 0), true},
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(9, 6), wxPoint(-3, 5), true},
+        {wxRect2DDouble(2, 30, 4, -60), wxSize(12, 12), wxPoint(0, -5), true},
+    };
+    for (const auto& c : cases) {
+        BeginPlainPlot("x/2+3", false);
+        std::vector<double> xs, ys;
+        for (int i = 0; i < 2000; ++i) {
+            xs.push_back(50.0 * i / 2000);
+            ys.push_back(4 + 3 * std::sin(xs.back()));
+        }
+        plot->AddCurve(MakeData(xs, ys), false);
+        wxPlotMarker m;
+        m.Create(wxPLOTMARKER_ELLIPSE, c.rect, c.size, wxGenericPen(wxGenericColour(20, 90, 200), 2),
+                 wxGenericBrush(wxGenericColour(240, 200, 60)));
+        plot->AddMarker(m);
+        plot->EndBatch(true);
+        Drag(c.step, "ellipse of " + std::to_string(c.size.x) + " by " + std::to_string(c.step.x) + "," +
+                         std::to_string(c.step.y),
+             c.moves);
     }
 }
 
