@@ -662,12 +662,14 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
         auto py = [&](int j) { return ov->xf.YToPixel(ys[j]) + sy; };
         // (Uncut by the area's edges in either drawing: a cut where an edge
         // moves would move the whole line's pixels.)
+        // (A cut end rounds to a pixel either side of where the edge cuts.)
+        const int kCutRounding = 2;
         auto uncut = [&](int j, int k) {
             for (int w = 0; w < 2; ++w) {
                 const wxPlotTransform& t = w == 0 ? before.xf : after.xf;
                 const int x0 = t.XToPixel(xs[j]), y0 = t.YToPixel(ys[j]);
                 const int x1 = (x0 + t.XToPixel(xs[k])) / 2, y1 = (y0 + t.YToPixel(ys[k])) / 2;
-                const wxRect inner = wxRect(area).Deflate(2);
+                const wxRect inner = wxRect(area).Deflate(kCutRounding);
                 if (!inner.Contains(x0, y0) || !inner.Contains(x1, y1))
                     return false;
             }

@@ -171,23 +171,18 @@ protected:
         area->PrepareBitmap(wxRegion(client));
     }
 
-    long long motions = 0, moved = 0;
-};
-
-// Seeded random drags over random formula plots, with and without spline
-// data: every motion's cache against a plain full redraw of its view, and
-// once more after the drag ends.
-TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
-{
-    // (A sample of them under the sanitizer, which slows drawing tenfold.)
-    const int seeds = EnvInt("KELVANE_PAN_SEEDS", testsupport::kUnderSanitizer ? 12 : 60);
-    for (int seed = 1; seed <= seeds; ++seed) {
+    // The random scene and drag of one seed, each motion's cache compared
+    // with a plain full redraw when `compare`.
+    void DragSeed(int seed, bool compare)
+    {
         rng.seed(unsigned(seed) * 7919u);
         std::string what;
         RandomScene(what);
-        area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
-        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << ": " << what;
         const wxRect client = plot->GetAreaClientRect();
+        area->PrepareBitmap(wxRegion(client));
+        if (compare) {
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << ": " << what;
+        }
         wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
         std::string trail = "seed " + std::to_string(seed) + " (" + what + "): down at " + std::to_string(pos.x) +
                             "," + std::to_string(pos.y);
@@ -200,15 +195,50 @@ TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
             area->PrepareBitmap(wxRegion(client));
             ++motions;
             moved += plot->fullRenders == 0;
-            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+            if (compare) {
+                ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+            }
         }
         Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
         area->PrepareBitmap(wxRegion(client));
-        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+        if (compare) {
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+        }
     }
+
+    long long motions = 0, moved = 0;
+};
+
+// Seeded random drags over random formula plots, with and without spline
+// data: every motion's cache against a plain full redraw of its view, and
+// once more after the drag ends. The seeds run in blocks, each its own
+// test, so that the test program's shards stay balanced.
+const int kSeedBlocks = 6;
+
+// (A sample of them under the sanitizer, which slows drawing tenfold.)
+int PanSeeds()
+{
+    return EnvInt("KELVANE_PAN_SEEDS", testsupport::kUnderSanitizer ? 12 : 60);
+}
+
+class PanFormulaSeeds : public PanFormulas, public testing::WithParamInterface<int> {};
+
+TEST_P(PanFormulaSeeds, EveryMotionIsThePlainFullRedraw)
+{
+    // (Every kSeedBlocks-th seed: the blocks draw alike scenes.)
+    for (int seed = GetParam() + 1; seed <= PanSeeds(); seed += kSeedBlocks)
+        ASSERT_NO_FATAL_FAILURE(DragSeed(seed, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PanFormulaSeeds, testing::Range(0, kSeedBlocks));
+
+// The same drags: a new tick step draws the area whole, and so do long
+// lines the edge cuts; most motions move the pixels.
+TEST_F(PanFormulas, MostMotionsMoveThePixels)
+{
+    for (int seed = 1; seed <= PanSeeds(); ++seed)
+        DragSeed(seed, false);
     std::printf("[          ] %lld of %lld motions moved the pixels\n", moved, motions);
-    // A new tick step draws the area whole, and so do long lines the edge
-    // cuts; most motions move the pixels.
     EXPECT_GT(moved * 2, motions) << moved << " of " << motions;
 }
 
