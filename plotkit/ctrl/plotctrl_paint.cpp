@@ -419,13 +419,11 @@ bool wxPlotCtrl::GetPanMove(const wxPlotTransform& was, const wxRect2DDouble& be
         return false;
     pan.was = was;
     pan.now = now;
-    pan.area = m_areaClientRect;
     pan.clipWas = was.PixelRectToPlot(m_areaClientRect);
     pan.clipNow = now.PixelRectToPlot(m_areaClientRect);
     pan.viewWas = before;
     pan.viewNow = m_viewRect;
-    pan.dx = int(mx);
-    pan.dy = int(my);
+    pan.SetMove(m_areaClientRect, int(mx), int(my));
     // Along the edges across the move the border and the tick marks stay
     // put, and the edge cuts the shapes (a short line differs within its
     // length): a pixel of rounding either side of the cut, and a margin

@@ -28,6 +28,9 @@ struct wxPlotPan {
     wxRect2DDouble viewWas, viewNow;  // the control's view rectangles
     wxRect area;                      // the area's pixels
     int dx = 0, dy = 0;
+    // The area's pixels that the view before shows too, and those either
+    // view shows, in the pixels after the move (see SetMove).
+    wxRect both, either;
     // Pixels next to the edges the move runs across that are drawn again
     // whatever the drawers answer (border, tick marks and the cut of
     // short lines), before any drawer's own reach is added.
@@ -37,6 +40,17 @@ struct wxPlotPan {
     // the move crosses and still be moved: its differences stay within the
     // ring.
     static const int kShortLine = 8;
+
+    // The move by (moveX, moveY) of the area's pixels.
+    void SetMove(const wxRect& pixels, int moveX, int moveY)
+    {
+        area = pixels;
+        dx = moveX;
+        dy = moveY;
+        const wxRect moved(area.x - dx, area.y - dy, area.width, area.height);
+        both = wxRect(area).Intersect(moved);
+        either = wxRect(area).Union(moved);
+    }
 
     // The pixels moved and not drawn again, for ink reaching `reach` beyond
     // the lines that make it (the ring grows by it).
@@ -54,8 +68,6 @@ struct wxPlotPan {
     // pixels both views show, far outside them, or is short.
     bool LineMoves(double x0, double y0, double x1, double y1, int width) const
     {
-        const wxRect both = wxRect(area).Intersect(wxRect(area.x - dx, area.y - dy, area.width, area.height));
-        const wxRect either = wxRect(area).Union(wxRect(area.x - dx, area.y - dy, area.width, area.height));
         if (std::min(x0, x1) >= both.x && std::max(x0, x1) <= both.GetRight() && std::min(y0, y1) >= both.y &&
             std::max(y0, y1) <= both.GetBottom())
             return true;
@@ -75,7 +87,6 @@ struct wxPlotPan {
     // whole.
     bool OnlyAlongStillEdges(double x0, double y0, double x1, double y1) const
     {
-        const wxRect both = wxRect(area).Intersect(wxRect(area.x - dx, area.y - dy, area.width, area.height));
         if (dy == 0)
             return std::min(x0, x1) >= both.x && std::max(x0, x1) <= both.GetRight();
         if (dx == 0)
