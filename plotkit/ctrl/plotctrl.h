@@ -46,6 +46,8 @@ class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
 class wxPlotCtrlArea;
 class wxPlotCtrlAxis;
+struct wxPlotPan;  // plotkit/ctrl/private/plotpan.h
+class wxPlotPanDamage;
 
 // A pixel rectangle with a negative width or height turned round, as a
 // rubber band dragged up or to the left has them.
@@ -871,7 +873,7 @@ private:
     // One motion of a pan drag: the view moves by the whole pixels the
     // mouse went since the drag began, against the view it began with.
     void PanTo(const wxPoint& pos, const wxPoint& prev);
-    // Ends a pan drag: the area is drawn whole once.
+    // Ends a pan drag: the plot is drawn whole once, ticks found anew.
     void EndPan();
     // After the view moved from `before` (with its zooms and tick
     // positions) by whole pixels at the same zoom, the area's cache is moved
@@ -880,6 +882,12 @@ private:
     // of the view now, and the area is to be drawn whole.
     bool ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDouble& before, const wxArrayInt& xTicks,
                          const wxArrayInt& yTicks);
+    // The move from the view `was` (of the plot rectangle `before`) to the
+    // view now; false when it is no whole-pixel move of the cached pixels.
+    bool GetPanMove(const wxPlotTransform& was, const wxRect2DDouble& before, wxPlotPan& pan) const;
+    // The pixels to draw again after the layers answered for the move, the
+    // edges across it added; false when that is not worth it.
+    bool GetPanDamage(const wxPlotPan& pan, wxPlotPanDamage& damage, wxRegion& stale) const;
     // The pixels the data cursor lights where it was last placed; empty
     // without a cursor.
     wxRect CursorInkBox();

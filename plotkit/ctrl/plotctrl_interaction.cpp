@@ -592,7 +592,10 @@ void wxPlotCtrl::EndPan()
     if (!m_pan.active)
         return;
     m_pan.active = false;
-    Redraw(wxPLOTCTRL_REDRAW_AREA);
+    // The drag's ticks were placed by its own mapping, which may round a
+    // tick to the pixel beside the one the view now gives it: the ticks
+    // are found again and the axes drawn with the area.
+    Redraw(wxPLOTCTRL_REDRAW_PLOT);
 }
 
 void wxPlotCtrl::ProcessAxisMouseEvent(wxMouseEvent& event)

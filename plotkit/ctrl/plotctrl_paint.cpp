@@ -7,6 +7,7 @@
 
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/private/plotink.h"
+#include "plotkit/ctrl/private/plotpan.h"
 
 #include <algorithm>
 #include <climits>
@@ -219,8 +220,8 @@ void wxPlotCtrl::DrawTickMarks(wxDC* dc, const wxRect& rect)
 
     const int W = m_areaClientRect.width;
     const int H = m_areaClientRect.height;
-    const int xLength = m_drawGrid ? H : 10;
-    const int yLength = m_drawGrid ? W : 10;
+    const int xLength = m_drawGrid ? H : wxPLOTCTRL_TICK_LENGTH;
+    const int yLength = m_drawGrid ? W : wxPLOTCTRL_TICK_LENGTH;
 
     for (size_t i = 0; i < m_xAxisTickPositions.GetCount(); ++i) {
         const int p = m_xAxisTickPositions[i];
@@ -399,82 +400,9 @@ bool TicksMoved(const wxArrayInt& was, const wxArrayInt& now, int shift, int ext
     return a == b;
 }
 
-// The columns lo .. hi - 1 of a sampled curve after a move by (dx, dy),
-// against the same curve's columns before it (walked from lo - dx): where a
-// column's segment or dot is not the one before moved, the pixels its ink
-// reaches, before and after, are added to `redraw` (neighbouring columns
-// share one rectangle).
-void CollectChangedColumns(wxPlotCurveColumns& was, wxPlotCurveColumns& is, int lo, int hi, int dy, int reach,
-                           std::vector<wxRect>& redraw)
-{
-    int runEnd = INT_MIN;
-    for (int j = lo; j < hi; ++j) {
-        const wxPlotCurveColumn p = was.Next(), q = is.Next();
-        const bool pDrawn = p.clip != wxCLIPLINE_REJECT, qDrawn = q.clip != wxCLIPLINE_REJECT;
-        if (pDrawn == qDrawn &&
-            (!pDrawn || (p.row0 + (long long)dy == q.row0 && p.row1 + (long long)dy == q.row1 &&
-                         p.selected == q.selected && p.HasDot() == q.HasDot())))
-            continue;
-        long long top = LLONG_MAX, bottom = LLONG_MIN;
-        if (pDrawn) {
-            top = std::min<long long>(p.row0, p.row1) + dy;
-            bottom = std::max<long long>(p.row0, p.row1) + dy;
-        }
-        if (qDrawn) {
-            top = std::min<long long>(top, std::min(q.row0, q.row1));
-            bottom = std::max<long long>(bottom, std::max(q.row0, q.row1));
-        }
-        const wxRect ink = wxPlotInkRect((long long)j - 1 - reach, top - reach, (long long)j + reach, bottom + reach);
-        if (runEnd == j - 1 && !redraw.empty())
-            redraw.back().Union(ink);
-        else
-            redraw.push_back(ink);
-        runEnd = j;
-    }
-}
-
-// Whether the lines `was` drawn before a move by (dx, dy) and the lines `is`
-// drawn after it are the same, in the same order, wherever their ink
-// (reaching `reach` beyond the line) meets `kept`, the pixels that are moved
-// and not drawn again.
-bool SameLinesWithin(const std::vector<wxPlotSplineLine>& was, const std::vector<wxPlotSplineLine>& is, int dx,
-                     int dy, const wxRect& kept, int reach)
-{
-    if (kept.IsEmpty())
-        return true;
-    const wxRect k = wxRect(kept).Inflate(reach);
-    auto meets = [&k](const wxPlotSplineLine& l) {
-        return std::max(l.x0, l.x1) >= k.x && std::min(l.x0, l.x1) <= k.GetRight() && std::max(l.y0, l.y1) >= k.y &&
-               std::min(l.y0, l.y1) <= k.GetBottom();
-    };
-    size_t i = 0, j = 0;
-    for (;;) {
-        wxPlotSplineLine a{};
-        bool haveA = false;
-        for (; i < was.size() && !haveA; ++i) {
-            a = was[i];
-            a.x0 += dx;
-            a.x1 += dx;
-            a.y0 += dy;
-            a.y1 += dy;
-            haveA = meets(a);
-        }
-        bool haveB = false;
-        for (; j < is.size() && !haveB; ++j)
-            haveB = meets(is[j]);
-        if (haveA != haveB)
-            return false;
-        if (!haveA)
-            return true;
-        if (!(a == is[j - 1]))
-            return false;
-    }
-}
-
 } // namespace
 
-bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDouble& before, const wxArrayInt& xTicks,
-                                 const wxArrayInt& yTicks)
+bool wxPlotCtrl::GetPanMove(const wxPlotTransform& was, const wxRect2DDouble& before, wxPlotPan& pan) const
 {
     const wxPlotTransform now = GetTransform();
     if (!m_areaWin || now.zoomX != was.zoomX || now.zoomY != was.zoomY || now.areaHeight != was.areaHeight)
@@ -489,215 +417,93 @@ bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDoubl
     const long long mx = (long long)now.shiftX - was.shiftX, my = (long long)now.shiftY - was.shiftY;
     if (!(std::llabs(mx) < m_areaClientRect.width && std::llabs(my) < m_areaClientRect.height))
         return false;
-    const int dx = int(mx), dy = int(my);
-    if (dx == 0 && dy == 0)
+    pan.was = was;
+    pan.now = now;
+    pan.clipWas = was.PixelRectToPlot(m_areaClientRect);
+    pan.clipNow = now.PixelRectToPlot(m_areaClientRect);
+    pan.viewWas = before;
+    pan.viewNow = m_viewRect;
+    pan.SetMove(m_areaClientRect, int(mx), int(my));
+    // Along the edges across the move the border and the tick marks stay
+    // put, and the edge cuts the shapes (a short line differs within its
+    // length): a pixel of rounding either side of the cut, and a margin
+    // of four more kept from the first pans.
+    const int kCutRounding = 2, kRingMargin = 4;
+    pan.ring = std::max(m_areaBorderWidth, wxPLOTCTRL_TICK_LENGTH) + kCutRounding + wxPlotPan::kShortLine + kRingMargin;
+    return true;
+}
+
+bool wxPlotCtrl::GetPanDamage(const wxPlotPan& pan, wxPlotPanDamage& damage, wxRegion& stale) const
+{
+    // Many scattered pieces, or most of the area, are not worth it.
+    const size_t kMaxChangedPieces = 32;
+    const wxRect& c = pan.area;
+    long long changedArea = 0;
+    for (const wxRect& r : damage.GetRects())
+        changedArea += (long long)wxRect(r).Intersect(c).width * wxRect(r).Intersect(c).height;
+    if (damage.IsWhole() || damage.GetRects().size() > kMaxChangedPieces ||
+        2 * changedArea > (long long)c.width * c.height)
+        return false;
+    // The border and tick marks along the edges across the move, and the
+    // pixels next to them where clipping to the area cuts the shapes (along
+    // the other edges they move as they are).
+    const int ring = pan.ring + damage.GetEdgeReach();
+    const wxRect edges[] = { wxRect(c.x, c.y, ring, c.height), wxRect(c.GetRight() + 1 - ring, c.y, ring, c.height),
+                             wxRect(c.x, c.y, c.width, ring), wxRect(c.x, c.GetBottom() + 1 - ring, c.width, ring) };
+    for (int i = pan.dx ? 0 : 2; i < (pan.dy ? 4 : 2); ++i)
+        damage.AddMoved(edges[i], edges[i], pan);
+    for (const wxRect& r : damage.GetRects())
+        if (!wxRect(r).Intersect(c).IsEmpty())
+            stale.Union(wxRect(r).Intersect(c));
+    return true;
+}
+
+bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDouble& before, const wxArrayInt& xTicks,
+                                 const wxArrayInt& yTicks)
+{
+    wxPlotPan pan;
+    if (!GetPanMove(was, before, pan))
+        return false;
+    if (pan.dx == 0 && pan.dy == 0)
         return true;
     // A new tick step (or ticks that fall elsewhere) moves the grid apart
     // from the curves.
-    if (!TicksMoved(xTicks, m_xAxisTickPositions, dx, m_areaClientRect.width) ||
-        !TicksMoved(yTicks, m_yAxisTickPositions, dy, m_areaClientRect.height))
+    if (!TicksMoved(xTicks, m_xAxisTickPositions, pan.dx, pan.area.width) ||
+        !TicksMoved(yTicks, m_yAxisTickPositions, pan.dy, pan.area.height))
         return false;
 
-    // A line the area's edge cuts is drawn from where the cut falls, rounded
-    // to a pixel: cut in one view and not (or elsewhere) in the other, it
-    // may light other pixels all along. Only short ones are let through;
-    // their differences stay within the ring drawn again below.
-    const int kShort = 8;
-    const wxRect& c = m_areaClientRect;
-    const wxRect both = wxRect(c).Intersect(wxRect(c.x - dx, c.y - dy, c.width, c.height));
-    const wxRect either = wxRect(c).Union(wxRect(c.x - dx, c.y - dy, c.width, c.height));
-    int reach = 0;
-    auto penReach = [&reach](const wxGenericPen& pen) {
-        reach = std::max(reach, pen.Ok() ? pen.GetWidth() : 1);
-    };
-    // Whether the line from (x0, y0) to (x1, y1), in pixels of the view
-    // before, lights the same pixels moved in the view after.
-    auto moves = [&](double x0, double y0, double x1, double y1, int width) {
-        const double in0x = both.x, in0y = both.y, in1x = both.GetRight(), in1y = both.GetBottom();
-        if (x0 >= in0x && x0 <= in1x && y0 >= in0y && y0 <= in1y && x1 >= in0x && x1 <= in1x && y1 >= in0y &&
-            y1 <= in1y)
-            return true;
-        const double m = width + 2.0;
-        if (std::max(x0, x1) < either.x - m || std::min(x0, x1) > either.GetRight() + m ||
-            std::max(y0, y1) < either.y - m || std::min(y0, y1) > either.GetBottom() + m)
-            return true;
-        return std::fabs(x1 - x0) <= kShort && std::fabs(y1 - y0) <= kShort;
-    };
-    const wxPlotTransform& xf = was;
-    // Both views map from one origin, so the edges a move runs along stay
-    // where they were in plot units too: a data line cut only there (its
-    // ends within the columns both views show, in a move sideways; within
-    // the rows, in a move up or down) is cut alike and moves whole.
-    auto alongStillEdges = [&](double x0, double y0, double x1, double y1) {
-        if (dy == 0)
-            return std::min(x0, x1) >= both.x && std::max(x0, x1) <= both.GetRight();
-        if (dx == 0)
-            return std::min(y0, y1) >= both.y && std::max(y0, y1) <= both.GetBottom();
-        return false;
-    };
-    // Pixels drawn again besides the strip and the ring; many scattered
-    // pieces are not worth it.
-    std::vector<wxRect> changed;
-    const int kMaxChangedPieces = 32;
-    for (int i = 0; i < GetCurveCount(); ++i) {
+    // Each layer answers for its own move, in the whole area's pixels.
+    const wxRect whole(0, 0, pan.area.width, pan.area.height);
+    wxPlotPanDamage damage;
+    if (m_markerDrawer) {
+        m_markerDrawer->SetPlotViewRect(m_viewRect);
+        m_markerDrawer->SetDCRect(whole);
+        for (size_t i = 0; i < m_plotMarkers.GetCount(); ++i)
+            m_markerDrawer->AnswerPan(m_plotMarkers[i], pan, damage);
+        if (m_cursorCurveIndex >= 0)
+            m_markerDrawer->AnswerPan(m_cursorMarker, pan, damage);
+    }
+    for (wxPlotDrawerBase* drawer : { (wxPlotDrawerBase*)m_dataCurveDrawer.get(), (wxPlotDrawerBase*)m_curveDrawer.get(),
+                                      (wxPlotDrawerBase*)m_keyDrawer.get() })
+        if (drawer) {
+            drawer->SetPlotViewRect(m_viewRect);
+            drawer->SetDCRect(whole);
+        }
+    for (int i = 0; i < GetCurveCount() && !damage.IsWhole(); ++i) {
         wxPlotCurve* curve = GetCurve(i);
         wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
-        // Sampled curves and splines are compared column by column and line
-        // by line below, once the pixels drawn again are known.
-        if (!data) {
-            if (m_curveDrawer && curve && curve->Ok())
-                reach = std::max(reach, m_curveDrawer->GetInkReach(curve, i));
-            continue;
-        }
-        for (int type : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
-            penReach(data->GetPen(type));
-        if (!m_drawLines)
-            continue;
-        const double* xs = data->GetXArray();
-        const double* ys = data->GetYArray();
-        const int n = int(data->GetCount());
-        double px = 0, py = 0;
-        for (int j = 0; j < n; ++j) {
-            const double qx = xf.ColumnOf(xs[j]), qy = xf.RowOf(ys[j]);
-            if (j > 0 && !alongStillEdges(px, py, qx, qy) && !moves(px, py, qx, qy, reach))
-                return false;
-            px = qx;
-            py = qy;
-        }
+        if (data && m_dataCurveDrawer)
+            m_dataCurveDrawer->AnswerPan(data, i, pan, damage);
+        else if (!data && m_curveDrawer)
+            m_curveDrawer->AnswerPan(curve, i, pan, damage);
     }
-    // A marker at a point is drawn only while its point is in the view.
-    const wxRect2DDouble clipBefore = xf.PixelRectToPlot(c), clipNow = now.PixelRectToPlot(c);
-    auto inside = [](const wxRect2DDouble& r, double x, double y) {
-        return x >= r.m_x && x <= r.m_x + r.m_width && y >= r.m_y && y <= r.m_y + r.m_height;
-    };
-    std::vector<wxRect> patterned;
-    // The data cursor too, after the markers.
-    for (size_t i = 0; i <= m_plotMarkers.GetCount(); ++i) {
-        if (i == m_plotMarkers.GetCount() && m_cursorCurveIndex < 0)
-            break;
-        const wxPlotMarker& marker = i < m_plotMarkers.GetCount() ? m_plotMarkers[i] : m_cursorMarker;
-        const int type = marker.GetMarkerType();
-        const wxRect2DDouble r = marker.GetPlotRect();
-        if (type == wxPLOTMARKER_POINT || type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_ELLIPSE ||
-            type == wxPLOTMARKER_RECT) {
-            for (const wxPoint2DDouble& p : {wxPoint2DDouble(r.m_x, r.m_y),
-                                             wxPoint2DDouble(r.m_x + std::max(0.0, r.m_width),
-                                                             r.m_y + std::max(0.0, r.m_height))})
-                if (inside(clipBefore, p.m_x, p.m_y) != inside(clipNow, p.m_x, p.m_y))
-                    return false;
-        }
-        // A pen's pattern runs from where its line starts, which the area's
-        // edge sets for a line or box edge it cuts: such a marker is drawn
-        // again where it lies.
-        if (type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_HORIZ_LINE || type == wxPLOTMARKER_VERT_LINE ||
-            type == wxPLOTMARKER_RECT) {
-            // Without a pen of its own it takes whatever pen came before.
-            if (!marker.GetPen().Ok() || !m_markerDrawer)
-                return false;
-            if (marker.GetPen().GetStyle() != wxPENSTYLE_SOLID) {
-                m_markerDrawer->SetPlotViewRect(m_viewRect);
-                m_markerDrawer->SetDCRect(wxRect(0, 0, c.width, c.height));
-                // A pixel more for the rounding of the view before.
-                patterned.push_back(m_markerDrawer->GetInkBox(marker, marker.GetPen().ToPen()).Inflate(2));
-            }
-        }
-        if (type != wxPLOTMARKER_LINE)
-            continue;
-        const int width = marker.GetPen().Ok() ? marker.GetPen().GetWidth() : 1;
-        if (!moves(xf.ColumnOf(r.m_x), xf.RowOf(r.m_y), xf.ColumnOf(r.m_x + r.m_width), xf.RowOf(r.m_y + r.m_height),
-                   width))
-            return false;
-        reach = std::max(reach, width);
-    }
+    if (m_keyDrawer && m_showKey && !m_keyString.empty())
+        m_keyDrawer->AnswerPan(m_keyString, pan, damage);
 
-    // What stays put in the area while its contents move is drawn again:
-    // the key, the border and tick marks along the edges across the move,
-    // and the pixels next to those edges, where clipping to the area cuts
-    // the shapes (along the other edges they move as they are).
     wxRegion stale;
-    const int ring = std::max(m_areaBorderWidth, 10) + 2 + kShort + reach + 4;
-
-    // Both views sample a column at the same x, but the cut at an edge the
-    // move crosses (a pole, a steep part leaving the area) and the columns
-    // at the ends of the overlap (the first starts from its own value, the
-    // last gets no segment) may differ: where a column's segment is not the
-    // one before moved, its ink is drawn again. A spline that cannot be
-    // shown to move whole is compared line by line where its lines meet
-    // the moved pixels that stay, when it is small enough to pay.
-    const int keptX = dx ? std::max(dx, 0) + ring : 0, keptY = dy ? std::max(dy, 0) + ring : 0;
-    const wxRect kept(c.x + keptX, c.y + keptY, c.width - (dx ? ring - std::min(dx, 0) : 0) - keptX,
-                      c.height - (dy ? ring - std::min(dy, 0) : 0) - keptY);
-    const int lastColumn = c.x + c.width - 1;  // the last column gets no segment
-    const int lo = std::max(c.x, c.x + dx), hi = std::min(lastColumn, lastColumn + dx);
-    std::vector<wxPlotSplineLine> linesWere, linesAre;
-    for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = GetCurve(i);
-        if (!curve || !curve->Ok())
-            continue;
-        wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
-        if (!data && m_curveDrawer && lo < hi) {
-            const wxDoubleRangeSelection* selection = GetCurveSelection(i);
-            wxPlotCurveColumns columnsBefore(curve, xf, clipBefore, selection, c.x, lo - dx);
-            wxPlotCurveColumns columnsNow(curve, now, clipNow, selection, c.x, lo);
-            CollectChangedColumns(columnsBefore, columnsNow, lo, hi, dy, m_curveDrawer->GetInkReach(curve, i) + 1, changed);
-        } else if (data && m_drawSpline && m_dataCurveDrawer &&
-                   !m_dataCurveDrawer->SplineMoves(data, i, xf, now, dx, dy, kept)) {
-            // Making and comparing both views' lines costs several times
-            // drawing them: only a small spline is worth it (beside other
-            // curves that a full redraw would draw again).
-            const int kMaxComparedSplinePoints = 4096;
-            if (data->GetCount() > kMaxComparedSplinePoints)
-                return false;
-            linesWere.clear();
-            linesAre.clear();
-            m_dataCurveDrawer->SetDCRect(c);
-            m_dataCurveDrawer->SetPlotViewRect(before);
-            m_dataCurveDrawer->GetSplineLines(data, i, xf, linesWere);
-            m_dataCurveDrawer->SetPlotViewRect(m_viewRect);
-            m_dataCurveDrawer->GetSplineLines(data, i, now, linesAre);
-            int lineReach = 0;
-            for (int type : {wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED})
-                lineReach = std::max(lineReach, wxPlotPenInkReach(data->GetPen(type).ToPen()));
-            if (!SameLinesWithin(linesWere, linesAre, dx, dy, kept, lineReach))
-                return false;
-        }
-    }
-    long long changedArea = 0;
-    changed.insert(changed.end(), patterned.begin(), patterned.end());
-    for (const wxRect& r : changed) {
-        const wxRect in = wxRect(r).Intersect(c);
-        if (!in.IsEmpty())
-            changedArea += (long long)in.width * in.height;
-    }
-    if (changed.size() > size_t(kMaxChangedPieces) || 2 * changedArea > (long long)c.width * c.height)
+    if (!GetPanDamage(pan, damage, stale))
         return false;
-    for (const wxRect& r : changed) {
-        const wxRect in = wxRect(r).Intersect(c);
-        if (!in.IsEmpty())
-            stale.Union(in);
-    }
-    std::vector<wxRect> fixed;
-    if (dx != 0) {
-        fixed.emplace_back(c.x, c.y, ring, c.height);
-        fixed.emplace_back(c.GetRight() + 1 - ring, c.y, ring, c.height);
-    }
-    if (dy != 0) {
-        fixed.emplace_back(c.x, c.y, c.width, ring);
-        fixed.emplace_back(c.x, c.GetBottom() + 1 - ring, c.width, ring);
-    }
-    if (m_keyDrawer && m_showKey && !m_keyString.empty()) {
-        wxBitmap measure(1, 1);
-        wxMemoryDC dc(measure);
-        m_keyDrawer->SetDCRect(wxRect(0, 0, c.width, c.height));
-        fixed.push_back(m_keyDrawer->GetInkBox(&dc, m_keyString));
-    }
-    // Where such a part is, the moved pixels hold what was beside it; where
-    // it was, they hold it.
-    for (const wxRect& r : fixed) {
-        stale.Union(r);
-        stale.Union(wxRect(r.x + dx, r.y + dy, r.width, r.height));
-    }
-    m_areaWin->ScrollBitmap(dx, dy, stale);
+    m_areaWin->ScrollBitmap(pan.dx, pan.dy, stale);
     m_areaWin->Refresh(false);
     return true;
 }
@@ -771,23 +577,14 @@ void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
 
 void wxPlotCtrl::RedrawSampledCurve(int curveIndex, double minX, double maxX)
 {
-    if (m_batchCount != 0)
+    if (m_batchCount != 0 || !m_curveDrawer)
         return;
     wxPlotCurve* curve = GetCurve(curveIndex);
     if (!curve || maxX < minX || wxPlotClassCast<wxPlotData>(curve))
         return;
-
-    const double viewRight = m_viewRect.m_x + m_viewRect.m_width;
-    if (minX > viewRight || maxX < m_viewRect.m_x)
-        return;
-    // The columns whose x lies in the range change pen and dots, and so may
-    // the segment into the column after them; a range of no width may still
-    // hold a column's x.
-    const long long reach = (m_curveDrawer ? m_curveDrawer->GetInkReach(curve, curveIndex) : 0) + 1;
-    const long long left = (long long)GetClientCoordFromPlotX(std::max(minX, m_viewRect.m_x)) - reach;
-    const long long right = (long long)GetClientCoordFromPlotX(std::min(maxX, viewRight)) + 1 + reach;
-    const wxRect r =
-        wxPlotInkRect(left, m_areaClientRect.y, right, m_areaClientRect.GetBottom()).Intersect(m_areaClientRect);
+    m_curveDrawer->SetDCRect(m_areaClientRect);
+    m_curveDrawer->SetPlotViewRect(m_viewRect);
+    const wxRect r = m_curveDrawer->GetXRangeInkBox(curve, curveIndex, minX, maxX);
     if (r.width <= 0 || r.height <= 0)
         return;
 

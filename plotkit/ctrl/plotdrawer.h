@@ -28,6 +28,9 @@ class wxDoubleRangeSelection;
 class wxPlotMarker;
 class wxArrayPlotMarker;  // plotkit/data/plotmarker.h
 class wxDCPlotSink;
+struct wxPlotPan;        // plotkit/ctrl/private/plotpan.h
+class wxPlotPanDamage;
+struct wxPlotSplineLine; // plotkit/ctrl/private/plotspline.h
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -233,6 +236,9 @@ public:
     virtual void Draw(wxDC* dc, const wxString& keyString);
     // The pixels the key drawn on dc may light (dc gives the text's size).
     wxRect GetInkBox(wxDC* dc, const wxString& keyString) const;
+    // The key stays put while the area's contents move: it is drawn again
+    // where it is, and where the moved pixels carried it.
+    void AnswerPan(const wxString& keyString, const wxPlotPan& pan, wxPlotPanDamage& damage) const;
 
     void SetKeyPosition(const wxPoint& percent) { m_keyPosition = percent; }
     const wxPoint& GetKeyPosition() const { return m_keyPosition; }
@@ -257,8 +263,7 @@ private:
     Layout LayOut(wxDC* dc, const wxString& keyString) const;
     wxPen SamplePen(const wxPlotCurve* curve) const;
 
-public:
-    // The control keeps its key settings here and reads them back directly.
+    // The settings above, at pen and font scale 1.
     wxFont m_font;
     wxGenericColour m_fontColour;
     wxPoint m_keyPosition;  // percent of the rectangle: x from left, y from bottom
@@ -276,39 +281,6 @@ private:
 // column.
 // ----------------------------------------------------------------------------
 
-// What a sampled curve draws into one pixel column: the segment from the
-// column before, cut to the area, and whether the column is selected (its
-// pen, and a dot at its end unless the cut moved the end).
-struct wxPlotCurveColumn
-{
-    int clip;          // wxCLIPLINE_ bits; wxCLIPLINE_REJECT: no segment
-    int row0, row1;    // rows at the column before and at this one
-    bool selected;
-
-    bool HasDot() const { return selected && clip != wxCLIPLINE_REJECT && (clip & wxCLIPLINE_END) == 0; }
-};
-
-// A sampled curve walked column by column as its drawer draws it, from
-// column `begin` on; the first column of the area starts from its own value,
-// every other one from the column before. `clip` is the whole area in plot
-// units; the selection (may be null) holds plot x ranges.
-class wxPlotCurveColumns
-{
-public:
-    wxPlotCurveColumns(const wxPlotCurve* curve, const wxPlotTransform& xf, const wxRect2DDouble& clip,
-                       const wxDoubleRangeSelection* selection, int areaX, int begin);
-    // The column after the one returned last (the first: column begin).
-    wxPlotCurveColumn Next();
-
-private:
-    const wxPlotCurve* m_curve;
-    const wxPlotTransform m_xf;
-    const wxRect2DDouble m_clip;
-    const wxDoubleRangeSelection* m_selection;
-    int m_column;
-    double m_x, m_y;  // the column before, plot units
-};
-
 class wxPlotDrawerCurve : public wxPlotDrawerBase
 {
 public:
@@ -322,6 +294,15 @@ public:
     // columns).
     int GetInkReach(const wxPlotCurve* curve, int curveIndex) const;
 
+    // The pixels of the whole area (the owner's view) that a change of the
+    // selection in plot x from minX to maxX may change: the ink of every
+    // column whose sample may fall in the range, and of the segment into
+    // it. Empty when no column's sample can.
+    wxRect GetXRangeInkBox(const wxPlotCurve* curve, int curveIndex, double minX, double maxX) const;
+
+    // What a whole-pixel move of the area damages in curve's drawing.
+    void AnswerPan(const wxPlotCurve* curve, int curveIndex, const wxPlotPan& pan, wxPlotPanDamage& damage) const;
+
 private:
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerCurve);
 };
@@ -329,52 +310,6 @@ private:
 // ----------------------------------------------------------------------------
 // wxPlotDrawerDataCurve: point data as lines, dots and an optional spline.
 // ----------------------------------------------------------------------------
-
-// A line of a spline as it is drawn: pixels cut to the area, the point of
-// the data whose feeding drew it, and its pen.
-struct wxPlotSplineLine
-{
-    enum { CURVE_PEN, SELECTED_PEN, WALK_PEN };  // WALK_PEN: the one the points' walk left
-    int point;
-    int x0, y0, x1, y1;
-    int pen;
-
-    bool operator==(const wxPlotSplineLine& o) const
-    {
-        return point == o.point && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && pen == o.pen;
-    }
-};
-
-// Working record of one spline drawing (lives for one Draw call). The spline
-// is a quadratic one, subdivided at midpoints until its pieces are flat to
-// within 4 pixels; coordinates are pixels.
-struct SplineDrawState
-{
-    enum { STACK_SIZE = 20 };
-
-    SplineDrawState();
-
-    wxDC* dc;                 // null: no spline
-    wxRect2DDouble clipRect;  // pixels
-    double stack[STACK_SIZE][8];
-    int stackCount;
-    double cx1, cy1, cx2, cy2, cx3, cy3, cx4, cy4;  // current piece
-    double x1, y1, x2, y2;    // the two points fed last
-    double lastX, lastY;      // where the last drawn line ended
-    wxPen selectedPen;
-    wxPen curvePen;
-    const wxDoubleRangeSelection* pixelSelection;  // selected pixel columns, may be null
-    wxDCPlotSink* sink;       // where the lines go; null: straight to dc
-    std::vector<wxPlotSplineLine>* lines;  // non-null: the lines are kept here, not drawn
-    int point;                // the point fed now, kept with its lines
-    // Whole pixels added to every line drawn (a pan drag's): the spline is
-    // made in the pixels before them, so that a shifted drawing is the same
-    // lines moved, cuts at the edges included.
-    int shiftX = 0, shiftY = 0;
-};
-
-// Feeds the next point (pixels) to the spline and draws the piece it completes.
-void AddSplinePoint(SplineDrawState& state, double x, double y);
 
 class wxPlotDrawerDataCurve : public wxPlotDrawerBase
 {
@@ -388,21 +323,10 @@ public:
     // pixels of its points: its pens, the dots, the spline's pieces.
     int GetInkReach(const wxPlotData* data, int curveIndex) const;
 
-    // The lines of data's spline, in drawing order, as a drawing of the
-    // whole area (m_dcRect) in the view xf (of the plot rectangle
-    // m_plotViewRect) draws them; none when the owner draws no spline.
-    void GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf,
-                        std::vector<wxPlotSplineLine>& lines) const;
-
-    // A quick sufficient test that data's spline drawn in the view `now` is
-    // the one drawn in the view `was` moved by (dx, dy), line for line,
-    // wherever its lines meet the pixels `kept`: true when the pixels of all
-    // points the two drawings feed it move by (dx, dy) exactly and stay small
-    // (the spline's arithmetic on them is then exact), no selection picks
-    // pens, no line the area's edge may cut meets `kept`, and its longer end
-    // lines keep off `kept`. False says nothing: GetSplineLines can tell.
-    bool SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was, const wxPlotTransform& now,
-                     int dx, int dy, const wxRect& kept) const;
+    // What a whole-pixel move of the area damages in data's drawing: its
+    // lines cut by an edge the move crosses, its spline where it is not the
+    // one before moved.
+    void AnswerPan(wxPlotData* data, int curveIndex, const wxPlotPan& pan, wxPlotPanDamage& damage) const;
 
     // On unscaled device contexts with solid pens, runs of consecutive lines
     // (between points, and of the spline) in one pixel column are merged
@@ -417,6 +341,27 @@ private:
     // The pixel size of the dots: scaled like the pens where marks keep
     // their screen shape, truncated like the cursor marker.
     int DotSize() const;
+
+    // The lines of data's spline, in drawing order, as a drawing of the
+    // whole area (m_dcRect) in the view xf (of the plot rectangle view)
+    // draws them; none when the owner draws no spline.
+    // Whether data's lines drawn in the view before the move light the same
+    // pixels moved, or differ only within the pan's ring.
+    bool LinesMove(const wxPlotData& data, const wxPlotPan& pan, int width) const;
+
+    void GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf, const wxRect2DDouble& view,
+                        std::vector<wxPlotSplineLine>& lines) const;
+
+    // A quick sufficient test that data's spline drawn in the view `now` is
+    // the one drawn in the view `was` moved by (dx, dy), line for line,
+    // wherever its lines meet the pixels `kept`: true when the pixels of all
+    // points the two drawings feed it move by (dx, dy) exactly and stay small
+    // (the spline's arithmetic on them is then exact), no selection picks
+    // pens, no line the area's edge may cut meets `kept`, and its longer end
+    // lines keep off `kept`. False says nothing: GetSplineLines can tell.
+    bool SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was, const wxPlotTransform& now,
+                     int dx, int dy, const wxRect& kept) const;
+
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerDataCurve);
 };
@@ -439,6 +384,9 @@ public:
     // one, else the one the device context holds); empty when it draws
     // nothing.
     wxRect GetInkBox(const wxPlotMarker& marker, const wxPen& pen) const;
+
+    // What a whole-pixel move of the area damages in marker's drawing.
+    void AnswerPan(const wxPlotMarker& marker, const wxPlotPan& pan, wxPlotPanDamage& damage) const;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerMarker);

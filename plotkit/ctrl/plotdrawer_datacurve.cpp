@@ -3,6 +3,8 @@
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/private/plotink.h"
+#include "plotkit/ctrl/private/plotpan.h"
+#include "plotkit/ctrl/private/plotspline.h"
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/range.h"
 #include "plotkit/data/rangeselection.h"
@@ -552,7 +554,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 }
 
 void wxPlotDrawerDataCurve::GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf,
-                                           std::vector<wxPlotSplineLine>& lines) const
+                                           const wxRect2DDouble& view, std::vector<wxPlotSplineLine>& lines) const
 {
     // The same points, in the same order, as Draw feeds its spline.
     OwnerView ov;
@@ -566,8 +568,8 @@ void wxPlotDrawerDataCurve::GetSplineLines(wxPlotData* data, int curveIndex, con
     const SelectionRuns runs(selection, first);
     wxPen curvePen, selectedPen;
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
-    SplineStage spline(*data, ov.xf, m_plotViewRect, ov.area, first, selection, runs.Index(), curvePen, selectedPen,
-                       nullptr, &lines);
+    SplineStage spline(*data, ov.xf, view, ov.area, first, selection, runs.Index(), curvePen, selectedPen, nullptr,
+                       &lines);
     const double* xs = data->GetXArray();
     const double* ys = data->GetYArray();
     for (int j = first; j < last; ++j)
@@ -660,12 +662,14 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
         auto py = [&](int j) { return ov->xf.YToPixel(ys[j]) + sy; };
         // (Uncut by the area's edges in either drawing: a cut where an edge
         // moves would move the whole line's pixels.)
+        // (A cut end rounds to a pixel either side of where the edge cuts.)
+        const int kCutRounding = 2;
         auto uncut = [&](int j, int k) {
             for (int w = 0; w < 2; ++w) {
                 const wxPlotTransform& t = w == 0 ? before.xf : after.xf;
                 const int x0 = t.XToPixel(xs[j]), y0 = t.YToPixel(ys[j]);
                 const int x1 = (x0 + t.XToPixel(xs[k])) / 2, y1 = (y0 + t.YToPixel(ys[k])) / 2;
-                const wxRect inner = wxRect(area).Deflate(2);
+                const wxRect inner = wxRect(area).Deflate(kCutRounding);
                 if (!inner.Contains(x0, y0) || !inner.Contains(x1, y1))
                     return false;
             }
@@ -680,4 +684,99 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether the lines `was` drawn before a move by (dx, dy) and the lines `is`
+// drawn after it are the same, in the same order, wherever their ink
+// (reaching `reach` beyond the line) meets `kept`, the pixels that are moved
+// and not drawn again.
+bool SameLinesWithin(const std::vector<wxPlotSplineLine>& was, const std::vector<wxPlotSplineLine>& is, int dx,
+                     int dy, const wxRect& kept, int reach)
+{
+    if (kept.IsEmpty())
+        return true;
+    const wxRect k = wxRect(kept).Inflate(reach);
+    auto meets = [&k](const wxPlotSplineLine& l) {
+        return std::max(l.x0, l.x1) >= k.x && std::min(l.x0, l.x1) <= k.GetRight() && std::max(l.y0, l.y1) >= k.y &&
+               std::min(l.y0, l.y1) <= k.GetBottom();
+    };
+    size_t i = 0, j = 0;
+    for (;;) {
+        wxPlotSplineLine a{};
+        bool haveA = false;
+        for (; i < was.size() && !haveA; ++i) {
+            a = was[i];
+            a.x0 += dx;
+            a.x1 += dx;
+            a.y0 += dy;
+            a.y1 += dy;
+            haveA = meets(a);
+        }
+        bool haveB = false;
+        for (; j < is.size() && !haveB; ++j)
+            haveB = meets(is[j]);
+        if (haveA != haveB)
+            return false;
+        if (!haveA)
+            return true;
+        if (!(a == is[j - 1]))
+            return false;
+    }
+}
+
+} // namespace
+
+bool wxPlotDrawerDataCurve::LinesMove(const wxPlotData& data, const wxPlotPan& pan, int width) const
+{
+    const double* xs = data.GetXArray();
+    const double* ys = data.GetYArray();
+    const int n = int(data.GetCount());
+    double px = 0, py = 0;
+    for (int j = 0; j < n; ++j) {
+        const double qx = pan.was.ColumnOf(xs[j]), qy = pan.was.RowOf(ys[j]);
+        if (j > 0 && !pan.OnlyAlongStillEdges(px, py, qx, qy) && !pan.LineMoves(px, py, qx, qy, width))
+            return false;
+        px = qx;
+        py = qy;
+    }
+    return true;
+}
+
+void wxPlotDrawerDataCurve::AnswerPan(wxPlotData* data, int curveIndex, const wxPlotPan& pan,
+                                      wxPlotPanDamage& damage) const
+{
+    if (!data || !data->Ok() || !m_owner)
+        return;
+    int width = 0, reach = 0;
+    for (int type : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED }) {
+        const wxGenericPen& pen = data->GetPen(type);
+        width = std::max(width, pen.Ok() ? pen.GetWidth() : 1);
+        reach = std::max(reach, wxPlotPenInkReach(pen.ToPen()));
+    }
+    damage.ReachEdges(width);
+    // A line the area's edge cuts is drawn from where the cut falls, rounded
+    // to a pixel: cut in one view and not (or elsewhere) in the other, it
+    // may light other pixels all along.
+    if (m_owner->GetDrawLines() && !LinesMove(*data, pan, width)) {
+        damage.RedrawWhole();
+        return;
+    }
+    const wxRect kept = pan.Kept(width);
+    if (!m_owner->GetDrawSpline() || SplineMoves(data, curveIndex, pan.was, pan.now, pan.dx, pan.dy, kept))
+        return;
+    // Making and comparing both views' lines costs several times drawing
+    // them: only a small spline is worth it (beside other curves that a
+    // full redraw would draw again).
+    const int kMaxComparedSplinePoints = 4096;
+    if (data->GetCount() > kMaxComparedSplinePoints) {
+        damage.RedrawWhole();
+        return;
+    }
+    std::vector<wxPlotSplineLine> linesWere, linesAre;
+    GetSplineLines(data, curveIndex, pan.was, pan.viewWas, linesWere);
+    GetSplineLines(data, curveIndex, pan.now, pan.viewNow, linesAre);
+    if (!SameLinesWithin(linesWere, linesAre, pan.dx, pan.dy, kept, reach))
+        damage.RedrawWhole();
 }

@@ -1,10 +1,12 @@
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotpan.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/plotcurve.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <memory>
@@ -150,4 +152,13 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
 
     dc->SetPen(wxNullPen);
     dc->SetFont(wxNullFont);
+}
+
+void wxPlotDrawerKey::AnswerPan(const wxString& keyString, const wxPlotPan& pan, wxPlotPanDamage& damage) const
+{
+    // (A context for the text's size.)
+    wxBitmap measure(1, 1);
+    wxMemoryDC dc(measure);
+    const wxRect ink = GetInkBox(&dc, keyString);
+    damage.AddMoved(ink, ink, pan);
 }

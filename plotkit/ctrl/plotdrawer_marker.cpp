@@ -3,6 +3,7 @@
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/private/plotink.h"
+#include "plotkit/ctrl/private/plotpan.h"
 #include "plotkit/data/plotmarker.h"
 
 #include <wx/dc.h>
@@ -178,7 +179,76 @@ wxRect InkOf(const MarkerShape& shape, const wxPen& pen)
     return wxRect();
 }
 
+// Whether `now` is the shape `was` moved by (dx, dy).
+bool SameShapeMoved(const MarkerShape& was, const MarkerShape& now, int dx, int dy)
+{
+    if (was.kind != now.kind)
+        return false;
+    if (was.kind == MarkerShape::NOTHING)
+        return true;
+    const bool sized = was.kind == MarkerShape::ELLIPSE;  // x1, y1: its size
+    return (long long)was.x0 + dx == now.x0 && (long long)was.y0 + dy == now.y0 &&
+           (long long)was.x1 + (sized ? 0 : dx) == now.x1 && (long long)was.y1 + (sized ? 0 : dy) == now.y1;
+}
+
 } // namespace
+
+void wxPlotDrawerMarker::AnswerPan(const wxPlotMarker& marker, const wxPlotPan& pan, wxPlotPanDamage& damage) const
+{
+    const int type = marker.GetMarkerType();
+    const wxRect2DDouble r = marker.GetPlotRect();
+    // Without a pen of its own it takes whatever pen came before: its ink
+    // is not known here.
+    const bool ownPen = marker.GetPen().Ok();
+    const wxPen pen = ownPen ? marker.GetPen().ToPen() : wxPen();
+    const MarkerShape was = ShapeOf(marker, pan.was, pan.clipWas, pen), now = ShapeOf(marker, pan.now, pan.clipNow, pen);
+    auto drawnAgain = [&]() {
+        if (ownPen)
+            damage.AddMoved(InkOf(was, pen), InkOf(now, pen), pan);
+        else
+            damage.RedrawWhole();
+    };
+
+    // An ellipse stands where its rectangle's line enters the area, which
+    // slides along an edge the line crosses as the view moves.
+    if (type == wxPLOTMARKER_ELLIPSE) {
+        if (!SameShapeMoved(was, now, pan.dx, pan.dy))
+            drawnAgain();
+        return;
+    }
+    // A marker at a point is drawn only while its point is in the view.
+    if (type == wxPLOTMARKER_POINT || type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_RECT) {
+        auto inside = [](const wxRect2DDouble& c, double x, double y) {
+            return x >= c.m_x && x <= c.m_x + c.m_width && y >= c.m_y && y <= c.m_y + c.m_height;
+        };
+        for (const wxPoint2DDouble& p : { wxPoint2DDouble(r.m_x, r.m_y),
+                                          wxPoint2DDouble(r.m_x + std::max(0.0, r.m_width),
+                                                          r.m_y + std::max(0.0, r.m_height)) })
+            if (inside(pan.clipWas, p.m_x, p.m_y) != inside(pan.clipNow, p.m_x, p.m_y)) {
+                damage.RedrawWhole();
+                return;
+            }
+    }
+    // A pen's pattern runs from where its line starts, which the area's
+    // edge sets for a line or box edge it cuts: such a marker is drawn again
+    // where it was and is.
+    if (type == wxPLOTMARKER_LINE || type == wxPLOTMARKER_HORIZ_LINE || type == wxPLOTMARKER_VERT_LINE ||
+        type == wxPLOTMARKER_RECT) {
+        if (!ownPen) {
+            damage.RedrawWhole();
+            return;
+        }
+        if (marker.GetPen().GetStyle() != wxPENSTYLE_SOLID && !SameShapeMoved(was, now, pan.dx, pan.dy))
+            drawnAgain();
+    }
+    if (type != wxPLOTMARKER_LINE)
+        return;
+    const int width = marker.GetPen().GetWidth();
+    if (!pan.LineMoves(pan.was.ColumnOf(r.m_x), pan.was.RowOf(r.m_y), pan.was.ColumnOf(r.m_x + r.m_width),
+                       pan.was.RowOf(r.m_y + r.m_height), width))
+        damage.RedrawWhole();
+    damage.ReachEdges(width);
+}
 
 void wxPlotDrawerMarker::Draw(wxDC* WXUNUSED(dc), bool WXUNUSED(refresh))
 {

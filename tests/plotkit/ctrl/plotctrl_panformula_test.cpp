@@ -8,11 +8,14 @@
 #include "support/testsupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "plotkit/data/plotfunction.h"
 #include "plotkit/data/plotmarker.h"
+#include "plotkit/ctrl/plotwindows.h"
 
 using namespace plotctrltest;
 
@@ -51,14 +54,23 @@ protected:
         plot->BeginBatch();
         plot->DeleteCurve(-1);
         plot->ClearMarkers();
-        const double w = Chance(0.3) ? Real(0.5, 3) : Real(3, 40), h = Real(2, 30);
-        plot->SetViewRect(wxRect2DDouble(Real(-10, 5) - w / 2, Real(-5, 5) - h / 2, w, h));
+        what = "size " + std::to_string(size.x) + "x" + std::to_string(size.y);
+        double w = Chance(0.3) ? Real(0.5, 3) : Real(3, 40), h = Real(2, 30);
+        double x = Real(-10, 5) - w / 2, y = Real(-5, 5) - h / 2;
         plot->SetDrawGrid(Chance(0.5));
         plot->SetDrawLines(!Chance(0.2));
         plot->SetDrawSymbols(Chance(0.3));
         const bool spline = Chance(0.5);
+        if (!spline && Chance(0.2)) {
+            // A few doubles wide: one double spans many pixels, and the
+            // formula curves' columns share their samples.
+            x = Real(1, 2000);
+            w = (std::nextafter(x, HUGE_VAL) - x) * Real(2, 40);
+            what += ", a few doubles wide";
+        }
+        plot->SetViewRect(wxRect2DDouble(x, y, w, h));
         plot->SetDrawSpline(spline);
-        what = "size " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", curves";
+        what += ", curves";
         for (int i = Int(1, 3); i > 0; --i) {
             const char* text = kFormulas[Int(0, int(sizeof kFormulas / sizeof *kFormulas) - 1)];
             wxPlotFunction* f = Formula(text);
@@ -98,8 +110,10 @@ protected:
             const double a = v.m_x + Real(-0.2, 1) * v.m_width;
             plot->SelectXRange(Int(0, plot->GetCurveCount() - 1), wxDoubleRange(a, a + Real(0, 0.5) * v.m_width));
         }
-        for (int i = Int(0, 2); i > 0; --i)
+        for (int i = Int(0, 2); i > 0; --i) {
             plot->AddMarker(Marker());
+            what += ", marker of kind " + std::to_string(plot->GetPlotMarkers().Last().GetMarkerType());
+        }
         plot->EndBatch(true);
     }
 
@@ -136,8 +150,8 @@ protected:
     }
 
     // Five motions by step from the area's middle, each to leave the cache
-    // a plain full redraw without drawing the area whole.
-    void Drag(const wxPoint& step, const std::string& what)
+    // a plain full redraw, without drawing the area whole when `moves`.
+    void Drag(const wxPoint& step, const std::string& what, bool moves = true)
     {
         const wxRect client = plot->GetAreaClientRect();
         area->PrepareBitmap(wxRegion(client));
@@ -148,30 +162,27 @@ protected:
             plot->fullRenders = 0;
             Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
             area->PrepareBitmap(wxRegion(client));
-            EXPECT_EQ(plot->fullRenders, 0) << what << " motion " << i;
+            if (moves) {
+                EXPECT_EQ(plot->fullRenders, 0) << what << " motion " << i;
+            }
             ASSERT_TRUE(CacheIsPlainRedraw(plot)) << what << " motion " << i;
         }
         Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
         area->PrepareBitmap(wxRegion(client));
     }
 
-    long long motions = 0, moved = 0;
-};
-
-// Seeded random drags over random formula plots, with and without spline
-// data: every motion's cache against a plain full redraw of its view, and
-// once more after the drag ends.
-TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
-{
-    // (A sample of them under the sanitizer, which slows drawing tenfold.)
-    const int seeds = EnvInt("KELVANE_PAN_SEEDS", testsupport::kUnderSanitizer ? 12 : 60);
-    for (int seed = 1; seed <= seeds; ++seed) {
+    // The random scene and drag of one seed, each motion's cache compared
+    // with a plain full redraw when `compare`.
+    void DragSeed(int seed, bool compare)
+    {
         rng.seed(unsigned(seed) * 7919u);
         std::string what;
         RandomScene(what);
-        area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
-        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << ": " << what;
         const wxRect client = plot->GetAreaClientRect();
+        area->PrepareBitmap(wxRegion(client));
+        if (compare) {
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << "seed " << seed << ": " << what;
+        }
         wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
         std::string trail = "seed " + std::to_string(seed) + " (" + what + "): down at " + std::to_string(pos.x) +
                             "," + std::to_string(pos.y);
@@ -184,16 +195,127 @@ TEST_F(PanFormulas, EveryMotionIsThePlainFullRedraw)
             area->PrepareBitmap(wxRegion(client));
             ++motions;
             moved += plot->fullRenders == 0;
-            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+            if (compare) {
+                ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+            }
         }
         Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
         area->PrepareBitmap(wxRegion(client));
-        ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+        if (compare) {
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+        }
     }
+
+    long long motions = 0, moved = 0;
+};
+
+// Seeded random drags over random formula plots, with and without spline
+// data: every motion's cache against a plain full redraw of its view, and
+// once more after the drag ends. The seeds run in blocks, each its own
+// test, so that the test program's shards stay balanced.
+const int kSeedBlocks = 6;
+
+// (A sample of them under the sanitizer, which slows drawing tenfold.)
+int PanSeeds()
+{
+    return EnvInt("KELVANE_PAN_SEEDS", testsupport::kUnderSanitizer ? 12 : 60);
+}
+
+class PanFormulaSeeds : public PanFormulas, public testing::WithParamInterface<int> {};
+
+TEST_P(PanFormulaSeeds, EveryMotionIsThePlainFullRedraw)
+{
+    // (Every kSeedBlocks-th seed: the blocks draw alike scenes.)
+    for (int seed = GetParam() + 1; seed <= PanSeeds(); seed += kSeedBlocks)
+        ASSERT_NO_FATAL_FAILURE(DragSeed(seed, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PanFormulaSeeds, testing::Range(0, kSeedBlocks));
+
+// The same drags: a new tick step draws the area whole, and so do long
+// lines the edge cuts; most motions move the pixels.
+TEST_F(PanFormulas, MostMotionsMoveThePixels)
+{
+    for (int seed = 1; seed <= PanSeeds(); ++seed)
+        DragSeed(seed, false);
     std::printf("[          ] %lld of %lld motions moved the pixels\n", moved, motions);
-    // A new tick step draws the area whole, and so do long lines the edge
-    // cuts; most motions move the pixels.
     EXPECT_GT(moved * 2, motions) << moved << " of " << motions;
+}
+
+// The pixels of the area and both axes as they are now, and as a redraw of
+// the whole plot in the same state draws them.
+struct PlotPixels {
+    wxImage area, xAxis, yAxis;
+};
+
+// (What the paints of the three windows do.)
+PlotPixels Snapshot(TestPlotCtrl* plot)
+{
+    testsupport::FlushEvents();
+    for (wxPlotCtrlAxis* axis : {plot->GetXAxis(), plot->GetYAxis()}) {
+        const int flag = axis->IsXAxis() ? wxPLOTCTRL_REDRAW_XAXIS : wxPLOTCTRL_REDRAW_YAXIS;
+        if (plot->GetRedrawType() & flag) {
+            plot->SetRedrawType(plot->GetRedrawType() & ~flag);
+            axis->CreateBitmap();
+        }
+    }
+    plot->GetAreaWindow()->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
+    PlotPixels p;
+    p.area = plot->GetAreaWindow()->GetBitmap().ConvertToImage();
+    p.xAxis = plot->GetXAxis()->GetBitmap().ConvertToImage();
+    p.yAxis = plot->GetYAxis()->GetBitmap().ConvertToImage();
+    return p;
+}
+
+PlotPixels Redrawn(TestPlotCtrl* plot)
+{
+    plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
+    return Snapshot(plot);
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// Seeded drags over a small table and a large one, at views off the pixel
+// grid: once the button is up, the area and both axes hold what a redraw of
+// the whole plot draws, the grid lines and tick labels included.
+TEST_F(PanFormulas, ADragEndsAsTheWholePlotRedrawn)
+{
+    for (int seed = 1; seed <= 11; ++seed) {
+        rng.seed(unsigned(seed) * 104729u);
+        const int n = seed % 2 ? 5 : 100000;
+        std::vector<double> xs, ys;
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(10.0 * i / (n - 1));
+            ys.push_back(std::sin(xs.back()) * 3 + 5);
+        }
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        plot->SetDrawGrid(true);
+        plot->AddCurve(MakeData(xs, ys), true);
+        plot->SetViewRect(wxRect2DDouble(Real(-3, 1), Real(-1, 3), Real(8, 14), Real(6, 12)));
+        plot->EndBatch(true);
+        testsupport::FlushEvents();
+        const wxRect client = plot->GetAreaClientRect();
+        wxPoint pos(Int(0, client.width - 1), Int(0, client.height - 1));
+        std::string trail = "seed " + std::to_string(seed);
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = Int(1, 6); step > 0; --step) {
+            pos = Step(pos);
+            trail += " to " + std::to_string(pos.x) + "," + std::to_string(pos.y);
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            Snapshot(plot);
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        const PlotPixels after = Snapshot(plot), full = Redrawn(plot);
+        EXPECT_TRUE(SamePixels(after.area, full.area)) << trail << ": the area";
+        EXPECT_TRUE(SamePixels(after.xAxis, full.xAxis)) << trail << ": the x axis";
+        EXPECT_TRUE(SamePixels(after.yAxis, full.yAxis)) << trail << ": the y axis";
+    }
 }
 
 // A plain plot pans by moving its pixels: no motion draws the area whole,
@@ -300,6 +422,43 @@ TEST_F(PanFormulas, PatternedMarkersCutByTheEdgeAreDrawnAgain)
         plot->AddMarker(m);
         plot->EndBatch(true);
         Drag(c.step, c.name);
+    }
+}
+
+// An ellipse is drawn where its rectangle's line enters the area: with the
+// line's start beyond the area, that place slides along the edge as the
+// view moves, and the ellipse does not move with the pixels. Small ones are
+// drawn again where they were and are, the rest moved.
+TEST_F(PanFormulas, EllipsesPlacedOnTheAreasEdgeFollowTheirLine)
+{
+    const struct {
+        wxRect2DDouble rect;
+        wxSize size;
+        wxPoint step;
+        bool moves;
+    } cases[] = {
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(150, 150), wxPoint(4, 0), false},
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(150, 150), wxPoint(0, 4), false},
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(9, 6), wxPoint(4, 0), true},
+        {wxRect2DDouble(-100, -20, 300, 60), wxSize(9, 6), wxPoint(-3, 5), true},
+        {wxRect2DDouble(2, 30, 4, -60), wxSize(12, 12), wxPoint(0, -5), true},
+    };
+    for (const auto& c : cases) {
+        BeginPlainPlot("x/2+3", false);
+        std::vector<double> xs, ys;
+        for (int i = 0; i < 2000; ++i) {
+            xs.push_back(50.0 * i / 2000);
+            ys.push_back(4 + 3 * std::sin(xs.back()));
+        }
+        plot->AddCurve(MakeData(xs, ys), false);
+        wxPlotMarker m;
+        m.Create(wxPLOTMARKER_ELLIPSE, c.rect, c.size, wxGenericPen(wxGenericColour(20, 90, 200), 2),
+                 wxGenericBrush(wxGenericColour(240, 200, 60)));
+        plot->AddMarker(m);
+        plot->EndBatch(true);
+        Drag(c.step, "ellipse of " + std::to_string(c.size.x) + " by " + std::to_string(c.step.x) + "," +
+                         std::to_string(c.step.y),
+             c.moves);
     }
 }
 

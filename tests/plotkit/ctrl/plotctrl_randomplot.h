@@ -66,7 +66,7 @@ protected:
     wxPlotMarker Marker()
     {
         wxPlotMarker m;
-        switch (Int(0, 8)) {
+        switch (Int(0, 9)) {
         case 0:
             m.MakePointMarker(Spot(), Pen(6));
             break;
@@ -106,9 +106,18 @@ protected:
             m.Create(wxPLOTMARKER_ELLIPSE, wxRect2DDouble(Spot().m_x, Spot().m_y, 0, 0),
                      wxSize(Int(1, 40), Int(1, 40)), wxNullGenericPen, wxNullGenericBrush);
             break;
-        default:
+        case 8:
             m.MakeBoxMarkerAt(Spot(), wxSize(Int(1, 150), Int(1, 150)), Pen(8), Brush());
             break;
+        default: {
+            // Larger than the view: a rectangle around it and a large
+            // ellipse, placed where the rectangle's line enters the area.
+            const wxPoint2DDouble a = Spot();
+            m.Create(wxPLOTMARKER_ELLIPSE,
+                     wxRect2DDouble(a.m_x - Real(10, 120), a.m_y - Real(10, 30), Real(20, 300), Real(20, 60)),
+                     wxSize(Int(40, 200), Int(40, 200)), Pen(6), Brush());
+            break;
+        }
         }
         return m;
     }

@@ -27,6 +27,7 @@
 #include <wx/imagpng.h>
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/data/plotfunction.h"
 #include "plotkit/data/plotmarker.h"
 
 using namespace plotctrltest;
@@ -58,7 +59,7 @@ protected:
     void Operate(bool& pieces)
     {
         pieces = false;
-        const int op = Int(0, 29);
+        const int op = Int(0, 30);
         steps << " [" << op << "]";
         switch (op) {
         case 0:
@@ -115,8 +116,9 @@ protected:
         }
         case 11: {
             const int c = Chance(0.2) ? -1 : RandomCurve();
-            const double x = Real(-1, 11);
-            const wxDoubleRange range(x, x + (Chance(0.3) ? 0.0 : Real(0, 5)));
+            const wxRect2DDouble v = plot->GetViewRect();
+            const double x = v.m_x + v.m_width * Real(-0.1, 1.1);
+            const wxDoubleRange range(x, x + (Chance(0.3) ? 0.0 : v.m_width * Real(0, 0.5)));
             const bool select = Chance(0.6);
             steps << (select ? " select x " : " deselect x ") << c;
             if (select)
@@ -264,6 +266,17 @@ protected:
                 plot->SetDrawSpline(!plot->GetDrawSpline());
             else
                 plot->SetDrawGrid(!plot->GetDrawGrid());
+            break;
+        }
+        case 29: {
+            // A view a few doubles wide: one double spans many pixels, and
+            // a sampled curve's columns share their samples.
+            const wxRect2DDouble v = plot->GetViewRect();
+            const double x = v.m_x + v.m_width * Real(0, 1), y = v.m_y + v.m_height * Real(0, 1);
+            const double w = (std::nextafter(x, HUGE_VAL) - x) * Real(2, 40);
+            const double h = Chance(0.5) ? v.m_height : (std::nextafter(y, HUGE_VAL) - y) * Real(2, 40);
+            steps << " doubles wide " << w;
+            plot->SetViewRect(wxRect2DDouble(x, y - h / 2, w, h), true);
             break;
         }
         default:
@@ -462,6 +475,38 @@ TEST_F(ReportedCases, AZeroWidthRangeOnASampledCurveIsRedrawn)
     const double x = plot->GetPlotCoordFromClientX(100);
     ASSERT_TRUE(plot->SelectXRange(0, wxDoubleRange(x, x)));
     EXPECT_TRUE(Settled());
+}
+
+// Where one step between doubles spans many pixels, the columns whose
+// samples fall in a range reach beyond the pixels of the range's ends.
+TEST_F(ReportedCases, ASelectionWhereADoubleSpansManyPixels)
+{
+    const struct {
+        const char* formula;
+        wxRect2DDouble view;
+        double from, to;  // of the view's width
+    } cases[] = {
+        {"log(x)", wxRect2DDouble(1685.24590163934, 7.4296667678286186, 4.39e-12, 1.28e-12), 0.2, 0.45},
+        {"log(x)", wxRect2DDouble(1685.24590163934, 7.4296667678286186, 4.39e-12, 1.28e-12), 0.61, 0.62},
+        {"log(x)", wxRect2DDouble(1685.24590163934, 7.4296667678286186, 9e-13, 1.28e-12), 0.3, 0.5},
+        {"x*x", wxRect2DDouble(3.0, 9.0, 3e-14, 2e-13), 0.3, 0.5},
+    };
+    plot->SetSize(900, 400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        plot->DeleteCurve(-1);
+        wxPlotFunction* f = new wxPlotFunction;
+        ASSERT_EQ(f->Create(c.formula, "x"), -1);
+        f->SetPen(wxPLOTPEN_SELECTED, wxGenericPen(wxGenericColour(200, 0, 0), 3));
+        plot->AddCurve(f, true);
+        plot->SetViewRect(c.view);
+        ASSERT_TRUE(Settled());
+        const wxRect2DDouble v = plot->GetViewRect();
+        ASSERT_TRUE(plot->SelectXRange(0, wxDoubleRange(v.m_x + c.from * v.m_width, v.m_x + c.to * v.m_width)));
+        EXPECT_TRUE(Settled()) << "select";
+        ASSERT_TRUE(plot->DeselectXRange(0, wxDoubleRange(v.m_x + c.from * v.m_width, v.m_x + c.to * v.m_width)));
+        EXPECT_TRUE(Settled()) << "deselect";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/private/plotspline.h"
 
 #include <cmath>
 #include <limits>
