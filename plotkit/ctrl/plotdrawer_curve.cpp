@@ -13,13 +13,6 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerCurve, wxPlotDrawerBase);
 
-namespace {
-
-// The dots of selected columns: ellipses of this size.
-const int kDotSize = 2;
-
-} // namespace
-
 wxPlotCurveColumns::wxPlotCurveColumns(const wxPlotCurve* curve, const wxPlotTransform& xf,
                                        const wxRect2DDouble& clip, const wxDoubleRangeSelection* selection,
                                        int areaX, int begin)
@@ -57,7 +50,7 @@ int wxPlotDrawerCurve::GetInkReach(const wxPlotCurve* curve, int curveIndex) con
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);
     // Selected columns carry a dot.
-    return std::max(wxPlotPenInkReach(curvePen), wxPlotMarkInkReach(kDotSize, kDotSize, selectedPen));
+    return std::max(wxPlotPenInkReach(curvePen), GetDotInkReach(selectedPen));
 }
 
 void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
@@ -78,8 +71,9 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
-    path.SetArea(ov.area);
-    wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, IsReducedDrawingEnabled());
+    SetUpPath(path, ov);
+    const int dot = GetDotSize();
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
 
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);
