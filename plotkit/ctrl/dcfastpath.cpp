@@ -45,9 +45,10 @@ bool IsPositionIndependent(const wxPen& pen, const wxBrush& brush)
 }
 
 // The ellipse of box (margin, margin, bw, bh) as the toolkit draws it
-// without antialiasing, on a background of one colour.
+// without antialiasing, clipped to the columns `columns`, on a background of
+// one colour.
 wxImage RenderEllipse(const wxPen& pen, const wxBrush& brush, int size, int margin,
-                      int bw, int bh, const wxColour& background)
+                      int bw, int bh, const wxColour& background, const wxRect& columns)
 {
     wxBitmap bitmap(size, size, 24);
     {
@@ -57,7 +58,11 @@ wxImage RenderEllipse(const wxPen& pen, const wxBrush& brush, int size, int marg
         wxDCFastPath::NoAntialias(dc);
         dc.SetPen(pen.IsOk() ? pen : *wxTRANSPARENT_PEN);
         dc.SetBrush(brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH);
-        dc.DrawEllipse(margin, margin, bw - 1, bh - 1);
+        const wxRect clip = columns.Intersect(wxRect(0, 0, size, size));
+        if (clip != wxRect(0, 0, size, size))
+            dc.SetClippingRegion(clip);
+        if (!clip.IsEmpty())
+            dc.DrawEllipse(margin, margin, bw - 1, bh - 1);
     }
     return bitmap.ConvertToImage();
 }
@@ -278,7 +283,8 @@ void wxDCFastPath::MarkEllipse(int x, int y, int w, int h)
         return;
     }
     if (s_markImages && w > 0 && h > 0 && w <= 32 && h <= 32) {
-        const MarkImage& image = GetMarkImage(w, h);
+        const wxPen& pen = m_dc->GetPen();
+        const MarkImage& image = GetMarkImage(pen, m_dc->GetBrush(), w, h, MarkCutAt(x, w, h, pen));
         if (image.usable) {
             if (image.bitmap.IsOk())
                 m_dc->DrawBitmap(image.bitmap, x + image.offset.x, y + image.offset.y, true);
@@ -294,13 +300,31 @@ const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(int w, int h, int*
 }
 
 const std::vector<wxDCMarkPixel>* wxDCFastPath::GetMarkPixels(const wxPen& pen, const wxBrush& brush, int w, int h,
-                                                               int* reach)
+                                                               int* reach, const wxDCMarkCut& cut)
 {
     if (!MarkCoversItsPixels(pen, brush, w, h))
         return nullptr;
-    const MarkImage& image = GetMarkImage(pen, brush, w, h);
+    const MarkImage& image = GetMarkImage(pen, brush, w, h, cut);
+    if (!image.usable)
+        return nullptr;
     *reach = image.reach;
     return &image.pixels;
+}
+
+wxDCMarkCut wxDCFastPath::MarkCutAt(int x, int w, int h, const wxPen& pen) const
+{
+    wxDCMarkCut cut;
+    if (m_area.IsEmpty() || !m_fast)
+        return cut;
+    // Edges farther than the ink leave the mark whole; those beyond its
+    // other side leave nothing of it, as any such edge does.
+    const long long reach = wxPlotMarkInkReach(w, h, pen);
+    const long long left = (long long)m_area.x - x, right = (long long)m_area.GetRight() - x;
+    if (left > -reach)
+        cut.left = int(std::min(left, reach + 1));
+    if (right < reach)
+        cut.right = int(std::max(right, -reach - 1));
+    return cut;
 }
 
 bool wxDCFastPath::MarkCoversItsPixels(int w, int h)
@@ -323,26 +347,32 @@ const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(int w, int h)
     return GetMarkImage(m_dc->GetPen(), m_dc->GetBrush(), w, h);
 }
 
-const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h)
+const wxDCFastPath::MarkImage& wxDCFastPath::GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h,
+                                                          const wxDCMarkCut& cut)
 {
     // The very same pen and brush first: a selection passes its two pens
     // again and again.
     for (const MarkImage& image : m_markImages)
-        if (image.w == w && image.h == h && image.pen.GetRefData() == pen.GetRefData() &&
+        if (image.w == w && image.h == h && image.cut == cut && image.pen.GetRefData() == pen.GetRefData() &&
             image.brush.GetRefData() == brush.GetRefData())
             return image;
     for (const MarkImage& image : m_markImages)
-        if (image.w == w && image.h == h && image.pen == pen && image.brush == brush)
+        if (image.w == w && image.h == h && image.cut == cut && image.pen == pen && image.brush == brush)
             return image;
 
-    MarkImage image{ pen, brush, w, h, false, wxNullBitmap, wxPoint(), {}, 0 };
+    MarkImage image{ pen, brush, w, h, cut, false, wxNullBitmap, wxPoint(), {}, 0 };
     if (IsPositionIndependent(pen, brush)) {
         // The box of the mark: (x - w, y - h) to (x + 2w, y + 2h), exclusive.
         const int bw = 3 * w, bh = 3 * h;
         const int margin = (pen.IsOk() ? pen.GetWidth() : 0) + 2;
         const int size = std::max(bw, bh) + 2 * margin;
-        const wxImage onWhite = RenderEllipse(pen, brush, size, margin, bw, bh, *wxWHITE);
-        const wxImage onBlack = RenderEllipse(pen, brush, size, margin, bw, bh, *wxBLACK);
+        // The image's columns from the point's: the area's, where it cuts.
+        const long long first = cut.left == INT_MIN ? 0 : std::max(0LL, (long long)cut.left + margin + w);
+        const long long last =
+            cut.right == INT_MAX ? size - 1 : std::min<long long>(size - 1, (long long)cut.right + margin + w);
+        const wxRect columns(int(std::min<long long>(first, size)), 0, int(std::max(0LL, last - first + 1)), size);
+        const wxImage onWhite = RenderEllipse(pen, brush, size, margin, bw, bh, *wxWHITE, columns);
+        const wxImage onBlack = RenderEllipse(pen, brush, size, margin, bw, bh, *wxBLACK, columns);
 
         // Covered pixels look the same on both backgrounds; uncovered ones
         // show the background. Anything else (blending) rules the image out.
@@ -2136,10 +2166,12 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     }
     return true;
 }
-bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
+bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut)
 {
     if (!m_shape)
         return false;
+    if (cut.IsCut())
+        return AddCutMark(x, y, w, h, cut);
     // The sink keeps its brush while a pen lasts: the mark's pixels are
     // looked up once per pen and size.
     if (!m_markPixels || w != m_markW || h != m_markH) {
@@ -2162,6 +2194,35 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
     else
         LayMark(x, y, *pixels, m_pens[size_t(m_penIndex)].markPlaces, m_markReach);
     Record(Op{ true, m_penIndex, x, y, w, h }, kPieceCost);
+    return true;
+}
+
+bool wxDCPixelCanvas::AddCutMark(int x, int y, int w, int h, const wxDCMarkCut& cut)
+{
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    int reach = 0;
+    const std::vector<wxDCMarkPixel>* pixels = m_path.GetMarkPixels(current.pen, current.brush, w, h, &reach, cut);
+    if (!pixels)
+        return false;
+    MarkPlaces places;
+    PlaceMark(pixels, places);
+    if (m_deferring) {
+        // Held back in a layer of its own: the pen's mark stays the uncut one.
+        std::swap(m_markPixels, pixels);
+        std::swap(m_markReach, reach);
+        current.markPlaces.swap(places);
+        m_layer = -1;
+        Defer(true, x, y, w, h);
+        m_layer = -1;
+        std::swap(m_markPixels, pixels);
+        std::swap(m_markReach, reach);
+        current.markPlaces.swap(places);
+    } else {
+        LayMark(x, y, *pixels, places, reach);
+    }
+    // Drawn again on the device context it would not know the area's edge.
+    m_opsComplete = false;
+    m_ops.clear();
     return true;
 }
 
@@ -2774,7 +2835,7 @@ void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
 {
     if (m_onCanvas) {
-        if (m_canvas->AddMark(x, y, w, h))
+        if (m_canvas->AddMark(x, y, w, h, m_path.MarkCutAt(x, w, h, m_pen)))
             return;
         m_canvas->Flush();
     }

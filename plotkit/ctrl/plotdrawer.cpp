@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "plotkit/ctrl/plotctrl.h"
+#include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotink.h"
 #include "plotkit/data/plotcurve.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerBase, wxObject);
 
 namespace {
 bool s_reducedDrawing = true;
+
+// The dots of curves on the screen: ellipses of this size round each point.
+const int kDotSize = 2;
 } // namespace
 
 void wxPlotDrawerBase::EnableReducedDrawing(bool enable)
@@ -47,6 +52,23 @@ wxRect2DDouble wxPlotDrawerBase::OwnerView::CullRect(int reach) const
     // A pixel more for the rounding between plot units and pixels.
     const int r = std::max(reach, 0) + 1;
     return xf.PixelRectToPlot(wxRect(paintRect).Inflate(r));
+}
+
+int wxPlotDrawerBase::GetDotSize() const
+{
+    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
+}
+
+int wxPlotDrawerBase::GetDotInkReach(const wxPen& pen) const
+{
+    const int dot = GetDotSize();
+    return wxPlotMarkInkReach(dot, dot, pen);
+}
+
+void wxPlotDrawerBase::SetUpPath(wxDCFastPath& path, const OwnerView& view) const
+{
+    path.SetScreenShapedMarks(m_screenShapedMarks);
+    path.SetArea(view.area);
 }
 
 void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen,

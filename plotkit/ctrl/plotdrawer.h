@@ -31,6 +31,7 @@ class wxDCPlotSink;
 struct wxPlotPan;        // plotkit/ctrl/private/plotpan.h
 class wxPlotPanDamage;
 struct wxPlotSplineLine; // plotkit/ctrl/private/plotspline.h
+class wxDCFastPath;
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -78,11 +79,11 @@ public:
     void SetFontScale(double scale) { m_fontScale = scale; }
     double GetFontScale() const { return m_fontScale; }
 
-    // Whether marks (a curve's dots, ellipse markers) keep the shape the
-    // screen gives them on every device context, a curve's dots scaled with
-    // the pen scale: set while the whole plot is drawn for a page or an
-    // image, so that they keep their proportion to the lines and the page
-    // on a printer as in the preview. Off by default.
+    // Whether marks (the dots of curves, ellipse markers) keep the shape the
+    // screen gives them on every device context, the dots scaled with the
+    // pen scale: set while the whole plot is drawn for a page or an image,
+    // so that they keep their proportion to the lines and the page on a
+    // printer as in the preview. Off by default.
     void SetScreenShapedMarks(bool on) { m_screenShapedMarks = on; }
     bool HasScreenShapedMarks() const { return m_screenShapedMarks; }
 
@@ -129,6 +130,17 @@ protected:
     // The pen of a curve for its state (active or normal) and its selected
     // pen, widths truncated to the pen scale.
     void GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen, wxPen& selectedPen) const;
+
+    // The dots of curves (a sampled curve's selected columns, the points of
+    // data): one size for every drawer and target. Scaled like the pens
+    // where marks keep their screen shape, truncated like the cursor
+    // marker; the screen's size otherwise.
+    int GetDotSize() const;
+    // How far a dot's ink reaches from its point, drawn with pen.
+    int GetDotInkReach(const wxPen& pen) const;
+    // Readies path for what the drawer draws into the area: the area's
+    // edges, and the marks' shape.
+    void SetUpPath(wxDCFastPath& path, const OwnerView& view) const;
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerBase);
 };
@@ -338,10 +350,6 @@ public:
     static bool IsColumnReductionEnabled();
 
 private:
-    // The pixel size of the dots: scaled like the pens where marks keep
-    // their screen shape, truncated like the cursor marker.
-    int DotSize() const;
-
     // The lines of data's spline, in drawing order, as a drawing of the
     // whole area (m_dcRect) in the view xf (of the plot rectangle view)
     // draws them; none when the owner draws no spline.

@@ -18,9 +18,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerCurve, wxPlotDrawerBase);
 
 namespace {
 
-// The dots of selected columns: ellipses of this size.
-const int kDotSize = 2;
-
 // The columns lo .. hi - 1 of a sampled curve after a move by (dx, dy),
 // against the same curve's columns before it (walked from lo - dx): where a
 // column's segment or dot is not the one before moved, the pixels its ink
@@ -117,7 +114,7 @@ int wxPlotDrawerCurve::GetInkReach(const wxPlotCurve* curve, int curveIndex) con
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);
     // Selected columns carry a dot.
-    return std::max(wxPlotPenInkReach(curvePen), wxPlotMarkInkReach(kDotSize, kDotSize, selectedPen));
+    return std::max(wxPlotPenInkReach(curvePen), GetDotInkReach(selectedPen));
 }
 
 wxRect wxPlotDrawerCurve::GetXRangeInkBox(const wxPlotCurve* curve, int curveIndex, double minX, double maxX) const
@@ -172,8 +169,9 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
-    path.SetArea(ov.area);
-    wxDCPlotSink sink(path, ov.paintRect, kDotSize, kDotSize, IsReducedDrawingEnabled());
+    SetUpPath(path, ov);
+    const int dot = GetDotSize();
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
 
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);

@@ -21,9 +21,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerDataCurve, wxPlotDrawerBase);
 
 namespace {
 
-// The data curve's dots: ellipses of this size round each point.
-const int kDotSize = 2;
-
 // The spline is subdivided until its pieces are this flat, in pixels.
 const double kSplineFlatness = 4.0;
 
@@ -498,20 +495,14 @@ int wxPlotDrawerDataCurve::GetInkReach(const wxPlotData* data, int curveIndex) c
     wxPen curvePen, selectedPen;
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
     const int pen = std::max(wxPlotPenInkReach(curvePen), wxPlotPenInkReach(selectedPen));
-    // A dot reaches 2 sizes from its point; a spline piece's lines reach
-    // the flatness beyond the point whose column picks their pen, and a
-    // pixel of truncation.
-    int shape = 0;
+    int reach = pen;
     if (m_owner->GetDrawSymbols())
-        shape = 2 * DotSize();
+        reach = std::max({ reach, GetDotInkReach(curvePen), GetDotInkReach(selectedPen) });
+    // A spline piece's lines reach the flatness beyond the point whose
+    // column picks their pen, and a pixel of truncation.
     if (m_owner->GetDrawSpline())
-        shape = std::max(shape, int(kSplineFlatness) + 1);
-    return pen + shape;
-}
-
-int wxPlotDrawerDataCurve::DotSize() const
-{
-    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
+        reach = std::max(reach, pen + int(kSplineFlatness) + 1);
+    return reach;
 }
 
 void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
@@ -533,9 +524,8 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     GetCurvePens(data, curveIndex, curvePen, selectedPen);
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
-    path.SetScreenShapedMarks(m_screenShapedMarks);
-    path.SetArea(ov.area);
-    const int dot = DotSize();
+    SetUpPath(path, ov);
+    const int dot = GetDotSize();
     wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
     sink.SetPen(runs.Contains(first) ? selectedPen : curvePen);
 

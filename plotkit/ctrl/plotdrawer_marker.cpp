@@ -278,8 +278,7 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
 
     const wxDCClipToRect paintClip(dc, ov.paintRect);
     wxDCFastPath path(dc);
-    path.SetScreenShapedMarks(m_screenShapedMarks);
-    path.SetArea(ov.area);
+    SetUpPath(path, ov);
     // Markers give each mark its own size.
     wxDCPlotSink sink(path, ov.paintRect, 0, 0, IsReducedDrawingEnabled());
 

@@ -25,6 +25,7 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,19 @@ public:
 struct wxDCMarkPixel {
     int dx, dy;
     unsigned rgb;
+};
+
+// Where the area's left and right edges cut a mark: the first and the last
+// column of the area, counted from the mark's point; INT_MIN and INT_MAX
+// where an edge lies beyond the mark's ink. The toolkit draws an ellipse
+// that a clipping box cuts at its side differently from the same ellipse
+// uncut (it outlines the cut edge), while a cut at the top or bottom takes
+// off whole rows: only the side edges make a mark's pixels of their own.
+struct wxDCMarkCut {
+    int left = INT_MIN, right = INT_MAX;
+    bool IsCut() const { return left != INT_MIN || right != INT_MAX; }
+    bool operator==(const wxDCMarkCut& o) const { return left == o.left && right == o.right; }
+    bool operator!=(const wxDCMarkCut& o) const { return !(*this == o); }
 };
 
 class wxDCFastPath : public wxDCPixelTarget
@@ -107,9 +121,13 @@ public:
     // x or y; null where MarkCoversItsPixels is false.
     const std::vector<wxDCMarkPixel>* GetMarkPixels(int w, int h, int* reach);
     // The same with pen and brush given: the device context's may be stale
-    // while a picture takes the pieces.
+    // while a picture takes the pieces; and of a mark cut as given.
     const std::vector<wxDCMarkPixel>* GetMarkPixels(const wxPen& pen, const wxBrush& brush, int w, int h,
-                                                    int* reach);
+                                                    int* reach, const wxDCMarkCut& cut = wxDCMarkCut());
+    // How the area (SetArea) cuts the mark of size (w, h) drawn with pen at
+    // column x: a mark the area's side edge cuts is drawn as the toolkit
+    // draws it clipped to the area, whatever piece of the area is drawn.
+    wxDCMarkCut MarkCutAt(int x, int w, int h, const wxPen& pen) const;
 
     // Whether MarkEllipse(x, y, w, h) with the current pen and brush lays the
     // same opaque pixels round (x, y) whatever lies beneath, so that a later
@@ -133,6 +151,7 @@ private:
         wxPen pen;
         wxBrush brush;
         int w, h;
+        wxDCMarkCut cut;
         bool usable;     // false: draw the ellipse
         wxBitmap bitmap;
         wxPoint offset;  // of the image's corner from the mark's point
@@ -140,7 +159,8 @@ private:
         int reach;
     };
     const MarkImage& GetMarkImage(int w, int h);
-    const MarkImage& GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h);
+    const MarkImage& GetMarkImage(const wxPen& pen, const wxBrush& brush, int w, int h,
+                                  const wxDCMarkCut& cut = wxDCMarkCut());
 
     // Whether a stroke of the current pen must be drawn through
     // DrawAsWholeArea.
@@ -435,8 +455,8 @@ public:
     bool SetPen(const wxPen& pen);
     bool AddSegment(int x0, int y0, int x1, int y1);
     // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
-    // (the brush must stay while the pen does).
-    bool AddMark(int x, int y, int w, int h);
+    // (the brush must stay while the pen does), cut by the area as given.
+    bool AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut = wxDCMarkCut());
     // Puts what was laid so far on the device context.
     void Flush();
     bool IsEmpty() const { return m_x1 < m_x0 && m_deferred.empty(); }
@@ -502,6 +522,8 @@ private:
     using MarkPlaces = std::vector<std::pair<ptrdiff_t, unsigned>>;
     void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, const MarkPlaces& places, int reach);
     void PlaceMark(const std::vector<wxDCMarkPixel>* pixels, MarkPlaces& places) const;
+    // A mark the area's side edge cuts: pixels of its own, laid in order.
+    bool AddCutMark(int x, int y, int w, int h, const wxDCMarkCut& cut);
     // Whether a line reaches farther out than the rasteriser goes.
     bool BeyondReach(int x0, int y0, int x1, int y1) const;
     // Holds a piece back with the pen it is drawn with.

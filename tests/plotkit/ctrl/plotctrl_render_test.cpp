@@ -7,16 +7,20 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotwindows.h"
+#include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/rangeselection.h"
 
 namespace {
 
@@ -608,3 +612,95 @@ TEST_F(WholePlotTicks, AnExportAtTheScreensSizeIsTheRenderingWithTheScreensSteps
 }
 
 }  // namespace
+
+// ---- Dots on the target ----
+
+namespace {
+
+// y = c everywhere: the selected columns of a sampled curve, each with its
+// dot on one row.
+class LevelCurve : public wxPlotCurve {
+public:
+    explicit LevelCurve(double c) : m_c(c)
+    {
+        SetRefData(new wxPlotCurveRefData);
+        SetBoundingRect(wxRect2DDouble(0, c, 10, 0));
+    }
+    double GetY(double) const override { return m_c; }
+
+private:
+    double m_c;
+};
+
+void SetAllPens(wxPlotCurve* curve, const wxColour& colour, int width)
+{
+    for (int state = 0; state < 3; ++state)
+        curve->SetPen(state, wxGenericPen(wxGenericColour(colour), width));
+}
+
+// The height of the rows that hold pixels of colour.
+int InkHeight(const wxImage& image, const wxColour& colour)
+{
+    int top = -1, bottom = -2;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                image.GetBlue(x, y) == colour.Blue()) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return bottom - top + 1;
+}
+
+} // namespace
+
+// A data curve's dots and the dots on a formula curve's selected columns
+// follow one rule on every target: at any resolution and pen width a dot of
+// either is as tall as a dot of the other (the data curve's grow with the
+// target). Random resolutions and pen widths, seeded.
+TEST_F(WholePlotTest, FormulaCurveDotsScaleWithTheTargetAsDataCurveDotsDo)
+{
+    const wxColour green(0, 255, 0), red(255, 0, 0);
+    plot->DeleteCurve(0);
+    plot->SetFitOnNewCurve(false);
+    plot->SetShowKey(false);  // its samples are in the curves' colours
+    plot->SetDrawGrid(false);
+    plot->SetDrawLines(false);
+    plot->SetDrawSymbols(true);
+    const int n = 3;
+    double* x = static_cast<double*>(std::malloc(n * sizeof(double)));
+    double* y = static_cast<double*>(std::malloc(n * sizeof(double)));
+    for (int i = 0; i < n; ++i) {
+        x[i] = 2.0 + 3.0 * i;
+        y[i] = 7.0;
+    }
+    wxPlotData* data = new wxPlotData(x, y, n);
+    plot->AddCurve(data, false, false);
+    LevelCurve* level = new LevelCurve(3.0);
+    plot->AddCurve(level, true, false);
+    plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+    plot->SelectXRange(1, wxDoubleRange(3.0, 7.0));
+
+    std::mt19937 rng(2807);
+    const double dpis[] = { 72.0, 288.0 };
+    for (int trial = 0; trial < 8; ++trial) {
+        const double dpi = trial < 2 ? dpis[trial] : std::uniform_real_distribution<double>(50.0, 400.0)(rng);
+        const int width = trial < 2 ? 1 : std::uniform_int_distribution<int>(1, 3)(rng);
+        SetAllPens(plot->GetCurve(0), green, width);
+        SetAllPens(plot->GetCurve(1), red, width);
+        const wxSize size(int(400 * dpi / 72), int(300 * dpi / 72));
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            plot->DrawWholePlot(&dc, wxRect(wxPoint(0, 0), size), dpi);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const int dataDot = InkHeight(image, green);
+        ASSERT_GT(dataDot, 3) << dpi << " dpi";
+        EXPECT_EQ(InkHeight(image, red), dataDot) << dpi << " dpi, pen width " << width;
+    }
+}

@@ -19,7 +19,9 @@
 
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/data/genericpen.h"
+#include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
+#include "plotkit/data/rangeselection.h"
 
 namespace {
 
@@ -388,12 +390,13 @@ int WidestBlob(const wxImage& image, const wxColour& colour)
     return widest;
 }
 
-// The widest ellipse of a PostScript page, outline included, in points.
-double WidestPostScriptEllipse(const std::string& ps)
+// The largest ellipse of a PostScript page, outline included, in points:
+// its width, or its height.
+double LargestPostScriptEllipse(const std::string& ps, bool height = false)
 {
     std::istringstream lines(ps);
     std::string line;
-    double lineWidth = 0.0, widest = 0.0;
+    double lineWidth = 0.0, largest = 0.0;
     while (std::getline(lines, line)) {
         double a = 0, b = 0, rx = 0, ry = 0;
         char tail[32] = {0};
@@ -401,9 +404,83 @@ double WidestPostScriptEllipse(const std::string& ps)
             lineWidth = std::atof(line.c_str());
         else if (std::sscanf(line.c_str(), "%lf %lf %lf %lf 0 360 %31s", &a, &b, &rx, &ry, tail) == 5 &&
                  std::string(tail) == "ellipse")
-            widest = std::max(widest, 2 * rx + lineWidth);
+            largest = std::max(largest, 2 * (height ? ry : rx) + lineWidth);
     }
-    return widest;
+    return largest;
+}
+
+// The height of the rows that hold pixels of colour.
+int InkHeight(const wxImage& image, const wxColour& colour)
+{
+    int top = -1, bottom = -2;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                image.GetBlue(x, y) == colour.Blue()) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return bottom - top + 1;
+}
+
+// y = c everywhere.
+class LevelCurve : public wxPlotCurve {
+public:
+    explicit LevelCurve(double c) : m_c(c)
+    {
+        SetRefData(new wxPlotCurveRefData);
+        SetBoundingRect(wxRect2DDouble(0, c, 10, 0));
+    }
+    double GetY(double) const override { return m_c; }
+
+private:
+    double m_c;
+};
+
+// The share of the page's width a dot takes in a preview (a bitmap a sixth
+// of an A4 page from a 600 dpi printer) and on a PostScript printer. A
+// dot's size is its width, or, where dots stand side by side (a formula
+// curve's selected columns), its height.
+struct DotShares {
+    double preview = 0, printed = 0;
+    int previewDot = 0;
+};
+DotShares PrintedDotShares(wxPlotCtrl* plot, const wxColour& colour, bool byHeight)
+{
+    wxPrintData a4;
+    a4.SetPaperId(wxPAPER_A4);
+    wxPrintDialogData a4Dialog(a4);
+    wxPrintPreview preview(new wxPlotPrintout(plot), nullptr, &a4Dialog);
+    const wxSize page(4960, 7015);
+    const wxSize shown(page.x / 6, page.y / 6);
+    wxBitmap bitmap(shown.x, shown.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxPlotPrintout printout(plot);
+        SetPage(printout, &dc, 600, wxSize(210, 297), page);
+        printout.SetPreview(&preview);
+        EXPECT_TRUE(printout.IsPreview());
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        printout.SetDC(nullptr);
+        printout.SetPreview(nullptr);
+    }
+    DotShares shares;
+    const wxImage image = bitmap.ConvertToImage();
+    shares.previewDot = byHeight ? InkHeight(image, colour) : WidestBlob(image, colour);
+    shares.preview = double(shares.previewDot) / shown.x;
+
+    testsupport::TempDir dir;
+    const wxString path = dir.File("dots.ps");
+    wxPostScriptPrinter printer = FilePrinter(path, wxPAPER_A4);
+    wxPlotPrintout printout(plot, "dots");
+    EXPECT_TRUE(printout.Print(printer, false));
+    const double pageWidthPoints = 210 / 25.4 * 72;
+    shares.printed = LargestPostScriptEllipse(testsupport::ReadFileBytes(path), byHeight) / pageWidthPoints;
+    return shares;
 }
 
 }  // namespace
@@ -419,43 +496,32 @@ TEST_F(PrintoutTest, PrintedDotsKeepTheProportionTheyHaveInThePreview)
     plot->SetDrawLines(false);
     plot->SetDrawSymbols(true);
 
-    // A4 from a 600 dpi printer, previewed at a sixth. A printout is a
-    // preview's when it has one.
-    wxPrintData a4;
-    a4.SetPaperId(wxPAPER_A4);
-    wxPrintDialogData a4Dialog(a4);
-    wxPrintPreview preview(new wxPlotPrintout(plot), nullptr, &a4Dialog);
-    const wxSize page(4960, 7015);
-    const wxSize shown(page.x / 6, page.y / 6);
-    wxBitmap bitmap(shown.x, shown.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        wxPlotPrintout printout(plot);
-        SetPage(printout, &dc, 600, wxSize(210, 297), page);
-        printout.SetPreview(&preview);
-        ASSERT_TRUE(printout.IsPreview());
-        ASSERT_TRUE(printout.OnPrintPage(1));
-        printout.SetDC(nullptr);
-        printout.SetPreview(nullptr);
-    }
-    const int previewDot = WidestBlob(bitmap.ConvertToImage(), red);
-    ASSERT_GT(previewDot, 3);
-    const double previewShare = double(previewDot) / shown.x;
+    const DotShares shares = PrintedDotShares(plot, red, false);
+    ASSERT_GT(shares.previewDot, 3);
+    EXPECT_NEAR(shares.printed, shares.preview, 0.25 * shares.preview)
+        << "preview " << shares.previewDot << " pixels, a share of " << shares.preview << "; printed "
+        << shares.printed;
+}
 
-    testsupport::TempDir dir;
-    const wxString path = dir.File("dots.ps");
-    wxPostScriptPrinter printer = FilePrinter(path, wxPAPER_A4);
-    wxPlotPrintout printout(plot, "dots");
-    ASSERT_TRUE(printout.Print(printer, false));
-    const double printedDot = WidestPostScriptEllipse(testsupport::ReadFileBytes(path));
-    const double pageWidthPoints = 210 / 25.4 * 72;
-    const double printedShare = printedDot / pageWidthPoints;
+// The dots on a formula curve's selected columns too.
+TEST_F(PrintoutTest, PrintedFormulaCurveDotsKeepTheProportionTheyHaveInThePreview)
+{
+    const wxColour red(255, 0, 0);
+    plot->DeleteCurve(0);
+    plot->SetFitOnNewCurve(false);
+    plot->SetShowKey(false);  // its sample is in the curve's colour
+    plot->AddCurve(new LevelCurve(5.0), true, false);
+    plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+    wxPlotCurve* curve = plot->GetCurve(0);
+    for (int state = 0; state < 3; ++state)
+        curve->SetPen(state, wxGenericPen(wxGenericColour(red), 1));
+    plot->SelectXRange(0, wxDoubleRange(3.0, 7.0));
 
-    EXPECT_NEAR(printedShare, previewShare, 0.25 * previewShare)
-        << "preview " << previewDot << " of " << shown.x << " pixels, printed " << printedDot << " of "
-        << pageWidthPoints << " points";
+    const DotShares shares = PrintedDotShares(plot, red, true);
+    ASSERT_GT(shares.previewDot, 3);
+    EXPECT_NEAR(shares.printed, shares.preview, 0.25 * shares.preview)
+        << "preview " << shares.previewDot << " pixels, a share of " << shares.preview << "; printed "
+        << shares.printed;
 }
 
 TEST_F(PrintoutTest, AFailedPrintIsReportedAndStillKeepsTheSettings)
