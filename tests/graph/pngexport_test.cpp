@@ -523,8 +523,8 @@ TEST_F(PngExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
 // In a process whose SIGXFSZ is at its default action, a PNG beyond the file
 // size limit is refused: the process lives on, the old file (replaced by a
 // rename, or rewritten in place) is as it was and nothing is left beside
-// it. The image is drawn before the child starts: a child that drew would
-// talk to the display over the parent's connection.
+// it. The image is drawn before the child starts: a forked child that drew
+// could talk to the display over the parent's connection.
 TEST_F(PngExportTest, AnImageBeyondTheFileSizeLimitIsRefusedAndTheProcessLivesOn)
 {
     std::mt19937 random(29);
