@@ -425,10 +425,10 @@ void DisplayFrame::ApplyCurveColour(const wxColour& colour)
 
 // ---- Fonts ----
 
+// Each font command keeps its modal section open while the font is applied
+// too: a font the plot cannot measure brings up a message of its own.
 void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
 {
-    // Open while the font is applied too: a font the plot cannot measure
-    // brings up a message of its own.
     const ModalSection section(this);
     if (!section.Open())
         return;
@@ -441,8 +441,6 @@ void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
 
 void DisplayFrame::OnTitleFont(wxCommandEvent&)
 {
-    // Open while the font is applied too: a font the plot cannot measure
-    // brings up a message of its own.
     const ModalSection section(this);
     if (!section.Open())
         return;
@@ -455,8 +453,6 @@ void DisplayFrame::OnTitleFont(wxCommandEvent&)
 
 void DisplayFrame::OnAxisFont(wxCommandEvent&)
 {
-    // Open while the font is applied too: a font the plot cannot measure
-    // brings up a message of its own.
     const ModalSection section(this);
     if (!section.Open())
         return;

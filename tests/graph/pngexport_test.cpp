@@ -521,13 +521,16 @@ TEST_F(PngExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
 }
 
 // In a process whose SIGXFSZ is at its default action, a PNG beyond the file
-// size limit is refused with the export's message: the process lives on,
-// the old file (replaced by a rename, or rewritten in place) is as it was
-// and nothing is left beside it.
+// size limit is refused: the process lives on, the old file (replaced by a
+// rename, or rewritten in place) is as it was and nothing is left beside
+// it. The image is drawn before the child starts: a forked child that drew
+// could talk to the display over the parent's connection.
 TEST_F(PngExportTest, AnImageBeyondTheFileSizeLimitIsRefusedAndTheProcessLivesOn)
 {
     std::mt19937 random(29);
     Open(20, random);
+    const wxBitmap image = frame->RenderImage(300, 200);
+    ASSERT_TRUE(image.IsOk());
     const wxString single = temp.File("single.png");
     const wxString linked = temp.File("linked.png");
     const std::string oldBytes = "old bytes";
@@ -537,13 +540,10 @@ TEST_F(PngExportTest, AnImageBeyondTheFileSizeLimitIsRefusedAndTheProcessLivesOn
     const std::vector<wxString> before = Files();
     for (const wxString& path : {single, linked, temp.File("fresh.png")}) {
         const std::string failure = testsupport::RunUnderFileSizeLimit(100, SIG_DFL, [&]() {
-            wxString shown;
-            bool written = true;
-            wxTEST_DIALOG(written = frame->ExportPng(path, 300, 200), testsupport::RecordMessageBox(&shown));
-            const wxString expected = wxString::Format("The image could not be written to\n%s", path);
-            if (written || shown != expected)
-                std::fprintf(stderr, "written %d, message \"%s\"\n", int(written), shown.utf8_str().data());
-            return !written && shown == expected;
+            const PngWrite written = WritePng(image, path);
+            if (written != PngWrite::WriteFailed)
+                std::fprintf(stderr, "the write gave %d\n", int(written));
+            return written == PngWrite::WriteFailed;
         });
         EXPECT_EQ(failure, "") << path;
         EXPECT_EQ(testsupport::ReadFileBytes(single), oldBytes);

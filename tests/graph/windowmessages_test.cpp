@@ -45,11 +45,14 @@ TEST(WindowMessage, TheBoxShowsTheTitleMessage)
         void* native = watch.last ? watch.last->GetHandle() : nullptr;
         if (!native)
             return;
-        // Give the box a few turns of its loop, as a user's eye would.
+        // Give the box a few turns of its loop, as a user's eye would; on
+        // a busy machine the title may take longer to arrive, so it is read
+        // until it is there or five seconds have passed.
         if (++polls < 3)
             return;
-        if (polls == 3)
-            title = testsupport::NativeTitle(native);
+        title = testsupport::NativeTitle(native);
+        if (title != "Message" && polls < 100)
+            return;
         // Ours, and any GTK message left over by an earlier test (a file
         // chooser that lost its folder) that would hold our loop up.
         for (void* box : testsupport::VisibleNativeWindows("GtkMessageDialog"))
