@@ -142,6 +142,21 @@ CALC_SPOTS = {
     "title": (476, 285), "calculate": (449, 407), "list": (150, 200),
     "new": (51, 48), "open": (146, 48), "save": (240, 48),
 }
+OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+  <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
+  <mouse>
+    <context name="Frame">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Middle" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Titlebar"><mousebind button="Left" action="Drag"><action name="Move"/></mousebind></context>
+  </mouse>
+</openbox_config>
+"""
 PLOT_KEYS = list("qweasdzxc-=[],.") + [
     "space", "shift+space", "ctrl+space", "Escape", "Delete", "Home", "End",
     "Left", "Right", "Up", "Down", "Prior", "Next", "Tab", "shift+Tab", "Return",
@@ -159,6 +174,8 @@ class Soak:
         self.first_seen = {}
         self.sanitizer_reports = []
         self.hangs = []
+        self.stuck = []
+        self.slow = []
         self.rss = []
         self.actions = 0
         self.action_log = open(os.path.join(self.out, "actions.log"), "w")
@@ -169,6 +186,8 @@ class Soak:
         self.last_action = "start"
         self.dialog_age = 0
         self.kinds = {}  # window id -> (kind, name); X ids are not reused soon
+        self.no_window = 0
+        self.calc_window = None
 
     # -- processes -------------------------------------------------------
     def start_display(self):
@@ -200,13 +219,21 @@ class Soak:
             "UBSAN_OPTIONS": "print_stacktrace=1",
         })
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+        # A window manager of one desktop and one key (Alt+F4 closes): with
+        # openbox's own bindings, a random Ctrl+Alt+Left switched desktops and
+        # hid every window of the program.
+        rc = os.path.join(home, "openbox-rc.xml")
+        with open(rc, "w") as f:
+            f.write(OPENBOX_RC)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", rc], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
         self.x = XConnection(self.display_number)
 
     def start_program(self):
         self.run_no += 1
+        self.no_window = 0
+        self.calc_window = None
         self.log_name = os.path.join(self.out, "program-%d.log" % self.run_no)
         self.log_pos = 0
         log = open(self.log_name, "w")
@@ -344,17 +371,44 @@ class Soak:
         for w, kind, name in wins:
             if self.program.poll() is not None:
                 return
-            if not self.x.ping(w, self.args.hang_timeout):
-                alive = self.x.ping(w, 60)
-                text = "run %d action %d (%s): %s window %#x '%s' did not answer a ping in %g s%s" % (
-                    self.run_no, self.actions, self.last_action, kind, w, name,
-                    self.args.hang_timeout, " (answered later)" if alive else " (still not after 60 s)")
-                self.hangs.append(text)
-                self.note("  !! HANG " + text)
-                if not alive:
-                    self.stack_dump()
-                    os.killpg(self.program.pid, signal.SIGKILL)
-                return
+            start = time.time()
+            if self.x.ping(w, self.args.hang_timeout):
+                continue
+            answered = self.x.ping(w, 60)
+            if self.program.poll() is not None:
+                return  # it was ending: no hang
+            text = "run %d action %d (%s): %s window %#x '%s' %s" % (
+                self.run_no, self.actions, self.last_action, kind, w, name,
+                "answered a ping after %.0f s" % (time.time() - start) if answered
+                else "did not answer a ping in %.0f s" % (time.time() - start))
+            (self.slow if answered else self.hangs).append(text)
+            self.note("  !! %s %s" % ("SLOW" if answered else "HANG", text))
+            if not answered:
+                self.stack_dump()
+                os.killpg(self.program.pid, signal.SIGKILL)
+            return
+
+    def stuck_dialog(self):
+        """A dialog that Escape and Alt+F4 have not closed in 25 actions:
+        keep what shows why, then start the program again."""
+        wins = self.windows()
+        text = "run %d action %d: dialog not closed by Escape or Alt+F4: %s" % (
+            self.run_no, self.actions, ", ".join("%s '%s' %#x" % (k, n, w) for w, k, n in wins))
+        self.stuck.append(text)
+        self.note("  !! STUCK " + text)
+        base = os.path.join(self.out, "stuck-%d-%d" % (self.run_no, self.actions))
+        subprocess.run(["import", "-window", "root", base + ".png"], env=self.env,
+                       capture_output=True, timeout=30)
+        with open(base + ".txt", "w") as f:
+            for w, kind, name in wins:
+                f.write("%#x %s %s\n" % (w, kind, name))
+                f.write(subprocess.run(["xprop", "-id", str(w)], env=self.env, capture_output=True,
+                                       text=True, timeout=10).stdout)
+            f.write(self.xdo("getactivewindow") + "\n")
+        self.stack_dump()
+        os.killpg(self.program.pid, signal.SIGKILL)
+        self.program.wait()
+        self.dialog_age = 0
 
     def stack_dump(self):
         try:
@@ -394,7 +448,13 @@ class Soak:
     def act(self):
         wins = self.windows()
         if not wins:
+            self.no_window += 1
+            time.sleep(0.5)  # between windows, or ending (leak checks take a while)
             return "no window"
+        self.no_window = 0
+        for w in wins:
+            if w[1] == "calc":
+                self.calc_window = w[0]
         dialogs = [w for w in wins if w[1] == "dialog"]
         if dialogs:
             self.dialog_age += 1
@@ -681,7 +741,18 @@ class Soak:
                 time.sleep(self.rng.uniform(0.0, self.args.pause))
                 self.scan_log()
                 if self.actions % 5 == 0 and self.program.poll() is None:
-                    self.check_hang(self.windows())
+                    wins = self.windows()
+                    if not wins and self.calc_window:
+                        # Nothing shown: the calculator must still answer.
+                        wins = [(self.calc_window, "calc (not shown)", "Kelvane")]
+                    self.check_hang(wins)
+                if self.dialog_age > 25 and self.program.poll() is None:
+                    self.stuck_dialog()
+                if self.no_window > 120 and self.program.poll() is None:
+                    self.note("# no window shown for a minute: program killed")
+                    self.totals["stalls"] += 1
+                    os.killpg(self.program.pid, signal.SIGKILL)
+                    self.program.wait()
                 if time.time() - last_rss > 5:
                     self.sample_rss()
                     last_rss = time.time()
@@ -698,9 +769,12 @@ class Soak:
         elapsed = time.time() - self.t0
         lines.append("seed %d: %.1f min, %d actions, %d program runs"
                      % (self.args.seed, elapsed / 60, self.actions, self.run_no))
-        lines.append("criticals %d, warnings %d, sanitizer reports %d, hangs %d, xdotool timeouts %d"
+        lines.append("criticals %d, warnings %d, sanitizer reports %d, hangs %d (slow answers %d), "
+                     "stuck dialogs %d, "
+                     "stalls %d, xdotool timeouts %d"
                      % (self.totals["critical"], self.totals["warning"], self.totals["sanitizer"],
-                        len(self.hangs), self.totals["xdotool timeouts"]))
+                        len(self.hangs), len(self.slow), len(self.stuck), self.totals["stalls"],
+                        self.totals["xdotool timeouts"]))
         if self.rss:
             peak = max(self.rss, key=lambda s: s[2])
             lines.append("RSS: peak %.1f MB (run %d at %.0f s), first %.1f MB, last %.1f MB"
@@ -712,6 +786,10 @@ class Soak:
             lines.append("  sanitizer: " + text)
         for text in self.hangs:
             lines.append("  hang: " + text)
+        for text in self.stuck:
+            lines.append("  stuck: " + text)
+        for text in self.slow:
+            lines.append("  slow: " + text)
         lines.append("logs: " + self.out)
         with open(os.path.join(self.out, "rss.csv"), "w") as f:
             f.write("seconds,run,rss_kb\n")
@@ -721,7 +799,7 @@ class Soak:
         with open(os.path.join(self.out, "summary.txt"), "w") as f:
             f.write(text + "\n")
         print(text)
-        bad = self.totals["critical"] + self.totals["sanitizer"] + len(self.hangs)
+        bad = self.totals["critical"] + self.totals["sanitizer"] + len(self.hangs) + len(self.stuck)
         return 1 if bad else 0
 
 
