@@ -50,8 +50,22 @@ def _pad4(n):
 
 class XConnection:
     def __init__(self, display_number):
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.connect("/tmp/.X11-unix/X%d" % display_number)
+        self.sock = None
+        for attempt in range(50):
+            for address in ("\0/tmp/.X11-unix/X%d" % display_number,
+                            "/tmp/.X11-unix/X%d" % display_number):
+                sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                try:
+                    sock.connect(address)
+                    self.sock = sock
+                    break
+                except OSError:
+                    sock.close()
+            if self.sock:
+                break
+            time.sleep(0.1)
+        if not self.sock:
+            raise RuntimeError("cannot connect to display :%d" % display_number)
         self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
         head = self._recv(8)
         data = self._recv(struct.unpack("<H", head[6:8])[0] * 4)
@@ -225,10 +239,15 @@ class Soak:
         rc = os.path.join(home, "openbox-rc.xml")
         with open(rc, "w") as f:
             f.write(OPENBOX_RC)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", rc], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        self.wm_command = ["openbox", "--sm-disable", "--config-file", rc]
+        self.start_wm()
         self.x = XConnection(self.display_number)
+
+    def start_wm(self):
+        self.wm_log = open(os.path.join(self.out, "openbox.log"), "a")
+        self.wm = subprocess.Popen(self.wm_command, env=self.env, stdout=self.wm_log,
+                                   stderr=subprocess.STDOUT)
+        time.sleep(1.0)
 
     def start_program(self):
         self.run_no += 1
@@ -539,6 +558,15 @@ class Soak:
             return "%s resize to %dx%d" % (kind, width, height)
         if r < 0.98:
             key = self.rng.choice(["ctrl+q", "alt+F4", "ctrl+s"])
+            if self.rng.random() < 0.5:
+                # With the button held (on the plot, an axis or a scroll bar)
+                # and the mouse still moving after the window went.
+                x2, y2 = self.pick_point(geo)
+                self.xdo("mousemove", x, y, "mousedown", 1, "mousemove", (x + x2) // 2,
+                         (y + y2) // 2, "sleep", "0.1", "key", key, "sleep", "0.3",
+                         "mousemove", x2, y2, "sleep", "0.1", "mousemove", x2 + 5, y2 + 5,
+                         "mouseup", 1)
+                return "%s %s with the button held at %d,%d" % (kind, key, x - geo[0], y - geo[1])
             self.xdo("key", key)
             return "%s %s" % (kind, key)
         self.xdo("windowmove", w, self.rng.randint(-200, 1000), self.rng.randint(-100, 800))
@@ -682,6 +710,21 @@ class Soak:
                 self.xdo("type", "--delay", 15, text)
                 keys.append(repr(text))
             return "dialog '%s' keys %s" % (name, " ".join(keys))
+        if r < 0.82 and not careful:
+            geo = self.geometry(w)
+            if geo:
+                # A drag (on a slider, a list, a field) that the dialog's
+                # answer by key ends while the button is still held.
+                x, y = self.pick_point(geo)
+                x2, y2 = self.pick_point(geo)
+                key = self.rng.choice(["Escape", "Return", "alt+F4", "Tab"])
+                self.activate(w)
+                self.xdo("mousemove", x, y, "mousedown", 1, "mousemove", (x + x2) // 2,
+                         (y + y2) // 2, "sleep", "0.1", "key", key, "sleep", "0.3",
+                         "mousemove", x2, y2, "sleep", "0.1", "mousemove", x2 + 7, y2 + 3,
+                         "mouseup", 1)
+                return "dialog '%s' drag from %d,%d to %d,%d, %s while held" % (
+                    name, x - geo[0], y - geo[1], x2 - geo[0], y2 - geo[1], key)
         if r < 0.9 and not careful:
             geo = self.geometry(w)
             if geo:
@@ -730,6 +773,12 @@ class Soak:
             self.start_program()
             last_rss = 0
             while time.time() < end and (self.args.actions == 0 or self.actions < self.args.actions):
+                if self.wm.poll() is not None:
+                    # Without it no window can be activated or closed by Alt+F4.
+                    self.note("# the window manager ended (status %s): started again"
+                              % self.wm.returncode)
+                    self.totals["window manager restarts"] += 1
+                    self.start_wm()
                 if self.program.poll() is not None:
                     self.stop_program("ended by itself")
                     self.start_program()
@@ -771,10 +820,10 @@ class Soak:
                      % (self.args.seed, elapsed / 60, self.actions, self.run_no))
         lines.append("criticals %d, warnings %d, sanitizer reports %d, hangs %d (slow answers %d), "
                      "stuck dialogs %d, "
-                     "stalls %d, xdotool timeouts %d"
+                     "stalls %d, xdotool timeouts %d, window manager restarts %d"
                      % (self.totals["critical"], self.totals["warning"], self.totals["sanitizer"],
                         len(self.hangs), len(self.slow), len(self.stuck), self.totals["stalls"],
-                        self.totals["xdotool timeouts"]))
+                        self.totals["xdotool timeouts"], self.totals["window manager restarts"]))
         if self.rss:
             peak = max(self.rss, key=lambda s: s[2])
             lines.append("RSS: peak %.1f MB (run %d at %.0f s), first %.1f MB, last %.1f MB"
@@ -827,6 +876,8 @@ def main():
         args.seed = random.SystemRandom().randrange(1, 2**31)
     args.out = args.out or tempfile.mkdtemp(prefix="kelvane-soak-")
     os.makedirs(args.out, exist_ok=True)
+    # A stop from outside (timeout, kill) still ends the server and program.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("soak: stopped"))
     print("soak: seed %d, %g minutes, logs in %s" % (args.seed, args.minutes, args.out), flush=True)
     sys.exit(Soak(args).run())
 
