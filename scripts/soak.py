@@ -241,6 +241,8 @@ class Soak:
             f.write(OPENBOX_RC)
         self.wm_command = ["openbox", "--sm-disable", "--config-file", rc]
         self.start_wm()
+        if self.wm.poll() is not None:
+            raise RuntimeError("openbox did not start on :%d" % self.display_number)
         self.x = XConnection(self.display_number)
 
     def start_wm(self):
@@ -773,7 +775,7 @@ class Soak:
             self.start_program()
             last_rss = 0
             while time.time() < end and (self.args.actions == 0 or self.actions < self.args.actions):
-                if self.wm.poll() is not None:
+                if self.wm.poll() is not None and self.totals["window manager restarts"] < 5:
                     # Without it no window can be activated or closed by Alt+F4.
                     self.note("# the window manager ended (status %s): started again"
                               % self.wm.returncode)
