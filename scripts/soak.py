@@ -11,11 +11,20 @@ or cancelled by keys. Reports, per run and in total:
   - GLib/GTK criticals and warnings, grouped by message, with the action that
     came before the first of each,
   - hangs: every few actions each window of the program gets a _NET_WM_PING
-    and must answer it through its event loop within --hang-timeout seconds,
-  - memory: the program's RSS sampled over time (peak and last).
+    and must answer it through its event loop within --hang-timeout seconds
+    (one answered later, within a minute, counts as a slow answer),
+  - dialogs that Escape and Alt+F4 do not close in 25 actions (kept with a
+    screenshot, the windows' properties and the program's stacks),
+  - memory: the program's RSS sampled every 5 s (rss.csv; peak and last). In
+    the sanitizer build AddressSanitizer's quarantine of freed blocks (256 MB)
+    is part of it: RSS levels off some 300-350 MB above the start.
 
-    scripts/soak.py [--seed N] [--minutes M] [--program build/sanitize/kelvane]
-                    [--out DIR] [--gdb-criticals]
+    cmake --build build/sanitize -j4 --target kelvane
+    scripts/soak.py [--seed N] [--minutes M] [--pause S] [--out DIR]
+                    [--program build/sanitize/kelvane] [--gdb-criticals]
+
+Needs Xvfb, openbox, xdotool, xprop and (for screenshots) ImageMagick's
+import; gdb for stacks. The exit status is 1 when anything was found.
 
 The seed is printed at start; giving it again replays the same choices (the
 program's timing can still make a replay differ). Logs go to --out (default a
