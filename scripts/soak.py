@@ -242,6 +242,8 @@ class Soak:
             "UBSAN_OPTIONS": "print_stacktrace=1",
         })
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # The server takes connections a moment after it names its display.
+        self.x = XConnection(self.display_number)
         # A window manager of one desktop and one key (Alt+F4 closes): with
         # openbox's own bindings, a random Ctrl+Alt+Left switched desktops and
         # hid every window of the program.
@@ -252,7 +254,6 @@ class Soak:
         self.start_wm()
         if self.wm.poll() is not None:
             raise RuntimeError("openbox did not start on :%d" % self.display_number)
-        self.x = XConnection(self.display_number)
 
     def start_wm(self):
         self.wm_log = open(os.path.join(self.out, "openbox.log"), "a")
