@@ -1,0 +1,1065 @@
+#include "plotkit/ctrl/private/pixelcanvas.h"
+
+#include "plotkit/ctrl/private/linerasterizer.h"
+
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#ifdef __WXGTK__
+#include <cairo.h>
+#endif
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+using namespace dcraster;
+
+namespace {
+
+// The caches every canvas shares: the pen shapes with their step tables, one
+// pixel array of a normal area and the image a flush copies through. They
+// live while someone holds them (every plot control does) and go when the
+// last holder lets go, or with the canvas that used them when no one holds
+// them.
+struct CanvasCaches {
+    std::vector<std::unique_ptr<LineShape>> shapes;
+    unsigned* pixels = nullptr;
+    bool pixelsInUse = false;
+    std::vector<wxDCPixelCanvas::Op> deferred;  // room for the pieces held back
+    bool deferredInUse = false;
+    wxImage image;
+    LineRasterizer rasterizer;
+    std::vector<std::unique_ptr<LineRasterizer>> bandRasterizers;  // one a band of rows
+};
+CanvasCaches* s_caches = nullptr;
+int s_cacheHolders = 0;
+int s_canvasesAlive = 0;
+
+CanvasCaches& Caches()
+{
+    if (!s_caches)
+        s_caches = new CanvasCaches;
+    return *s_caches;
+}
+
+void FreeCachesIfUnheld()
+{
+    if (s_cacheHolders > 0 || s_canvasesAlive > 0 || !s_caches)
+        return;
+    std::free(s_caches->pixels);
+    delete s_caches;
+    s_caches = nullptr;
+}
+
+LineShape* FindShape(const wxPen& pen, bool identity)
+{
+    const int width = pen.GetWidth();
+    if (width < 0 || width > 64)
+        return nullptr;
+    int cap;
+    switch (pen.GetCap()) {
+    case wxCAP_ROUND: cap = 0; break;
+    case wxCAP_BUTT: cap = 1; break;
+    case wxCAP_PROJECTING: cap = 2; break;
+    default: return nullptr;
+    }
+    // An odd width is offset by half a pixel: never the identity.
+    identity = identity && width != 0 && width % 2 == 0;
+    for (const auto& shape : Caches().shapes)
+        if (shape->width == width && shape->cap == cap && shape->identity == identity)
+            return shape.get();
+    Caches().shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
+    return Caches().shapes.back().get();
+}
+
+
+// On GTK the device contexts draw through cairo, whose 32-bit image format
+// (alpha first, premultiplied, native order) is the canvas's own: the pixels
+// are handed to it as they are, with no copy. Without cairo (another
+// toolkit) the canvas goes through an image.
+
+// Paints the pixels (rows of `stride` pixels) over the device context at
+// logical (x, y), the uncovered ones (0) leaving it as it is; false when the
+// context is not one cairo draws.
+bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t stride, int x, int y)
+{
+#ifdef __WXGTK__
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, int(stride * sizeof(unsigned)));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+    return true;
+#else
+    (void)dc; (void)pixels; (void)width; (void)height; (void)stride; (void)x; (void)y;
+    return false;
+#endif
+}
+
+// A pixel array of this many pixels serves every canvas of a normal size in
+// turn; a canvas that finds it in use (or needs more) takes one of its own.
+const size_t kSharedPixels = size_t(2048) * 1280;
+
+// What drawing costs, roughly, in nanoseconds: a piece drawn by the toolkit
+// (a line also by its pixels), and an image copied to the device context.
+// A flush draws the pieces again one by one when that is the cheaper.
+const double kPieceCost = 1500, kLinePixelCost = 4;
+const double kImageCost = 20000, kImagePixelCost = 3;
+bool s_directDrawing = true;
+
+// Rows of long lines laid between two looks at which tiles are full: as many
+// as the canvas has pixels, so that the looks (a read of the picture) cost a
+// fraction of the writing they save.
+long long RowsBetweenScans(const wxRect& bounds)
+{
+    return std::max(4096LL, (long long)bounds.width * bounds.height);
+}
+
+// Laid in drawing order, long lines across the columns covering a twentieth
+// of the canvas are taken for a drawing that will cover itself again and
+// again: what follows is held back, up to kMaxDeferred pieces at a time (a
+// few pieces held back cost little more than laying them at once). Of those
+// the latest, as many as cover the canvas kInOrderAreas times, are laid in
+// order (at first little is covered that a later piece would hide), and the
+// others back to front under them.
+const double kUnderAfterAreas = 0.05;
+const double kInOrderAreas = 3.0;
+double s_underAfter = kUnderAfterAreas;
+const size_t kMaxDeferred = size_t(1) << 18;
+
+// Pieces held back are laid in bands of rows side by side when there are
+// this many: each band looks at every piece, so a few thousand would not pay
+// for the threads.
+const size_t kBandedPieces = 16384;
+const int kMinBandRows = 32;
+int s_layBands = 0;
+
+// The cores this process may run on (a container or `taskset` may allow
+// fewer than the machine has).
+unsigned UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+double UnderAfterPixels(const wxRect& bounds)
+{
+    return s_underAfter * double(bounds.width) * double(bounds.height);
+}
+
+} // namespace
+
+void wxDCPixelCanvas::HoldCaches()
+{
+    ++s_cacheHolders;
+}
+
+void wxDCPixelCanvas::ReleaseCaches()
+{
+    if (s_cacheHolders > 0)
+        --s_cacheHolders;
+    FreeCachesIfUnheld();
+}
+
+size_t wxDCPixelCanvas::GetCacheBytes()
+{
+    if (!s_caches)
+        return 0;
+    size_t bytes = sizeof(CanvasCaches);
+    if (s_caches->pixels)
+        bytes += kSharedPixels * sizeof(unsigned);
+    if (s_caches->image.IsOk())
+        bytes += size_t(s_caches->image.GetWidth()) * size_t(s_caches->image.GetHeight()) * 4;
+    bytes += s_caches->deferred.capacity() * sizeof(Op);
+    for (const auto& shape : s_caches->shapes) {
+        bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
+        for (const StepPixels& steps : shape->steps)
+            bytes += steps.first.size() * sizeof(int) + steps.xy.size() * sizeof(short);
+    }
+    return bytes;
+}
+
+wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
+    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1), m_deferring(s_underAfter == 0)
+{
+    ++s_canvasesAlive;
+}
+
+wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, void* rasterizer)
+    : m_path(whole.m_path), m_band(true), m_rasterizer(rasterizer),
+      m_bounds(whole.m_bounds.x, whole.m_bounds.y + top, whole.m_bounds.width, bottom - top),
+      m_pixels(whole.m_pixels + size_t(top) * size_t(whole.m_bounds.width)), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
+      m_deviceDx(whole.m_deviceDx), m_deviceDy(whole.m_deviceDy), m_limits(whole.m_limits)
+{
+    // What the whole holds within the band's rows.
+    if (whole.m_x0 <= whole.m_x1 && whole.m_y0 < bottom && whole.m_y1 >= top) {
+        m_x0 = whole.m_x0;
+        m_x1 = whole.m_x1;
+        m_y0 = std::max(whole.m_y0, top) - top;
+        m_y1 = std::min(whole.m_y1, bottom - 1) - top;
+    }
+}
+
+wxDCPixelCanvas::~wxDCPixelCanvas()
+{
+    if (m_band)
+        return;  // its pixels are the whole's
+    Flush();
+    if (m_ownsDeferred) {
+        m_deferred.swap(s_caches->deferred);
+        s_caches->deferredInUse = false;
+    }
+    if (m_ownPixels)
+        std::free(m_pixels);
+    else if (m_pixels && s_caches)
+        s_caches->pixelsInUse = false;
+    --s_canvasesAlive;
+    FreeCachesIfUnheld();
+}
+
+bool wxDCPixelCanvas::SetPen(const wxPen& pen)
+{
+    // What the canvas holds stays across pens it can draw; before anything
+    // is drawn directly it must be on the device context.
+    m_markPixels = nullptr;
+    m_layer = -1;
+    if (!TakePen(pen)) {
+        m_markPixels = nullptr;
+        Flush();
+        m_shape = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool wxDCPixelCanvas::TakePen(const wxPen& pen)
+{
+    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())
+        return false;
+    wxDC* dc = m_path.GetDC();
+    if (!m_pixels) {
+        const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
+        CanvasCaches& caches = Caches();
+        if (need <= kSharedPixels && !caches.pixelsInUse) {
+            if (!caches.pixels)
+                caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+            if (caches.pixels) {
+                m_pixels = caches.pixels;
+                caches.pixelsInUse = true;
+            }
+        }
+        if (!m_pixels && need <= size_t(1) << 24) {  // larger areas draw directly
+            m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
+            m_ownPixels = m_pixels != nullptr;
+        }
+        if (!m_pixels)
+            return false;
+    }
+    // Where the device context draws: its clipping box within its surface,
+    // in device pixels; lines are cut there as the toolkit cuts them. What
+    // was laid before under another origin must go first.
+    const int deviceDx = dc->LogicalToDeviceX(0), deviceDy = dc->LogicalToDeviceY(0);
+    if ((deviceDx != m_deviceDx || deviceDy != m_deviceDy) && !IsEmpty())
+        Flush();
+    m_deviceDx = deviceDx;
+    m_deviceDy = deviceDy;
+    wxRect limits(wxPoint(0, 0), dc->GetSize());
+    wxRect clip;
+    if (dc->GetClippingBox(clip))
+        limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
+    m_limits = limits;
+
+    // Drawings go back and forth between a few pens (a selection's and the
+    // curve's): a recent one is taken again, with what was made of it.
+    const wxBrush& brush = dc->GetBrush();
+    const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
+    int found = -1;
+    for (int pass = 0; pass < 2 && found < 0; ++pass)  // the very same pen and brush first
+        for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
+            if (pass == 0 ? m_pens[size_t(k)].pen.GetRefData() == pen.GetRefData() &&
+                                m_pens[size_t(k)].brush.GetRefData() == brush.GetRefData()
+                          : m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
+                found = k;
+                break;
+            }
+    if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
+        if (pen.GetStyle() != wxPENSTYLE_SOLID)
+            return false;
+        const wxColour colour = pen.GetColour();
+        if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+            return false;
+        const void* shape = FindShape(pen, identity);
+        if (!shape)
+            return false;
+        if (found < 0) {
+            m_pens.push_back(PenAndBrush{ pen, brush });
+            found = int(m_pens.size()) - 1;
+        }
+        PenAndBrush& taken = m_pens[size_t(found)];
+        taken.shape = shape;
+        taken.identity = identity;
+        taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    }
+    m_penIndex = found;
+    const PenAndBrush& taken = m_pens[size_t(found)];
+    m_shape = taken.shape;
+    m_rgb = taken.rgb;
+    m_markPixels = taken.markPixels;
+    m_markW = taken.markW;
+    m_markH = taken.markH;
+    m_markReach = taken.markReach;
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();
+    return true;
+}
+
+inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
+{
+    const int rx = x - m_bounds.x, ry = y - m_bounds.y;
+    if (unsigned(rx) >= unsigned(m_bounds.width) || unsigned(ry) >= unsigned(m_bounds.height))
+        return;  // clipped away in any case
+    m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
+}
+
+int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
+{
+    // The covered box grows by a box round the piece (the copy may hold
+    // uncovered pixels; they stay as they are). 0 when the piece lies wholly
+    // outside, 2 when wholly inside.
+    const long long bx = m_bounds.x, by = m_bounds.y;
+    left -= bx;
+    top -= by;
+    right -= bx;
+    bottom -= by;
+    if (left >= m_x0 && right <= m_x1 && top >= m_y0 && bottom <= m_y1)
+        return 2;  // within what is covered already (empty: never)
+    const int inside = left >= 0 && top >= 0 && right < m_bounds.width && bottom < m_bounds.height ? 2 : 1;
+    left = std::max(left, 0LL);
+    top = std::max(top, 0LL);
+    right = std::min(right, (long long)m_bounds.width - 1);
+    bottom = std::min(bottom, (long long)m_bounds.height - 1);
+    if (left > right || top > bottom)
+        return 0;
+    if (m_x1 < m_x0) {
+        m_x0 = int(left);
+        m_y0 = int(top);
+        m_x1 = int(right);
+        m_y1 = int(bottom);
+    } else {
+        m_x0 = std::min(m_x0, int(left));
+        m_y0 = std::min(m_y0, int(top));
+        m_x1 = std::max(m_x1, int(right));
+        m_y1 = std::max(m_y1, int(bottom));
+    }
+    return inside;
+}
+
+bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
+{
+    const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+    const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+    return std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
+           kMaxCoordinate;
+}
+
+// Laying a piece is the canvas's hot path: adding one pays no call for it.
+#if defined(__GNUC__)
+#define CANVAS_INLINE __attribute__((always_inline)) inline
+#else
+#define CANVAS_INLINE inline
+#endif
+
+bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
+{
+    const LineShape* shape = static_cast<const LineShape*>(m_shape);
+    if (!shape)
+        return false;
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    if (!m_deferring) {
+        if (!LaySegment(x0, y0, x1, y1))
+            return false;
+    } else {
+        // Refused as laying it would refuse it (a step of the table lies
+        // within the device context, far inside the limit).
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
+        Defer(false, x0, y0, x1, y1);
+    }
+    Record(Op{ false, m_penIndex, x0, y0, x1, y1 },
+           kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
+                            std::max(shape->width, 1));
+    return true;
+}
+
+CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
+{
+    LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
+    const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    const long long reach = shape->reach;
+    const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
+    const long long top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
+    // A short step well inside the clipping: its pixels are in the table.
+    const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
+    const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
+                        bottom < ly + m_limits.height - 1;
+    // Laid under later pieces: only the rows where it may find pixels they
+    // left open. The stroke's outline lies within half its width of the
+    // line, and a square cap's corner that far again beyond the ends; a
+    // little more covers the rasteriser's rounding.
+    long long openFirst = 0, openLast = 0;
+    if (under) {
+        ++m_piecesUnder;
+        const double offset = double(shape->offset) / double(kFixedOne), half = shape->lineWidth / 2.0;
+        if (!under->OpenRows(double(x0 - m_bounds.x) + offset, double(y0 - m_bounds.y) + offset,
+                             double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset, half + 0.02,
+                             half * 1.4143 + 0.02, &openFirst, &openLast)) {
+            ++m_piecesPassed;
+            return true;
+        }
+    }
+    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
+        StepPixels& steps = shape->steps[dx + kMaxStepDx];
+        if (!steps.built)
+            BuildSteps(Caches().rasterizer, *shape, int(dx), steps);
+        if (const int touched = Touch(left, top, right, bottom)) {
+            // A longer vertical line is the union of its pieces: every piece
+            // has the full width, and the caps between them lie inside it.
+            const short* xy = steps.xy.data();
+            const size_t stride = size_t(m_bounds.width);
+            const unsigned value = 0xFF000000u | m_rgb;
+            int y = y0;
+            for (;;) {
+                const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
+                const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
+                if (under) {
+                    const long long rx = (long long)x0 - m_bounds.x, ry = (long long)y - m_bounds.y;
+                    for (int k = from; k < to; ++k)
+                        under->Put(rx + xy[2 * k], ry + xy[2 * k + 1], value);
+                } else if (touched == 2) {
+                    unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
+                    for (int k = from; k < to; ++k)
+                        at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
+                } else {
+                    for (int k = from; k < to; ++k)
+                        Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+                }
+                y += part;
+                if (y == y1)
+                    break;
+            }
+        }
+    } else {
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
+        const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+        const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+        if (!under && std::llabs(dx) > kMaxStepDx) {
+            // Many lines across the columns, over one another, pay for their
+            // pixels again and again: from here on the pieces are laid back
+            // to front. (Steep steps of x-ordered data stay in their columns.)
+            m_longPixels += double(std::max(std::llabs(dx), std::llabs(dy)) + 1) * std::max(shape->width, 1);
+            m_deferring = m_longPixels > UnderAfterPixels(m_bounds);
+        }
+        if (Touch(left, top, right, bottom)) {
+            // Only what the canvas holds is rasterised.
+            wxRect area(m_bounds.x + m_deviceDx, m_bounds.y + m_deviceDy, m_bounds.width, m_bounds.height);
+            area.Intersect(m_limits);
+            if (under)
+                area.Intersect(wxRect(area.x, int(m_bounds.y + m_deviceDy + openFirst), area.width,
+                                      int(openLast - openFirst + 1)));
+            const FixedBox limits{ Fixed(m_limits.x) * kFixedOne, Fixed(m_limits.y) * kFixedOne,
+                                   Fixed(m_limits.GetRight() + 1) * kFixedOne,
+                                   Fixed(m_limits.GetBottom() + 1) * kFixedOne };
+            const FixedPoint a{ ax * kFixedOne + shape->offset, ay * kFixedOne + shape->offset };
+            const FixedPoint b{ bx * kFixedOne + shape->offset, by * kFixedOne + shape->offset };
+            const SpanTarget target{ m_pixels,
+                                     (long long)m_bounds.width,
+                                     (long long)m_bounds.x + m_deviceDx,
+                                     (long long)m_bounds.y + m_deviceDy,
+                                     area.x,
+                                     area.y,
+                                     (long long)area.GetRight() + 1,
+                                     (long long)area.GetBottom() + 1,
+                                     0xFF000000u | m_rgb,
+                                     under ? under->full
+                                           : m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
+                                     under ? under->fullStride : TileStride(),
+                                     // The layer's full tiles are taken pixels, not the pen's
+                                     // colour: the blocks of that colour say nothing of them.
+                                     under ? nullptr : m_fullBlocks.data(),
+                                     BlockStride(),
+                                     under ? nullptr : &m_rowsSinceScan,
+                                     under };
+            if (!area.IsEmpty())
+                (m_rasterizer ? *static_cast<LineRasterizer*>(m_rasterizer) : Caches().rasterizer)
+                    .Draw(*shape, a, b, limits, target);
+
+            if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
+                ScanTiles();
+        }
+    }
+    return true;
+}
+bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h)
+{
+    if (!m_shape)
+        return false;
+    // The sink keeps its brush while a pen lasts: the mark's pixels are
+    // looked up once per pen and size.
+    if (!m_markPixels || w != m_markW || h != m_markH) {
+        PenAndBrush& current = m_pens[size_t(m_penIndex)];
+        m_markPixels = m_path.GetMarkPixels(current.pen, current.brush, w, h, &m_markReach);
+        m_markW = w;
+        m_markH = h;
+        m_layer = -1;
+        current.markPixels = m_markPixels;
+        current.markW = w;
+        current.markH = h;
+        current.markReach = m_markReach;
+        PlaceMark(m_markPixels, current.markPlaces);
+    }
+    const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
+    if (!pixels)
+        return false;
+    if (m_deferring)
+        Defer(true, x, y, w, h);
+    else
+        LayMark(x, y, *pixels, m_pens[size_t(m_penIndex)].markPlaces, m_markReach);
+    Record(Op{ true, m_penIndex, x, y, w, h }, kPieceCost);
+    return true;
+}
+
+void wxDCPixelCanvas::PlaceMark(const std::vector<wxDCMarkPixel>* pixels, MarkPlaces& places) const
+{
+    places.clear();
+    if (pixels)
+        for (const wxDCMarkPixel& p : *pixels)
+            places.emplace_back(ptrdiff_t(p.dy) * m_bounds.width + p.dx, 0xFF000000u | p.rgb);
+}
+
+CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels,
+                                            const MarkPlaces& places, int markReach)
+{
+    const long long reach = markReach;
+    const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
+    if (under) {
+        const long long rx = (long long)x - m_bounds.x, ry = (long long)y - m_bounds.y;
+        ++m_piecesUnder;
+        if (under->BoxFull(rx - reach, ry - reach, rx + reach, ry + reach)) {
+            ++m_piecesPassed;
+            return;
+        }
+        if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach))
+            for (const wxDCMarkPixel& p : pixels)
+                under->Put(rx + p.dx, ry + p.dy, 0xFF000000u | p.rgb);
+        return;
+    }
+    // Its colours are not only the pen's: the tiles under it are full no more.
+    if (m_tilesValue)
+        UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
+    if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
+        if (touched == 2) {
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(m_bounds.width) + size_t(x - m_bounds.x);
+            for (const auto& place : places)
+                at[place.first] = place.second;
+        } else {
+            for (const wxDCMarkPixel& p : pixels)
+                Set(x + p.dx, y + p.dy, p.rgb);
+        }
+    }
+}
+
+void wxDCPixelCanvas::EnableDirectDrawing(bool enable)
+{
+    s_directDrawing = enable;
+}
+
+void wxDCPixelCanvas::Record(const Op& op, double cost)
+{
+    // Pieces are kept for drawing again until they cost more than any image
+    // of the bounds would.
+    if (!m_opsComplete)
+        return;
+    m_directCost += cost;
+    if (m_directCost > kImageCost + kImagePixelCost * double(m_bounds.width) * double(m_bounds.height)) {
+        m_opsComplete = false;
+        m_ops.clear();
+        return;
+    }
+    m_ops.push_back(op);
+}
+
+void wxDCPixelCanvas::Restart()
+{
+    ForgetTiles();
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    m_ops.clear();
+    m_opsComplete = true;
+    m_directCost = 0;
+    if (m_penIndex >= 0 && m_pens.size() > 1) {
+        // The current one stays.
+        m_pens.erase(m_pens.begin() + m_penIndex + 1, m_pens.end());
+        m_pens.erase(m_pens.begin(), m_pens.begin() + m_penIndex);
+        m_penIndex = 0;
+    }
+    m_longPixels = 0;
+    m_deferring = s_underAfter == 0;
+}
+
+void wxDCPixelCanvas::SetUnderAfter(double areas)
+{
+    s_underAfter = areas < 0 ? kUnderAfterAreas : areas;
+}
+
+void wxDCPixelCanvas::SetLayBands(int bands)
+{
+    s_layBands = std::max(bands, 0);
+}
+
+void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
+{
+    if (m_deferred.capacity() == 0 && !Caches().deferredInUse) {
+        // The room of earlier drawings, without new pages to touch.
+        m_deferred.swap(Caches().deferred);
+        Caches().deferredInUse = true;
+        m_ownsDeferred = true;
+    }
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    if (m_layer < 0 && current.layer >= 0 && current.layerLimits == m_limits && current.layerMark == m_markPixels)
+        m_layer = current.layer;
+    if (m_layer < 0) {
+        // The few pens of a drawing come back again and again.
+        static const std::vector<wxDCMarkPixel> noMark;
+        const std::vector<wxDCMarkPixel>& pixels = m_markPixels ? *m_markPixels : noMark;
+        const int markReach = m_markPixels ? m_markReach : 0;
+        auto same = [&](const Layer& l) {
+            return l.shape == m_shape && l.rgb == m_rgb && l.limits == m_limits && l.markReach == markReach &&
+                   l.mark.size() == pixels.size() &&
+                   std::equal(l.mark.begin(), l.mark.end(), pixels.begin(),
+                              [](const wxDCMarkPixel& a, const wxDCMarkPixel& b) {
+                                  return a.dx == b.dx && a.dy == b.dy && a.rgb == b.rgb;
+                              });
+        };
+        const auto found = std::find_if(m_layers.begin(), m_layers.end(), same);
+        m_layer = int(found - m_layers.begin());
+        if (found == m_layers.end())
+            m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
+                                       markReach });
+        current.layer = m_layer;
+        current.layerLimits = m_limits;
+        current.layerMark = m_markPixels;
+    }
+    m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
+    if (m_deferred.size() >= kMaxDeferred)
+        LayDeferred();
+}
+
+void wxDCPixelCanvas::LayDeferred()
+{
+    if (m_deferred.empty())
+        return;
+    int bands = s_layBands;
+    if (bands == 0) {
+        const unsigned cores = UsableCores();
+        bands = m_deferred.size() < kBandedPieces || cores < 2
+                    ? 1
+                    : int(std::min<long long>(std::min(cores, 8u), m_bounds.height / kMinBandRows));
+    }
+    bands = std::min(bands, m_bounds.height);
+    if (bands > 1)
+        LayInBands(bands);
+    else
+        LayOps(m_deferred, m_layers);
+    m_deferred.clear();
+    m_layers.clear();
+    m_layer = -1;
+    for (PenAndBrush& pen : m_pens)
+        pen.layer = -1;
+}
+
+void wxDCPixelCanvas::LayInBands(int bands)
+{
+    // The bands share nothing they change: the tables of short steps are
+    // made before, and each has a rasteriser of its own.
+    for (const Layer& layer : m_layers) {
+        LineShape* shape = static_cast<LineShape*>(const_cast<void*>(layer.shape));
+        for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
+            if (!shape->steps[dx + kMaxStepDx].built)
+                BuildSteps(Caches().rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
+    }
+    std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
+    while (rasterizers.size() < size_t(bands))
+        rasterizers.push_back(std::make_unique<LineRasterizer>());
+    // Bands of equal rows. (Cut at equal shares of the pieces' rows, the
+    // middle bands grow thin, and what a piece costs every band it meets
+    // outweighs the balance gained.)
+    std::vector<std::unique_ptr<wxDCPixelCanvas>> parts;
+    for (int b = 0; b < bands; ++b) {
+        const int top = int((long long)m_bounds.height * b / bands);
+        const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
+        parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
+            new wxDCPixelCanvas(*this, top, bottom, rasterizers[size_t(b)].get())));
+    }
+    std::atomic<int> next{ 0 };
+    auto work = [&]() {
+        for (int b; (b = next++) < bands;)
+            parts[size_t(b)]->LayOps(m_deferred, m_layers);
+    };
+    const int threads = int(std::min<unsigned>(unsigned(bands), UsableCores()));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads: this one lays the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (const auto& part : parts) {
+        m_piecesUnder += part->m_piecesUnder;
+        m_piecesPassed += part->m_piecesPassed;
+        m_tileScans += part->m_tileScans;
+        if (part->m_x1 < part->m_x0)
+            continue;
+        const int top = part->m_bounds.y - m_bounds.y;
+        if (m_x1 < m_x0) {
+            m_x0 = part->m_x0;
+            m_x1 = part->m_x1;
+            m_y0 = part->m_y0 + top;
+            m_y1 = part->m_y1 + top;
+        } else {
+            m_x0 = std::min(m_x0, part->m_x0);
+            m_x1 = std::max(m_x1, part->m_x1);
+            m_y0 = std::min(m_y0, part->m_y0 + top);
+            m_y1 = std::max(m_y1, part->m_y1 + top);
+        }
+    }
+    ForgetTiles();
+}
+
+void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers)
+{
+    const void* shape = m_shape;
+    const unsigned rgb = m_rgb;
+    const wxRect limits = m_limits;
+    auto lay = [&](const Op& op) {
+        const Layer& layer = layers[size_t(op.pen)];
+        m_shape = layer.shape;
+        m_rgb = layer.rgb;
+        m_limits = layer.limits;
+        if (m_tilesValue != (0xFF000000u | m_rgb))
+            ForgetTiles();  // as at a change of pen
+        if (op.mark)
+            LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
+        else
+            LaySegment(op.x0, op.y0, op.x1, op.y1);
+    };
+    // The share of a piece's rows within the bounds' (0: it cannot reach
+    // them; a band of rows passes the others over at once).
+    auto share = [&](const Op& op) {
+        const Layer& layer = layers[size_t(op.pen)];
+        const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
+        const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
+        const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
+        const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
+        return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
+    };
+    const size_t width = size_t(m_bounds.width);
+    // Pixels laid before lie under all the pieces held back: for a while
+    // they are told apart by their alpha.
+    const bool hadContent = m_x0 <= m_x1;
+    // (Laid pixels are opaque: 0xFE marks them, 0xFF restores them.)
+    auto restoreAlpha = [&]() {
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] |= unsigned(row[x] != 0) << 24;
+        }
+    };
+    if (hadContent)
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] ^= unsigned(row[x] != 0) << 24;
+        }
+
+    // The latest pieces, as many as cover the canvas a few times over, are
+    // laid in order: nothing would be saved under them yet.
+    const size_t count = ops.size();
+    size_t first = count;
+    const double enough = kInOrderAreas * double(m_bounds.width) * double(m_bounds.height);
+    for (double pixels = 0; first > 0 && pixels < enough;) {
+        const Op& op = ops[--first];
+        const double in = share(op);
+        if (in == 0)
+            continue;
+        const Layer& layer = layers[size_t(op.pen)];
+        const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
+        pixels += in * (op.mark ? double(layer.mark.size())
+                                : double(length + 1) * std::max(static_cast<const LineShape*>(layer.shape)->width, 1));
+    }
+    ForgetTiles();
+    for (size_t i = first; i < count; ++i)
+        if (!m_band || share(ops[i]) > 0)
+            lay(ops[i]);
+    ForgetTiles();
+
+    if (first == 0) {
+        if (hadContent)
+            restoreAlpha();
+    } else {
+        // The rest go under them, the last first. What they took is read
+        // off the picture (and what lay before gets its alpha back).
+        // (In tiles here: the pen's full tiles are kept in words of them.)
+        const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
+        const long long fullStride = TileStride();
+        const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
+        const long long blockWords = (blockStride + 63) / 64;
+        m_coverBits.assign(size_t(tileStride * tileRows), 0);
+        m_coverFull.assign(size_t(fullStride * tileRows), 0);
+        m_coverBlocks.assign(size_t(blockStride * blockRows), 0);
+        m_coverBlockRows.assign(size_t(blockWords * blockRows), 0);
+        const int xEnd = std::min(m_x1 | 7, m_bounds.width - 1);
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            uint64_t* bits = m_coverBits.data() + size_t(y >> 3) * size_t(tileStride);
+            const int shift = (y & 7) * 8;
+            for (int x0 = m_x0 & ~7; x0 <= xEnd; x0 += 8) {
+                unsigned taken = 0;
+                for (int k = 0; k < 8 && x0 + k <= xEnd; ++k) {
+                    const unsigned p = row[x0 + k];
+                    taken |= unsigned((p >> 24) == 0xFFu) << k;
+                    row[x0 + k] = p | (unsigned(p != 0) << 24);
+                }
+                bits[x0 >> 3] |= uint64_t(taken) << shift;
+            }
+        }
+        // What lies beyond the bounds is never laid: it counts as taken.
+        UnderLayer::SetBeyond(m_coverBits, tileStride, tileRows, m_bounds.width, m_bounds.height);
+        UnderLayer::SetBeyond(m_coverBlocks, blockStride, blockRows, tileStride, tileRows);
+        const UnderLayer under{ m_pixels,           m_bounds.width,       m_bounds.height,
+                                m_coverBits.data(), m_coverFull.data(),   fullStride,
+                                tileStride,         m_coverBlocks.data(), blockStride,
+                                m_coverBlockRows.data(), blockWords };
+        for (long long ty = 0; ty < tileRows; ++ty)
+            for (long long tx = 0; tx < tileStride; ++tx)
+                under.Take(tx, ty, 0);  // the full ones become known
+        m_under = &under;
+        for (size_t i = first; i-- > 0;)
+            if (!m_band || share(ops[i]) > 0)
+                lay(ops[i]);
+        m_under = nullptr;
+    }
+    m_shape = shape;
+    m_rgb = rgb;
+    m_limits = limits;
+}
+
+long long wxDCPixelCanvas::TileStride() const
+{
+    return ((m_bounds.width + 7) / 8 + 63) / 64;
+}
+
+long long wxDCPixelCanvas::BlockStride() const
+{
+    return (m_bounds.width + 63) / 64;
+}
+
+void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
+{
+    const long long stride = TileStride(), columns = (m_bounds.width + 7) / 8, rows = (m_bounds.height + 7) / 8;
+    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(columns - 1, (right - m_bounds.x) / 8);
+    const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
+    for (long long ty = ty0; ty <= ty1; ++ty)
+        for (long long tx = tx0; tx <= tx1; ++tx) {
+            m_fullTiles[size_t(ty * stride + tx / 64)] &= ~(1ULL << (tx % 64));
+            m_fullBlocks[size_t((ty / 8) * BlockStride() + tx / 8)] = 0;
+        }
+}
+
+void wxDCPixelCanvas::ForgetTiles()
+{
+    m_tilesValue = 0;
+    m_rowsSinceScan = 0;
+}
+
+void wxDCPixelCanvas::ScanTiles()
+{
+    // Which tiles of the covered box hold nothing but the pen's colour; the
+    // tiles cut by the bounds' far edges never count as full.
+    m_rowsSinceScan = 0;
+    ++m_tileScans;
+
+    const unsigned value = 0xFF000000u | m_rgb;
+    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
+    const long long blockStride = BlockStride();
+    m_fullTiles.assign(size_t(stride * rows), 0);
+    m_fullBlocks.assign(size_t(blockStride * ((rows + 7) / 8)), 0);
+    m_tilesValue = value;
+    if (m_x1 < m_x0)
+        return;
+    const size_t width = size_t(m_bounds.width);
+    for (long long ty = m_y0 / 8; ty * 8 + 8 <= m_bounds.height && ty * 8 <= m_y1; ++ty)
+        for (long long tx = m_x0 / 8; tx * 8 + 8 <= m_bounds.width && tx * 8 <= m_x1; ++tx) {
+            bool full = true;
+            for (long long y = ty * 8; y < ty * 8 + 8 && full; ++y) {
+                const unsigned* row = m_pixels + size_t(y) * width + size_t(tx * 8);
+                for (int x = 0; x < 8; ++x)
+                    full = full && row[x] == value;
+            }
+            if (full)
+                m_fullTiles[size_t(ty * stride + tx / 64)] |= 1ULL << (tx % 64);
+        }
+
+    // A block is full when its 64 tiles are.
+    for (long long by = m_y0 / 64; by * 64 + 64 <= m_bounds.height && by * 64 <= m_y1; ++by)
+        for (long long bx = m_x0 / 64; bx * 64 + 64 <= m_bounds.width && bx * 64 <= m_x1; ++bx) {
+            // Its tiles are eight bits of a word in each of eight rows.
+            bool full = true;
+            for (long long ty = by * 8; ty < by * 8 + 8 && full; ++ty)
+                full = ((m_fullTiles[size_t(ty * stride + bx / 8)] >> (bx % 8 * 8)) & 0xFF) == 0xFF;
+            m_fullBlocks[size_t(by * blockStride + bx)] = full;
+        }
+}
+
+void wxDCPixelCanvas::Flush()
+{
+    LayDeferred();
+    if (m_x1 < m_x0) {
+        Restart();
+        return;
+    }
+    const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
+    const size_t stride = size_t(m_bounds.width);
+    unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
+    if (s_directDrawing && m_opsComplete && m_directCost < kImageCost + kImagePixelCost * double(bw) * double(bh)) {
+        // Cheaper to draw again than to copy: the same pixels either way.
+        for (int y = 0; y < bh; ++y)
+            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        wxDC* dc = m_path.GetDC();
+        const wxPen current = dc->GetPen();
+        const wxBrush currentBrush = dc->GetBrush();
+        int pen = -1;
+        for (const Op& op : m_ops) {
+            if (op.pen != pen) {
+                pen = op.pen;
+                dc->SetPen(m_pens[size_t(pen)].pen);
+                dc->SetBrush(m_pens[size_t(pen)].brush);
+            }
+            if (op.mark)
+                m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+            else
+                m_path.Line(op.x0, op.y0, op.x1, op.y1);
+        }
+        dc->SetPen(current);
+        dc->SetBrush(currentBrush);
+    } else if (PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
+        for (int y = 0; y < bh; ++y)
+            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+        ++m_imagesDrawn;
+    } else {
+        // One image, kept between flushes of the same size: a new one of
+        // screen size costs more in first-touch page faults than filling it.
+        wxImage& s_image = Caches().image;
+        if (!s_image.IsOk() || s_image.GetWidth() != bw || s_image.GetHeight() != bh) {
+            s_image = wxImage(bw, bh, false);
+            s_image.InitAlpha();
+        }
+        unsigned char* c = s_image.GetData();
+        unsigned char* a = s_image.GetAlpha();
+        if (!c || !a) {
+            // No memory for the copy: what was laid is lost rather than the
+            // program.
+            s_image = wxImage();
+            for (int y = 0; y < bh; ++y)
+                std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+            Restart();
+            return;
+        }
+        for (int y = 0; y < bh; ++y) {
+            unsigned* row = row0 + size_t(y) * stride;
+            for (int x = 0; x < bw; ++x) {
+                const unsigned v = row[x];
+                c[0] = (unsigned char)(v >> 16);
+                c[1] = (unsigned char)(v >> 8);
+                c[2] = (unsigned char)v;
+                *a++ = v ? 255 : 0;
+                c += 3;
+            }
+            std::memset(row, 0, sizeof(unsigned) * size_t(bw));
+        }
+        wxDC* dc = m_path.GetDC();
+        if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+            // Straight to the context: no toolkit bitmap in between.
+            const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(s_image);
+            gc->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, bw, bh);
+        } else {
+            dc->DrawBitmap(wxBitmap(s_image, 32), m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+        }
+        ++m_imagesDrawn;
+    }
+    Restart();
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+wxDCSharedCanvas* s_sharedCanvas = nullptr;  // the innermost one alive
+} // namespace
+
+wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds)
+    : m_path(dc), m_canvas(m_path, bounds), m_bounds(bounds), m_outer(s_sharedCanvas)
+{
+    if (m_path.IsFast())
+        s_sharedCanvas = this;
+}
+
+wxDCSharedCanvas::~wxDCSharedCanvas()
+{
+    m_canvas.Flush();
+    if (s_sharedCanvas == this)
+        s_sharedCanvas = m_outer;
+}
+
+wxDCPixelCanvas* wxDCSharedCanvas::Find(wxDC* dc, const wxRect& bounds)
+{
+    for (wxDCSharedCanvas* shared = s_sharedCanvas; shared; shared = shared->m_outer)
+        if (shared->m_path.GetDC() == dc)
+            return shared->m_bounds.Contains(bounds) ? &shared->m_canvas : nullptr;
+    return nullptr;
+}
