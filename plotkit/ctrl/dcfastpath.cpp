@@ -64,10 +64,7 @@ wxImage RenderEllipse(const wxPen& pen, const wxBrush& brush, int size, int marg
 
 } // namespace
 
-void wxDCFastPath::EnableMarkImages(bool enable)
-{
-    s_markImages = enable;
-}
+wxDCFastPath::MarkImagesScope::MarkImagesScope(bool enable) : wxDCSwitchScope(s_markImages, enable) {}
 
 bool wxDCFastPath::CanUseFastPath(const wxDC* dc)
 {

@@ -33,6 +33,25 @@
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
 
+// Sets one of the switches tests and benchmarks turn, to compare the fast
+// forms with the plain ones, for as long as the object lives; then the value
+// before comes back, whatever happened in between.
+template <class T>
+class wxDCSwitchScope
+{
+public:
+    wxDCSwitchScope(const wxDCSwitchScope&) = delete;
+    wxDCSwitchScope& operator=(const wxDCSwitchScope&) = delete;
+
+protected:
+    wxDCSwitchScope(T& value, T set) : m_value(value), m_before(value) { value = set; }
+    ~wxDCSwitchScope() { m_value = m_before; }
+
+private:
+    T& m_value;
+    T m_before;
+};
+
 // What the merging stages below hand their lines and marks to: the path
 // itself, or the plot sink that decides where they go.
 class wxDCPixelTarget
@@ -117,9 +136,13 @@ public:
     bool MarkCoversItsPixels(int w, int h);
     bool MarkCoversItsPixels(const wxPen& pen, const wxBrush& brush, int w, int h);
 
-    // Whether marks may be drawn as images (on by default); tests compare the
-    // two.
-    static void EnableMarkImages(bool enable);
+    // Whether marks may be drawn as images (on by default) while it lives;
+    // tests compare the two.
+    class MarkImagesScope : wxDCSwitchScope<bool>
+    {
+    public:
+        explicit MarkImagesScope(bool enable);
+    };
 
     // With screen-shaped marks the toolkit path draws a mark in the box the
     // fast path fills, (x - w, y - h) to (x + 2w, y + 2h): a page drawn on a

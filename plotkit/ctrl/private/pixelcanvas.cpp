@@ -215,7 +215,7 @@ wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
     ++s_canvasesAlive;
 }
 
-wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, void* rasterizer)
+wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, LineRasterizer* rasterizer)
     : m_path(whole.m_path), m_band(true), m_rasterizer(rasterizer),
       m_bounds(whole.m_bounds.x, whole.m_bounds.y + top, whole.m_bounds.width, bottom - top),
       m_pixels(whole.m_pixels + size_t(top) * size_t(whole.m_bounds.width)), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
@@ -318,7 +318,7 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
         const wxColour colour = pen.GetColour();
         if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
             return false;
-        const void* shape = FindShape(pen, identity);
+        LineShape* shape = FindShape(pen, identity);
         if (!shape)
             return false;
         if (found < 0) {
@@ -401,7 +401,7 @@ bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
 
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
 {
-    const LineShape* shape = static_cast<const LineShape*>(m_shape);
+    const LineShape* shape = m_shape;
     if (!shape)
         return false;
     const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
@@ -423,8 +423,8 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
 
 CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
 {
-    LineShape* shape = static_cast<LineShape*>(const_cast<void*>(m_shape));
-    const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
+    LineShape* shape = m_shape;
+    const UnderLayer* under = m_under;
     const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
     const long long reach = shape->reach;
     const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
@@ -522,7 +522,7 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
                                      under ? nullptr : &m_rowsSinceScan,
                                      under };
             if (!area.IsEmpty())
-                (m_rasterizer ? *static_cast<LineRasterizer*>(m_rasterizer) : Caches().rasterizer)
+                (m_rasterizer ? *m_rasterizer : Caches().rasterizer)
                     .Draw(*shape, a, b, limits, target);
 
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
@@ -572,7 +572,7 @@ CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDC
                                             const MarkPlaces& places, int markReach)
 {
     const long long reach = markReach;
-    const UnderLayer* under = static_cast<const UnderLayer*>(m_under);
+    const UnderLayer* under = m_under;
     if (under) {
         const long long rx = (long long)x - m_bounds.x, ry = (long long)y - m_bounds.y;
         ++m_piecesUnder;
@@ -600,10 +600,7 @@ CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDC
     }
 }
 
-void wxDCPixelCanvas::EnableDirectDrawing(bool enable)
-{
-    s_directDrawing = enable;
-}
+wxDCPixelCanvas::DirectDrawingScope::DirectDrawingScope(bool enable) : wxDCSwitchScope(s_directDrawing, enable) {}
 
 void wxDCPixelCanvas::Record(const Op& op, double cost)
 {
@@ -638,15 +635,12 @@ void wxDCPixelCanvas::Restart()
     m_deferring = s_underAfter == 0;
 }
 
-void wxDCPixelCanvas::SetUnderAfter(double areas)
+wxDCPixelCanvas::UnderAfterScope::UnderAfterScope(double areas)
+    : wxDCSwitchScope(s_underAfter, areas < 0 ? kUnderAfterAreas : areas)
 {
-    s_underAfter = areas < 0 ? kUnderAfterAreas : areas;
 }
 
-void wxDCPixelCanvas::SetLayBands(int bands)
-{
-    s_layBands = std::max(bands, 0);
-}
+wxDCPixelCanvas::LayBandsScope::LayBandsScope(int bands) : wxDCSwitchScope(s_layBands, std::max(bands, 0)) {}
 
 void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
 {
@@ -714,7 +708,7 @@ void wxDCPixelCanvas::LayInBands(int bands)
     // The bands share nothing they change: the tables of short steps are
     // made before, and each has a rasteriser of its own.
     for (const Layer& layer : m_layers) {
-        LineShape* shape = static_cast<LineShape*>(const_cast<void*>(layer.shape));
+        LineShape* shape = layer.shape;
         for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
             if (!shape->steps[dx + kMaxStepDx].built)
                 BuildSteps(Caches().rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
@@ -774,7 +768,7 @@ void wxDCPixelCanvas::LayInBands(int bands)
 
 void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers)
 {
-    const void* shape = m_shape;
+    LineShape* const shape = m_shape;
     const unsigned rgb = m_rgb;
     const wxRect limits = m_limits;
     auto lay = [&](const Op& op) {
@@ -793,7 +787,7 @@ void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer
     // them; a band of rows passes the others over at once).
     auto share = [&](const Op& op) {
         const Layer& layer = layers[size_t(op.pen)];
-        const long long reach = op.mark ? layer.markReach : static_cast<const LineShape*>(layer.shape)->reach;
+        const long long reach = op.mark ? layer.markReach : layer.shape->reach;
         const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
         const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
         const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
@@ -831,7 +825,7 @@ void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer
         const Layer& layer = layers[size_t(op.pen)];
         const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
         pixels += in * (op.mark ? double(layer.mark.size())
-                                : double(length + 1) * std::max(static_cast<const LineShape*>(layer.shape)->width, 1));
+                                : double(length + 1) * std::max(layer.shape->width, 1));
     }
     ForgetTiles();
     for (size_t i = first; i < count; ++i)

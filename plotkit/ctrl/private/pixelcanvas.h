@@ -16,6 +16,12 @@
 #include <utility>
 #include <vector>
 
+namespace dcraster {
+struct LineShape;
+class LineRasterizer;
+struct UnderLayer;
+} // namespace dcraster
+
 // A software picture of lines and marks of solid opaque pens: each line and
 // mark is laid into an array of pixels (the last one on a pixel wins, as on
 // the device context) and the whole is copied to the device context as one
@@ -74,8 +80,12 @@ public:
     static size_t GetCacheBytes();
 
     // Whether a flush may draw a few pieces again instead of copying an
-    // image (on by default); tests compare the two.
-    static void EnableDirectDrawing(bool enable);
+    // image (on by default) while it lives; tests compare the two.
+    class DirectDrawingScope : wxDCSwitchScope<bool>
+    {
+    public:
+        explicit DirectDrawingScope(bool enable);
+    };
 
     // A line or a mark as the canvas keeps it.
     struct Op {
@@ -87,18 +97,26 @@ public:
     // How many times the bounds' area the lines across the columns laid in
     // drawing order may cover before the pieces that follow are held back
     // and laid back to front (0: all of them; a negative number: the
-    // default). Tests compare the two orders.
-    static void SetUnderAfter(double areas);
+    // default), while it lives. Tests compare the two orders.
+    class UnderAfterScope : wxDCSwitchScope<double>
+    {
+    public:
+        explicit UnderAfterScope(double areas);
+    };
     // Into how many bands of rows the pieces held back are split, each laid
-    // on its own (on as many threads as the machine has): 0 chooses by the
-    // work and the machine. Tests compare bandings.
-    static void SetLayBands(int bands);
+    // on its own (on as many threads as the machine has), while it lives: 0
+    // chooses by the work and the machine. Tests compare bandings.
+    class LayBandsScope : wxDCSwitchScope<int>
+    {
+    public:
+        explicit LayBandsScope(int bands);
+    };
 
 private:
     // A band of the rows [top, bottom) of whole's bounds, laying into its
     // pixels with a rasteriser of its own; it never reaches the device
     // context.
-    wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, void* rasterizer);
+    wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, dcraster::LineRasterizer* rasterizer);
 
     void Set(int x, int y, unsigned rgb);
     int Touch(long long left, long long top, long long right, long long bottom);
@@ -131,14 +149,14 @@ private:
 
     wxDCFastPath& m_path;
     const bool m_band = false;      // a band of another canvas's rows
-    void* m_rasterizer = nullptr;   // a band's own; else the shared one
+    dcraster::LineRasterizer* m_rasterizer = nullptr;  // a band's own; else the shared one
     wxRect m_bounds;
     unsigned* m_pixels = nullptr;  // m_bounds' pixels, 0 = not covered
     bool m_ownPixels = false;
     int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
     int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
     wxRect m_limits;              // where the device context draws, in device pixels
-    const void* m_shape = nullptr;  // how the pen's lines are rasterised
+    dcraster::LineShape* m_shape = nullptr;  // how the pen's lines are rasterised
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
@@ -148,7 +166,7 @@ private:
         wxBrush brush;
         // What was made of them when they were taken last: a selection
         // goes back and forth between two pens at every run.
-        const void* shape = nullptr;
+        dcraster::LineShape* shape = nullptr;
         bool identity = false;
         unsigned rgb = 0;
         const std::vector<wxDCMarkPixel>* markPixels = nullptr;
@@ -176,7 +194,7 @@ private:
     // is covered later: from a point on, the pieces are held back and laid
     // back to front, each only where no later one lies.
     struct Layer {           // what a held-back piece is drawn with
-        const void* shape;
+        dcraster::LineShape* shape;
         unsigned rgb;
         wxRect limits;
         std::vector<wxDCMarkPixel> mark;
@@ -189,7 +207,7 @@ private:
     bool m_ownsDeferred = false;  // m_deferred's room is the shared one
     std::vector<Layer> m_layers;
     int m_layer = -1;          // of the current pen, or none yet
-    const void* m_under = nullptr;  // the pass laying back to front
+    const dcraster::UnderLayer* m_under = nullptr;  // the pass laying back to front
     std::vector<uint64_t> m_coverBits;  // pixels taken, 64 to a tile
     std::vector<unsigned long long> m_coverFull;  // full tiles, a bit each as m_fullTiles
     std::vector<uint64_t> m_coverBlocks, m_coverBlockRows;  // full tiles, full blocks

@@ -42,18 +42,12 @@ struct Canvas {
 
 // The canvas holds pieces back after long lines covering `areas` times its
 // bounds (never: a huge number) while the object lives.
-struct UnderAfter {
-    explicit UnderAfter(double areas) { wxDCPixelCanvas::SetUnderAfter(areas); }
-    ~UnderAfter() { wxDCPixelCanvas::SetUnderAfter(-1); }
-};
+using UnderAfter = wxDCPixelCanvas::UnderAfterScope;
 const double kNeverUnder = 1e18;
 
 // The pieces held back are laid in that many bands of rows (0: as the work
 // and the machine choose) while the object lives.
-struct LayBands {
-    explicit LayBands(int bands) { wxDCPixelCanvas::SetLayBands(bands); }
-    ~LayBands() { wxDCPixelCanvas::SetLayBands(0); }
-};
+using LayBands = wxDCPixelCanvas::LayBandsScope;
 
 bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 {
@@ -366,10 +360,11 @@ TEST(DCFastPath, MarkCoversItsPixelsOnlyForOpaqueImages)
     c.dc.SetPen(wxPen(wxColour(0, 0, 255, 128), 1));  // blends with what lies beneath
     EXPECT_FALSE(path.MarkCoversItsPixels(2, 2));
     EXPECT_FALSE(path.MarkCoversItsPixels(0, 2));
-    wxDCFastPath::EnableMarkImages(false);
-    c.dc.SetPen(*wxBLACK_PEN);
-    EXPECT_FALSE(path.MarkCoversItsPixels(2, 2));
-    wxDCFastPath::EnableMarkImages(true);
+    {
+        const wxDCFastPath::MarkImagesScope noImages(false);
+        c.dc.SetPen(*wxBLACK_PEN);
+        EXPECT_FALSE(path.MarkCoversItsPixels(2, 2));
+    }
     c.dc.SetUserScale(2, 2);
     wxDCFastPath scaled(&c.dc);
     EXPECT_FALSE(scaled.MarkCoversItsPixels(2, 2));
@@ -397,7 +392,7 @@ TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)
         SCOPED_TRACE(c.w * 10 + c.h);
         wxImage images[2];
         for (int useImages = 0; useImages < 2; ++useImages) {
-            wxDCFastPath::EnableMarkImages(useImages == 1);
+            const wxDCFastPath::MarkImagesScope markImages(useImages == 1);
             Canvas canvas(120, 80);
             canvas.dc.SetPen(wxPen(wxColour(200, 120, 0), 1));
             for (int y = 0; y < 80; y += 3)
@@ -413,7 +408,6 @@ TEST(DCFastPath, MarkImagesMatchTheEllipsePixelForPixel)
         }
         EXPECT_TRUE(memcmp(images[0].GetData(), images[1].GetData(), 120 * 80 * 3) == 0);
     }
-    wxDCFastPath::EnableMarkImages(true);
 }
 
 // The sink's canvas gives the pixels of drawing every segment and mark in
@@ -512,13 +506,12 @@ TEST(DCPlotSink, MarksCutByTheClippingAreTheUnclippedOnesCropped)
     for (int size : { 2, 3 }) {
         SCOPED_TRACE(size);
         Canvas unclipped(80, 64), cut(80, 64);
-        wxDCFastPath::EnableMarkImages(false);
         {
+            const wxDCFastPath::MarkImagesScope noImages(false);
             wxDCFastPath path(&unclipped.dc);
             for (const wxPoint& p : pts)
                 path.MarkEllipse(p.x, p.y, size, size);
         }
-        wxDCFastPath::EnableMarkImages(true);
         {
             const wxDCClipToRect clipping(&cut.dc, clip);
             wxDCFastPath path(&cut.dc);
@@ -660,7 +653,7 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
         { wxPoint(7, -5), wxRect(3, 9, 37, 30) },
         { wxPoint(-2, 3), wxRect(-2, -3, size, size) },  // the clipping passes the bitmap's edges
     };
-    wxDCPixelCanvas::EnableDirectDrawing(false);
+    const wxDCPixelCanvas::DirectDrawingScope imagesOnly(false);
     long lines = 0, differing = 0;
     for (const Shape& shape : shapes) {
         wxPen pen(*wxBLUE, shape.width, wxPENSTYLE_SOLID);
@@ -704,7 +697,6 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
                               << ") - (" << x1 << ", " << y1 << ")";
         }
     }
-    wxDCPixelCanvas::EnableDirectDrawing(true);
     EXPECT_EQ(differing, 0) << "of " << lines << " lines";
 }
 
@@ -1041,7 +1033,7 @@ TEST(DCPixelCanvas, PiecesLaidUnderCrossBlocksFullOfEarlierColour)
         // From the next long line on, pieces are held back: a red line down
         // the blue rows, then green lines below them enough to be laid in
         // order over it, which sends the red one under them.
-        wxDCPixelCanvas::SetUnderAfter(0);
+        const UnderAfter now(0);
         pen(green);
         line(-10, 250, 210, 250);
         pen(red);
