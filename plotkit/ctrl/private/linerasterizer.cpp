@@ -251,12 +251,24 @@ void LineRasterizer::AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limit
     }
 }
 
+// The rasteriser in stages: the outline's edges cut at the limits
+// (CollectEdges), the rows walked with the edges that serve them
+// (RasterizeSortedEdges), and in each stretch of rows between changes of
+// those edges, the spans written: a line's straight body (FillParallel,
+// which also chooses the rows it may pass over), any two edges (FillPair) or
+// many by nonzero winding (FillWinding).
 void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits,
                           const SpanTarget& target)
 {
+    if (CollectEdges(shape, a, b, limits))
+        RasterizeSortedEdges(target);
+}
+
+bool LineRasterizer::CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits)
+{
     BuildOutline(shape, a, b);
     if (m_outlineSize < 3)
-        return;
+        return false;
     m_edges.clear();
     // The outline lies within the pen's reach of the ends.
     const Fixed reach = Fixed(shape.reach) * kFixedOne;
@@ -274,9 +286,29 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
         for (size_t i = 0; i < m_outlineSize; ++i)
             AddEdge(m_outline[i], m_outline[i + 1 < m_outlineSize ? i + 1 : 0], limits);
     }
-    if (m_edges.empty())
-        return;
+    return !m_edges.empty();
+}
 
+namespace {
+
+// One row down an edge. Without a branch: the carry is as likely as not.
+inline void StepRow(Fixed& x, Fixed& rem, Fixed quo1, Fixed remLessDy, Fixed dy)
+{
+    rem += remLessDy;
+    const Fixed borrow = rem >> 63;  // -1 when no carry
+    x += quo1 + borrow;
+    rem += dy & borrow;
+}
+
+} // namespace
+
+void LineRasterizer::Advance(Active& act)
+{
+    StepRow(act.x, act.rem, act.stepQuo + 1, act.stepRem - act.dy, act.dy);
+}
+
+void LineRasterizer::RasterizeSortedEdges(const SpanTarget& target)
+{
     // Each edge serves the rows whose centres lie in [top, bottom); x is
     // taken 1/256 above the centre and floored.
     const long long rowEnd = target.bottom;
@@ -284,225 +316,272 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
     m_active.clear();
     size_t next = 0;
     long long row = std::max(PixelAt(m_edges[0].top), target.top);
-    auto advance = [](Active& act) {
-        // Without a branch: the carry is as likely as not.
-        act.rem += act.stepRem - act.dy;
-        const Fixed borrow = act.rem >> 63;  // -1 when no carry
-        act.x += act.stepQuo + 1 + borrow;
-        act.rem += act.dy & borrow;
-    };
     while (row < rowEnd) {
-        // Edges that start here join.
-        for (; next < m_edges.size() && PixelAt(m_edges[next].top) <= row; ++next) {
-            const Edge& e = m_edges[next];
-            const long long endRow = std::min(PixelAt(e.bottom), rowEnd);
-            if (endRow <= row)
-                continue;
-            Active act;
-            act.dir = e.dir;
-            act.endRow = endRow;
-            act.dy = e.dy;
-            const Fixed num = (Fixed(row) * kFixedOne + kFixedOne / 2 - 1 - e.p1.y) * e.dx;
-            const Fixed quo = FloorDiv(num, e.dy);
-            act.x = e.p1.x + quo;
-            act.rem = num - quo * e.dy;
-            if (endRow > row + 1) {
-                act.stepQuo = FloorDiv(e.dx * kFixedOne, e.dy);
-                act.stepRem = e.dx * kFixedOne - act.stepQuo * e.dy;
-            } else {
-                act.stepQuo = act.stepRem = 0;  // never steps
-            }
-            m_active.push_back(act);
-        }
+        next = JoinEdges(next, row, rowEnd);
         if (m_active.empty()) {
             if (next >= m_edges.size())
                 break;
             row = std::max(row + 1, PixelAt(m_edges[next].top));
             continue;
         }
-
-        // The rows up to the next change of the active edges: their spans,
-        // by nonzero winding.
+        // The rows up to the next change of the active edges.
         long long stop = rowEnd;
         for (const Active& act : m_active)
             stop = std::min(stop, act.endRow);
         if (next < m_edges.size())
             stop = std::min(stop, std::max(PixelAt(m_edges[next].top), row + 1));
-        if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0 && m_active[0].dy == m_active[1].dy &&
-            m_active[0].stepQuo == m_active[1].stepQuo && m_active[0].stepRem == m_active[1].stepRem) {
-            // The body of a line: two parallel edges, one span a row. The
-            // hot loop of long lines, kept to a few registers.
-            Fixed x0 = m_active[0].x, r0 = m_active[0].rem, x1 = m_active[1].x, r1 = m_active[1].rem;
-            const Fixed quo = m_active[0].stepQuo + 1, rem = m_active[0].stepRem - m_active[0].dy;
-            const Fixed dy = m_active[0].dy;
-            const long long left = target.left, right = target.right;
-            unsigned* const pixels = target.pixels;
-            long long base = (row - target.originY) * target.stride - target.originX;
-            const unsigned value = target.value;
-            const unsigned long long* const tiles = target.fullTiles;
-            long long written = 0;
-            // Steps of k rows at once: x moves by quoK, plus one when the
-            // remainder passes dy.
-            const Fixed stepQuo = m_active[0].stepQuo, stepRem = m_active[0].stepRem;
-            struct Band {
-                long long rows;
-                Fixed quoLast, remLast;  // to the band's last row
-                Fixed quo, rem;          // past it
-            };
-            // k * stepRem / dy and its remainder for k up to 64 (stepRem <
-            // dy): a quotient below 64, found by shifts sooner than divided.
-            auto smallDivide = [&](Fixed n, Fixed& quotient, Fixed& remainder) {
-                quotient = 0;
-                for (int shift = 5; shift >= 0; --shift)
-                    if (n >= dy << shift) {
-                        n -= dy << shift;
-                        quotient += Fixed(1) << shift;
-                    }
-                remainder = n;
-            };
-            auto bandOf = [&](long long k) {
-                Band band{ k, (k - 1) * stepQuo, 0, k * stepQuo, 0 };
-                Fixed quotient;
-                smallDivide((k - 1) * stepRem, quotient, band.remLast);
-                band.quoLast += quotient;
-                smallDivide(k * stepRem, quotient, band.rem);
-                band.quo += quotient;
-                return band;
-            };
-            Band tileBand{ 8, 0, 0, 0, 0 }, blockBand{ 64, 0, 0, 0, 0 };
-            if (tiles) {
-                tileBand = bandOf(8);
-                if (target.fullBlocks)
-                    blockBand = bandOf(64);
-            }
-            // Passes over the band from this row when its spans all lie in
-            // pixels that full() finds full: the spans of a straight band
-            // reach farthest on its first and last rows.
-            auto passBand = [&](const Band& band, auto full) {
-                const Fixed x0Last = x0 + band.quoLast + (r0 + band.remLast >= dy);
-                const Fixed x1Last = x1 + band.quoLast + (r1 + band.remLast >= dy);
-                const long long lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)),
-                                                       std::min(PixelAt(x1), PixelAt(x1Last))), left);
-                const long long hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)),
-                                                       std::max(PixelAt(x1), PixelAt(x1Last))), right);
-                if (lo < hi && !full(lo, hi))
-                    return false;
-                row += band.rows;
-                base += band.rows * target.stride;
-                r0 += band.rem;
-                x0 += band.quo + (r0 >= dy);
-                r0 -= r0 >= dy ? dy : 0;
-                r1 += band.rem;
-                x1 += band.quo + (r1 >= dy);
-                r1 -= r1 >= dy ? dy : 0;
-                return true;
-            };
-            for (;;) {
-                // A band of 64 rows (one row of blocks), or else of eight
-                // rows (one row of tiles), whose spans all lie in full blocks
-                // or tiles is passed over whole: the long middle of a line
-                // across a full region costs a few looks.
-                // (Never the last rows: the loop ends with the edges on the
-                // last row done.)
-                if (tiles && ((row - target.originY) & 7) == 0) {
-                    if (target.fullBlocks && ((row - target.originY) & 63) == 0 && stop - row > 64 &&
-                        passBand(blockBand, [&](long long lo, long long hi) { return target.BlocksFull(row, lo, hi); }))
-                        continue;
-                    if (stop - row > 8 &&
-                        passBand(tileBand, [&](long long lo, long long hi) { return target.AlreadyFull(row, lo, hi); }))
-                        continue;
-                }
-                long long from = PixelAt(x0), to = PixelAt(x1);
-                if (from > to)
-                    std::swap(from, to);
-                from = std::max(from, left);
-                to = std::min(to, right);
-                // Where the picture is already full of this colour (dense
-                // drawings of one pen come back over their pixels again and
-                // again), or where later pieces took every pixel, there is
-                // nothing to write; a span of a few pixels is written sooner
-                // than looked up.
-                if (from < to && !(tiles && to - from > 8 && target.AlreadyFull(row, from, to))) {
-                    if (target.under)
-                        target.under->PutSpan(row - target.originY, from - target.originX, to - target.originX, value);
-                    else
-                        for (long long x = from; x < to; ++x)
-                            pixels[base + x] = value;
-                    ++written;
-                }
-                if (++row >= stop)
-                    break;
-                base += target.stride;
-                r0 += rem;
-                const Fixed b0 = r0 >> 63;
-                x0 += quo + b0;
-                r0 += dy & b0;
-                r1 += rem;
-                const Fixed b1 = r1 >> 63;
-                x1 += quo + b1;
-                r1 += dy & b1;
-            }
-            m_active[0].x = x0;
-            m_active[0].rem = r0;
-            m_active[1].x = x1;
-            m_active[1].rem = r1;
-            if (target.rowsWritten)
-                *target.rowsWritten += written;
-        } else if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
-            Active e0 = m_active[0], e1 = m_active[1];
-            for (;;) {
-                long long from = PixelAt(e0.x), to = PixelAt(e1.x);
-                if (from > to)
-                    std::swap(from, to);
-                target.Fill(row, from, to);
-                if (++row >= stop)
-                    break;
-                advance(e0);
-                advance(e1);
-            }
-            m_active[0] = e0;
-            m_active[1] = e1;
+        if (m_active.size() == 2 && m_active[0].dir + m_active[1].dir == 0) {
+            const Active &e0 = m_active[0], &e1 = m_active[1];
+            if (e0.dy == e1.dy && e0.stepQuo == e1.stepQuo && e0.stepRem == e1.stepRem)
+                row = FillParallel(row, stop, target);
+            else
+                row = FillPair(row, stop, target);
         } else {
-            for (;;) {
-                m_crossings.clear();
-                for (const Active& act : m_active)
-                    m_crossings.push_back(std::make_pair(PixelAt(act.x), act.dir));
-                std::sort(m_crossings.begin(), m_crossings.end());
-                int winding = 0;
-                bool open = false;
-                long long start = 0;
-                for (size_t k = 0; k < m_crossings.size(); ++k) {
-                    const long long x = m_crossings[k].first;
-                    winding += m_crossings[k].second;
-                    if (winding == 0) {
-                        // A gap of up to one pixel to the next span is bridged.
-                        if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
-                            target.Fill(row, start, x);
-                            open = false;
-                        }
-                    } else if (!open) {
-                        open = true;
-                        start = x;
-                    }
+            row = FillWinding(row, stop, target);
+        }
+        RetireEdges(row);
+    }
+}
+
+size_t LineRasterizer::JoinEdges(size_t next, long long row, long long rowEnd)
+{
+    for (; next < m_edges.size() && PixelAt(m_edges[next].top) <= row; ++next) {
+        const Edge& e = m_edges[next];
+        const long long endRow = std::min(PixelAt(e.bottom), rowEnd);
+        if (endRow <= row)
+            continue;
+        Active act;
+        act.dir = e.dir;
+        act.endRow = endRow;
+        act.dy = e.dy;
+        const Fixed num = (Fixed(row) * kFixedOne + kFixedOne / 2 - 1 - e.p1.y) * e.dx;
+        const Fixed quo = FloorDiv(num, e.dy);
+        act.x = e.p1.x + quo;
+        act.rem = num - quo * e.dy;
+        if (endRow > row + 1) {
+            act.stepQuo = FloorDiv(e.dx * kFixedOne, e.dy);
+            act.stepRem = e.dx * kFixedOne - act.stepQuo * e.dy;
+        } else {
+            act.stepQuo = act.stepRem = 0;  // never steps
+        }
+        m_active.push_back(act);
+    }
+    return next;
+}
+
+void LineRasterizer::RetireEdges(long long row)
+{
+    // Edges that end go; the others step on to the next row.
+    size_t kept = 0;
+    for (size_t k = 0; k < m_active.size(); ++k) {
+        Active act = m_active[k];
+        if (act.endRow <= row)
+            continue;
+        Advance(act);
+        m_active[kept++] = act;
+    }
+    m_active.resize(kept);
+}
+
+namespace {
+
+// A stretch of k rows down the two parallel edges of a line's body: x moves
+// by `quo` (plus one when the remainder passes dy) past it, and by
+// `quoLast` to its last row.
+struct RowBand {
+    long long rows;
+    Fixed quoLast, remLast;
+    Fixed quo, rem;
+};
+
+// The two parallel edges of a line's body, row by row, kept to a few
+// registers: the hot loop of long lines.
+struct ParallelEdges {
+    Fixed x0, r0, x1, r1;
+    Fixed quo1, remLessDy, dy;  // one row's step
+    Fixed stepQuo, stepRem;
+    long long row, base;        // the row and where it starts in the pixels
+
+    // k * stepRem / dy and its remainder for k up to 64 (stepRem < dy): a
+    // quotient below 64, found by shifts sooner than divided.
+    void SmallDivide(Fixed n, Fixed& quotient, Fixed& remainder) const
+    {
+        quotient = 0;
+        for (int shift = 5; shift >= 0; --shift)
+            if (n >= dy << shift) {
+                n -= dy << shift;
+                quotient += Fixed(1) << shift;
+            }
+        remainder = n;
+    }
+    RowBand BandOf(long long k) const
+    {
+        RowBand band{ k, (k - 1) * stepQuo, 0, k * stepQuo, 0 };
+        Fixed quotient;
+        SmallDivide((k - 1) * stepRem, quotient, band.remLast);
+        band.quoLast += quotient;
+        SmallDivide(k * stepRem, quotient, band.rem);
+        band.quo += quotient;
+        return band;
+    }
+    // The columns [lo, hi) the band's spans reach, within [left, right): a
+    // straight band reaches farthest on its first and last rows.
+    void Reach(const RowBand& band, long long left, long long right, long long& lo, long long& hi) const
+    {
+        const Fixed x0Last = x0 + band.quoLast + (r0 + band.remLast >= dy);
+        const Fixed x1Last = x1 + band.quoLast + (r1 + band.remLast >= dy);
+        lo = std::max(std::min(std::min(PixelAt(x0), PixelAt(x0Last)), std::min(PixelAt(x1), PixelAt(x1Last))), left);
+        hi = std::min(std::max(std::max(PixelAt(x0), PixelAt(x0Last)), std::max(PixelAt(x1), PixelAt(x1Last))), right);
+    }
+    void Pass(const RowBand& band, long long stride)
+    {
+        row += band.rows;
+        base += band.rows * stride;
+        r0 += band.rem;
+        x0 += band.quo + (r0 >= dy);
+        r0 -= r0 >= dy ? dy : 0;
+        r1 += band.rem;
+        x1 += band.quo + (r1 >= dy);
+        r1 -= r1 >= dy ? dy : 0;
+    }
+    void Next(long long stride)
+    {
+        base += stride;
+        StepRow(x0, r0, quo1, remLessDy, dy);
+        StepRow(x1, r1, quo1, remLessDy, dy);
+    }
+};
+
+// Which rows of a line's body need no writing: a band of 64 rows (one row
+// of blocks), or else of eight rows (one row of tiles), whose spans all lie
+// in full blocks or tiles is passed over whole, so that the long middle of a
+// line across a full region costs a few looks. Never the last rows of the
+// stretch: it ends with the edges on its last row. True when a band was
+// passed over.
+inline bool PassFullBand(ParallelEdges& edges, long long stop, const SpanTarget& target, const RowBand& tileBand,
+                         const RowBand& blockBand)
+{
+    const long long row = edges.row;
+    if (((row - target.originY) & 7) != 0)
+        return false;
+    long long lo, hi;
+    if (target.fullBlocks && ((row - target.originY) & 63) == 0 && stop - row > 64) {
+        edges.Reach(blockBand, target.left, target.right, lo, hi);
+        if (lo >= hi || target.BlocksFull(row, lo, hi)) {
+            edges.Pass(blockBand, target.stride);
+            return true;
+        }
+    }
+    if (stop - row > 8) {
+        edges.Reach(tileBand, target.left, target.right, lo, hi);
+        if (lo >= hi || target.AlreadyFull(row, lo, hi)) {
+            edges.Pass(tileBand, target.stride);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+long long LineRasterizer::FillParallel(long long row, long long stop, const SpanTarget& target)
+{
+    Active& a0 = m_active[0];
+    Active& a1 = m_active[1];
+    ParallelEdges edges{ a0.x, a0.rem, a1.x, a1.rem, a0.stepQuo + 1, a0.stepRem - a0.dy, a0.dy,
+                         a0.stepQuo, a0.stepRem, row, (row - target.originY) * target.stride - target.originX };
+    const long long left = target.left, right = target.right;
+    unsigned* const pixels = target.pixels;
+    const unsigned value = target.value;
+    const unsigned long long* const tiles = target.fullTiles;
+    RowBand tileBand{ 8, 0, 0, 0, 0 }, blockBand{ 64, 0, 0, 0, 0 };
+    if (tiles) {
+        tileBand = edges.BandOf(8);
+        if (target.fullBlocks)
+            blockBand = edges.BandOf(64);
+    }
+    long long written = 0;
+    for (;;) {
+        if (tiles && PassFullBand(edges, stop, target, tileBand, blockBand))
+            continue;
+        long long from = PixelAt(edges.x0), to = PixelAt(edges.x1);
+        if (from > to)
+            std::swap(from, to);
+        from = std::max(from, left);
+        to = std::min(to, right);
+        // Where the picture is already full of this colour (dense drawings
+        // of one pen come back over their pixels again and again), or where
+        // later pieces took every pixel, there is nothing to write; a span of
+        // a few pixels is written sooner than looked up.
+        if (from < to && !(tiles && to - from > 8 && target.AlreadyFull(edges.row, from, to))) {
+            if (target.under)
+                target.under->PutSpan(edges.row - target.originY, from - target.originX, to - target.originX, value);
+            else
+                for (long long x = from; x < to; ++x)
+                    pixels[edges.base + x] = value;
+            ++written;
+        }
+        if (++edges.row >= stop)
+            break;
+        edges.Next(target.stride);
+    }
+    a0.x = edges.x0;
+    a0.rem = edges.r0;
+    a1.x = edges.x1;
+    a1.rem = edges.r1;
+    if (target.rowsWritten)
+        *target.rowsWritten += written;
+    return edges.row;
+}
+
+long long LineRasterizer::FillPair(long long row, long long stop, const SpanTarget& target)
+{
+    Active e0 = m_active[0], e1 = m_active[1];
+    for (;;) {
+        long long from = PixelAt(e0.x), to = PixelAt(e1.x);
+        if (from > to)
+            std::swap(from, to);
+        target.Fill(row, from, to);
+        if (++row >= stop)
+            break;
+        Advance(e0);
+        Advance(e1);
+    }
+    m_active[0] = e0;
+    m_active[1] = e1;
+    return row;
+}
+
+long long LineRasterizer::FillWinding(long long row, long long stop, const SpanTarget& target)
+{
+    for (;;) {
+        m_crossings.clear();
+        for (const Active& act : m_active)
+            m_crossings.push_back(std::make_pair(PixelAt(act.x), act.dir));
+        std::sort(m_crossings.begin(), m_crossings.end());
+        int winding = 0;
+        bool open = false;
+        long long start = 0;
+        for (size_t k = 0; k < m_crossings.size(); ++k) {
+            const long long x = m_crossings[k].first;
+            winding += m_crossings[k].second;
+            if (winding == 0) {
+                // A gap of up to one pixel to the next span is bridged.
+                if (open && (k + 1 == m_crossings.size() || m_crossings[k + 1].first > x + 1)) {
+                    target.Fill(row, start, x);
+                    open = false;
                 }
-                if (++row >= stop)
-                    break;
-                for (Active& act : m_active)
-                    advance(act);
+            } else if (!open) {
+                open = true;
+                start = x;
             }
         }
-
-        // Edges that end go; the others step on to the next row.
-        size_t kept = 0;
-        for (size_t k = 0; k < m_active.size(); ++k) {
-            Active act = m_active[k];
-            if (act.endRow <= row)
-                continue;
-            advance(act);
-            m_active[kept++] = act;
-        }
-        m_active.resize(kept);
+        if (++row >= stop)
+            break;
+        for (Active& act : m_active)
+            Advance(act);
     }
+    return row;
 }
 
 void BuildSteps(LineRasterizer& rasterizer, const LineShape& shape, int dx, StepPixels& steps)

@@ -161,8 +161,26 @@ private:
         int dir;
     };
 
+    // The outline's edges, cut at the limits, into m_edges; false when none
+    // serves a row.
+    bool CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits);
     void BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b);
     void AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits);
+    // Walks the rows of the edges (sorted here by their tops) and writes
+    // the spans of each stretch of rows over which the active edges stay.
+    void RasterizeSortedEdges(const SpanTarget& target);
+    // The edges from `next` on that start by this row become active; the
+    // index of the first that does not.
+    size_t JoinEdges(size_t next, long long row, long long rowEnd);
+    // Edges that end by this row go; the others step on to the next row.
+    void RetireEdges(long long row);
+    // The spans of the rows [row, stop) of the active edges, each leaving
+    // them on the stretch's last row and giving the row after it: two
+    // parallel edges (a line's body), any two edges, or many.
+    long long FillParallel(long long row, long long stop, const SpanTarget& target);
+    long long FillPair(long long row, long long stop, const SpanTarget& target);
+    long long FillWinding(long long row, long long stop, const SpanTarget& target);
+    static void Advance(Active& act);
     void PushEdge(FixedPoint p1, FixedPoint p2, Fixed top, Fixed bottom, int dir)
     {
         // An edge that serves no row (most edges of a thin pen's caps) would
