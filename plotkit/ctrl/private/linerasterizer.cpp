@@ -264,6 +264,19 @@ void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, co
         RasterizeSortedEdges(target);
 }
 
+void LineRasterizer::Reserve(size_t penVertices)
+{
+    // An outline has the segment's four corners, two more of each square
+    // cap and the round caps' vertices; cutting at the limits makes up to
+    // three edges of each of its edges.
+    const size_t outline = 8 + 2 * penVertices;
+    if (m_outline.size() < outline)
+        m_outline.resize(outline);
+    m_edges.reserve(3 * outline);
+    m_active.reserve(3 * outline);
+    m_crossings.reserve(3 * outline);
+}
+
 bool LineRasterizer::CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits)
 {
     BuildOutline(shape, a, b);

@@ -147,6 +147,9 @@ public:
     // The stroke of shape from a to b (fixed, device space, offset
     // included), cut at limits (pixel edges), laid into the target's window.
     void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target);
+    // Room for the lines of a pen of up to that many vertices, so that
+    // drawing them needs no more memory.
+    void Reserve(size_t penVertices);
 
 private:
     struct Edge {

@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #ifdef __WXGTK__
 #include <cairo.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -172,6 +174,25 @@ unsigned UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The steps where tests make memory run out (wxDCPixelCanvas::Fault).
+unsigned s_faults = 0;
+
+void InjectFault(unsigned step)
+{
+    if (s_faults & step)
+        throw std::bad_alloc();
+}
+
+// Threads joined when the object goes, however it goes.
+struct JoiningThreads {
+    std::vector<std::thread> threads;
+    ~JoiningThreads()
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+};
+
 double UnderAfterPixels(const wxRect& bounds)
 {
     return s_underAfter * double(bounds.width) * double(bounds.height);
@@ -253,7 +274,13 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
     // is drawn directly it must be on the device context.
     m_markPixels = nullptr;
     m_layer = -1;
-    if (!TakePen(pen)) {
+    bool taken = false;
+    try {
+        taken = TakePen(pen);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the pen's shape the pen is drawn plainly.
+    }
+    if (!taken) {
         m_markPixels = nullptr;
         Flush();
         m_shape = nullptr;
@@ -640,6 +667,8 @@ wxDCPixelCanvas::UnderAfterScope::UnderAfterScope(double areas)
 {
 }
 
+wxDCPixelCanvas::FaultScope::FaultScope(unsigned faults) : wxDCSwitchScope(s_faults, faults) {}
+
 wxDCPixelCanvas::LayBandsScope::LayBandsScope(int bands) : wxDCSwitchScope(s_layBands, std::max(bands, 0)) {}
 
 void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
@@ -670,7 +699,7 @@ void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
         m_layer = int(found - m_layers.begin());
         if (found == m_layers.end())
             m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
-                                       markReach });
+                                       markReach, m_penIndex });
         current.layer = m_layer;
         current.layerLimits = m_limits;
         current.layerMark = m_markPixels;
@@ -692,7 +721,16 @@ void wxDCPixelCanvas::LayDeferred()
                     : int(std::min<long long>(std::min(cores, 8u), m_bounds.height / kMinBandRows));
     }
     bands = std::min(bands, m_bounds.height);
-    if (bands > 1)
+    // What laying needs beyond the pieces' arrays is had before a pixel
+    // changes; without it the pieces go on the device context as they came.
+    bool prepared = false;
+    try {
+        prepared = PrepareLaying(bands);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!prepared)
+        DrawDeferredDirectly();
+    else if (bands > 1)
         LayInBands(bands);
     else
         LayOps(m_deferred, m_layers);
@@ -703,19 +741,53 @@ void wxDCPixelCanvas::LayDeferred()
         pen.layer = -1;
 }
 
-void wxDCPixelCanvas::LayInBands(int bands)
+bool wxDCPixelCanvas::PrepareLaying(int bands)
 {
-    // The bands share nothing they change: the tables of short steps are
-    // made before, and each has a rasteriser of its own.
+    InjectFault(kFaultPrepare);
+    // The tables of short steps are made before (the bands share them and
+    // change nothing of them), and the rasterisers get room for the largest
+    // pen's outline.
+    size_t vertices = 0;
     for (const Layer& layer : m_layers) {
         LineShape* shape = layer.shape;
+        vertices = std::max(vertices, shape->penVertices.size());
         for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
             if (!shape->steps[dx + kMaxStepDx].built)
                 BuildSteps(Caches().rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
     }
+    Caches().rasterizer.Reserve(vertices);
     std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
-    while (rasterizers.size() < size_t(bands))
+    while (bands > 1 && rasterizers.size() < size_t(bands))
         rasterizers.push_back(std::make_unique<LineRasterizer>());
+    for (int b = 0; b < bands && bands > 1; ++b)
+        rasterizers[size_t(b)]->Reserve(vertices);
+    return true;
+}
+
+void wxDCPixelCanvas::DrawDeferredDirectly()
+{
+    // What was laid before lies under the pieces held back, which go on the
+    // device context one by one with their own pens.
+    PaintLaid();
+    wxDC* dc = m_path.GetDC();
+    const wxPen current = dc->GetPen();
+    const wxBrush currentBrush = dc->GetBrush();
+    for (const Op& op : m_deferred) {
+        const PenAndBrush& pen = m_pens[size_t(m_layers[size_t(op.pen)].pen)];
+        dc->SetPen(pen.pen);
+        dc->SetBrush(pen.brush);
+        if (op.mark)
+            m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+        else
+            m_path.Line(op.x0, op.y0, op.x1, op.y1);
+    }
+    dc->SetPen(current);
+    dc->SetBrush(currentBrush);
+    Restart();
+}
+
+void wxDCPixelCanvas::LayInBands(int bands)
+{
     // Bands of equal rows. (Cut at equal shares of the pieces' rows, the
     // middle bands grow thin, and what a piece costs every band it meets
     // outweighs the balance gained.)
@@ -724,46 +796,114 @@ void wxDCPixelCanvas::LayInBands(int bands)
         const int top = int((long long)m_bounds.height * b / bands);
         const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
         parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
-            new wxDCPixelCanvas(*this, top, bottom, rasterizers[size_t(b)].get())));
+            new wxDCPixelCanvas(*this, top, bottom, Caches().bandRasterizers[size_t(b)].get())));
     }
+    // A band that fails leaves its rows as they were (a band has its memory
+    // before it changes a pixel): no thread's failure ends the program, and
+    // the calling thread lays what the others left, after it has joined
+    // them all.
+    std::vector<char> laid(size_t(bands), 0);
     std::atomic<int> next{ 0 };
-    auto work = [&]() {
-        for (int b; (b = next++) < bands;)
-            parts[size_t(b)]->LayOps(m_deferred, m_layers);
+    auto work = [&](bool helper) {
+        for (int b; (b = next++) < bands;) {
+            try {
+                if (helper)
+                    InjectFault(kFaultBandThread);
+                parts[size_t(b)]->LayOps(m_deferred, m_layers);
+                laid[size_t(b)] = 1;
+            } catch (const std::exception&) {
+                return;  // out of memory here: leave the rest to the others
+            }
+        }
     };
-    const int threads = int(std::min<unsigned>(unsigned(bands), UsableCores()));
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
+    {
+        const int threads = int(std::min<unsigned>(unsigned(bands), UsableCores()));
+        JoiningThreads helpers;
+        for (int t = 1; t < threads; ++t) {
+            try {
+                helpers.threads.emplace_back(work, true);
+            } catch (const std::exception&) {
+                break;  // no more threads: this one lays the rest
+            }
+        }
         try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads: this one lays the rest
+            InjectFault(kFaultCallingThread);
+            work(false);
+        } catch (const std::exception&) {
         }
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-
-    for (const auto& part : parts) {
-        m_piecesUnder += part->m_piecesUnder;
-        m_piecesPassed += part->m_piecesPassed;
-        m_tileScans += part->m_tileScans;
-        if (part->m_x1 < part->m_x0)
-            continue;
-        const int top = part->m_bounds.y - m_bounds.y;
-        if (m_x1 < m_x0) {
-            m_x0 = part->m_x0;
-            m_x1 = part->m_x1;
-            m_y0 = part->m_y0 + top;
-            m_y1 = part->m_y1 + top;
-        } else {
-            m_x0 = std::min(m_x0, part->m_x0);
-            m_x1 = std::max(m_x1, part->m_x1);
-            m_y0 = std::min(m_y0, part->m_y0 + top);
-            m_y1 = std::max(m_y1, part->m_y1 + top);
-        }
-    }
+    for (int b = 0; b < bands; ++b)
+        if (!laid[size_t(b)])
+            parts[size_t(b)]->LayOps(m_deferred, m_layers);
+    for (const auto& part : parts)
+        TakeBand(*part);
     ForgetTiles();
+}
+
+void wxDCPixelCanvas::TakeBand(const wxDCPixelCanvas& part)
+{
+    m_piecesUnder += part.m_piecesUnder;
+    m_piecesPassed += part.m_piecesPassed;
+    m_tileScans += part.m_tileScans;
+    if (part.m_x1 < part.m_x0)
+        return;
+    const int top = part.m_bounds.y - m_bounds.y;
+    if (m_x1 < m_x0) {
+        m_x0 = part.m_x0;
+        m_x1 = part.m_x1;
+        m_y0 = part.m_y0 + top;
+        m_y1 = part.m_y1 + top;
+    } else {
+        m_x0 = std::min(m_x0, part.m_x0);
+        m_x1 = std::max(m_x1, part.m_x1);
+        m_y0 = std::min(m_y0, part.m_y0 + top);
+        m_y1 = std::max(m_y1, part.m_y1 + top);
+    }
+}
+
+double wxDCPixelCanvas::ShareOfRows(const Op& op, const std::vector<Layer>& layers) const
+{
+    const Layer& layer = layers[size_t(op.pen)];
+    const long long reach = op.mark ? layer.markReach : layer.shape->reach;
+    const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
+    const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
+    const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
+    return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
+}
+
+size_t wxDCPixelCanvas::InOrderFrom(const std::vector<Op>& ops, const std::vector<Layer>& layers) const
+{
+    // The latest pieces, as many as cover the canvas a few times over, are
+    // laid in order: nothing would be saved under them yet.
+    size_t first = ops.size();
+    const double enough = kInOrderAreas * double(m_bounds.width) * double(m_bounds.height);
+    for (double pixels = 0; first > 0 && pixels < enough;) {
+        const Op& op = ops[--first];
+        const double in = ShareOfRows(op, layers);
+        if (in == 0)
+            continue;
+        const Layer& layer = layers[size_t(op.pen)];
+        const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
+        pixels += in * (op.mark ? double(layer.mark.size()) : double(length + 1) * std::max(layer.shape->width, 1));
+    }
+    return first;
+}
+
+bool wxDCPixelCanvas::AllocateCover()
+{
+    // (In tiles here: the pen's full tiles are kept in words of them.)
+    try {
+        InjectFault(kFaultCover);
+        const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
+        const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
+        m_coverBits.assign(size_t(tileStride * tileRows), 0);
+        m_coverFull.assign(size_t(TileStride() * tileRows), 0);
+        m_coverBlocks.assign(size_t(blockStride * blockRows), 0);
+        m_coverBlockRows.assign(size_t((blockStride + 63) / 64 * blockRows), 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers)
@@ -771,117 +911,93 @@ void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer
     LineShape* const shape = m_shape;
     const unsigned rgb = m_rgb;
     const wxRect limits = m_limits;
-    auto lay = [&](const Op& op) {
-        const Layer& layer = layers[size_t(op.pen)];
-        m_shape = layer.shape;
-        m_rgb = layer.rgb;
-        m_limits = layer.limits;
-        if (m_tilesValue != (0xFF000000u | m_rgb))
-            ForgetTiles();  // as at a change of pen
-        if (op.mark)
-            LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
-        else
-            LaySegment(op.x0, op.y0, op.x1, op.y1);
-    };
-    // The share of a piece's rows within the bounds' (0: it cannot reach
-    // them; a band of rows passes the others over at once).
-    auto share = [&](const Op& op) {
-        const Layer& layer = layers[size_t(op.pen)];
-        const long long reach = op.mark ? layer.markReach : layer.shape->reach;
-        const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
-        const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
-        const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
-        return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
-    };
     const size_t width = size_t(m_bounds.width);
+    // Laid back to front only with the room to tell taken pixels; without it
+    // every piece is laid in order, which gives the same pixels.
+    size_t first = InOrderFrom(ops, layers);
+    if (first > 0 && !AllocateCover())
+        first = 0;
     // Pixels laid before lie under all the pieces held back: for a while
-    // they are told apart by their alpha.
+    // they are told apart by their alpha. (Laid pixels are opaque: 0xFE
+    // marks them, 0xFF restores them.)
     const bool hadContent = m_x0 <= m_x1;
-    // (Laid pixels are opaque: 0xFE marks them, 0xFF restores them.)
-    auto restoreAlpha = [&]() {
-        for (int y = m_y0; y <= m_y1; ++y) {
-            unsigned* row = m_pixels + size_t(y) * width;
-            for (int x = m_x0; x <= m_x1; ++x)
-                row[x] |= unsigned(row[x] != 0) << 24;
-        }
-    };
     if (hadContent)
         for (int y = m_y0; y <= m_y1; ++y) {
             unsigned* row = m_pixels + size_t(y) * width;
             for (int x = m_x0; x <= m_x1; ++x)
                 row[x] ^= unsigned(row[x] != 0) << 24;
         }
-
-    // The latest pieces, as many as cover the canvas a few times over, are
-    // laid in order: nothing would be saved under them yet.
-    const size_t count = ops.size();
-    size_t first = count;
-    const double enough = kInOrderAreas * double(m_bounds.width) * double(m_bounds.height);
-    for (double pixels = 0; first > 0 && pixels < enough;) {
-        const Op& op = ops[--first];
-        const double in = share(op);
-        if (in == 0)
-            continue;
-        const Layer& layer = layers[size_t(op.pen)];
-        const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
-        pixels += in * (op.mark ? double(layer.mark.size())
-                                : double(length + 1) * std::max(layer.shape->width, 1));
-    }
     ForgetTiles();
-    for (size_t i = first; i < count; ++i)
-        if (!m_band || share(ops[i]) > 0)
-            lay(ops[i]);
+    for (size_t i = first; i < ops.size(); ++i)
+        if (!m_band || ShareOfRows(ops[i], layers) > 0)
+            LayOp(ops[i], layers);
     ForgetTiles();
-
-    if (first == 0) {
-        if (hadContent)
-            restoreAlpha();
-    } else {
-        // The rest go under them, the last first. What they took is read
-        // off the picture (and what lay before gets its alpha back).
-        // (In tiles here: the pen's full tiles are kept in words of them.)
-        const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
-        const long long fullStride = TileStride();
-        const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
-        const long long blockWords = (blockStride + 63) / 64;
-        m_coverBits.assign(size_t(tileStride * tileRows), 0);
-        m_coverFull.assign(size_t(fullStride * tileRows), 0);
-        m_coverBlocks.assign(size_t(blockStride * blockRows), 0);
-        m_coverBlockRows.assign(size_t(blockWords * blockRows), 0);
-        const int xEnd = std::min(m_x1 | 7, m_bounds.width - 1);
+    if (first > 0) {
+        LayUnder(ops, layers, first);
+    } else if (hadContent) {
         for (int y = m_y0; y <= m_y1; ++y) {
             unsigned* row = m_pixels + size_t(y) * width;
-            uint64_t* bits = m_coverBits.data() + size_t(y >> 3) * size_t(tileStride);
-            const int shift = (y & 7) * 8;
-            for (int x0 = m_x0 & ~7; x0 <= xEnd; x0 += 8) {
-                unsigned taken = 0;
-                for (int k = 0; k < 8 && x0 + k <= xEnd; ++k) {
-                    const unsigned p = row[x0 + k];
-                    taken |= unsigned((p >> 24) == 0xFFu) << k;
-                    row[x0 + k] = p | (unsigned(p != 0) << 24);
-                }
-                bits[x0 >> 3] |= uint64_t(taken) << shift;
-            }
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] |= unsigned(row[x] != 0) << 24;
         }
-        // What lies beyond the bounds is never laid: it counts as taken.
-        UnderLayer::SetBeyond(m_coverBits, tileStride, tileRows, m_bounds.width, m_bounds.height);
-        UnderLayer::SetBeyond(m_coverBlocks, blockStride, blockRows, tileStride, tileRows);
-        const UnderLayer under{ m_pixels,           m_bounds.width,       m_bounds.height,
-                                m_coverBits.data(), m_coverFull.data(),   fullStride,
-                                tileStride,         m_coverBlocks.data(), blockStride,
-                                m_coverBlockRows.data(), blockWords };
-        for (long long ty = 0; ty < tileRows; ++ty)
-            for (long long tx = 0; tx < tileStride; ++tx)
-                under.Take(tx, ty, 0);  // the full ones become known
-        m_under = &under;
-        for (size_t i = first; i-- > 0;)
-            if (!m_band || share(ops[i]) > 0)
-                lay(ops[i]);
-        m_under = nullptr;
     }
     m_shape = shape;
     m_rgb = rgb;
     m_limits = limits;
+}
+
+void wxDCPixelCanvas::LayOp(const Op& op, const std::vector<Layer>& layers)
+{
+    const Layer& layer = layers[size_t(op.pen)];
+    m_shape = layer.shape;
+    m_rgb = layer.rgb;
+    m_limits = layer.limits;
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();  // as at a change of pen
+    if (op.mark)
+        LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
+    else
+        LaySegment(op.x0, op.y0, op.x1, op.y1);
+}
+
+void wxDCPixelCanvas::LayUnder(const std::vector<Op>& ops, const std::vector<Layer>& layers, size_t count)
+{
+    // The first `count` pieces go under the others, the last first. What
+    // those took is read off the picture (and what lay before gets its
+    // alpha back).
+    const size_t width = size_t(m_bounds.width);
+    const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
+    const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
+    const int xEnd = std::min(m_x1 | 7, m_bounds.width - 1);
+    for (int y = m_y0; y <= m_y1; ++y) {
+        unsigned* row = m_pixels + size_t(y) * width;
+        uint64_t* bits = m_coverBits.data() + size_t(y >> 3) * size_t(tileStride);
+        const int shift = (y & 7) * 8;
+        for (int x0 = m_x0 & ~7; x0 <= xEnd; x0 += 8) {
+            unsigned taken = 0;
+            for (int k = 0; k < 8 && x0 + k <= xEnd; ++k) {
+                const unsigned p = row[x0 + k];
+                taken |= unsigned((p >> 24) == 0xFFu) << k;
+                row[x0 + k] = p | (unsigned(p != 0) << 24);
+            }
+            bits[x0 >> 3] |= uint64_t(taken) << shift;
+        }
+    }
+    // What lies beyond the bounds is never laid: it counts as taken.
+    UnderLayer::SetBeyond(m_coverBits, tileStride, tileRows, m_bounds.width, m_bounds.height);
+    UnderLayer::SetBeyond(m_coverBlocks, blockStride, blockRows, tileStride, tileRows);
+    const UnderLayer under{ m_pixels,           m_bounds.width,       m_bounds.height,
+                            m_coverBits.data(), m_coverFull.data(),   TileStride(),
+                            tileStride,         m_coverBlocks.data(), blockStride,
+                            m_coverBlockRows.data(), (blockStride + 63) / 64 };
+    for (long long ty = 0; ty < tileRows; ++ty)
+        for (long long tx = 0; tx < tileStride; ++tx)
+            under.Take(tx, ty, 0);  // the full ones become known
+    m_under = &under;
+    for (size_t i = count; i-- > 0;)
+        if (!m_band || ShareOfRows(ops[i], layers) > 0)
+            LayOp(ops[i], layers);
+    m_under = nullptr;
 }
 
 long long wxDCPixelCanvas::TileStride() const
@@ -922,8 +1038,13 @@ void wxDCPixelCanvas::ScanTiles()
     const unsigned value = 0xFF000000u | m_rgb;
     const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
     const long long blockStride = BlockStride();
-    m_fullTiles.assign(size_t(stride * rows), 0);
-    m_fullBlocks.assign(size_t(blockStride * ((rows + 7) / 8)), 0);
+    try {
+        m_fullTiles.assign(size_t(stride * rows), 0);
+        m_fullBlocks.assign(size_t(blockStride * ((rows + 7) / 8)), 0);
+    } catch (const std::bad_alloc&) {
+        ForgetTiles();
+        return;  // the rows are written, full or not
+    }
     m_tilesValue = value;
     if (m_x1 < m_x0)
         return;
@@ -954,80 +1075,129 @@ void wxDCPixelCanvas::ScanTiles()
 void wxDCPixelCanvas::Flush()
 {
     LayDeferred();
-    if (m_x1 < m_x0) {
-        Restart();
+    PaintLaid();
+    Restart();
+}
+
+void wxDCPixelCanvas::PaintLaid()
+{
+    if (m_x1 < m_x0)
         return;
-    }
     const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
     const size_t stride = size_t(m_bounds.width);
     unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
     if (s_directDrawing && m_opsComplete && m_directCost < kImageCost + kImagePixelCost * double(bw) * double(bh)) {
         // Cheaper to draw again than to copy: the same pixels either way.
-        for (int y = 0; y < bh; ++y)
-            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
-        wxDC* dc = m_path.GetDC();
-        const wxPen current = dc->GetPen();
-        const wxBrush currentBrush = dc->GetBrush();
-        int pen = -1;
-        for (const Op& op : m_ops) {
-            if (op.pen != pen) {
-                pen = op.pen;
-                dc->SetPen(m_pens[size_t(pen)].pen);
-                dc->SetBrush(m_pens[size_t(pen)].brush);
-            }
-            if (op.mark)
-                m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
-            else
-                m_path.Line(op.x0, op.y0, op.x1, op.y1);
-        }
-        dc->SetPen(current);
-        dc->SetBrush(currentBrush);
-    } else if (PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
-        for (int y = 0; y < bh; ++y)
-            std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
-        ++m_imagesDrawn;
-    } else {
-        // One image, kept between flushes of the same size: a new one of
-        // screen size costs more in first-touch page faults than filling it.
-        wxImage& s_image = Caches().image;
-        if (!s_image.IsOk() || s_image.GetWidth() != bw || s_image.GetHeight() != bh) {
-            s_image = wxImage(bw, bh, false);
-            s_image.InitAlpha();
-        }
-        unsigned char* c = s_image.GetData();
-        unsigned char* a = s_image.GetAlpha();
-        if (!c || !a) {
-            // No memory for the copy: what was laid is lost rather than the
-            // program.
-            s_image = wxImage();
-            for (int y = 0; y < bh; ++y)
-                std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
-            Restart();
-            return;
-        }
-        for (int y = 0; y < bh; ++y) {
-            unsigned* row = row0 + size_t(y) * stride;
-            for (int x = 0; x < bw; ++x) {
-                const unsigned v = row[x];
-                c[0] = (unsigned char)(v >> 16);
-                c[1] = (unsigned char)(v >> 8);
-                c[2] = (unsigned char)v;
-                *a++ = v ? 255 : 0;
-                c += 3;
-            }
-            std::memset(row, 0, sizeof(unsigned) * size_t(bw));
-        }
-        wxDC* dc = m_path.GetDC();
-        if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
-            // Straight to the context: no toolkit bitmap in between.
-            const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(s_image);
-            gc->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, bw, bh);
-        } else {
-            dc->DrawBitmap(wxBitmap(s_image, 32), m_bounds.x + m_x0, m_bounds.y + m_y0, true);
-        }
-        ++m_imagesDrawn;
+        DrawAgain();
+    } else if (!PaintPicture(row0, bw, bh, stride)) {
+        // No memory for the copy: the pieces are drawn again, or (when they
+        // were not all kept) the picture a row at a time.
+        wxLogWarning("Not enough memory to copy the plot's picture at once; it is drawn piece by piece.");
+        if (m_opsComplete)
+            DrawAgain();
+        else
+            PaintRuns(row0, bw, bh, stride);
     }
-    Restart();
+    for (int y = 0; y < bh; ++y)
+        std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+}
+
+void wxDCPixelCanvas::DrawAgain()
+{
+    wxDC* dc = m_path.GetDC();
+    const wxPen current = dc->GetPen();
+    const wxBrush currentBrush = dc->GetBrush();
+    int pen = -1;
+    for (const Op& op : m_ops) {
+        if (op.pen != pen) {
+            pen = op.pen;
+            dc->SetPen(m_pens[size_t(pen)].pen);
+            dc->SetBrush(m_pens[size_t(pen)].brush);
+        }
+        if (op.mark)
+            m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+        else
+            m_path.Line(op.x0, op.y0, op.x1, op.y1);
+    }
+    dc->SetPen(current);
+    dc->SetBrush(currentBrush);
+}
+
+bool wxDCPixelCanvas::PaintPicture(unsigned* row0, int bw, int bh, size_t stride)
+{
+    const bool fail = s_faults & kFaultImage;
+    if (!fail && PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
+        ++m_imagesDrawn;
+        return true;
+    }
+    // One image, kept between flushes of the same size: a new one of screen
+    // size costs more in first-touch page faults than filling it.
+    wxImage& image = Caches().image;
+    if (!fail && (!image.IsOk() || image.GetWidth() != bw || image.GetHeight() != bh)) {
+        image = wxImage(bw, bh, false);
+        if (image.IsOk())
+            image.InitAlpha();
+    }
+    unsigned char* c = fail || !image.IsOk() ? nullptr : image.GetData();
+    unsigned char* a = c ? image.GetAlpha() : nullptr;
+    if (!c || !a) {
+        image = wxImage();
+        return false;
+    }
+    for (int y = 0; y < bh; ++y) {
+        const unsigned* row = row0 + size_t(y) * stride;
+        for (int x = 0; x < bw; ++x) {
+            const unsigned v = row[x];
+            c[0] = (unsigned char)(v >> 16);
+            c[1] = (unsigned char)(v >> 8);
+            c[2] = (unsigned char)v;
+            *a++ = v ? 255 : 0;
+            c += 3;
+        }
+    }
+    wxDC* dc = m_path.GetDC();
+    if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+        // Straight to the context: no toolkit bitmap in between.
+        const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(image);
+        gc->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, bw, bh);
+    } else {
+        dc->DrawBitmap(wxBitmap(image, 32), m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+    }
+    ++m_imagesDrawn;
+    return true;
+}
+
+void wxDCPixelCanvas::PaintRuns(const unsigned* row0, int bw, int bh, size_t stride)
+{
+    // Each run of one colour in a row as a rectangle one pixel high: with
+    // antialiasing off it fills exactly its pixels, and it needs no memory
+    // of the picture's size.
+    wxDC* dc = m_path.GetDC();
+    const wxPen current = dc->GetPen();
+    const wxBrush currentBrush = dc->GetBrush();
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    unsigned brushValue = 0;
+    for (int y = 0; y < bh; ++y) {
+        const unsigned* row = row0 + size_t(y) * stride;
+        for (int x = 0; x < bw;) {
+            const unsigned v = row[x];
+            int end = x + 1;
+            while (end < bw && row[end] == v)
+                ++end;
+            if (v) {
+                if (v != brushValue) {
+                    brushValue = v;
+                    dc->SetBrush(wxBrush(wxColour((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)));
+                }
+                dc->DrawRectangle(m_bounds.x + m_x0 + x, m_bounds.y + m_y0 + y, end - x, 1);
+            }
+            x = end;
+        }
+    }
+    dc->SetPen(current);
+    dc->SetBrush(currentBrush);
 }
 
 // ----------------------------------------------------------------------------

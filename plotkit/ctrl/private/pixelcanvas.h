@@ -112,6 +112,22 @@ public:
         explicit LayBandsScope(int bands);
     };
 
+    // The steps where tests make the canvas run out of memory (each time it
+    // comes to them), to see that the drawing still comes out whole.
+    enum Fault {
+        kFaultPrepare = 1,        // the tables and room laying the pieces held back needs
+        kFaultCover = 2,          // the under-layer's arrays
+        kFaultBandThread = 4,     // a band laid on a thread beside the calling one
+        kFaultCallingThread = 8,  // the calling thread, before it joins the others
+        kFaultImage = 16,         // the image a flush copies through
+    };
+    // Makes the steps of `faults` (Fault values or'ed) fail while it lives.
+    class FaultScope : wxDCSwitchScope<unsigned>
+    {
+    public:
+        explicit FaultScope(unsigned faults);
+    };
+
 private:
     // A band of the rows [top, bottom) of whole's bounds, laying into its
     // pixels with a rasteriser of its own; it never reaches the device
@@ -144,8 +160,35 @@ private:
     // Lays the pieces of ops (pens into layers) that reach the bounds' rows:
     // the latest in order, the others back to front under them.
     void LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers);
+    void LayOp(const Op& op, const std::vector<Layer>& layers);
+    // Of ops, those before the ones laid in order (laid back to front).
+    size_t InOrderFrom(const std::vector<Op>& ops, const std::vector<Layer>& layers) const;
+    // The first `count` of ops laid back to front under what is laid.
+    void LayUnder(const std::vector<Op>& ops, const std::vector<Layer>& layers, size_t count);
+    // The room for LayUnder; false when there is none.
+    bool AllocateCover();
+    // The share of a piece's rows within the bounds' (0: it cannot reach
+    // them; a band of rows passes the others over at once).
+    double ShareOfRows(const Op& op, const std::vector<Layer>& layers) const;
     // The same, a band of rows at a time, side by side on threads.
     void LayInBands(int bands);
+    // What a band laid, taken into the whole's covered box and counts.
+    void TakeBand(const wxDCPixelCanvas& part);
+    // The tables and room laying the pieces held back in that many bands
+    // needs, had before any pixel changes (throws when there is none).
+    bool PrepareLaying(int bands);
+    // The pieces held back drawn on the device context as they came, over
+    // what is laid: when they cannot be laid.
+    void DrawDeferredDirectly();
+    // Puts what is laid on the device context and empties the picture.
+    void PaintLaid();
+    // Draws the pieces of m_ops again, one by one.
+    void DrawAgain();
+    // Copies the picture's rows [row0, row0 + bh * stride) of bw pixels to
+    // the device context in one go; false without the memory for it.
+    bool PaintPicture(unsigned* row0, int bw, int bh, size_t stride);
+    // The same a run of one colour at a time.
+    void PaintRuns(const unsigned* row0, int bw, int bh, size_t stride);
 
     wxDCFastPath& m_path;
     const bool m_band = false;      // a band of another canvas's rows
@@ -200,6 +243,7 @@ private:
         std::vector<wxDCMarkPixel> mark;
         MarkPlaces places;
         int markReach;
+        int pen;                // into m_pens
     };
     double m_longPixels = 0;   // the long lines' pixels laid in order since the last flush
     bool m_deferring = false;  // pieces are held back
