@@ -125,22 +125,30 @@ bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t
 }
 
 // A pixel array of this many pixels serves every canvas of a normal size in
-// turn; a canvas that finds it in use (or needs more) takes one of its own.
+// turn; a canvas that finds it in use (or needs more) takes one of its own,
+// up to kMaxOwnPixels (larger areas are drawn plainly).
 const size_t kSharedPixels = size_t(2048) * 1280;
+const size_t kMaxOwnPixels = size_t(1) << 24;
 
 // What drawing costs, roughly, in nanoseconds: a piece drawn by the toolkit
 // (a line also by its pixels), and an image copied to the device context.
 // A flush draws the pieces again one by one when that is the cheaper.
+// Calibrated by bench/plotdrawer_bench's BM_SmallDrawing rows (10 to 10^4
+// points, drawn again against copied: /n/0 against /n/1), where the two
+// ways must cross over at the cost the model gives.
 const double kPieceCost = 1500, kLinePixelCost = 4;
 const double kImageCost = 20000, kImagePixelCost = 3;
 bool s_directDrawing = true;
 
 // Rows of long lines laid between two looks at which tiles are full: as many
 // as the canvas has pixels, so that the looks (a read of the picture) cost a
-// fraction of the writing they save.
+// fraction of the writing they save (bench/plotdrawer_bench's
+// BM_Ordered1e6Lines and BM_Walk1e6Lines rows, dense drawings of one pen),
+// and at least a small canvas's worth.
+const long long kMinRowsBetweenScans = 4096;
 long long RowsBetweenScans(const wxRect& bounds)
 {
-    return std::max(4096LL, (long long)bounds.width * bounds.height);
+    return std::max(kMinRowsBetweenScans, (long long)bounds.width * bounds.height);
 }
 
 // Laid in drawing order, long lines across the columns covering a twentieth
@@ -149,17 +157,31 @@ long long RowsBetweenScans(const wxRect& bounds)
 // few pieces held back cost little more than laying them at once). Of those
 // the latest, as many as cover the canvas kInOrderAreas times, are laid in
 // order (at first little is covered that a later piece would hide), and the
-// others back to front under them.
+// others back to front under them. The shares are set by
+// bench/plotdrawer_bench's unordered rows (BM_Golden1e6Lines,
+// BM_Golden1e7Lines, BM_Select1e6Dots, BM_Clear1e6Dots), against the
+// ordered ones that must not be held back (BM_Ordered1e6Lines,
+// BM_Curves100x1e4).
 const double kUnderAfterAreas = 0.05;
 const double kInOrderAreas = 3.0;
 double s_underAfter = kUnderAfterAreas;
 const size_t kMaxDeferred = size_t(1) << 18;
 
+// Where a held-back line's ink may lie, as a multiple of half its width:
+// within one of its line, and within a square cap's corner (the square root
+// of two, rounded up) of its ends in x and y; kInkSlack pixels more covers
+// the rasteriser's rounding to 1/256 pixel.
+const double kSquareCapReach = 1.4143;
+const double kInkSlack = 0.02;
+
 // Pieces held back are laid in bands of rows side by side when there are
 // this many: each band looks at every piece, so a few thousand would not pay
-// for the threads.
+// for the threads; nor would more than kMaxBands bands, or bands thinner
+// than kMinBandRows. Set by bench/plotdrawer_bench's BM_Golden1e7Lines and
+// BM_Clear1e6Dots rows (wall time against process CPU time).
 const size_t kBandedPieces = 16384;
 const int kMinBandRows = 32;
+const unsigned kMaxBands = 8;
 int s_layBands = 0;
 
 // The cores this process may run on (a container or `taskset` may allow
@@ -305,7 +327,7 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
                 caches.pixelsInUse = true;
             }
         }
-        if (!m_pixels && need <= size_t(1) << 24) {  // larger areas draw directly
+        if (!m_pixels && need <= kMaxOwnPixels) {
             m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
             m_ownPixels = m_pixels != nullptr;
         }
@@ -469,8 +491,8 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
         ++m_piecesUnder;
         const double offset = double(shape->offset) / double(kFixedOne), half = shape->lineWidth / 2.0;
         if (!under->OpenRows(double(x0 - m_bounds.x) + offset, double(y0 - m_bounds.y) + offset,
-                             double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset, half + 0.02,
-                             half * 1.4143 + 0.02, &openFirst, &openLast)) {
+                             double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset,
+                             half + kInkSlack, half * kSquareCapReach + kInkSlack, &openFirst, &openLast)) {
             ++m_piecesPassed;
             return true;
         }
@@ -718,7 +740,7 @@ void wxDCPixelCanvas::LayDeferred()
         const unsigned cores = UsableCores();
         bands = m_deferred.size() < kBandedPieces || cores < 2
                     ? 1
-                    : int(std::min<long long>(std::min(cores, 8u), m_bounds.height / kMinBandRows));
+                    : int(std::min<long long>(std::min(cores, kMaxBands), m_bounds.height / kMinBandRows));
     }
     bands = std::min(bands, m_bounds.height);
     // What laying needs beyond the pieces' arrays is had before a pixel
