@@ -470,6 +470,53 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
     return true;
 }
 
+CANVAS_INLINE bool wxDCPixelCanvas::PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst,
+                                                long long& openLast)
+{
+    // Laid under later pieces: only the rows where it may find pixels they
+    // left open. The stroke's outline lies within half its width of the
+    // line, and a square cap's corner that far again beyond the ends; a
+    // little more covers the rasteriser's rounding.
+    ++m_piecesUnder;
+    const double offset = double(m_shape->offset) / double(kFixedOne), half = m_shape->lineWidth / 2.0;
+    if (m_under->OpenRows(double(x0 - m_bounds.x) + offset, double(y0 - m_bounds.y) + offset,
+                          double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset, half + kInkSlack,
+                          half * kSquareCapReach + kInkSlack, &openFirst, &openLast))
+        return false;
+    ++m_piecesPassed;
+    return true;
+}
+
+CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int y1, const StepPixels& steps, int touched)
+{
+    // A longer vertical line is the union of its pieces: every piece has the
+    // full width, and the caps between them lie inside it.
+    const UnderLayer* under = m_under;
+    const short* xy = steps.xy.data();
+    const size_t stride = size_t(m_bounds.width);
+    const unsigned value = 0xFF000000u | m_rgb;
+    int y = y0;
+    for (;;) {
+        const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
+        const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
+        if (under) {
+            const long long rx = (long long)x0 - m_bounds.x, ry = (long long)y - m_bounds.y;
+            for (int k = from; k < to; ++k)
+                under->Put(rx + xy[2 * k], ry + xy[2 * k + 1], value);
+        } else if (touched == 2) {
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
+            for (int k = from; k < to; ++k)
+                at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
+        } else {
+            for (int k = from; k < to; ++k)
+                Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+        }
+        y += part;
+        if (y == y1)
+            break;
+    }
+}
+
 CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
 {
     LineShape* shape = m_shape;
@@ -482,52 +529,15 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
     const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
                         bottom < ly + m_limits.height - 1;
-    // Laid under later pieces: only the rows where it may find pixels they
-    // left open. The stroke's outline lies within half its width of the
-    // line, and a square cap's corner that far again beyond the ends; a
-    // little more covers the rasteriser's rounding.
     long long openFirst = 0, openLast = 0;
-    if (under) {
-        ++m_piecesUnder;
-        const double offset = double(shape->offset) / double(kFixedOne), half = shape->lineWidth / 2.0;
-        if (!under->OpenRows(double(x0 - m_bounds.x) + offset, double(y0 - m_bounds.y) + offset,
-                             double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset,
-                             half + kInkSlack, half * kSquareCapReach + kInkSlack, &openFirst, &openLast)) {
-            ++m_piecesPassed;
-            return true;
-        }
-    }
+    if (under && PassedUnder(x0, y0, x1, y1, openFirst, openLast))
+        return true;
     if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
         StepPixels& steps = shape->steps[dx + kMaxStepDx];
         if (!steps.built)
             BuildSteps(Caches().rasterizer, *shape, int(dx), steps);
-        if (const int touched = Touch(left, top, right, bottom)) {
-            // A longer vertical line is the union of its pieces: every piece
-            // has the full width, and the caps between them lie inside it.
-            const short* xy = steps.xy.data();
-            const size_t stride = size_t(m_bounds.width);
-            const unsigned value = 0xFF000000u | m_rgb;
-            int y = y0;
-            for (;;) {
-                const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
-                const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
-                if (under) {
-                    const long long rx = (long long)x0 - m_bounds.x, ry = (long long)y - m_bounds.y;
-                    for (int k = from; k < to; ++k)
-                        under->Put(rx + xy[2 * k], ry + xy[2 * k + 1], value);
-                } else if (touched == 2) {
-                    unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
-                    for (int k = from; k < to; ++k)
-                        at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
-                } else {
-                    for (int k = from; k < to; ++k)
-                        Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
-                }
-                y += part;
-                if (y == y1)
-                    break;
-            }
-        }
+        if (const int touched = Touch(left, top, right, bottom))
+            LaySteps(x0, y0, y1, steps, touched);
     } else {
         if (BeyondReach(x0, y0, x1, y1))
             return false;
@@ -1020,78 +1030,6 @@ void wxDCPixelCanvas::LayUnder(const std::vector<Op>& ops, const std::vector<Lay
         if (!m_band || ShareOfRows(ops[i], layers) > 0)
             LayOp(ops[i], layers);
     m_under = nullptr;
-}
-
-long long wxDCPixelCanvas::TileStride() const
-{
-    return ((m_bounds.width + 7) / 8 + 63) / 64;
-}
-
-long long wxDCPixelCanvas::BlockStride() const
-{
-    return (m_bounds.width + 63) / 64;
-}
-
-void wxDCPixelCanvas::UnfillTiles(long long left, long long top, long long right, long long bottom)
-{
-    const long long stride = TileStride(), columns = (m_bounds.width + 7) / 8, rows = (m_bounds.height + 7) / 8;
-    const long long tx0 = std::max(0LL, (left - m_bounds.x) / 8), tx1 = std::min(columns - 1, (right - m_bounds.x) / 8);
-    const long long ty0 = std::max(0LL, (top - m_bounds.y) / 8), ty1 = std::min(rows - 1, (bottom - m_bounds.y) / 8);
-    for (long long ty = ty0; ty <= ty1; ++ty)
-        for (long long tx = tx0; tx <= tx1; ++tx) {
-            m_fullTiles[size_t(ty * stride + tx / 64)] &= ~(1ULL << (tx % 64));
-            m_fullBlocks[size_t((ty / 8) * BlockStride() + tx / 8)] = 0;
-        }
-}
-
-void wxDCPixelCanvas::ForgetTiles()
-{
-    m_tilesValue = 0;
-    m_rowsSinceScan = 0;
-}
-
-void wxDCPixelCanvas::ScanTiles()
-{
-    // Which tiles of the covered box hold nothing but the pen's colour; the
-    // tiles cut by the bounds' far edges never count as full.
-    m_rowsSinceScan = 0;
-    ++m_tileScans;
-
-    const unsigned value = 0xFF000000u | m_rgb;
-    const long long stride = TileStride(), rows = (m_bounds.height + 7) / 8;
-    const long long blockStride = BlockStride();
-    try {
-        m_fullTiles.assign(size_t(stride * rows), 0);
-        m_fullBlocks.assign(size_t(blockStride * ((rows + 7) / 8)), 0);
-    } catch (const std::bad_alloc&) {
-        ForgetTiles();
-        return;  // the rows are written, full or not
-    }
-    m_tilesValue = value;
-    if (m_x1 < m_x0)
-        return;
-    const size_t width = size_t(m_bounds.width);
-    for (long long ty = m_y0 / 8; ty * 8 + 8 <= m_bounds.height && ty * 8 <= m_y1; ++ty)
-        for (long long tx = m_x0 / 8; tx * 8 + 8 <= m_bounds.width && tx * 8 <= m_x1; ++tx) {
-            bool full = true;
-            for (long long y = ty * 8; y < ty * 8 + 8 && full; ++y) {
-                const unsigned* row = m_pixels + size_t(y) * width + size_t(tx * 8);
-                for (int x = 0; x < 8; ++x)
-                    full = full && row[x] == value;
-            }
-            if (full)
-                m_fullTiles[size_t(ty * stride + tx / 64)] |= 1ULL << (tx % 64);
-        }
-
-    // A block is full when its 64 tiles are.
-    for (long long by = m_y0 / 64; by * 64 + 64 <= m_bounds.height && by * 64 <= m_y1; ++by)
-        for (long long bx = m_x0 / 64; bx * 64 + 64 <= m_bounds.width && bx * 64 <= m_x1; ++bx) {
-            // Its tiles are eight bits of a word in each of eight rows.
-            bool full = true;
-            for (long long ty = by * 8; ty < by * 8 + 8 && full; ++ty)
-                full = ((m_fullTiles[size_t(ty * stride + bx / 8)] >> (bx % 8 * 8)) & 0xFF) == 0xFF;
-            m_fullBlocks[size_t(by * blockStride + bx)] = full;
-        }
 }
 
 void wxDCPixelCanvas::Flush()

@@ -18,6 +18,7 @@
 
 namespace dcraster {
 struct LineShape;
+struct StepPixels;
 class LineRasterizer;
 struct UnderLayer;
 } // namespace dcraster
@@ -146,6 +147,12 @@ private:
     // Lays a line (false: one the canvas refuses) or a mark, in drawing
     // order or (while m_under is set) under what later pieces laid.
     bool LaySegment(int x0, int y0, int x1, int y1);
+    // Whether a line laid under what is laid finds no pixel open (and is
+    // passed over); else the rows it may find open.
+    bool PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst, long long& openLast);
+    // A short step of steps' table from (x0, y0) to row y1, or a vertical
+    // line of such steps (touched: as Touch gave).
+    void LaySteps(int x0, int y0, int y1, const dcraster::StepPixels& steps, int touched);
     // A mark's pixels as places in m_pixels from the point's, with values.
     using MarkPlaces = std::vector<std::pair<ptrdiff_t, unsigned>>;
     void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, const MarkPlaces& places, int reach);
