@@ -264,9 +264,8 @@ void BM_Spline1e5(benchmark::State& s) { DrawData(s, 100000, true, 1.0, false, f
 // the canvas must copy an image (to compare).
 void BM_SmallDrawing(benchmark::State& s)
 {
-    wxDCPixelCanvas::EnableDirectDrawing(s.range(1) == 0);
+    const wxDCPixelCanvas::DirectDrawingScope direct(s.range(1) == 0);
     DrawData(s, MakeWalk(int(s.range(0)), 1920.0 / s.range(0)), 1.0, true, true, false, true);
-    wxDCPixelCanvas::EnableDirectDrawing(true);
 }
 
 // The whole plot (axes, area, title and labels) drawn on one memory bitmap

@@ -117,17 +117,25 @@ std::string Differences(const wxImage& a, const wxImage& b)
            std::to_string(first / a.GetWidth()) + ")";
 }
 
+// The random plots in parts, each a test of its own, so that the test
+// programs' shards share them out.
+const int kSeedParts = 4;
+
+class WholePlotBandsSeeds : public WholePlotBands, public testing::WithParamInterface<int> {};
+
 // Over random plots, sizes, resolutions and bandings: every banding that
 // says it is exact holds the whole drawing's pixels, and with solid pens
 // every banding is exact. Dashed strokes cut by a band's edges may lose
 // dashes (the toolkit's doing) and are reported instead.
-TEST_F(WholePlotBands, EveryExactBandingGivesThePixelsOfTheWholeDrawing)
+TEST_P(WholePlotBandsSeeds, EveryExactBandingGivesThePixelsOfTheWholeDrawing)
 {
     const double resolutions[] = {72, 72, 72, 96, 150};
     int exactBandings = 0, reported = 0;
     const unsigned seeds = unsigned(EnvInt("KELVANE_BANDS_SEEDS", 80));
     const unsigned firstSeed = unsigned(EnvInt("KELVANE_BANDS_SEED", 1));
-    for (unsigned seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+    const unsigned part = unsigned(GetParam());
+    for (unsigned seed = firstSeed + seeds * part / kSeedParts; seed < firstSeed + seeds * (part + 1) / kSeedParts;
+         ++seed) {
         rng.seed(seed);
         steps.str("");
         solidPens = seed % 2 == 0;
@@ -160,6 +168,8 @@ TEST_F(WholePlotBands, EveryExactBandingGivesThePixelsOfTheWholeDrawing)
     }
     std::printf("[          ] %d bandings exact, %d with a dashed stroke cut\n", exactBandings, reported);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedParts, WholePlotBandsSeeds, testing::Range(0, kSeedParts));
 
 // Dots grow with the pens on a target of a higher resolution: a band that
 // holds only the edge of a dot still draws it.

@@ -177,16 +177,11 @@ TEST(EdgeDots, RandomDotsNearTheEdgesMatchThePlainDrawing)
 // order, or held back and laid back to front, in bands of rows or not.
 class CanvasWay {
 public:
-    CanvasWay(double underAfter, int bands)
-    {
-        wxDCPixelCanvas::SetUnderAfter(underAfter);
-        wxDCPixelCanvas::SetLayBands(bands);
-    }
-    ~CanvasWay()
-    {
-        wxDCPixelCanvas::SetUnderAfter(-1);
-        wxDCPixelCanvas::SetLayBands(0);
-    }
+    CanvasWay(double underAfter, int bands) : m_under(underAfter), m_bands(bands) {}
+
+private:
+    wxDCPixelCanvas::UnderAfterScope m_under;
+    wxDCPixelCanvas::LayBandsScope m_bands;
 };
 
 // Many dotted points as the area's paint draws them, through its shared

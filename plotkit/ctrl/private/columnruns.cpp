@@ -1,0 +1,244 @@
+#include "plotkit/ctrl/private/columnruns.h"
+
+#include <algorithm>
+
+void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
+{
+    if (m_open && x0 == m_x && y0 == m_last && x1 == m_x) {
+        m_lo = std::min(m_lo, y1);
+        m_hi = std::max(m_hi, y1);
+        m_last = y1;
+        if (y0 == y1)
+            m_lit = true;
+        return;
+    }
+    Flush();
+    m_open = true;
+    m_x = x1;
+    m_last = y1;
+    if (x0 == x1) {
+        m_lo = std::min(y0, y1);
+        m_hi = std::max(y0, y1);
+        m_lit = true;
+    } else {
+        m_path.Line(x0, y0, x1, y1);
+        ++m_linesDrawn;
+        m_lo = m_hi = y1;
+        m_lit = false;  // the end pixel is already lit
+    }
+}
+
+void wxDCColumnRunLines::Flush()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_lo < m_hi || m_lit) {
+        m_path.Line(m_x, m_lo, m_x, m_hi);
+        ++m_linesDrawn;
+    }
+}
+
+void wxDCColumnRunLines::FlushOutside(int x, int lo, int hi)
+{
+    if (!m_open || x != m_x || lo > hi || m_hi < lo || m_lo > hi) {
+        Flush();
+        return;
+    }
+    // The run meets lo..hi: the line from m_lo to m_hi lights the pixels of
+    // the lines m_lo..lo, lo..hi and hi..m_hi, and the middle one comes later.
+    m_open = false;
+    if (!(m_lo < m_hi || m_lit))
+        return;
+    if (m_lo < lo) {
+        m_path.Line(m_x, m_lo, m_x, lo);
+        ++m_linesDrawn;
+    }
+    if (m_hi > hi) {
+        m_path.Line(m_x, hi, m_x, m_hi);
+        ++m_linesDrawn;
+    }
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+// Rows farther apart than this are not tracked; all their marks are drawn.
+const int kMaxTrackedRows = 1 << 16;
+} // namespace
+
+const size_t wxDCColumnRunMarks::kMaxHeldSteps;
+
+void wxDCColumnRunMarks::SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels)
+{
+    // A selection goes back and forth between two pens at every run: the
+    // rows of the mark before are kept too (the path keeps a mark's pixels
+    // where they are, unchanged, while it lives).
+    if (pixels == m_markOf)
+        return;
+    std::swap(m_markOf, m_otherOf);
+    std::swap(m_reach, m_otherReach);
+    m_markRows.swap(m_otherRows);
+    if (pixels == m_markOf)
+        return;
+    m_markOf = pixels;
+    m_reach = 0;
+    m_markRows.assign(1, 1);
+    if (!pixels || pixels->empty())
+        return;
+    int reach = 0;
+    for (const wxDCMarkPixel& p : *pixels)
+        reach = std::max(reach, std::max(std::abs(p.dx), std::abs(p.dy)));
+    if (reach > 31)
+        return;  // wider than the bits
+    m_reach = reach;
+    m_markRows.assign(size_t(2 * reach + 1), 0);
+    for (const wxDCMarkPixel& p : *pixels)
+        m_markRows[size_t(p.dy + reach)] |= 1ULL << (p.dx + reach);
+}
+
+void wxDCColumnRunMarks::StartColumn(int x, int y)
+{
+    Flush();
+    m_x = x;
+    m_top = m_bottom = y;
+    Push(x, y, x, y, kMark);
+}
+
+void wxDCColumnRunMarks::Flush()
+{
+    if (m_count == 0)
+        return;
+    if (m_count <= 2 && m_steps[0].kind == kMark && (m_count == 1 || m_steps[1].kind == kSegment)) {
+        // Scattered points hold a column each: a mark and the segment on to
+        // the next point need none of the bookkeeping below (the calls are
+        // those it would make).
+        const Step& mark = m_steps[0];
+        const Step& segment = m_steps[1];
+        const bool inColumn =
+            m_count == 2 && segment.x0 == m_x && segment.x1 == m_x && segment.y0 != segment.y1;
+        const int lo = inColumn ? std::min(segment.y0, segment.y1) : 1;
+        const int hi = inColumn ? std::max(segment.y0, segment.y1) : 0;
+        bool any = false;
+        for (unsigned long long row : m_markRows)
+            any = any || row != 0;
+        if (any) {
+            m_lines.FlushOutside(m_x, lo, hi);
+            m_path.MarkEllipse(mark.x1, mark.y1, m_w, m_h);
+            ++m_marksDrawn;
+        } else {
+            ++m_marksSkipped;
+        }
+        if (inColumn)
+            m_lines.AddColumnSpan(m_x, segment.y0, lo, hi, segment.y1);
+        else if (m_count == 2)
+            m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
+        m_count = 0;
+        return;
+    }
+
+    // From the end back: a mark is kept when the later ones leave a pixel of
+    // it uncovered (all held-back marks share the column, so their pixels
+    // line up), and a kept one notes the rows of the column that the
+    // segments after it cover, as far as they hang together (rows lo..hi:
+    // the pixels of the line from lo to hi), and the segments between it and
+    // the kept mark before.
+    const long rows = long(m_bottom) - m_top + 1 + 2 * m_reach;
+    const bool tracked = rows <= kMaxTrackedRows;
+    if (tracked)
+        m_covered.assign(size_t(rows), 0);
+    const unsigned long long* const mark = m_markRows.data();
+    const int markRows = int(m_markRows.size());
+    int lo = 1, hi = 0;  // none yet
+    m_kept.clear();
+    // The kept mark (or the end) the segments met now lead to, and their
+    // chain so far, in locals that stay in registers.
+    size_t nextStep = m_count;
+    int nextLo = 0, nextHi = 0;
+    bool chain = true, none = true;
+    int from = 0, last = 0, spanLo = 0, spanHi = 0;
+    long marks = 0;
+    for (size_t i = m_count; i-- > 0;) {
+        const Step& step = m_steps[i];
+        if (step.kind & kMark) {
+            ++marks;
+            bool kept = true;
+            if (tracked) {
+                // The top bit of a mark's middle row (never one of its
+                // columns): a later mark on the same pixel, the common case.
+                unsigned long long* covered = m_covered.data() + (step.y1 - m_top);
+                unsigned long long& middle = covered[m_reach];
+                if (middle >> 63) {
+                    kept = false;
+                } else {
+                    // All rows, without a branch: a covered mark adds
+                    // nothing to what covers it.
+                    unsigned long long missing = 0;
+                    for (int k = 0; k < markRows; ++k) {
+                        missing |= mark[k] & ~covered[k];
+                        covered[k] |= mark[k];
+                    }
+                    kept = missing != 0;
+                    middle |= 1ULL << 63;
+                }
+            }
+            if (kept) {
+                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+                nextStep = i;
+                nextLo = lo;
+                nextHi = hi;
+                chain = none = true;
+            }
+        }
+        if (step.kind & kSegment) {
+            const bool inColumn = step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1;
+            const int top = std::min(step.y0, step.y1), bottom = std::max(step.y0, step.y1);
+            if (inColumn) {
+                if (lo > hi) {
+                    lo = top;
+                    hi = bottom;
+                } else if (top <= hi && bottom >= lo) {  // shares a row with them
+                    lo = std::min(lo, top);
+                    hi = std::max(hi, bottom);
+                }
+            }
+            if (!inColumn || (!none && step.y1 != from)) {
+                chain = false;
+            } else if (none) {
+                none = false;
+                from = step.y0;
+                last = step.y1;
+                spanLo = top;
+                spanHi = bottom;
+            } else {
+                from = step.y0;
+                spanLo = std::min(spanLo, top);
+                spanHi = std::max(spanHi, bottom);
+            }
+        }
+    }
+    m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+
+    // Then on: each kept mark over the segments before it.
+    size_t done = 0;  // steps drawn
+    for (size_t k = m_kept.size(); k-- > 0;) {
+        const Kept& kept = m_kept[k];
+        if (!kept.chain) {
+            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i)
+                if (m_steps[i].kind & kSegment)
+                    m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
+        } else if (!kept.none) {
+            m_lines.AddColumnSpan(m_x, kept.from, kept.spanLo, kept.spanHi, kept.last);
+        }
+        if (kept.step < m_count) {
+            // the mark lies over the lines drawn so far
+            m_lines.FlushOutside(m_x, kept.lo, kept.hi);
+            m_path.MarkEllipse(m_steps[kept.step].x1, m_steps[kept.step].y1, m_w, m_h);
+            ++m_marksDrawn;
+            --marks;
+        }
+        done = kept.step + 1;
+    }
+    m_marksSkipped += marks;
+    m_count = 0;
+}

@@ -1,0 +1,1220 @@
+#include "plotkit/ctrl/private/pixelcanvas.h"
+
+#include "plotkit/ctrl/private/linerasterizer.h"
+
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#ifdef __WXGTK__
+#include <cairo.h>
+#endif
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+
+using namespace dcraster;
+
+namespace {
+
+// The caches every canvas shares: the pen shapes with their step tables, one
+// pixel array of a normal area and the image a flush copies through. They
+// live while someone holds them (every plot control does) and go when the
+// last holder lets go, or with the canvas that used them when no one holds
+// them.
+struct CanvasCaches {
+    std::vector<std::unique_ptr<LineShape>> shapes;
+    unsigned* pixels = nullptr;
+    bool pixelsInUse = false;
+    std::vector<wxDCPixelCanvas::Op> deferred;  // room for the pieces held back
+    bool deferredInUse = false;
+    wxImage image;
+    LineRasterizer rasterizer;
+    std::vector<std::unique_ptr<LineRasterizer>> bandRasterizers;  // one a band of rows
+};
+CanvasCaches* s_caches = nullptr;
+int s_cacheHolders = 0;
+int s_canvasesAlive = 0;
+
+CanvasCaches& Caches()
+{
+    if (!s_caches)
+        s_caches = new CanvasCaches;
+    return *s_caches;
+}
+
+void FreeCachesIfUnheld()
+{
+    if (s_cacheHolders > 0 || s_canvasesAlive > 0 || !s_caches)
+        return;
+    std::free(s_caches->pixels);
+    delete s_caches;
+    s_caches = nullptr;
+}
+
+LineShape* FindShape(const wxPen& pen, bool identity)
+{
+    const int width = pen.GetWidth();
+    if (width < 0 || width > 64)
+        return nullptr;
+    int cap;
+    switch (pen.GetCap()) {
+    case wxCAP_ROUND: cap = 0; break;
+    case wxCAP_BUTT: cap = 1; break;
+    case wxCAP_PROJECTING: cap = 2; break;
+    default: return nullptr;
+    }
+    // An odd width is offset by half a pixel: never the identity.
+    identity = identity && width != 0 && width % 2 == 0;
+    for (const auto& shape : Caches().shapes)
+        if (shape->width == width && shape->cap == cap && shape->identity == identity)
+            return shape.get();
+    Caches().shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
+    return Caches().shapes.back().get();
+}
+
+
+// On GTK the device contexts draw through cairo, whose 32-bit image format
+// (alpha first, premultiplied, native order) is the canvas's own: the pixels
+// are handed to it as they are, with no copy. Without cairo (another
+// toolkit) the canvas goes through an image.
+
+// Paints the pixels (rows of `stride` pixels) over the device context at
+// logical (x, y), the uncovered ones (0) leaving it as it is; false when the
+// context is not one cairo draws.
+bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t stride, int x, int y)
+{
+#ifdef __WXGTK__
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, int(stride * sizeof(unsigned)));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+    return true;
+#else
+    (void)dc; (void)pixels; (void)width; (void)height; (void)stride; (void)x; (void)y;
+    return false;
+#endif
+}
+
+// A pixel array of this many pixels serves every canvas of a normal size in
+// turn; a canvas that finds it in use (or needs more) takes one of its own,
+// up to kMaxOwnPixels (larger areas are drawn plainly).
+const size_t kSharedPixels = size_t(2048) * 1280;
+const size_t kMaxOwnPixels = size_t(1) << 24;
+
+// What drawing costs, roughly, in nanoseconds: a piece drawn by the toolkit
+// (a line also by its pixels), and an image copied to the device context.
+// A flush draws the pieces again one by one when that is the cheaper.
+// Calibrated by bench/plotdrawer_bench's BM_SmallDrawing rows (10 to 10^4
+// points, drawn again against copied: /n/0 against /n/1), where the two
+// ways must cross over at the cost the model gives.
+const double kPieceCost = 1500, kLinePixelCost = 4;
+const double kImageCost = 20000, kImagePixelCost = 3;
+bool s_directDrawing = true;
+
+// Rows of long lines laid between two looks at which tiles are full: as many
+// as the canvas has pixels, so that the looks (a read of the picture) cost a
+// fraction of the writing they save (bench/plotdrawer_bench's
+// BM_Ordered1e6Lines and BM_Walk1e6Lines rows, dense drawings of one pen),
+// and at least a small canvas's worth.
+const long long kMinRowsBetweenScans = 4096;
+long long RowsBetweenScans(const wxRect& bounds)
+{
+    return std::max(kMinRowsBetweenScans, (long long)bounds.width * bounds.height);
+}
+
+// Laid in drawing order, long lines across the columns covering a twentieth
+// of the canvas are taken for a drawing that will cover itself again and
+// again: what follows is held back, up to kMaxDeferred pieces at a time (a
+// few pieces held back cost little more than laying them at once). Of those
+// the latest, as many as cover the canvas kInOrderAreas times, are laid in
+// order (at first little is covered that a later piece would hide), and the
+// others back to front under them. The shares are set by
+// bench/plotdrawer_bench's unordered rows (BM_Golden1e6Lines,
+// BM_Golden1e7Lines, BM_Select1e6Dots, BM_Clear1e6Dots), against the
+// ordered ones that must not be held back (BM_Ordered1e6Lines,
+// BM_Curves100x1e4).
+const double kUnderAfterAreas = 0.05;
+const double kInOrderAreas = 3.0;
+double s_underAfter = kUnderAfterAreas;
+const size_t kMaxDeferred = size_t(1) << 18;
+
+// Where a held-back line's ink may lie, as a multiple of half its width:
+// within one of its line, and within a square cap's corner (the square root
+// of two, rounded up) of its ends in x and y; kInkSlack pixels more covers
+// the rasteriser's rounding to 1/256 pixel.
+const double kSquareCapReach = 1.4143;
+const double kInkSlack = 0.02;
+
+// Pieces held back are laid in bands of rows side by side when there are
+// this many: each band looks at every piece, so a few thousand would not pay
+// for the threads; nor would more than kMaxBands bands, or bands thinner
+// than kMinBandRows. Set by bench/plotdrawer_bench's BM_Golden1e7Lines and
+// BM_Clear1e6Dots rows (wall time against process CPU time).
+const size_t kBandedPieces = 16384;
+const int kMinBandRows = 32;
+const unsigned kMaxBands = 8;
+int s_layBands = 0;
+
+// The cores this process may run on (a container or `taskset` may allow
+// fewer than the machine has).
+unsigned UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The steps where tests make memory run out (wxDCPixelCanvas::Fault).
+unsigned s_faults = 0;
+
+void InjectFault(unsigned step)
+{
+    if (s_faults & step)
+        throw std::bad_alloc();
+}
+
+// Threads joined when the object goes, however it goes.
+struct JoiningThreads {
+    std::vector<std::thread> threads;
+    ~JoiningThreads()
+    {
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+};
+
+double UnderAfterPixels(const wxRect& bounds)
+{
+    return s_underAfter * double(bounds.width) * double(bounds.height);
+}
+
+} // namespace
+
+void wxDCPixelCanvas::HoldCaches()
+{
+    ++s_cacheHolders;
+}
+
+void wxDCPixelCanvas::ReleaseCaches()
+{
+    if (s_cacheHolders > 0)
+        --s_cacheHolders;
+    FreeCachesIfUnheld();
+}
+
+size_t wxDCPixelCanvas::GetCacheBytes()
+{
+    if (!s_caches)
+        return 0;
+    size_t bytes = sizeof(CanvasCaches);
+    if (s_caches->pixels)
+        bytes += kSharedPixels * sizeof(unsigned);
+    if (s_caches->image.IsOk())
+        bytes += size_t(s_caches->image.GetWidth()) * size_t(s_caches->image.GetHeight()) * 4;
+    bytes += s_caches->deferred.capacity() * sizeof(Op);
+    for (const auto& shape : s_caches->shapes) {
+        bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
+        for (const StepPixels& steps : shape->steps)
+            bytes += steps.first.size() * sizeof(int) + steps.xy.size() * sizeof(short);
+    }
+    return bytes;
+}
+
+wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
+    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1), m_deferring(s_underAfter == 0)
+{
+    ++s_canvasesAlive;
+}
+
+wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, LineRasterizer* rasterizer)
+    : m_path(whole.m_path), m_band(true), m_rasterizer(rasterizer),
+      m_bounds(whole.m_bounds.x, whole.m_bounds.y + top, whole.m_bounds.width, bottom - top),
+      m_pixels(whole.m_pixels + size_t(top) * size_t(whole.m_bounds.width)), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
+      m_deviceDx(whole.m_deviceDx), m_deviceDy(whole.m_deviceDy), m_limits(whole.m_limits)
+{
+    // What the whole holds within the band's rows.
+    if (whole.m_x0 <= whole.m_x1 && whole.m_y0 < bottom && whole.m_y1 >= top) {
+        m_x0 = whole.m_x0;
+        m_x1 = whole.m_x1;
+        m_y0 = std::max(whole.m_y0, top) - top;
+        m_y1 = std::min(whole.m_y1, bottom - 1) - top;
+    }
+}
+
+wxDCPixelCanvas::~wxDCPixelCanvas()
+{
+    if (m_band)
+        return;  // its pixels are the whole's
+    Flush();
+    if (m_ownsDeferred) {
+        m_deferred.swap(s_caches->deferred);
+        s_caches->deferredInUse = false;
+    }
+    if (m_ownPixels)
+        std::free(m_pixels);
+    else if (m_pixels && s_caches)
+        s_caches->pixelsInUse = false;
+    --s_canvasesAlive;
+    FreeCachesIfUnheld();
+}
+
+bool wxDCPixelCanvas::SetPen(const wxPen& pen)
+{
+    // What the canvas holds stays across pens it can draw; before anything
+    // is drawn directly it must be on the device context.
+    m_markPixels = nullptr;
+    m_layer = -1;
+    bool taken = false;
+    try {
+        taken = TakePen(pen);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the pen's shape the pen is drawn plainly.
+    }
+    if (!taken) {
+        m_markPixels = nullptr;
+        Flush();
+        m_shape = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool wxDCPixelCanvas::TakePen(const wxPen& pen)
+{
+    if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())
+        return false;
+    wxDC* dc = m_path.GetDC();
+    if (!m_pixels) {
+        const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
+        CanvasCaches& caches = Caches();
+        if (need <= kSharedPixels && !caches.pixelsInUse) {
+            if (!caches.pixels)
+                caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+            if (caches.pixels) {
+                m_pixels = caches.pixels;
+                caches.pixelsInUse = true;
+            }
+        }
+        if (!m_pixels && need <= kMaxOwnPixels) {
+            m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
+            m_ownPixels = m_pixels != nullptr;
+        }
+        if (!m_pixels)
+            return false;
+    }
+    // Where the device context draws: its clipping box within its surface,
+    // in device pixels; lines are cut there as the toolkit cuts them. What
+    // was laid before under another origin must go first.
+    const int deviceDx = dc->LogicalToDeviceX(0), deviceDy = dc->LogicalToDeviceY(0);
+    if ((deviceDx != m_deviceDx || deviceDy != m_deviceDy) && !IsEmpty())
+        Flush();
+    m_deviceDx = deviceDx;
+    m_deviceDy = deviceDy;
+    wxRect limits(wxPoint(0, 0), dc->GetSize());
+    wxRect clip;
+    if (dc->GetClippingBox(clip))
+        limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
+    m_limits = limits;
+
+    // Drawings go back and forth between a few pens (a selection's and the
+    // curve's): a recent one is taken again, with what was made of it.
+    const wxBrush& brush = dc->GetBrush();
+    const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
+    int found = -1;
+    for (int pass = 0; pass < 2 && found < 0; ++pass)  // the very same pen and brush first
+        for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
+            if (pass == 0 ? m_pens[size_t(k)].pen.GetRefData() == pen.GetRefData() &&
+                                m_pens[size_t(k)].brush.GetRefData() == brush.GetRefData()
+                          : m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
+                found = k;
+                break;
+            }
+    if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
+        if (pen.GetStyle() != wxPENSTYLE_SOLID)
+            return false;
+        const wxColour colour = pen.GetColour();
+        if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+            return false;
+        LineShape* shape = FindShape(pen, identity);
+        if (!shape)
+            return false;
+        if (found < 0) {
+            m_pens.push_back(PenAndBrush{ pen, brush });
+            found = int(m_pens.size()) - 1;
+        }
+        PenAndBrush& taken = m_pens[size_t(found)];
+        taken.shape = shape;
+        taken.identity = identity;
+        taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    }
+    m_penIndex = found;
+    const PenAndBrush& taken = m_pens[size_t(found)];
+    m_shape = taken.shape;
+    m_rgb = taken.rgb;
+    m_markPixels = taken.markPixels;
+    m_markW = taken.markW;
+    m_markH = taken.markH;
+    m_markReach = taken.markReach;
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();
+    return true;
+}
+
+inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
+{
+    const int rx = x - m_bounds.x, ry = y - m_bounds.y;
+    if (unsigned(rx) >= unsigned(m_bounds.width) || unsigned(ry) >= unsigned(m_bounds.height))
+        return;  // clipped away in any case
+    m_pixels[size_t(ry) * size_t(m_bounds.width) + size_t(rx)] = 0xFF000000u | rgb;
+}
+
+int wxDCPixelCanvas::Touch(long long left, long long top, long long right, long long bottom)
+{
+    // The covered box grows by a box round the piece (the copy may hold
+    // uncovered pixels; they stay as they are). 0 when the piece lies wholly
+    // outside, 2 when wholly inside.
+    const long long bx = m_bounds.x, by = m_bounds.y;
+    left -= bx;
+    top -= by;
+    right -= bx;
+    bottom -= by;
+    if (left >= m_x0 && right <= m_x1 && top >= m_y0 && bottom <= m_y1)
+        return 2;  // within what is covered already (empty: never)
+    const int inside = left >= 0 && top >= 0 && right < m_bounds.width && bottom < m_bounds.height ? 2 : 1;
+    left = std::max(left, 0LL);
+    top = std::max(top, 0LL);
+    right = std::min(right, (long long)m_bounds.width - 1);
+    bottom = std::min(bottom, (long long)m_bounds.height - 1);
+    if (left > right || top > bottom)
+        return 0;
+    if (m_x1 < m_x0) {
+        m_x0 = int(left);
+        m_y0 = int(top);
+        m_x1 = int(right);
+        m_y1 = int(bottom);
+    } else {
+        m_x0 = std::min(m_x0, int(left));
+        m_y0 = std::min(m_y0, int(top));
+        m_x1 = std::max(m_x1, int(right));
+        m_y1 = std::max(m_y1, int(bottom));
+    }
+    return inside;
+}
+
+bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
+{
+    const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+    const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+    return std::max(std::max(std::llabs(ax), std::llabs(ay)), std::max(std::llabs(bx), std::llabs(by))) >
+           kMaxCoordinate;
+}
+
+// Laying a piece is the canvas's hot path: adding one pays no call for it.
+#if defined(__GNUC__)
+#define CANVAS_INLINE __attribute__((always_inline)) inline
+#else
+#define CANVAS_INLINE inline
+#endif
+
+bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
+{
+    const LineShape* shape = m_shape;
+    if (!shape)
+        return false;
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    if (!m_deferring) {
+        if (!LaySegment(x0, y0, x1, y1))
+            return false;
+    } else {
+        // Refused as laying it would refuse it (a step of the table lies
+        // within the device context, far inside the limit).
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
+        Defer(false, x0, y0, x1, y1);
+    }
+    Record(Op{ false, m_penIndex, x0, y0, x1, y1 },
+           kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
+                            std::max(shape->width, 1));
+    return true;
+}
+
+CANVAS_INLINE bool wxDCPixelCanvas::PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst,
+                                                long long& openLast)
+{
+    // Laid under later pieces: only the rows where it may find pixels they
+    // left open. The stroke's outline lies within half its width of the
+    // line, and a square cap's corner that far again beyond the ends; a
+    // little more covers the rasteriser's rounding.
+    ++m_piecesUnder;
+    const double offset = double(m_shape->offset) / double(kFixedOne), half = m_shape->lineWidth / 2.0;
+    if (m_under->OpenRows(double(x0 - m_bounds.x) + offset, double(y0 - m_bounds.y) + offset,
+                          double(x1 - m_bounds.x) + offset, double(y1 - m_bounds.y) + offset, half + kInkSlack,
+                          half * kSquareCapReach + kInkSlack, &openFirst, &openLast))
+        return false;
+    ++m_piecesPassed;
+    return true;
+}
+
+CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int y1, const StepPixels& steps, int touched)
+{
+    // A longer vertical line is the union of its pieces: every piece has the
+    // full width, and the caps between them lie inside it.
+    const UnderLayer* under = m_under;
+    const short* xy = steps.xy.data();
+    const size_t stride = size_t(m_bounds.width);
+    const unsigned value = 0xFF000000u | m_rgb;
+    int y = y0;
+    for (;;) {
+        const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
+        const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
+        if (under) {
+            const long long rx = (long long)x0 - m_bounds.x, ry = (long long)y - m_bounds.y;
+            for (int k = from; k < to; ++k)
+                under->Put(rx + xy[2 * k], ry + xy[2 * k + 1], value);
+        } else if (touched == 2) {
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
+            for (int k = from; k < to; ++k)
+                at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
+        } else {
+            for (int k = from; k < to; ++k)
+                Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+        }
+        y += part;
+        if (y == y1)
+            break;
+    }
+}
+
+CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
+{
+    LineShape* shape = m_shape;
+    const UnderLayer* under = m_under;
+    const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    const long long reach = shape->reach;
+    const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
+    const long long top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
+    // A short step well inside the clipping: its pixels are in the table.
+    const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
+    const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
+                        bottom < ly + m_limits.height - 1;
+    long long openFirst = 0, openLast = 0;
+    if (under && PassedUnder(x0, y0, x1, y1, openFirst, openLast))
+        return true;
+    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
+        StepPixels& steps = shape->steps[dx + kMaxStepDx];
+        if (!steps.built)
+            BuildSteps(Caches().rasterizer, *shape, int(dx), steps);
+        if (const int touched = Touch(left, top, right, bottom))
+            LaySteps(x0, y0, y1, steps, touched);
+    } else {
+        if (BeyondReach(x0, y0, x1, y1))
+            return false;
+        const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
+        const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
+        if (!under && std::llabs(dx) > kMaxStepDx) {
+            // Many lines across the columns, over one another, pay for their
+            // pixels again and again: from here on the pieces are laid back
+            // to front. (Steep steps of x-ordered data stay in their columns.)
+            m_longPixels += double(std::max(std::llabs(dx), std::llabs(dy)) + 1) * std::max(shape->width, 1);
+            m_deferring = m_longPixels > UnderAfterPixels(m_bounds);
+        }
+        if (Touch(left, top, right, bottom)) {
+            // Only what the canvas holds is rasterised.
+            wxRect area(m_bounds.x + m_deviceDx, m_bounds.y + m_deviceDy, m_bounds.width, m_bounds.height);
+            area.Intersect(m_limits);
+            if (under)
+                area.Intersect(wxRect(area.x, int(m_bounds.y + m_deviceDy + openFirst), area.width,
+                                      int(openLast - openFirst + 1)));
+            const FixedBox limits{ Fixed(m_limits.x) * kFixedOne, Fixed(m_limits.y) * kFixedOne,
+                                   Fixed(m_limits.GetRight() + 1) * kFixedOne,
+                                   Fixed(m_limits.GetBottom() + 1) * kFixedOne };
+            const FixedPoint a{ ax * kFixedOne + shape->offset, ay * kFixedOne + shape->offset };
+            const FixedPoint b{ bx * kFixedOne + shape->offset, by * kFixedOne + shape->offset };
+            const SpanTarget target{ m_pixels,
+                                     (long long)m_bounds.width,
+                                     (long long)m_bounds.x + m_deviceDx,
+                                     (long long)m_bounds.y + m_deviceDy,
+                                     area.x,
+                                     area.y,
+                                     (long long)area.GetRight() + 1,
+                                     (long long)area.GetBottom() + 1,
+                                     0xFF000000u | m_rgb,
+                                     under ? under->full
+                                           : m_tilesValue == (0xFF000000u | m_rgb) ? m_fullTiles.data() : nullptr,
+                                     under ? under->fullStride : TileStride(),
+                                     // The layer's full tiles are taken pixels, not the pen's
+                                     // colour: the blocks of that colour say nothing of them.
+                                     under ? nullptr : m_fullBlocks.data(),
+                                     BlockStride(),
+                                     under ? nullptr : &m_rowsSinceScan,
+                                     under };
+            if (!area.IsEmpty())
+                (m_rasterizer ? *m_rasterizer : Caches().rasterizer)
+                    .Draw(*shape, a, b, limits, target);
+
+            if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
+                ScanTiles();
+        }
+    }
+    return true;
+}
+bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut)
+{
+    if (!m_shape)
+        return false;
+    if (cut.IsCut())
+        return AddCutMark(x, y, w, h, cut);
+    // The sink keeps its brush while a pen lasts: the mark's pixels are
+    // looked up once per pen and size.
+    if (!m_markPixels || w != m_markW || h != m_markH) {
+        PenAndBrush& current = m_pens[size_t(m_penIndex)];
+        m_markPixels = m_path.GetMarkPixels(current.pen, current.brush, w, h, &m_markReach);
+        m_markW = w;
+        m_markH = h;
+        m_layer = -1;
+        current.markPixels = m_markPixels;
+        current.markW = w;
+        current.markH = h;
+        current.markReach = m_markReach;
+        PlaceMark(m_markPixels, current.markPlaces);
+    }
+    const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
+    if (!pixels)
+        return false;
+    if (m_deferring)
+        Defer(true, x, y, w, h);
+    else
+        LayMark(x, y, *pixels, m_pens[size_t(m_penIndex)].markPlaces, m_markReach);
+    Record(Op{ true, m_penIndex, x, y, w, h }, kPieceCost);
+    return true;
+}
+
+bool wxDCPixelCanvas::AddCutMark(int x, int y, int w, int h, const wxDCMarkCut& cut)
+{
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    int reach = 0;
+    const std::vector<wxDCMarkPixel>* pixels = m_path.GetMarkPixels(current.pen, current.brush, w, h, &reach, cut);
+    if (!pixels)
+        return false;
+    MarkPlaces places;
+    PlaceMark(pixels, places);
+    if (m_deferring) {
+        // Held back in a layer of its own: the pen's mark stays the uncut one.
+        std::swap(m_markPixels, pixels);
+        std::swap(m_markReach, reach);
+        current.markPlaces.swap(places);
+        m_layer = -1;
+        Defer(true, x, y, w, h);
+        m_layer = -1;
+        std::swap(m_markPixels, pixels);
+        std::swap(m_markReach, reach);
+        current.markPlaces.swap(places);
+    } else {
+        LayMark(x, y, *pixels, places, reach);
+    }
+    // Drawn again on the device context it would not know the area's edge.
+    m_opsComplete = false;
+    m_ops.clear();
+    return true;
+}
+
+void wxDCPixelCanvas::PlaceMark(const std::vector<wxDCMarkPixel>* pixels, MarkPlaces& places) const
+{
+    places.clear();
+    if (pixels)
+        for (const wxDCMarkPixel& p : *pixels)
+            places.emplace_back(ptrdiff_t(p.dy) * m_bounds.width + p.dx, 0xFF000000u | p.rgb);
+}
+
+CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels,
+                                            const MarkPlaces& places, int markReach)
+{
+    const long long reach = markReach;
+    const UnderLayer* under = m_under;
+    if (under) {
+        const long long rx = (long long)x - m_bounds.x, ry = (long long)y - m_bounds.y;
+        ++m_piecesUnder;
+        if (under->BoxFull(rx - reach, ry - reach, rx + reach, ry + reach)) {
+            ++m_piecesPassed;
+            return;
+        }
+        if (Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach))
+            for (const wxDCMarkPixel& p : pixels)
+                under->Put(rx + p.dx, ry + p.dy, 0xFF000000u | p.rgb);
+        return;
+    }
+    // Its colours are not only the pen's: the tiles under it are full no more.
+    if (m_tilesValue)
+        UnfillTiles((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach);
+    if (const int touched = Touch((long long)x - reach, (long long)y - reach, (long long)x + reach, (long long)y + reach)) {
+        if (touched == 2) {
+            unsigned* at = m_pixels + size_t(y - m_bounds.y) * size_t(m_bounds.width) + size_t(x - m_bounds.x);
+            for (const auto& place : places)
+                at[place.first] = place.second;
+        } else {
+            for (const wxDCMarkPixel& p : pixels)
+                Set(x + p.dx, y + p.dy, p.rgb);
+        }
+    }
+}
+
+wxDCPixelCanvas::DirectDrawingScope::DirectDrawingScope(bool enable) : wxDCSwitchScope(s_directDrawing, enable) {}
+
+void wxDCPixelCanvas::Record(const Op& op, double cost)
+{
+    // Pieces are kept for drawing again until they cost more than any image
+    // of the bounds would.
+    if (!m_opsComplete)
+        return;
+    m_directCost += cost;
+    if (m_directCost > kImageCost + kImagePixelCost * double(m_bounds.width) * double(m_bounds.height)) {
+        m_opsComplete = false;
+        m_ops.clear();
+        return;
+    }
+    m_ops.push_back(op);
+}
+
+void wxDCPixelCanvas::Restart()
+{
+    ForgetTiles();
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    m_ops.clear();
+    m_opsComplete = true;
+    m_directCost = 0;
+    if (m_penIndex >= 0 && m_pens.size() > 1) {
+        // The current one stays.
+        m_pens.erase(m_pens.begin() + m_penIndex + 1, m_pens.end());
+        m_pens.erase(m_pens.begin(), m_pens.begin() + m_penIndex);
+        m_penIndex = 0;
+    }
+    m_longPixels = 0;
+    m_deferring = s_underAfter == 0;
+}
+
+wxDCPixelCanvas::UnderAfterScope::UnderAfterScope(double areas)
+    : wxDCSwitchScope(s_underAfter, areas < 0 ? kUnderAfterAreas : areas)
+{
+}
+
+wxDCPixelCanvas::FaultScope::FaultScope(unsigned faults) : wxDCSwitchScope(s_faults, faults) {}
+
+wxDCPixelCanvas::LayBandsScope::LayBandsScope(int bands) : wxDCSwitchScope(s_layBands, std::max(bands, 0)) {}
+
+void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
+{
+    if (m_deferred.capacity() == 0 && !Caches().deferredInUse) {
+        // The room of earlier drawings, without new pages to touch.
+        m_deferred.swap(Caches().deferred);
+        Caches().deferredInUse = true;
+        m_ownsDeferred = true;
+    }
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    if (m_layer < 0 && current.layer >= 0 && current.layerLimits == m_limits && current.layerMark == m_markPixels)
+        m_layer = current.layer;
+    if (m_layer < 0) {
+        // The few pens of a drawing come back again and again.
+        static const std::vector<wxDCMarkPixel> noMark;
+        const std::vector<wxDCMarkPixel>& pixels = m_markPixels ? *m_markPixels : noMark;
+        const int markReach = m_markPixels ? m_markReach : 0;
+        auto same = [&](const Layer& l) {
+            return l.shape == m_shape && l.rgb == m_rgb && l.limits == m_limits && l.markReach == markReach &&
+                   l.mark.size() == pixels.size() &&
+                   std::equal(l.mark.begin(), l.mark.end(), pixels.begin(),
+                              [](const wxDCMarkPixel& a, const wxDCMarkPixel& b) {
+                                  return a.dx == b.dx && a.dy == b.dy && a.rgb == b.rgb;
+                              });
+        };
+        const auto found = std::find_if(m_layers.begin(), m_layers.end(), same);
+        m_layer = int(found - m_layers.begin());
+        if (found == m_layers.end())
+            m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
+                                       markReach, m_penIndex });
+        current.layer = m_layer;
+        current.layerLimits = m_limits;
+        current.layerMark = m_markPixels;
+    }
+    m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
+    if (m_deferred.size() >= kMaxDeferred)
+        LayDeferred();
+}
+
+void wxDCPixelCanvas::LayDeferred()
+{
+    if (m_deferred.empty())
+        return;
+    int bands = s_layBands;
+    if (bands == 0) {
+        const unsigned cores = UsableCores();
+        bands = m_deferred.size() < kBandedPieces || cores < 2
+                    ? 1
+                    : int(std::min<long long>(std::min(cores, kMaxBands), m_bounds.height / kMinBandRows));
+    }
+    bands = std::min(bands, m_bounds.height);
+    // What laying needs beyond the pieces' arrays is had before a pixel
+    // changes; without it the pieces go on the device context as they came.
+    bool prepared = false;
+    try {
+        prepared = PrepareLaying(bands);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!prepared)
+        DrawDeferredDirectly();
+    else if (bands > 1)
+        LayInBands(bands);
+    else
+        LayOps(m_deferred, m_layers);
+    m_deferred.clear();
+    m_layers.clear();
+    m_layer = -1;
+    for (PenAndBrush& pen : m_pens)
+        pen.layer = -1;
+}
+
+bool wxDCPixelCanvas::PrepareLaying(int bands)
+{
+    InjectFault(kFaultPrepare);
+    // The tables of short steps are made before (the bands share them and
+    // change nothing of them), and the rasterisers get room for the largest
+    // pen's outline.
+    size_t vertices = 0;
+    for (const Layer& layer : m_layers) {
+        LineShape* shape = layer.shape;
+        vertices = std::max(vertices, shape->penVertices.size());
+        for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
+            if (!shape->steps[dx + kMaxStepDx].built)
+                BuildSteps(Caches().rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
+    }
+    Caches().rasterizer.Reserve(vertices);
+    std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
+    while (bands > 1 && rasterizers.size() < size_t(bands))
+        rasterizers.push_back(std::make_unique<LineRasterizer>());
+    for (int b = 0; b < bands && bands > 1; ++b)
+        rasterizers[size_t(b)]->Reserve(vertices);
+    return true;
+}
+
+void wxDCPixelCanvas::DrawDeferredDirectly()
+{
+    // What was laid before lies under the pieces held back, which go on the
+    // device context one by one with their own pens.
+    PaintLaid();
+    wxDC* dc = m_path.GetDC();
+    const wxPen current = dc->GetPen();
+    const wxBrush currentBrush = dc->GetBrush();
+    for (const Op& op : m_deferred) {
+        const PenAndBrush& pen = m_pens[size_t(m_layers[size_t(op.pen)].pen)];
+        dc->SetPen(pen.pen);
+        dc->SetBrush(pen.brush);
+        if (op.mark)
+            m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+        else
+            m_path.Line(op.x0, op.y0, op.x1, op.y1);
+    }
+    dc->SetPen(current);
+    dc->SetBrush(currentBrush);
+    Restart();
+}
+
+void wxDCPixelCanvas::LayInBands(int bands)
+{
+    // Bands of equal rows. (Cut at equal shares of the pieces' rows, the
+    // middle bands grow thin, and what a piece costs every band it meets
+    // outweighs the balance gained.)
+    std::vector<std::unique_ptr<wxDCPixelCanvas>> parts;
+    for (int b = 0; b < bands; ++b) {
+        const int top = int((long long)m_bounds.height * b / bands);
+        const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
+        parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
+            new wxDCPixelCanvas(*this, top, bottom, Caches().bandRasterizers[size_t(b)].get())));
+    }
+    // A band that fails leaves its rows as they were (a band has its memory
+    // before it changes a pixel): no thread's failure ends the program, and
+    // the calling thread lays what the others left, after it has joined
+    // them all.
+    std::vector<char> laid(size_t(bands), 0);
+    std::atomic<int> next{ 0 };
+    auto work = [&](bool helper) {
+        for (int b; (b = next++) < bands;) {
+            try {
+                if (helper)
+                    InjectFault(kFaultBandThread);
+                parts[size_t(b)]->LayOps(m_deferred, m_layers);
+                laid[size_t(b)] = 1;
+            } catch (const std::exception&) {
+                return;  // out of memory here: leave the rest to the others
+            }
+        }
+    };
+    {
+        const int threads = int(std::min<unsigned>(unsigned(bands), UsableCores()));
+        JoiningThreads helpers;
+        for (int t = 1; t < threads; ++t) {
+            try {
+                helpers.threads.emplace_back(work, true);
+            } catch (const std::exception&) {
+                break;  // no more threads: this one lays the rest
+            }
+        }
+        try {
+            InjectFault(kFaultCallingThread);
+            work(false);
+        } catch (const std::exception&) {
+        }
+    }
+    for (int b = 0; b < bands; ++b)
+        if (!laid[size_t(b)])
+            parts[size_t(b)]->LayOps(m_deferred, m_layers);
+    for (const auto& part : parts)
+        TakeBand(*part);
+    ForgetTiles();
+}
+
+void wxDCPixelCanvas::TakeBand(const wxDCPixelCanvas& part)
+{
+    m_piecesUnder += part.m_piecesUnder;
+    m_piecesPassed += part.m_piecesPassed;
+    m_tileScans += part.m_tileScans;
+    if (part.m_x1 < part.m_x0)
+        return;
+    const int top = part.m_bounds.y - m_bounds.y;
+    if (m_x1 < m_x0) {
+        m_x0 = part.m_x0;
+        m_x1 = part.m_x1;
+        m_y0 = part.m_y0 + top;
+        m_y1 = part.m_y1 + top;
+    } else {
+        m_x0 = std::min(m_x0, part.m_x0);
+        m_x1 = std::max(m_x1, part.m_x1);
+        m_y0 = std::min(m_y0, part.m_y0 + top);
+        m_y1 = std::max(m_y1, part.m_y1 + top);
+    }
+}
+
+double wxDCPixelCanvas::ShareOfRows(const Op& op, const std::vector<Layer>& layers) const
+{
+    const Layer& layer = layers[size_t(op.pen)];
+    const long long reach = op.mark ? layer.markReach : layer.shape->reach;
+    const long long top = std::min(op.y0, op.mark ? op.y0 : op.y1) - reach - (long long)m_bounds.y;
+    const long long bottom = std::max(op.y0, op.mark ? op.y0 : op.y1) + reach - (long long)m_bounds.y;
+    const long long in = std::min(bottom, (long long)m_bounds.height - 1) - std::max(top, 0LL) + 1;
+    return in <= 0 ? 0.0 : double(in) / double(bottom - top + 1);
+}
+
+size_t wxDCPixelCanvas::InOrderFrom(const std::vector<Op>& ops, const std::vector<Layer>& layers) const
+{
+    // The latest pieces, as many as cover the canvas a few times over, are
+    // laid in order: nothing would be saved under them yet.
+    size_t first = ops.size();
+    const double enough = kInOrderAreas * double(m_bounds.width) * double(m_bounds.height);
+    for (double pixels = 0; first > 0 && pixels < enough;) {
+        const Op& op = ops[--first];
+        const double in = ShareOfRows(op, layers);
+        if (in == 0)
+            continue;
+        const Layer& layer = layers[size_t(op.pen)];
+        const long long length = std::max(std::llabs((long long)op.x1 - op.x0), std::llabs((long long)op.y1 - op.y0));
+        pixels += in * (op.mark ? double(layer.mark.size()) : double(length + 1) * std::max(layer.shape->width, 1));
+    }
+    return first;
+}
+
+bool wxDCPixelCanvas::AllocateCover()
+{
+    // (In tiles here: the pen's full tiles are kept in words of them.)
+    try {
+        InjectFault(kFaultCover);
+        const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
+        const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
+        m_coverBits.assign(size_t(tileStride * tileRows), 0);
+        m_coverFull.assign(size_t(TileStride() * tileRows), 0);
+        m_coverBlocks.assign(size_t(blockStride * blockRows), 0);
+        m_coverBlockRows.assign(size_t((blockStride + 63) / 64 * blockRows), 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers)
+{
+    LineShape* const shape = m_shape;
+    const unsigned rgb = m_rgb;
+    const wxRect limits = m_limits;
+    const size_t width = size_t(m_bounds.width);
+    // Laid back to front only with the room to tell taken pixels; without it
+    // every piece is laid in order, which gives the same pixels.
+    size_t first = InOrderFrom(ops, layers);
+    if (first > 0 && !AllocateCover())
+        first = 0;
+    // Pixels laid before lie under all the pieces held back: for a while
+    // they are told apart by their alpha. (Laid pixels are opaque: 0xFE
+    // marks them, 0xFF restores them.)
+    const bool hadContent = m_x0 <= m_x1;
+    if (hadContent)
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] ^= unsigned(row[x] != 0) << 24;
+        }
+    ForgetTiles();
+    for (size_t i = first; i < ops.size(); ++i)
+        if (!m_band || ShareOfRows(ops[i], layers) > 0)
+            LayOp(ops[i], layers);
+    ForgetTiles();
+    if (first > 0) {
+        LayUnder(ops, layers, first);
+    } else if (hadContent) {
+        for (int y = m_y0; y <= m_y1; ++y) {
+            unsigned* row = m_pixels + size_t(y) * width;
+            for (int x = m_x0; x <= m_x1; ++x)
+                row[x] |= unsigned(row[x] != 0) << 24;
+        }
+    }
+    m_shape = shape;
+    m_rgb = rgb;
+    m_limits = limits;
+}
+
+void wxDCPixelCanvas::LayOp(const Op& op, const std::vector<Layer>& layers)
+{
+    const Layer& layer = layers[size_t(op.pen)];
+    m_shape = layer.shape;
+    m_rgb = layer.rgb;
+    m_limits = layer.limits;
+    if (m_tilesValue != (0xFF000000u | m_rgb))
+        ForgetTiles();  // as at a change of pen
+    if (op.mark)
+        LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
+    else
+        LaySegment(op.x0, op.y0, op.x1, op.y1);
+}
+
+void wxDCPixelCanvas::LayUnder(const std::vector<Op>& ops, const std::vector<Layer>& layers, size_t count)
+{
+    // The first `count` pieces go under the others, the last first. What
+    // those took is read off the picture (and what lay before gets its
+    // alpha back).
+    const size_t width = size_t(m_bounds.width);
+    const long long tileStride = (m_bounds.width + 7) / 8, tileRows = (m_bounds.height + 7) / 8;
+    const long long blockStride = (tileStride + 7) / 8, blockRows = (tileRows + 7) / 8;
+    const int xEnd = std::min(m_x1 | 7, m_bounds.width - 1);
+    for (int y = m_y0; y <= m_y1; ++y) {
+        unsigned* row = m_pixels + size_t(y) * width;
+        uint64_t* bits = m_coverBits.data() + size_t(y >> 3) * size_t(tileStride);
+        const int shift = (y & 7) * 8;
+        for (int x0 = m_x0 & ~7; x0 <= xEnd; x0 += 8) {
+            unsigned taken = 0;
+            for (int k = 0; k < 8 && x0 + k <= xEnd; ++k) {
+                const unsigned p = row[x0 + k];
+                taken |= unsigned((p >> 24) == 0xFFu) << k;
+                row[x0 + k] = p | (unsigned(p != 0) << 24);
+            }
+            bits[x0 >> 3] |= uint64_t(taken) << shift;
+        }
+    }
+    // What lies beyond the bounds is never laid: it counts as taken.
+    UnderLayer::SetBeyond(m_coverBits, tileStride, tileRows, m_bounds.width, m_bounds.height);
+    UnderLayer::SetBeyond(m_coverBlocks, blockStride, blockRows, tileStride, tileRows);
+    const UnderLayer under{ m_pixels,           m_bounds.width,       m_bounds.height,
+                            m_coverBits.data(), m_coverFull.data(),   TileStride(),
+                            tileStride,         m_coverBlocks.data(), blockStride,
+                            m_coverBlockRows.data(), (blockStride + 63) / 64 };
+    for (long long ty = 0; ty < tileRows; ++ty)
+        for (long long tx = 0; tx < tileStride; ++tx)
+            under.Take(tx, ty, 0);  // the full ones become known
+    m_under = &under;
+    for (size_t i = count; i-- > 0;)
+        if (!m_band || ShareOfRows(ops[i], layers) > 0)
+            LayOp(ops[i], layers);
+    m_under = nullptr;
+}
+
+void wxDCPixelCanvas::Flush()
+{
+    LayDeferred();
+    PaintLaid();
+    Restart();
+}
+
+void wxDCPixelCanvas::PaintLaid()
+{
+    if (m_x1 < m_x0)
+        return;
+    const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
+    const size_t stride = size_t(m_bounds.width);
+    unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
+    if (s_directDrawing && m_opsComplete && m_directCost < kImageCost + kImagePixelCost * double(bw) * double(bh)) {
+        // Cheaper to draw again than to copy: the same pixels either way.
+        DrawAgain();
+    } else if (!PaintPicture(row0, bw, bh, stride)) {
+        // No memory for the copy: the pieces are drawn again, or (when they
+        // were not all kept) the picture a row at a time.
+        wxLogWarning("Not enough memory to copy the plot's picture at once; it is drawn piece by piece.");
+        if (m_opsComplete)
+            DrawAgain();
+        else
+            PaintRuns(row0, bw, bh, stride);
+    }
+    for (int y = 0; y < bh; ++y)
+        std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+}
+
+void wxDCPixelCanvas::DrawAgain()
+{
+    wxDC* dc = m_path.GetDC();
+    const wxPen current = dc->GetPen();
+    const wxBrush currentBrush = dc->GetBrush();
+    int pen = -1;
+    for (const Op& op : m_ops) {
+        if (op.pen != pen) {
+            pen = op.pen;
+            dc->SetPen(m_pens[size_t(pen)].pen);
+            dc->SetBrush(m_pens[size_t(pen)].brush);
+        }
+        if (op.mark)
+            m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
+        else
+            m_path.Line(op.x0, op.y0, op.x1, op.y1);
+    }
+    dc->SetPen(current);
+    dc->SetBrush(currentBrush);
+}
+
+bool wxDCPixelCanvas::PaintPicture(unsigned* row0, int bw, int bh, size_t stride)
+{
+    const bool fail = s_faults & kFaultImage;
+    if (!fail && PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
+        ++m_imagesDrawn;
+        return true;
+    }
+    // One image, kept between flushes of the same size: a new one of screen
+    // size costs more in first-touch page faults than filling it.
+    wxImage& image = Caches().image;
+    if (!fail && (!image.IsOk() || image.GetWidth() != bw || image.GetHeight() != bh)) {
+        image = wxImage(bw, bh, false);
+        if (image.IsOk())
+            image.InitAlpha();
+    }
+    unsigned char* c = fail || !image.IsOk() ? nullptr : image.GetData();
+    unsigned char* a = c ? image.GetAlpha() : nullptr;
+    if (!c || !a) {
+        image = wxImage();
+        return false;
+    }
+    for (int y = 0; y < bh; ++y) {
+        const unsigned* row = row0 + size_t(y) * stride;
+        for (int x = 0; x < bw; ++x) {
+            const unsigned v = row[x];
+            c[0] = (unsigned char)(v >> 16);
+            c[1] = (unsigned char)(v >> 8);
+            c[2] = (unsigned char)v;
+            *a++ = v ? 255 : 0;
+            c += 3;
+        }
+    }
+    wxDC* dc = m_path.GetDC();
+    if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+        // Straight to the context: no toolkit bitmap in between.
+        const wxGraphicsBitmap bitmap = gc->CreateBitmapFromImage(image);
+        gc->DrawBitmap(bitmap, m_bounds.x + m_x0, m_bounds.y + m_y0, bw, bh);
+    } else {
+        dc->DrawBitmap(wxBitmap(image, 32), m_bounds.x + m_x0, m_bounds.y + m_y0, true);
+    }
+    ++m_imagesDrawn;
+    return true;
+}
+
+void wxDCPixelCanvas::PaintRuns(const unsigned* row0, int bw, int bh, size_t stride)
+{
+    // Each run of one colour in a row as a rectangle one pixel high: with
+    // antialiasing off it fills exactly its pixels, and it needs no memory
+    // of the picture's size.
+    wxDC* dc = m_path.GetDC();
+    const wxPen current = dc->GetPen();
+    const wxBrush currentBrush = dc->GetBrush();
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    unsigned brushValue = 0;
+    for (int y = 0; y < bh; ++y) {
+        const unsigned* row = row0 + size_t(y) * stride;
+        for (int x = 0; x < bw;) {
+            const unsigned v = row[x];
+            int end = x + 1;
+            while (end < bw && row[end] == v)
+                ++end;
+            if (v) {
+                if (v != brushValue) {
+                    brushValue = v;
+                    dc->SetBrush(wxBrush(wxColour((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)));
+                }
+                dc->DrawRectangle(m_bounds.x + m_x0 + x, m_bounds.y + m_y0 + y, end - x, 1);
+            }
+            x = end;
+        }
+    }
+    dc->SetPen(current);
+    dc->SetBrush(currentBrush);
+}
+
+// ----------------------------------------------------------------------------
+
+namespace {
+wxDCSharedCanvas* s_sharedCanvas = nullptr;  // the innermost one alive
+} // namespace
+
+wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds)
+    : m_path(dc), m_canvas(m_path, bounds), m_bounds(bounds), m_outer(s_sharedCanvas)
+{
+    if (m_path.IsFast())
+        s_sharedCanvas = this;
+}
+
+wxDCSharedCanvas::~wxDCSharedCanvas()
+{
+    m_canvas.Flush();
+    if (s_sharedCanvas == this)
+        s_sharedCanvas = m_outer;
+}
+
+wxDCPixelCanvas* wxDCSharedCanvas::Find(wxDC* dc, const wxRect& bounds)
+{
+    for (wxDCSharedCanvas* shared = s_sharedCanvas; shared; shared = shared->m_outer)
+        if (shared->m_path.GetDC() == dc)
+            return shared->m_bounds.Contains(bounds) ? &shared->m_canvas : nullptr;
+    return nullptr;
+}

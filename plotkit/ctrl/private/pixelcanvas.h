@@ -1,0 +1,297 @@
+// Private to the plot kit.
+//
+// The software canvas: lines and marks laid into an array of pixels and put
+// on the device context in one go, the layers laid back to front, the tiles
+// known full, the bands of rows laid on threads.
+#pragma once
+
+#include "plotkit/ctrl/private/fastpath.h"
+
+#include <wx/brush.h>
+#include <wx/gdicmn.h>
+#include <wx/pen.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace dcraster {
+struct LineShape;
+struct StepPixels;
+class LineRasterizer;
+struct UnderLayer;
+} // namespace dcraster
+
+// A software picture of lines and marks of solid opaque pens: each line and
+// mark is laid into an array of pixels (the last one on a pixel wins, as on
+// the device context) and the whole is copied to the device context as one
+// image, or, when there were only a few pieces, they are drawn again one by
+// one. Pen changes keep what is laid. Where a dense drawing of one colour
+// comes back over tiles already full of that colour, the rows of long lines
+// there are passed over (the picture is the same either way). Where many
+// lines cross the picture over one another, whatever their colours, the
+// pieces are held back and laid back to front, each only on the pixels no
+// later one takes, and a piece whose ink falls on taken pixels only is left
+// out. The
+// pixels of a line are those the toolkit lights for it: the stroke of the
+// pen's outline is filled the way the toolkit's rasteriser fills it, cut at
+// the device context's clipping box as it cuts it (a clipping region of
+// several rectangles is not seen: the canvas takes its bounding box). Short
+// steps are looked up in tables built once per pen shape. Lines beyond
+// +-2^21 pixels are handed back (false), and so is everything when the pen is
+// not one the rasteriser knows (dashes, blending, patterns, widths above 64).
+class wxDCPixelCanvas
+{
+public:
+    // bounds: the pixels the drawing may reach; the caller clips to them.
+    wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds);
+    ~wxDCPixelCanvas();
+
+    wxDCPixelCanvas(const wxDCPixelCanvas&) = delete;
+    wxDCPixelCanvas& operator=(const wxDCPixelCanvas&) = delete;
+
+    // Takes pen as the pen of what follows, keeping what is laid; false
+    // (after a flush) when the canvas cannot draw its lines.
+    bool SetPen(const wxPen& pen);
+    bool AddSegment(int x0, int y0, int x1, int y1);
+    // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
+    // (the brush must stay while the pen does), cut by the area as given.
+    bool AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut = wxDCMarkCut());
+    // Puts what was laid so far on the device context.
+    void Flush();
+    bool IsEmpty() const { return m_x1 < m_x0 && m_deferred.empty(); }
+
+    long GetImagesDrawn() const { return m_imagesDrawn; }
+    // Looks at the pixels for tiles full of the pen's colour, so far.
+    long GetTileScans() const { return m_tileScans; }
+    // Pieces laid back to front so far, and those of them that changed no
+    // pixel.
+    long GetPiecesLaidUnder() const { return m_piecesUnder; }
+    long GetPiecesPassedOver() const { return m_piecesPassed; }
+
+    // The canvases share caches (a pixel array of a normal area, the image a
+    // flush goes through, the tables of each pen's short steps). They live
+    // while someone holds them -- every plot control does -- and are freed
+    // when the last holder lets go; with no holder they go with the last
+    // canvas.
+    static void HoldCaches();
+    static void ReleaseCaches();
+    // What the shared caches take now, in bytes.
+    static size_t GetCacheBytes();
+
+    // Whether a flush may draw a few pieces again instead of copying an
+    // image (on by default) while it lives; tests compare the two.
+    class DirectDrawingScope : wxDCSwitchScope<bool>
+    {
+    public:
+        explicit DirectDrawingScope(bool enable);
+    };
+
+    // A line or a mark as the canvas keeps it.
+    struct Op {
+        bool mark;
+        int pen;             // into m_pens (held back: into m_layers)
+        int x0, y0, x1, y1;  // a mark: point and size
+    };
+
+    // How many times the bounds' area the lines across the columns laid in
+    // drawing order may cover before the pieces that follow are held back
+    // and laid back to front (0: all of them; a negative number: the
+    // default), while it lives. Tests compare the two orders.
+    class UnderAfterScope : wxDCSwitchScope<double>
+    {
+    public:
+        explicit UnderAfterScope(double areas);
+    };
+    // Into how many bands of rows the pieces held back are split, each laid
+    // on its own (on as many threads as the machine has), while it lives: 0
+    // chooses by the work and the machine. Tests compare bandings.
+    class LayBandsScope : wxDCSwitchScope<int>
+    {
+    public:
+        explicit LayBandsScope(int bands);
+    };
+
+    // The steps where tests make the canvas run out of memory (each time it
+    // comes to them), to see that the drawing still comes out whole.
+    enum Fault {
+        kFaultPrepare = 1,        // the tables and room laying the pieces held back needs
+        kFaultCover = 2,          // the under-layer's arrays
+        kFaultBandThread = 4,     // a band laid on a thread beside the calling one
+        kFaultCallingThread = 8,  // the calling thread, before it joins the others
+        kFaultImage = 16,         // the image a flush copies through
+    };
+    // Makes the steps of `faults` (Fault values or'ed) fail while it lives.
+    class FaultScope : wxDCSwitchScope<unsigned>
+    {
+    public:
+        explicit FaultScope(unsigned faults);
+    };
+
+private:
+    // A band of the rows [top, bottom) of whole's bounds, laying into its
+    // pixels with a rasteriser of its own; it never reaches the device
+    // context.
+    wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, dcraster::LineRasterizer* rasterizer);
+
+    void Set(int x, int y, unsigned rgb);
+    int Touch(long long left, long long top, long long right, long long bottom);
+    bool TakePen(const wxPen& pen);
+    void Restart();
+    long long TileStride() const;
+    long long BlockStride() const;
+    void ForgetTiles();
+    void UnfillTiles(long long left, long long top, long long right, long long bottom);
+    void ScanTiles();
+    // Lays a line (false: one the canvas refuses) or a mark, in drawing
+    // order or (while m_under is set) under what later pieces laid.
+    bool LaySegment(int x0, int y0, int x1, int y1);
+    // Whether a line laid under what is laid finds no pixel open (and is
+    // passed over); else the rows it may find open.
+    bool PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst, long long& openLast);
+    // A short step of steps' table from (x0, y0) to row y1, or a vertical
+    // line of such steps (touched: as Touch gave).
+    void LaySteps(int x0, int y0, int y1, const dcraster::StepPixels& steps, int touched);
+    // A mark's pixels as places in m_pixels from the point's, with values.
+    using MarkPlaces = std::vector<std::pair<ptrdiff_t, unsigned>>;
+    void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, const MarkPlaces& places, int reach);
+    void PlaceMark(const std::vector<wxDCMarkPixel>* pixels, MarkPlaces& places) const;
+    // A mark the area's side edge cuts: pixels of its own, laid in order.
+    bool AddCutMark(int x, int y, int w, int h, const wxDCMarkCut& cut);
+    // Whether a line reaches farther out than the rasteriser goes.
+    bool BeyondReach(int x0, int y0, int x1, int y1) const;
+    // Holds a piece back with the pen it is drawn with.
+    void Defer(bool mark, int x0, int y0, int x1, int y1);
+    // Lays the pieces held back, the last first.
+    void LayDeferred();
+    struct Layer;
+    // Lays the pieces of ops (pens into layers) that reach the bounds' rows:
+    // the latest in order, the others back to front under them.
+    void LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers);
+    void LayOp(const Op& op, const std::vector<Layer>& layers);
+    // Of ops, those before the ones laid in order (laid back to front).
+    size_t InOrderFrom(const std::vector<Op>& ops, const std::vector<Layer>& layers) const;
+    // The first `count` of ops laid back to front under what is laid.
+    void LayUnder(const std::vector<Op>& ops, const std::vector<Layer>& layers, size_t count);
+    // The room for LayUnder; false when there is none.
+    bool AllocateCover();
+    // The share of a piece's rows within the bounds' (0: it cannot reach
+    // them; a band of rows passes the others over at once).
+    double ShareOfRows(const Op& op, const std::vector<Layer>& layers) const;
+    // The same, a band of rows at a time, side by side on threads.
+    void LayInBands(int bands);
+    // What a band laid, taken into the whole's covered box and counts.
+    void TakeBand(const wxDCPixelCanvas& part);
+    // The tables and room laying the pieces held back in that many bands
+    // needs, had before any pixel changes (throws when there is none).
+    bool PrepareLaying(int bands);
+    // The pieces held back drawn on the device context as they came, over
+    // what is laid: when they cannot be laid.
+    void DrawDeferredDirectly();
+    // Puts what is laid on the device context and empties the picture.
+    void PaintLaid();
+    // Draws the pieces of m_ops again, one by one.
+    void DrawAgain();
+    // Copies the picture's rows [row0, row0 + bh * stride) of bw pixels to
+    // the device context in one go; false without the memory for it.
+    bool PaintPicture(unsigned* row0, int bw, int bh, size_t stride);
+    // The same a run of one colour at a time.
+    void PaintRuns(const unsigned* row0, int bw, int bh, size_t stride);
+
+    wxDCFastPath& m_path;
+    const bool m_band = false;      // a band of another canvas's rows
+    dcraster::LineRasterizer* m_rasterizer = nullptr;  // a band's own; else the shared one
+    wxRect m_bounds;
+    unsigned* m_pixels = nullptr;  // m_bounds' pixels, 0 = not covered
+    bool m_ownPixels = false;
+    int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
+    int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
+    wxRect m_limits;              // where the device context draws, in device pixels
+    dcraster::LineShape* m_shape = nullptr;  // how the pen's lines are rasterised
+    unsigned m_rgb = 0;
+    const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
+    int m_markW = 0, m_markH = 0, m_markReach = 0;
+    void Record(const Op& op, double cost);
+    struct PenAndBrush {
+        wxPen pen;
+        wxBrush brush;
+        // What was made of them when they were taken last: a selection
+        // goes back and forth between two pens at every run.
+        dcraster::LineShape* shape = nullptr;
+        bool identity = false;
+        unsigned rgb = 0;
+        const std::vector<wxDCMarkPixel>* markPixels = nullptr;
+        MarkPlaces markPlaces = {};  // of markPixels
+        int markW = 0, markH = 0, markReach = 0;
+        int layer = -1;  // held back: with these limits and mark pixels
+        wxRect layerLimits = wxRect();
+        const std::vector<wxDCMarkPixel>* layerMark = nullptr;
+    };
+    std::vector<PenAndBrush> m_pens; // the pens (and brushes) of the pieces since the last flush
+    int m_penIndex = -1;             // the current one
+    std::vector<Op> m_ops;     // the pieces so far, while drawing them again may pay
+    bool m_opsComplete = true; // m_ops holds every piece since the last flush
+    double m_directCost = 0;   // what drawing them again would cost, in ns
+    // Tiles of 8 x 8 pixels full of the colour m_tilesValue (0: none known),
+    // found by a look at the pixels now and then while one colour is laid.
+    std::vector<unsigned long long> m_fullTiles;  // a bit a tile
+    std::vector<unsigned char> m_fullBlocks;  // of 8 x 8 tiles, all full
+    unsigned m_tilesValue = 0;
+    long long m_rowsSinceScan = 0;
+    long m_tileScans = 0;
+    long m_imagesDrawn = 0;
+
+    // Where many long lines cross one another, most of what each one lays
+    // is covered later: from a point on, the pieces are held back and laid
+    // back to front, each only where no later one lies.
+    struct Layer {           // what a held-back piece is drawn with
+        dcraster::LineShape* shape;
+        unsigned rgb;
+        wxRect limits;
+        std::vector<wxDCMarkPixel> mark;
+        MarkPlaces places;
+        int markReach;
+        int pen;                // into m_pens
+    };
+    double m_longPixels = 0;   // the long lines' pixels laid in order since the last flush
+    bool m_deferring = false;  // pieces are held back
+    std::vector<Op> m_deferred;
+    bool m_ownsDeferred = false;  // m_deferred's room is the shared one
+    std::vector<Layer> m_layers;
+    int m_layer = -1;          // of the current pen, or none yet
+    const dcraster::UnderLayer* m_under = nullptr;  // the pass laying back to front
+    std::vector<uint64_t> m_coverBits;  // pixels taken, 64 to a tile
+    std::vector<unsigned long long> m_coverFull;  // full tiles, a bit each as m_fullTiles
+    std::vector<uint64_t> m_coverBlocks, m_coverBlockRows;  // full tiles, full blocks
+    long m_piecesUnder = 0, m_piecesPassed = 0;
+};
+
+// One software picture for several curves drawn one after the other on a
+// device context: while this object lives, the sinks on that context lay
+// their lines and marks into its canvas (when their bounds lie within its
+// bounds) and leave them there at their end; the picture reaches the device
+// context once, when the object goes (or before anything is drawn directly).
+// Whoever draws the curves in a row creates it round them and draws nothing
+// else on the context meanwhile; the context's clipping must not shrink
+// below the curves' own.
+class wxDCSharedCanvas
+{
+public:
+    wxDCSharedCanvas(wxDC* dc, const wxRect& bounds);
+    ~wxDCSharedCanvas();
+
+    wxDCSharedCanvas(const wxDCSharedCanvas&) = delete;
+    wxDCSharedCanvas& operator=(const wxDCSharedCanvas&) = delete;
+
+    // The canvas sinks on dc with these bounds use, or null.
+    static wxDCPixelCanvas* Find(wxDC* dc, const wxRect& bounds);
+
+    long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
+
+private:
+    wxDCFastPath m_path;
+    wxDCPixelCanvas m_canvas;
+    wxRect m_bounds;
+    wxDCSharedCanvas* m_outer;
+};

@@ -1,0 +1,172 @@
+#include "plotkit/ctrl/private/plotsink.h"
+
+#include <wx/dc.h>
+
+namespace {
+
+bool IsOpaqueSolid(const wxPen& pen)
+{
+    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetColour().IsOk() &&
+           pen.GetColour().Alpha() == wxALPHA_OPAQUE;
+}
+
+} // namespace
+
+wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
+    : m_path(path), m_pen(path.GetDC() ? path.GetDC()->GetPen() : wxNullPen), m_markW(markW), m_markH(markH),
+      m_allowReduce(reduce && path.IsFast()),
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
+{
+    if (wxDCPixelCanvas* shared = m_allowReduce ? wxDCSharedCanvas::Find(path.GetDC(), bounds) : nullptr)
+        m_canvas = shared;
+}
+
+wxDCPlotSink::~wxDCPlotSink()
+{
+    Flush();
+}
+
+void wxDCPlotSink::SetPen(const wxPen& pen)
+{
+    // What is held back was laid with the old pen.
+    m_marks.Flush();
+    m_runs.Flush();
+    m_holdMarks = false;
+    wxDC* dc = m_path.GetDC();
+    if (!dc) {
+        m_canvas->Flush();
+        m_onCanvas = false;
+        return;
+    }
+    m_pen = pen;
+    m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
+    // Whatever the canvas can draw goes there, across pen changes: it draws
+    // the pieces again one by one when there were too few to gain by an
+    // image. Anything drawn directly goes over what it holds, so it puts that
+    // on the device context first. The device context is given the pen only
+    // when something is drawn on it: a selection changes pens at every run.
+    m_onCanvas = m_reduce && m_canvas->SetPen(pen);
+    m_dcPenStale = true;
+    if (!m_onCanvas) {
+        m_canvas->Flush();
+        SelectPenOnDC();
+    }
+}
+
+void wxDCPlotSink::SelectPenOnDC()
+{
+    if (m_dcPenStale) {
+        m_dcPenStale = false;
+        m_path.GetDC()->SetPen(m_pen);
+    }
+}
+
+void wxDCPlotSink::AddMarkUnheld(int x, int y)
+{
+    if (!m_reduce) {
+        m_path.MarkEllipse(x, y, m_markW, m_markH);
+        return;
+    }
+    if (m_holdMarks || m_path.MarkCoversItsPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH)) {
+        // From here on each column's marks wait for the ones that cover them.
+        if (!m_holdMarks) {
+            int reach = 0;
+            m_marks.SetMarkPixels(m_path.GetMarkPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH, &reach));
+        }
+        m_holdMarks = true;
+        m_marks.AddMark(x, y);
+        return;
+    }
+    m_runs.Flush();  // the mark lies over the lines drawn so far
+    MarkEllipse(x, y, m_markW, m_markH);
+}
+
+void wxDCPlotSink::Flush()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    if (m_canvas == &m_ownCanvas)
+        m_canvas->Flush();  // a shared canvas goes on to the next curve
+    if (m_path.GetDC())
+        SelectPenOnDC();
+}
+
+void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
+{
+    if (m_onCanvas) {
+        if (m_canvas->AddSegment(x0, y0, x1, y1))
+            return;
+        m_canvas->Flush();
+    }
+    SelectPenOnDC();
+    m_path.Line(x0, y0, x1, y1);
+}
+
+void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
+{
+    if (m_onCanvas) {
+        if (m_canvas->AddMark(x, y, w, h, m_path.MarkCutAt(x, w, h, m_pen)))
+            return;
+        m_canvas->Flush();
+    }
+    SelectPenOnDC();
+    m_path.MarkEllipse(x, y, w, h);
+}
+
+void wxDCPlotSink::SetBrush(const wxBrush& brush)
+{
+    wxDC* dc = m_path.GetDC();
+    if (!dc)
+        return;
+    // What is held back keeps the old brush; the choices made for the pen
+    // depend on the brush too (which marks cover their pixels).
+    m_marks.Flush();
+    m_runs.Flush();
+    dc->SetBrush(brush);
+    // The sink's own pen: the device context's may not have caught up.
+    const wxPen pen = m_pen;
+    SetPen(pen);
+}
+
+void wxDCPlotSink::AddMark(int x, int y, int w, int h)
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    MarkEllipse(x, y, w, h);
+}
+
+void wxDCPlotSink::FlushForDirect()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    m_canvas->Flush();
+    if (m_path.GetDC())
+        SelectPenOnDC();
+}
+
+void wxDCPlotSink::AddPoint(int x, int y)
+{
+    FlushForDirect();
+    m_path.Point(x, y);
+}
+
+void wxDCPlotSink::AddRectangle(int x, int y, int width, int height)
+{
+    FlushForDirect();
+    m_path.Rectangle(x, y, width, height);
+}
+
+void wxDCPlotSink::AddBitmap(const wxBitmap& bitmap, int x, int y)
+{
+    FlushForDirect();
+    if (wxDC* dc = m_path.GetDC())
+        dc->DrawBitmap(bitmap, x, y, true);
+}
+
+void wxDCPlotSink::ReleasePen()
+{
+    Flush();
+    m_reduce = m_holdMarks = m_onCanvas = false;
+    if (wxDC* dc = m_path.GetDC())
+        dc->SetPen(wxNullPen);
+}

@@ -1,0 +1,113 @@
+// Private to the plot kit.
+//
+// The drawing sink the curve and marker drawers feed.
+#pragma once
+
+#include "plotkit/ctrl/private/columnruns.h"
+#include "plotkit/ctrl/private/fastpath.h"
+#include "plotkit/ctrl/private/pixelcanvas.h"
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/gdicmn.h>
+#include <wx/pen.h>
+
+// The one sink the curve drawers feed: segments and marks in pixels, in
+// drawing order, with pen changes in between. It decides how they reach the
+// device context without changing a pixel: on the fast path with a solid
+// opaque pen, runs of segments inside one pixel column are merged, marks that
+// a later mark of the same pixel covers are left out, and the rest is laid
+// into a software picture copied in one go (or drawn piece by piece when
+// there are too few pieces to gain); otherwise (the toolkit path, dashes,
+// patterns, blending) every segment and mark is drawn as it comes, the plain
+// drawing that the others are compared against.
+class wxDCPlotSink : public wxDCPixelTarget
+{
+public:
+    // markW, markH: the size of the marks; bounds: the pixels the drawing may
+    // reach (the caller clips to them); reduce false draws plainly.
+    wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce);
+    ~wxDCPlotSink() override;
+
+    wxDCPlotSink(const wxDCPlotSink&) = delete;
+    wxDCPlotSink& operator=(const wxDCPlotSink&) = delete;
+
+    // Draws what is held back and selects pen for what follows.
+    void SetPen(const wxPen& pen);
+    // The pen selected last (at first the device context's); the device
+    // context has it after a flush.
+    const wxPen& GetPen() const { return m_pen; }
+    void AddSegment(int x0, int y0, int x1, int y1)
+    {
+        if (!m_reduce)
+            m_path.Line(x0, y0, x1, y1);
+        else if (m_holdMarks)
+            m_marks.AddSegment(x0, y0, x1, y1);
+        else
+            m_runs.AddSegment(x0, y0, x1, y1);
+    }
+    // Segments inside column x from row `from` visiting rows lo..hi and ending
+    // at row `last`; only while MergesColumns().
+    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    {
+        m_runs.AddColumnSpan(x, from, lo, hi, last);
+    }
+    void AddMark(int x, int y)
+    {
+        if (m_holdMarks)
+            m_marks.AddMark(x, y);
+        else
+            AddMarkUnheld(x, y);
+    }
+    // Draws what is held back.
+    void Flush();
+
+    // Markers: the brush of the marks and rectangles that follow, a mark of
+    // its own size (the sink's marks keep theirs), and shapes that are drawn
+    // as they come over everything before them: a point, a rectangle of the
+    // pen and brush, a bitmap with its mask.
+    void SetBrush(const wxBrush& brush);
+    void AddMark(int x, int y, int w, int h);
+    void AddPoint(int x, int y);
+    void AddRectangle(int x, int y, int width, int height);
+    void AddBitmap(const wxBitmap& bitmap, int x, int y);
+
+    // The end of a drawing: draws what is held back (a shared canvas keeps
+    // what it holds) and leaves the device context without a pen, so that
+    // nothing drawn after it takes the drawing's pen by chance.
+    void ReleasePen();
+
+    // Whether consecutive segments in one column may be given as spans.
+    bool MergesColumns() const { return m_reduce && !m_holdMarks; }
+    wxDCFastPath& GetPath() { return m_path; }
+
+    // How the drawing went, for tests and benchmarks.
+    long GetLinesDrawn() const { return m_runs.GetLinesDrawn(); }
+    long GetMarksSkipped() const { return m_marks.GetMarksSkipped(); }
+    long GetImagesDrawn() const { return m_canvas->GetImagesDrawn(); }
+
+    void Line(int x0, int y0, int x1, int y1) override;
+    void MarkEllipse(int x, int y, int w, int h) override;
+
+private:
+    // Puts everything held back, the canvas's picture included, on the
+    // device context before something is drawn there directly.
+    void FlushForDirect();
+    void AddMarkUnheld(int x, int y);
+    // Gives the device context the sink's pen, before anything is drawn on
+    // it directly.
+    void SelectPenOnDC();
+
+    wxDCFastPath& m_path;
+    wxPen m_pen;
+    bool m_dcPenStale = false;  // the device context has another pen
+    int m_markW, m_markH;
+    bool m_allowReduce;
+    bool m_reduce = false;     // merging of any kind for the current pen
+    bool m_holdMarks = false;  // marks are held back per column
+    bool m_onCanvas = false;   // lines and marks go to the canvas
+    wxDCColumnRunLines m_runs;
+    wxDCColumnRunMarks m_marks;
+    wxDCPixelCanvas m_ownCanvas;
+    wxDCPixelCanvas* m_canvas;  // the own one, or a shared one
+};

@@ -1,0 +1,200 @@
+#include "plotkit/ctrl/private/dcfastpath.h"
+
+#include "dcfastpath_testsupport.h"
+
+#include "support/testsupport.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+
+using namespace dcfastpathtest;
+
+// Merging column runs must not change a single pixel: a random walk that
+// stays many steps in each column, drawn segment by segment and merged.
+TEST(DCColumnRunLines, MergedRunsDrawTheSamePixelsAsEverySegment)
+{
+    for (int width : {1, 2, 3, 5}) {
+        SCOPED_TRACE(width);
+        std::mt19937 rng(1234 + width);
+        std::uniform_int_distribution<int> step(-6, 6), stay(0, 3);
+        std::vector<wxPoint> pts;
+        int x = 3, y = 60;
+        for (int i = 0; i < 3000; ++i) {
+            pts.push_back(wxPoint(x, y));
+            if (stay(rng) == 0)
+                x += 1;
+            y = std::min(115, std::max(5, y + step(rng)));
+            if (x > 190)
+                break;
+        }
+        const wxPen pen(*wxBLUE, width, wxPENSTYLE_SOLID);
+
+        Canvas plain(200, 120), merged(200, 120);
+        plain.dc.SetPen(pen);
+        merged.dc.SetPen(pen);
+        long lines = 0;
+        {
+            wxDCFastPath path(&plain.dc);
+            for (size_t i = 1; i < pts.size(); ++i)
+                if (pts[i] != pts[i - 1])
+                    path.Line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        }
+        {
+            wxDCFastPath path(&merged.dc);
+            wxDCColumnRunLines runs(path);
+            for (size_t i = 1; i < pts.size(); ++i)
+                if (pts[i] != pts[i - 1])
+                    runs.AddSegment(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+            runs.Flush();
+            lines = runs.GetLinesDrawn();
+        }
+        EXPECT_LT(lines, long(pts.size()) / 2);
+        EXPECT_TRUE(SamePixels(plain.Take(), merged.Take()));
+    }
+}
+
+TEST(DCColumnRunLines, SingleVerticalSegmentAndDegenerateRunAreDrawn)
+{
+    Canvas c(40, 40);
+    {
+        wxDCFastPath path(&c.dc);
+        wxDCColumnRunLines runs(path);
+        runs.AddSegment(10, 5, 10, 20);
+        runs.AddSegment(30, 8, 30, 8);  // a zero-length segment still lights its pixel
+    }
+    const wxBitmap b = c.Take();
+    EXPECT_EQ(testsupport::PixelAt(b, 10, 5), *wxBLACK);
+    EXPECT_EQ(testsupport::PixelAt(b, 10, 20), *wxBLACK);
+    EXPECT_EQ(testsupport::PixelAt(b, 30, 8), *wxBLACK);
+    EXPECT_EQ(testsupport::CountPixels(b, *wxBLACK), 17);
+}
+
+// Marks of dense data held back per column and drawn only where later marks
+// leave a pixel of them uncovered, with the merged lines between them cut to
+// the rows that later segments do not draw again, give the pixels of drawing
+// every segment and mark in order: for pens of several widths and caps,
+// with the marks' pixels known (marks covered by several later ones are left
+// out) or not (only one on the same pixel covers a mark), over a walk that
+// comes back across earlier marks of its column, columns of many points
+// spread over a band of rows, and columns whose walk steps out to other
+// columns and back without marks there, or jumps within the column.
+TEST(DCColumnRunMarks, LeftOutMarksLeaveThePixelsOfDrawingAllOfThem)
+{
+    struct Step {
+        bool mark;
+        int x0, y0, x1, y1;  // a mark is at (x1, y1)
+    };
+    // The drawer's order: the segment to a point, then the point's mark.
+    auto walkOf = [](const std::vector<wxPoint>& pts, const std::vector<bool>& marked) {
+        std::vector<Step> steps;
+        steps.push_back(Step{ true, pts[0].x, pts[0].y, pts[0].x, pts[0].y });
+        for (size_t i = 1; i < pts.size(); ++i) {
+            if (pts[i] != pts[i - 1])
+                steps.push_back(Step{ false, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y });
+            if (marked[i])
+                steps.push_back(Step{ true, pts[i].x, pts[i].y, pts[i].x, pts[i].y });
+        }
+        return steps;
+    };
+    std::mt19937 rng(7);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct Data {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    std::vector<Data> data;
+    {
+        std::vector<wxPoint> pts;
+        int y = 60;
+        for (int k = 0; k < 3000; ++k) {
+            y = std::max(2, std::min(117, y + uniform(-6, 6)));
+            pts.emplace_back(10 + k / 17, y);
+        }
+        data.push_back(Data{ "walk", walkOf(pts, std::vector<bool>(pts.size(), true)) });
+    }
+    {
+        std::vector<wxPoint> pts;
+        for (int k = 0; k < 4000; ++k)
+            pts.emplace_back(10 + k / 60, uniform(40, 80));
+        data.push_back(Data{ "dense columns", walkOf(pts, std::vector<bool>(pts.size(), true)) });
+    }
+    {
+        std::vector<wxPoint> pts;
+        std::vector<bool> marked;
+        for (int k = 0; k < 4000; ++k) {
+            const int x = 10 + k / 30;
+            if (uniform(0, 7) == 0) {  // out to another column and back, unmarked
+                pts.emplace_back(x + uniform(-3, 3), uniform(30, 90));
+                marked.push_back(false);
+            }
+            pts.emplace_back(x, uniform(45, 75));
+            marked.push_back(uniform(0, 9) != 0);
+        }
+        std::vector<Step> steps = walkOf(pts, marked);
+        // Now and then a segment of the column that does not start where the
+        // one before ended, as where the view cuts a curve.
+        for (size_t i = steps.size() - 1; i > 0; --i)
+            if (!steps[i].mark && steps[i].x0 == steps[i].x1 && uniform(0, 9) == 0) {
+                const int y = uniform(30, 90);
+                steps.insert(steps.begin() + long(i), Step{ false, steps[i].x0, y, steps[i].x0, y + uniform(-9, 9) });
+            }
+        data.push_back(Data{ "excursions and gaps", steps });
+    }
+    struct PenCase {
+        int width;
+        wxPenCap cap;
+    } pens[] = { { 1, wxCAP_ROUND }, { 2, wxCAP_ROUND }, { 3, wxCAP_BUTT }, { 5, wxCAP_PROJECTING } };
+
+    for (const Data& d : data)
+        for (const PenCase& penCase : pens)
+            for (bool knownPixels : { true, false }) {
+                SCOPED_TRACE(testing::Message() << d.name << ", width " << penCase.width << " cap "
+                                                << int(penCase.cap) << (knownPixels ? ", pixels known" : ""));
+                wxPen pen(*wxBLUE, penCase.width, wxPENSTYLE_SOLID);
+                pen.SetCap(penCase.cap);
+                Canvas plain(200, 120), held(200, 120);
+                plain.dc.SetPen(pen);
+                held.dc.SetPen(pen);
+                long marks = 0;
+                {
+                    wxDCFastPath path(&plain.dc);
+                    for (const Step& step : d.steps) {
+                        if (step.mark) {
+                            path.MarkEllipse(step.x1, step.y1, 2, 2);
+                            ++marks;
+                        } else {
+                            path.Line(step.x0, step.y0, step.x1, step.y1);
+                        }
+                    }
+                }
+                long drawn = 0, skipped = 0;
+                {
+                    wxDCFastPath path(&held.dc);
+                    ASSERT_TRUE(path.MarkCoversItsPixels(2, 2));
+                    wxDCColumnRunLines runs(path);
+                    wxDCColumnRunMarks marksHeld(runs, path, 2, 2);
+                    int reach = 0;
+                    marksHeld.SetMarkPixels(knownPixels ? path.GetMarkPixels(2, 2, &reach) : nullptr);
+                    for (const Step& step : d.steps) {
+                        if (step.mark)
+                            marksHeld.AddMark(step.x1, step.y1);
+                        else
+                            marksHeld.AddSegment(step.x0, step.y0, step.x1, step.y1);
+                    }
+                    marksHeld.Flush();
+                    drawn = marksHeld.GetMarksDrawn();
+                    skipped = marksHeld.GetMarksSkipped();
+                }
+                EXPECT_EQ(drawn + skipped, marks);
+                EXPECT_GT(skipped, marks / 4);
+                EXPECT_TRUE(SamePixels(plain.Take(), held.Take()));
+            }
+}
