@@ -439,7 +439,14 @@ wxPlotCurve* wxPlotCtrl::GetCurve(int index) const
 
 int wxPlotCtrl::AppendCurve(wxPlotCurve* curve)
 {
-    m_curves.push_back(wxPlotCtrlCurveRecord{std::unique_ptr<wxPlotCurve>(curve), {}, {}});
+    wxPlotCtrlCurveRecord::Kind kind = wxPlotCtrlCurveRecord::OTHER;
+    if (wxPlotClassCast<wxPlotData>(curve))
+        kind = wxPlotCtrlCurveRecord::DATA;
+#ifdef KELVANE_HAVE_PLOTFUNCTION
+    else if (wxPlotClassCast<wxPlotFunction>(curve))
+        kind = wxPlotCtrlCurveRecord::FUNCTION;
+#endif
+    m_curves.push_back(wxPlotCtrlCurveRecord{std::unique_ptr<wxPlotCurve>(curve), {}, {}, kind});
     return GetCurveCount() - 1;
 }
 
@@ -660,20 +667,35 @@ wxArrayInt wxPlotCtrl::GetPlotFunctionIndexes() const
 
 void wxPlotCtrl::UpdateKeyString()
 {
-    // Made once: every add passes over every curve.
+    // Every add passes over every curve: the file name is read where it is
+    // kept rather than copied out, and a curve without options has none.
+    // The pieces are read afresh each time, since a curve's options and
+    // expression can change through any handle that shares its data.
     static const wxString fileName(wxT("File.Name"));
     m_keyString.clear();
-    for (int i = 0; i < GetCurveCount(); ++i) {
-        wxPlotCurve* curve = GetCurve(i);
-        if (wxPlotClassCast<wxPlotData>(curve))
-            m_keyString += curve->GetOption(fileName);
+    for (size_t i = 0; i < m_curves.size(); ++i) {
+        const wxPlotCtrlCurveRecord& record = m_curves[i];
+        switch (record.kind) {
+        case wxPlotCtrlCurveRecord::DATA: {
+            const wxPlotCurve* curve = record.curve.get();
+            if (curve->GetOptionCount() > 0) {
+                const int option = curve->FindOption(fileName);
+                if (option >= 0)
+                    m_keyString += curve->GetOptionValue(size_t(option));
+            }
+            break;
+        }
 #ifdef KELVANE_HAVE_PLOTFUNCTION
-        else if (wxPlotFunction* func = wxPlotClassCast<wxPlotFunction>(curve))
-            m_keyString += func->GetExpression();
+        case wxPlotCtrlCurveRecord::FUNCTION:
+            m_keyString += static_cast<const wxPlotFunction*>(record.curve.get())->GetExpression();
+            break;
 #endif
-        else
-            m_keyString += wxString::Format(wxT("Curve %d"), i);
-        m_keyString += wxT("\n");
+        default:
+            m_keyString += wxT("Curve ");
+            m_keyString << int(i);
+            break;
+        }
+        m_keyString += wxT('\n');
     }
 }
 

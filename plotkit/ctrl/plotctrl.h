@@ -159,6 +159,10 @@ struct wxPlotCtrlCurveRecord {
     std::unique_ptr<wxPlotCurve> curve;
     wxIntRangeSelection dataSelection;
     wxDoubleRangeSelection curveSelection;
+    // What the key asks of the curve, fixed by its class when it is added:
+    // the class test would otherwise run for every curve at every add.
+    enum Kind { OTHER, DATA, FUNCTION };
+    Kind kind = OTHER;
 };
 
 class wxPlotCtrl : public wxWindow {

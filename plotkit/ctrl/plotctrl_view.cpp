@@ -171,6 +171,11 @@ void wxPlotCtrl::CalcBoundingPlotRect()
 
     // Every add passes over every curve: the messages, strings made afresh,
     // are made only for a rectangle that fails.
+    auto sound = [](const wxRect2DDouble& r) {
+        return std::isfinite(r.m_x) && std::isfinite(r.m_y) && std::isfinite(r.m_x + r.m_width) &&
+               std::isfinite(r.m_y + r.m_height) && r.m_width >= 0 && r.m_height >= 0;
+    };
+    // Reached only by a rectangle that is not sound.
     auto valid = [this](const wxRect2DDouble& r) {
         if (std::isfinite(r.m_x) && std::isfinite(r.m_y) && std::isfinite(r.m_x + r.m_width) &&
             std::isfinite(r.m_y + r.m_height))
@@ -186,7 +191,7 @@ void wxPlotCtrl::CalcBoundingPlotRect()
     bool found = false;
 
     const wxRect2DDouble first = m_curves[0].curve->GetBoundingRect();
-    if (valid(first)) {
+    if (sound(first) || valid(first)) {
         result = first;
         found = true;
     }
@@ -203,7 +208,7 @@ void wxPlotCtrl::CalcBoundingPlotRect()
             const double top = std::max(result.m_y + result.m_height, r.m_y + r.m_height);
             candidate = wxRect2DDouble(left, bottom, right - left, top - bottom);
         }
-        if (valid(candidate)) {
+        if (sound(candidate) || valid(candidate)) {
             result = candidate;
             found = true;
         }

@@ -11,6 +11,8 @@
 #include <wx/timer.h>
 
 #include "plotkit/ctrl/plotdrawer.h"
+#include "plotkit/ctrl/plotclasscast.h"
+#include "plotkit/data/plotfunction.h"
 #include "plotkit/ctrl/plotwindows.h"
 
 using namespace plotctrltest;
@@ -599,6 +601,146 @@ TEST_F(PlotFixture, KeyTextHasOneLinePerCurve)
     EXPECT_EQ(plot->GetKeyString(), "a.dat\n\nCurve 2\n");
     plot->DeleteCurve(0);
     EXPECT_EQ(plot->GetKeyString(), "\nCurve 1\n");
+}
+
+namespace {
+
+// The key text and the curves' bounding rectangle as the plain walk over the
+// curves gives them, to hold the control's own against.
+wxString PlainKeyString(const wxPlotCtrl& plot)
+{
+    wxString key;
+    for (int i = 0; i < plot.GetCurveCount(); ++i) {
+        wxPlotCurve* curve = plot.GetCurve(i);
+        if (wxPlotClassCast<wxPlotData>(curve))
+            key += curve->GetOption("File.Name");
+        else if (wxPlotFunction* f = wxPlotClassCast<wxPlotFunction>(curve))
+            key += f->GetExpression();
+        else
+            key += wxString::Format("Curve %d", i);
+        key += "\n";
+    }
+    return key;
+}
+
+wxRect2DDouble PlainBoundingRect(const wxPlotCtrl& plot)
+{
+    const wxRect2DDouble def = plot.GetDefaultPlotRect();
+    if (plot.GetCurveCount() == 0)
+        return def;
+    auto valid = [](const wxRect2DDouble& r) {
+        return std::isfinite(r.m_x) && std::isfinite(r.m_y) && std::isfinite(r.m_x + r.m_width) &&
+               std::isfinite(r.m_y + r.m_height) && r.m_width >= 0 && r.m_height >= 0;
+    };
+    wxRect2DDouble result(0, 0, 0, 0);
+    bool found = false;
+    for (int i = 0; i < plot.GetCurveCount(); ++i) {
+        const wxRect2DDouble r = plot.GetCurve(i)->GetBoundingRect();
+        if (i > 0 && !(r.m_width > 0 && r.m_height > 0))
+            continue;
+        wxRect2DDouble candidate = r;
+        if (found) {
+            const double left = std::min(result.m_x, r.m_x), bottom = std::min(result.m_y, r.m_y);
+            const double right = std::max(result.m_x + result.m_width, r.m_x + r.m_width);
+            const double top = std::max(result.m_y + result.m_height, r.m_y + r.m_height);
+            candidate = wxRect2DDouble(left, bottom, right - left, top - bottom);
+        }
+        if (valid(candidate)) {
+            result = candidate;
+            found = true;
+        }
+    }
+    double mx = result.m_width / 50.0, my = result.m_height / 50.0;
+    if (result.m_width == 0) {
+        result.m_x = def.m_x;
+        result.m_width = def.m_width;
+        mx = 0;
+    }
+    if (result.m_height == 0) {
+        result.m_y = def.m_y;
+        result.m_height = def.m_height;
+        my = 0;
+    }
+    return wxRect2DDouble(result.m_x - mx, result.m_y - my, result.m_width + 2 * mx, result.m_height + 2 * my);
+}
+
+} // namespace
+
+// Random adds, deletes, file names and other options set and removed, point
+// values moved through handles that share the curves' data: after each add
+// and delete the control's key and bounding rectangle are the plain ones.
+TEST_F(PlotFixture, KeyTextAndBoundsMatchPlainWalkOverRandomEdits)
+{
+    plot->SetFitOnNewCurve(false);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const char* const names[] = {"a.dat", "", "b c.txt", "Curve 0", "\xc3\xa9t\xc3\xa9.csv"};
+    const char* const exprs[] = {"sin(x)", "x^2", "1/x"};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        plot->DeleteCurve(-1);
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+        auto value = [&]() {
+            switch (pick(14)) {
+            case 0: return nan;
+            case 1: return pick(2) ? inf : -inf;
+            case 2: return 1e308;
+            case 3: return -1e308;
+            default: return double(pick(2001) - 1000) / 8.0;
+            }
+        };
+        std::vector<wxPlotData> shared; // outside handles on data the control holds
+        for (int step = 0; step < 150; ++step) {
+            const int op = pick(10);
+            bool check = true;
+            if (op <= 2) {
+                const int n = 1 + pick(4);
+                std::vector<double> xs, ys;
+                for (int k = 0; k < n; ++k) {
+                    xs.push_back(value());
+                    ys.push_back(value());
+                }
+                wxPlotData* data = MakeData(xs, ys);
+                if (pick(2))
+                    data->SetOption(pick(2) ? "File.Name" : "Other", names[pick(5)], true);
+                shared.push_back(*data);
+                plot->AddCurve(data, pick(2) != 0);
+            } else if (op == 3) {
+                plot->AddCurve(new LineCurve(1, 0, wxRect2DDouble(value(), value(), value(), value())));
+            } else if (op == 4) {
+                wxPlotFunction* f = new wxPlotFunction;
+                f->Create(exprs[pick(3)], "x");
+                plot->AddCurve(f);
+            } else if (op == 5 && plot->GetCurveCount() > 0) {
+                plot->DeleteCurve(pick(20) == 0 ? -1 : pick(plot->GetCurveCount()));
+            } else if (op == 6 && !shared.empty()) {
+                wxPlotData& d = shared[size_t(pick(int(shared.size())))];
+                d.SetOption(pick(3) ? "File.Name" : "A.Other", names[pick(5)], true);
+                check = false;
+            } else if (op == 7 && !shared.empty()) {
+                wxPlotData& d = shared[size_t(pick(int(shared.size())))];
+                d.SetXValue(pick(d.GetCount()), value());
+                d.SetYValue(pick(d.GetCount()), value());
+                check = false;
+            } else if (op == 8 && plot->GetCurveCount() > 0) {
+                wxPlotCurve* curve = plot->GetCurve(pick(plot->GetCurveCount()));
+                curve->SetOption("File.Name", names[pick(5)], true);
+                check = false;
+            } else {
+                check = false;
+            }
+            if (!check)
+                continue;
+            SCOPED_TRACE(step);
+            ASSERT_EQ(plot->GetKeyString(), PlainKeyString(*plot));
+            const wxRect2DDouble got = plot->GetCurveBoundingRect(), want = PlainBoundingRect(*plot);
+            ASSERT_TRUE(got.m_x == want.m_x && got.m_y == want.m_y && got.m_width == want.m_width &&
+                        got.m_height == want.m_height)
+                << got.m_x << " " << got.m_y << " " << got.m_width << " " << got.m_height << " vs " << want.m_x
+                << " " << want.m_y << " " << want.m_width << " " << want.m_height;
+        }
+    }
 }
 
 TEST_F(PlotFixture, Markers)
