@@ -109,34 +109,60 @@ void wxDCColumnRunMarks::Flush()
 {
     if (m_count == 0)
         return;
-    if (m_count <= 2 && m_steps[0].kind == kMark && (m_count == 1 || m_steps[1].kind == kSegment)) {
-        // Scattered points hold a column each: a mark and the segment on to
-        // the next point need none of the bookkeeping below (the calls are
-        // those it would make).
-        const Step& mark = m_steps[0];
-        const Step& segment = m_steps[1];
-        const bool inColumn =
-            m_count == 2 && segment.x0 == m_x && segment.x1 == m_x && segment.y0 != segment.y1;
-        const int lo = inColumn ? std::min(segment.y0, segment.y1) : 1;
-        const int hi = inColumn ? std::max(segment.y0, segment.y1) : 0;
-        bool any = false;
-        for (unsigned long long row : m_markRows)
-            any = any || row != 0;
-        if (any) {
-            m_lines.FlushOutside(m_x, lo, hi);
-            m_path.MarkEllipse(mark.x1, mark.y1, m_w, m_h);
-            ++m_marksDrawn;
-        } else {
-            ++m_marksSkipped;
-        }
-        if (inColumn)
-            m_lines.AddColumnSpan(m_x, segment.y0, lo, hi, segment.y1);
-        else if (m_count == 2)
-            m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
-        m_count = 0;
-        return;
-    }
+    if (m_count <= 2 && m_steps[0].kind == kMark && (m_count == 1 || m_steps[1].kind == kSegment))
+        FlushLoneMark();
+    else
+        DrawKept(FindKeptMarks());
+    m_count = 0;
+}
 
+void wxDCColumnRunMarks::FlushLoneMark()
+{
+    // Scattered points hold a column each: a mark and the segment on to the
+    // next point need none of the bookkeeping of the other stages (the calls
+    // are those they would make).
+    const Step& mark = m_steps[0];
+    const Step& segment = m_steps[1];
+    const bool inColumn = m_count == 2 && segment.x0 == m_x && segment.x1 == m_x && segment.y0 != segment.y1;
+    const int lo = inColumn ? std::min(segment.y0, segment.y1) : 1;
+    const int hi = inColumn ? std::max(segment.y0, segment.y1) : 0;
+    bool any = false;
+    for (unsigned long long row : m_markRows)
+        any = any || row != 0;
+    if (any) {
+        m_lines.FlushOutside(m_x, lo, hi);
+        m_path.MarkEllipse(mark.x1, mark.y1, m_w, m_h);
+        ++m_marksDrawn;
+    } else {
+        ++m_marksSkipped;
+    }
+    if (inColumn)
+        m_lines.AddColumnSpan(m_x, segment.y0, lo, hi, segment.y1);
+    else if (m_count == 2)
+        m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
+}
+
+inline bool wxDCColumnRunMarks::MarkShows(int y, const unsigned long long* mark, int markRows)
+{
+    // The top bit of a mark's middle row (never one of its columns): a later
+    // mark on the same pixel, the common case.
+    unsigned long long* covered = m_covered.data() + (y - m_top);
+    unsigned long long& middle = covered[m_reach];
+    if (middle >> 63)
+        return false;
+    // All rows, without a branch: a covered mark adds nothing to what covers
+    // it.
+    unsigned long long missing = 0;
+    for (int k = 0; k < markRows; ++k) {
+        missing |= mark[k] & ~covered[k];
+        covered[k] |= mark[k];
+    }
+    middle |= 1ULL << 63;
+    return missing != 0;
+}
+
+long wxDCColumnRunMarks::FindKeptMarks()
+{
     // From the end back: a mark is kept when the later ones leave a pixel of
     // it uncovered (all held-back marks share the column, so their pixels
     // line up), and a kept one notes the rows of the column that the
@@ -162,27 +188,7 @@ void wxDCColumnRunMarks::Flush()
         const Step& step = m_steps[i];
         if (step.kind & kMark) {
             ++marks;
-            bool kept = true;
-            if (tracked) {
-                // The top bit of a mark's middle row (never one of its
-                // columns): a later mark on the same pixel, the common case.
-                unsigned long long* covered = m_covered.data() + (step.y1 - m_top);
-                unsigned long long& middle = covered[m_reach];
-                if (middle >> 63) {
-                    kept = false;
-                } else {
-                    // All rows, without a branch: a covered mark adds
-                    // nothing to what covers it.
-                    unsigned long long missing = 0;
-                    for (int k = 0; k < markRows; ++k) {
-                        missing |= mark[k] & ~covered[k];
-                        covered[k] |= mark[k];
-                    }
-                    kept = missing != 0;
-                    middle |= 1ULL << 63;
-                }
-            }
-            if (kept) {
+            if (!tracked || MarkShows(step.y1, mark, markRows)) {
                 m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
                 nextStep = i;
                 nextLo = lo;
@@ -218,8 +224,12 @@ void wxDCColumnRunMarks::Flush()
         }
     }
     m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+    return marks;
+}
 
-    // Then on: each kept mark over the segments before it.
+void wxDCColumnRunMarks::DrawKept(long marks)
+{
+    // Each kept mark over the segments before it.
     size_t done = 0;  // steps drawn
     for (size_t k = m_kept.size(); k-- > 0;) {
         const Kept& kept = m_kept[k];
@@ -240,5 +250,4 @@ void wxDCColumnRunMarks::Flush()
         done = kept.step + 1;
     }
     m_marksSkipped += marks;
-    m_count = 0;
 }

@@ -168,6 +168,16 @@ private:
         bool none;           // no segment
         int from, last, spanLo, spanHi;
     };
+    // The three stages of a flush: a column holding one mark and the segment
+    // on from it (scattered points); otherwise the pass from the end back
+    // that finds the kept marks (into m_kept; returns the marks held), and
+    // the drawing of each kept mark over the segments before it.
+    void FlushLoneMark();
+    long FindKeptMarks();
+    void DrawKept(long marks);
+    // Whether the mark at row y shows a pixel the later marks of the column
+    // leave uncovered; notes its pixels as covered.
+    bool MarkShows(int y, const unsigned long long* mark, int markRows);
 
     void Push(int x0, int y0, int x1, int y1, unsigned char kind)
     {

@@ -1190,31 +1190,3 @@ void wxDCPixelCanvas::PaintRuns(const unsigned* row0, int bw, int bh, size_t str
     dc->SetPen(current);
     dc->SetBrush(currentBrush);
 }
-
-// ----------------------------------------------------------------------------
-
-namespace {
-wxDCSharedCanvas* s_sharedCanvas = nullptr;  // the innermost one alive
-} // namespace
-
-wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds)
-    : m_path(dc), m_canvas(m_path, bounds), m_bounds(bounds), m_outer(s_sharedCanvas)
-{
-    if (m_path.IsFast())
-        s_sharedCanvas = this;
-}
-
-wxDCSharedCanvas::~wxDCSharedCanvas()
-{
-    m_canvas.Flush();
-    if (s_sharedCanvas == this)
-        s_sharedCanvas = m_outer;
-}
-
-wxDCPixelCanvas* wxDCSharedCanvas::Find(wxDC* dc, const wxRect& bounds)
-{
-    for (wxDCSharedCanvas* shared = s_sharedCanvas; shared; shared = shared->m_outer)
-        if (shared->m_path.GetDC() == dc)
-            return shared->m_bounds.Contains(bounds) ? &shared->m_canvas : nullptr;
-    return nullptr;
-}
