@@ -191,6 +191,14 @@ void wxPlotCtrl::Init()
     m_cursorDataIndex = -1;
     m_selectionMode = wxPLOTCTRL_SELECT_ANY;
 
+    InitLabels();
+    InitView();
+    InitWindows();
+}
+
+// The title, the axis labels and what is shown of the plot.
+void wxPlotCtrl::InitLabels()
+{
     m_showKey = true;
     m_showTitle = false;
     m_title = wxT("Title");
@@ -214,7 +222,11 @@ void wxPlotCtrl::Init()
     m_fitOnNewCurve = true;
     m_showXAxis = true;
     m_showYAxis = true;
+}
 
+// The view, its rectangles and the ticks.
+void wxPlotCtrl::InitView()
+{
     m_xAxisRect = wxRect(0, 0, 0, 0);
     m_yAxisRect = wxRect(0, 0, 0, 0);
     m_areaRect = wxRect(0, 0, 0, 0);
@@ -236,7 +248,12 @@ void wxPlotCtrl::Init()
     m_xAxisTickCount = 4;
     m_yAxisTickCount = 4;
     m_correctTicks = true;
+}
 
+// The child windows (made by Create), the focus, the redraw state, the sizes
+// of the margins and the mouse's functions.
+void wxPlotCtrl::InitWindows()
+{
     // The drawers are made by Create and start empty.
     m_areaWin = NULL;
     m_xAxisWin = NULL;

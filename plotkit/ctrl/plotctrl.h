@@ -659,6 +659,9 @@ public:
 
 protected:
     void Init();
+    void InitLabels();
+    void InitView();
+    void InitWindows();
 
     // The geometry of a layout: fills m_clientRect, the axis and area
     // rectangles and the text positions for a client of cw x ch pixels with
