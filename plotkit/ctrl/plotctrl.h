@@ -924,6 +924,14 @@ private:
     void AreaLeftDown(bool dclick, const wxPoint& pos, const wxPoint2DDouble& p);
     void AreaLeftUp();
     void SelectBand(const wxRect& r, bool select);
+    // SelectRectangle by the kind of curve: a sampled curve keeps an x range
+    // only; ordered data under an x band is one index range, found by
+    // search; any other data is scanned point by point.
+    bool SelectSampledRange(int curveIndex, double xmin, double xmax, bool select, bool sendEvent);
+    bool SelectOrderedXRange(int curveIndex, wxPlotData& data, double xmin, double xmax, bool select,
+                             bool sendEvent);
+    bool SelectScannedPoints(int curveIndex, wxPlotData& data, const wxRect2DDouble& rect, bool select,
+                             bool sendEvent);
     void AreaDrag(const wxPoint& pos, const wxPoint& prev);
     // One data-cursor step of the keyboard.
     void StepCursor(bool right);
