@@ -973,6 +973,13 @@ private:
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);
+    // The ticks AutoCalcTicks chooses for an axis's view from lo of the
+    // given extent and zoom, the view shown left as it is.
+    void CalcTicksForView(bool xAxis, double lo, double extent, double z);
+    // Sets an axis's view to the snapped zoom and origin (asking and telling
+    // nobody) and records the snap; origin and zoom are those the axis
+    // showed before.
+    void ApplyTickSnap(bool xAxis, double newZoom, double newOrigin, double origin, double zoom);
     // Puts the asked-for view back on each axis still showing its snapped
     // view, so that a new area size is fitted to what was asked for.
     void RestoreAskedView();
