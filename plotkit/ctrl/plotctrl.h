@@ -1015,6 +1015,13 @@ public:
     bool Draw(wxDC* dc, const wxPoint& corner, const wxRect& part = wxRect());
 
 private:
+    // The stages of the layout: pixel sizes (borders, cursor, drawers' pens
+    // and dots) and fonts scaled to the target, the fonts measured on dc
+    // (the scaled tick font is returned), and ticks placed for the new zoom.
+    void ScalePixelSizes(double penScale);
+    wxFont ScaleFonts(wxDC& dc, double fontScale);
+    void PlaceTicks(wxDC& dc, const wxFont& scaledAxisFont);
+
     wxPlotCtrl& m_plot;
     wxSize m_size;
     bool m_active = false;    // the control is batched and its state saved
