@@ -931,6 +931,14 @@ private:
     void AreaLeftDown(bool dclick, const wxPoint& pos, const wxPoint2DDouble& p);
     void AreaLeftUp();
     void SelectBand(const wxRect& r, bool select);
+    // SelectRectangle by the kind of curve: a sampled curve keeps an x range
+    // only; ordered data under an x band is one index range, found by
+    // search; any other data is scanned point by point.
+    bool SelectSampledRange(int curveIndex, double xmin, double xmax, bool select, bool sendEvent);
+    bool SelectOrderedXRange(int curveIndex, wxPlotData& data, double xmin, double xmax, bool select,
+                             bool sendEvent);
+    bool SelectScannedPoints(int curveIndex, wxPlotData& data, const wxRect2DDouble& rect, bool select,
+                             bool sendEvent);
     void AreaDrag(const wxPoint& pos, const wxPoint& prev);
     // One data-cursor step of the keyboard.
     void StepCursor(bool right);
@@ -972,6 +980,13 @@ private:
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);
+    // The ticks AutoCalcTicks chooses for an axis's view from lo of the
+    // given extent and zoom, the view shown left as it is.
+    void CalcTicksForView(bool xAxis, double lo, double extent, double z);
+    // Sets an axis's view to the snapped zoom and origin (asking and telling
+    // nobody) and records the snap; origin and zoom are those the axis
+    // showed before.
+    void ApplyTickSnap(bool xAxis, double newZoom, double newOrigin, double origin, double zoom);
     // Puts the asked-for view back on each axis still showing its snapped
     // view, so that a new area size is fitted to what was asked for.
     void RestoreAskedView();
@@ -1007,6 +1022,13 @@ public:
     bool Draw(wxDC* dc, const wxPoint& corner, const wxRect& part = wxRect());
 
 private:
+    // The stages of the layout: pixel sizes (borders, cursor, drawers' pens
+    // and dots) and fonts scaled to the target, the fonts measured on dc
+    // (the scaled tick font is returned), and ticks placed for the new zoom.
+    void ScalePixelSizes(double penScale);
+    wxFont ScaleFonts(wxDC& dc, double fontScale);
+    void PlaceTicks(wxDC& dc, const wxFont& scaledAxisFont);
+
     wxPlotCtrl& m_plot;
     wxSize m_size;
     bool m_active = false;    // the control is batched and its state saved

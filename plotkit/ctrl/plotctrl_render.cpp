@@ -97,7 +97,30 @@ wxPlotCtrl::WholePlotLayout::WholePlotLayout(wxPlotCtrl& plot, wxDC& dc, const w
     m_active = true;
     const RenderState& saved = m_saved;
 
-    // --- Scale the pixel sizes ---
+    ScalePixelSizes(penScale);
+    const wxFont scaledAxisFont = ScaleFonts(dc, fontScale);
+
+    // --- Lay out inside the target, moving no window ---
+    const int scrollbarThickness = plot.m_yScrollbar->GetSize().x;
+    plot.CalcLayoutGeometry(size.x, size.y, scrollbarThickness);
+    plot.m_areaClientRect = wxRect(0, 0, plot.m_areaRect.width, plot.m_areaRect.height);
+
+    // The same view fills the new area.
+    plot.m_viewRect = saved.viewRect;
+    plot.m_zoomX = plot.m_areaClientRect.width * saved.zoomX / saved.areaClientRect.width;
+    plot.m_zoomY = plot.m_areaClientRect.height * saved.zoomY / saved.areaClientRect.height;
+
+    m_drawable = plot.m_areaClientRect.width > 0 && plot.m_areaClientRect.height > 0 && std::isfinite(plot.m_zoomX) &&
+                 std::isfinite(plot.m_zoomY);
+    if (!m_drawable)
+        return;
+    PlaceTicks(dc, scaledAxisFont);
+}
+
+void wxPlotCtrl::WholePlotLayout::ScalePixelSizes(double penScale)
+{
+    wxPlotCtrl& plot = m_plot;
+    const RenderState& saved = m_saved;
     plot.m_areaBorderWidth = wxPlotRoundHalfAway(saved.areaBorderWidth * penScale);
     plot.m_border = wxPlotRoundHalfAway(saved.border * penScale);
     // The cursor marker is square; only its width counts.
@@ -111,8 +134,12 @@ wxPlotCtrl::WholePlotLayout::WholePlotLayout(wxPlotCtrl& plot, wxDC& dc, const w
             d.drawer->SetScreenShapedMarks(true);
         }
     }
+}
 
-    // --- Scale the fonts ---
+wxFont wxPlotCtrl::WholePlotLayout::ScaleFonts(wxDC& dc, double fontScale)
+{
+    wxPlotCtrl& plot = m_plot;
+    const RenderState& saved = m_saved;
     // The fonts go straight into the drawers and members and are measured
     // on the target: the font setters would lay the windows out, send view
     // notifications and could open a font-error box in the middle of a print.
@@ -143,22 +170,12 @@ wxPlotCtrl::WholePlotLayout::WholePlotLayout(wxPlotCtrl& plot, wxDC& dc, const w
 
     // The key scales its own font and the layout round its sample lines.
     plot.m_keyDrawer->SetFontScale(fontScale);
+    return scaledAxisFont;
+}
 
-    // --- Lay out inside the target, moving no window ---
-    const int scrollbarThickness = plot.m_yScrollbar->GetSize().x;
-    plot.CalcLayoutGeometry(size.x, size.y, scrollbarThickness);
-    plot.m_areaClientRect = wxRect(0, 0, plot.m_areaRect.width, plot.m_areaRect.height);
-
-    // The same view fills the new area.
-    plot.m_viewRect = saved.viewRect;
-    plot.m_zoomX = plot.m_areaClientRect.width * saved.zoomX / saved.areaClientRect.width;
-    plot.m_zoomY = plot.m_areaClientRect.height * saved.zoomY / saved.areaClientRect.height;
-
-    m_drawable = plot.m_areaClientRect.width > 0 && plot.m_areaClientRect.height > 0 && std::isfinite(plot.m_zoomX) &&
-                 std::isfinite(plot.m_zoomY);
-    if (!m_drawable)
-        return;
-
+void wxPlotCtrl::WholePlotLayout::PlaceTicks(wxDC& dc, const wxFont& scaledAxisFont)
+{
+    wxPlotCtrl& plot = m_plot;
     // The tick step and label format stay those of the screen, so that the
     // page shows the screen's ticks, placed for the new zoom. Where the
     // target is too small for that step (neighbouring labels would run

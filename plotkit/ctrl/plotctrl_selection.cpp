@@ -238,6 +238,93 @@ wxIntRangeSelection MergeRuns(const wxIntRangeSelection& a, const wxIntRangeSele
 
 } // namespace
 
+namespace {
+
+// The index range of ordered data that an x range [xmin, xmax] covers: the
+// nearest points found, then moved inwards to the first and last point
+// inside. False when no point lies inside.
+bool OrderedIndexRange(const wxPlotData& data, double xmin, double xmax, wxIntRange& range)
+{
+    const int n = data.GetCount();
+    int i0 = data.FindIndexOfX(xmin, wxPLOTDATA_FIND_NEAREST);
+    int i1 = data.FindIndexOfX(xmax, wxPLOTDATA_FIND_NEAREST);
+    if (data.GetXValue(i0) > xmin && i0 > 0 && data.GetXValue(i0 - 1) > xmin)
+        --i0;
+    if (data.GetXValue(i0) < xmin && i0 < n - 1)
+        ++i0;
+    if (data.GetXValue(i1) > xmax && i1 > 0)
+        --i1;
+    if (data.GetXValue(i1) < xmax && i1 < n - 1 && data.GetXValue(i1 + 1) < xmax)
+        ++i1;
+    if (i1 < i0)
+        return false;
+    range = wxIntRange(i0, i1);
+    return true;
+}
+
+// What one pass over the points inside a selection rectangle found.
+struct PointScan {
+    wxIntRangeSelection changed; // the points whose state flips, as runs
+    int firstChanged = -1;
+    int lowInside = -1;  // the first and last point inside the rectangle
+    int highInside = -1;
+};
+
+// The points of data inside rect (a band of x or of y when the other side
+// has no extent) whose selected state in old is not select. The changed
+// points are gathered as runs of consecutive indexes, so that the stored
+// selection can be rebuilt once from them.
+PointScan ScanPoints(const wxPlotData& data, const wxIntRangeSelection& old, const wxRect2DDouble& rect, bool select)
+{
+    const double xmin = rect.m_x, xmax = rect.m_x + rect.m_width;
+    const double ymin = rect.m_y, ymax = rect.m_y + rect.m_height;
+    const bool xOnly = rect.m_height <= 0;
+    const bool yOnly = rect.m_width <= 0;
+    const int n = data.GetCount();
+    const int oldCount = old.GetCount();
+    PointScan scan;
+    int runStart = -1, runEnd = -1;
+    int held = 0; // the first old range not wholly below k
+    const double* xs = data.GetXArray();
+    const double* ys = data.GetYArray();
+    for (int k = 0; k < n; ++k) {
+        const double x = xs[k];
+        const double y = ys[k];
+        bool inside;
+        if (xOnly)
+            inside = xmin <= x && x <= xmax;
+        else if (yOnly)
+            inside = ymin <= y && y <= ymax;
+        else
+            inside = xmin <= x && x <= xmax && ymin <= y && y <= ymax;
+        if (!inside)
+            continue;
+        if (scan.lowInside < 0)
+            scan.lowInside = k;
+        scan.highInside = k;
+
+        while (held < oldCount && old[held].m_max < k)
+            ++held;
+        const bool wasSelected = held < oldCount && old[held].m_min <= k;
+        if (wasSelected == select)
+            continue;
+        if (scan.firstChanged < 0)
+            scan.firstChanged = k;
+        if (runEnd >= 0 && k == runEnd + 1) {
+            runEnd = k;
+        } else {
+            if (runEnd >= 0)
+                scan.changed.AddRange(wxIntRange(runStart, runEnd));
+            runStart = runEnd = k;
+        }
+    }
+    if (runEnd >= 0)
+        scan.changed.AddRange(wxIntRange(runStart, runEnd));
+    return scan;
+}
+
+} // namespace
+
 bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, bool select, bool sendEvent)
 {
     if (curveIndex < -1 || curveIndex >= GetCurveCount())
@@ -265,28 +352,10 @@ bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, boo
         UpdateSelectionState(curveIndex, sendEvent);
 
     const double xmin = rect.m_x, xmax = rect.m_x + rect.m_width;
-    const double ymin = rect.m_y, ymax = rect.m_y + rect.m_height;
-    const bool xOnly = rect.m_height <= 0;
-    const bool yOnly = rect.m_width <= 0;
-    const wxDoubleRange xRange(xmin, xmax);
-    wxDoubleRangeSelection& xSel = m_curves[size_t(curveIndex)].curveSelection;
     wxPlotCurve* curve = m_curves[size_t(curveIndex)].curve.get();
-
     wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
-    if (!data) {
-        const bool changed = select ? xSel.AddRange(xRange) : xSel.RemoveRange(xRange);
-        if (sendEvent) {
-            if (!changed)
-                return false;
-            wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
-            event.SetCurve(curve, curveIndex);
-            event.SetCurveRange(xRange, select);
-            DoSendEvent(event);
-        }
-        if (changed)
-            RedrawSampledCurve(curveIndex, xmin, xmax);
-        return changed;
-    }
+    if (!data)
+        return SelectSampledRange(curveIndex, xmin, xmax, select, sendEvent);
 
     if (!data->Ok())
         return false;
@@ -294,77 +363,58 @@ bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, boo
     if (b.m_x > xmax || xmin > b.m_x + b.m_width)
         return false;
 
-    const int n = data->GetCount();
-    if (xOnly && data->IsXOrdered()) {
-        int i0 = data->FindIndexOfX(xmin, wxPLOTDATA_FIND_NEAREST);
-        int i1 = data->FindIndexOfX(xmax, wxPLOTDATA_FIND_NEAREST);
-        if (data->GetXValue(i0) > xmin && i0 > 0 && data->GetXValue(i0 - 1) > xmin)
-            --i0;
-        if (data->GetXValue(i0) < xmin && i0 < n - 1)
-            ++i0;
-        if (data->GetXValue(i1) > xmax && i1 > 0)
-            --i1;
-        if (data->GetXValue(i1) < xmax && i1 < n - 1 && data->GetXValue(i1 + 1) < xmax)
-            ++i1;
-        if (i1 < i0)
-            return false;
-        if (select)
-            xSel.AddRange(xRange);
-        else
-            xSel.RemoveRange(xRange);
-        return DoSelectDataRange(curveIndex, wxIntRange(i0, i1), select, sendEvent);
-    }
+    if (rect.m_height <= 0 && data->IsXOrdered())
+        return SelectOrderedXRange(curveIndex, *data, xmin, xmax, select, sendEvent);
+    return SelectScannedPoints(curveIndex, *data, rect, select, sendEvent);
+}
 
-    // One pass over the points: the points whose state changes are gathered
-    // as runs of consecutive indexes, and the stored selection is rebuilt
-    // once from them.
+bool wxPlotCtrl::SelectSampledRange(int curveIndex, double xmin, double xmax, bool select, bool sendEvent)
+{
+    const wxDoubleRange xRange(xmin, xmax);
+    wxDoubleRangeSelection& xSel = m_curves[size_t(curveIndex)].curveSelection;
+    const bool changed = select ? xSel.AddRange(xRange) : xSel.RemoveRange(xRange);
+    if (sendEvent) {
+        if (!changed)
+            return false;
+        wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
+        event.SetCurve(m_curves[size_t(curveIndex)].curve.get(), curveIndex);
+        event.SetCurveRange(xRange, select);
+        DoSendEvent(event);
+    }
+    if (changed)
+        RedrawSampledCurve(curveIndex, xmin, xmax);
+    return changed;
+}
+
+bool wxPlotCtrl::SelectOrderedXRange(int curveIndex, wxPlotData& data, double xmin, double xmax, bool select,
+                                     bool sendEvent)
+{
+    wxIntRange range;
+    if (!OrderedIndexRange(data, xmin, xmax, range))
+        return false;
+    // The x range is kept too, whether or not any point changes.
+    const wxDoubleRange xRange(xmin, xmax);
+    wxDoubleRangeSelection& xSel = m_curves[size_t(curveIndex)].curveSelection;
+    if (select)
+        xSel.AddRange(xRange);
+    else
+        xSel.RemoveRange(xRange);
+    return DoSelectDataRange(curveIndex, range, select, sendEvent);
+}
+
+bool wxPlotCtrl::SelectScannedPoints(int curveIndex, wxPlotData& data, const wxRect2DDouble& rect, bool select,
+                                     bool sendEvent)
+{
     wxIntRangeSelection& sel = m_curves[size_t(curveIndex)].dataSelection;
     const wxIntRangeSelection old = sel;
-    const int oldCount = old.GetCount();
-    wxIntRangeSelection changedPoints;
-    int runStart = -1, runEnd = -1;
-    int firstChanged = -1, lowInside = -1, highInside = -1;
-    int held = 0; // the first old range not wholly below k
-    const double* xs = data->GetXArray();
-    const double* ys = data->GetYArray();
-    for (int k = 0; k < n; ++k) {
-        const double x = xs[k];
-        const double y = ys[k];
-        bool inside;
-        if (xOnly)
-            inside = xmin <= x && x <= xmax;
-        else if (yOnly)
-            inside = ymin <= y && y <= ymax;
-        else
-            inside = xmin <= x && x <= xmax && ymin <= y && y <= ymax;
-        if (!inside)
-            continue;
-        if (lowInside < 0)
-            lowInside = k;
-        highInside = k;
+    const PointScan scan = ScanPoints(data, old, rect, select);
 
-        while (held < oldCount && old[held].m_max < k)
-            ++held;
-        const bool wasSelected = held < oldCount && old[held].m_min <= k;
-        if (wasSelected == select)
-            continue;
-        if (firstChanged < 0)
-            firstChanged = k;
-        if (runEnd >= 0 && k == runEnd + 1) {
-            runEnd = k;
-        } else {
-            if (runEnd >= 0)
-                changedPoints.AddRange(wxIntRange(runStart, runEnd));
-            runStart = runEnd = k;
-        }
-    }
-    if (runEnd >= 0)
-        changedPoints.AddRange(wxIntRange(runStart, runEnd));
-
-    const bool changed = changedPoints.GetCount() > 0;
+    const bool changed = scan.changed.GetCount() > 0;
     if (changed) {
-        sel = MergeRuns(old, changedPoints, select);
-        RedrawDataCurve(curveIndex, lowInside, highInside);
+        sel = MergeRuns(old, scan.changed, select);
+        RedrawDataCurve(curveIndex, scan.lowInside, scan.highInside);
+        const wxDoubleRange xRange(rect.m_x, rect.m_x + rect.m_width);
+        wxDoubleRangeSelection& xSel = m_curves[size_t(curveIndex)].curveSelection;
         if (select)
             xSel.AddRange(xRange);
         else
@@ -373,9 +423,9 @@ bool wxPlotCtrl::SelectRectangle(int curveIndex, const wxRect2DDouble& rect, boo
 
     if (sendEvent && changed) {
         wxPlotCtrlSelEvent event(wxEVT_PLOTCTRL_RANGE_SEL_CHANGED, GetId(), this);
-        event.SetCurve(data, curveIndex);
-        event.SetDataRange(wxIntRange(firstChanged, firstChanged), select);
-        event.SetDataSelection(changedPoints);
+        event.SetCurve(&data, curveIndex);
+        event.SetDataRange(wxIntRange(scan.firstChanged, scan.firstChanged), select);
+        event.SetDataSelection(scan.changed);
         DoSendEvent(event);
     }
     return changed;

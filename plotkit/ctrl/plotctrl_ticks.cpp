@@ -174,6 +174,113 @@ double StepForTwoTicks(double lo, double extent, double step, double minStep, do
     return fits(spacing) ? spacing : step;
 }
 
+// The ticks an axis of ext pixels has room for before any step is chosen:
+// on the x axis one per ten characters, on the y axis one per line and a
+// half or two (two when there are more than two such pairs of lines).
+int TickRoom(bool xAxis, int ext, int cw, int ch)
+{
+    if (xAxis)
+        return ext / (10 * cw);
+    const double f = (ext / (2.0 * ch) > 2.0) ? 2.0 : 1.5;
+    return CountFrom(ext / (ch * f) + 0.5);
+}
+
+// Ticks closer than a few spacings of doubles would round onto the same
+// values: no step goes below that.
+double MinStep(double maxAbs)
+{
+    return 4.0 * (maxAbs - std::nextafter(maxAbs, 0.0));
+}
+
+// The power of ten of the range's decade, built by repeated exact
+// multiplication or division so that its rounding is that of the steps
+// derived from it.
+double DecadeOf(double range)
+{
+    double s0 = 1.0;
+    int n = TruncToInt(std::log10(range));
+    if (n > 0) {
+        for (int i = 0; i < n; ++i)
+            s0 *= 10.0;
+    } else if (n < 0) {
+        for (int i = 0; i < -n; ++i)
+            s0 /= 10.0;
+    }
+    return s0;
+}
+
+// The search for the first step of the 1, 2, 5 sequence, from a tenth of
+// the range's decade up, whose tick count covers the range. recount(style,
+// count) updates the count for a candidate's labels (the x axis fits fewer
+// of wider labels). Four decades are searched; more only while every
+// candidate so far was finer than doubles resolve (minStep). A candidate
+// beyond the largest double ends the search. False when no candidate was
+// tried; step and style then stay as they were.
+template <class Recount>
+bool SearchStep(double range, double maxAbs, double minStep, bool exponentRange, const Recount& recount, int& count,
+                double& step, LabelStyle& style)
+{
+    static const double multipliers[3] = {0.1, 0.2, 0.5};
+    bool tried = false;
+    bool accepted = false;
+    double base = DecadeOf(range) / 10.0;
+    for (int decade = 0; !accepted && (decade < 4 || !tried) && decade < 1000; ++decade, base *= 10.0) {
+        for (int m = 0; m < 3 && !accepted; ++m) {
+            const double candidate = base * multipliers[m];
+            if (!std::isfinite(candidate)) {
+                decade = 1000;
+                break;
+            }
+            if (!(candidate >= minStep))
+                continue;
+            tried = true;
+            step = candidate;
+            style = LabelStyle::ForStep(step, maxAbs, exponentRange);
+            recount(style, count);
+            if (count >= range / step)
+                accepted = true;
+        }
+    }
+    return tried;
+}
+
+// Neighbours must never read alike: more digits, else (the values
+// themselves rounding together) a coarser step.
+void SeparateNeighbourLabels(double lo, double hi, double maxAbs, bool exponentRange, double& step,
+                             LabelStyle& style)
+{
+    for (int guard = 0; guard < 64 && NeighboursPrintAlike(lo, hi, step, style.Format()); ++guard) {
+        if (style.Widen(step, maxAbs))
+            continue;
+        const double coarser = NextStep(step);
+        if (!std::isfinite(coarser))
+            break;
+        step = coarser;
+        style = LabelStyle::ForStep(step, maxAbs, exponentRange);
+    }
+}
+
+// The snap of an axis of H pixels (H used by the y axis, which counts
+// pixels from the bottom) whose asked-for view starts at lo with zoom z:
+// the first tick as an exact multiple of the step (never a label parsed
+// back, which loses digits), on the pixel nearest to where the asked-for
+// view puts it; each step spans the whole number of pixels nearest to its
+// span there, the same wherever the view starts. False for a step narrower
+// than a pixel, which gives no zoom to snap to (and a zoom of zero would
+// mean "fit to the curves" to SetZoom): the view is left as it is.
+bool SnapToTicks(bool xAxis, double lo, double z, double step, double H, double& newZoom, double& newOrigin)
+{
+    const double v = TickValue(std::ceil(lo / step), step);
+    const double span = std::floor(step * z + 0.5);
+    const double offset = (v - lo) * z;
+    if (!std::isfinite(v) || !std::isfinite(span) || !std::isfinite(offset) || !(span >= 1.0))
+        return false;
+    const double p0 = xAxis ? std::trunc(offset + 0.5) : std::trunc(H - offset + 0.5);
+    newZoom = span / step;
+    newOrigin = xAxis ? v - p0 / newZoom : v - (H - p0) / newZoom;
+    return true;
+}
+
 } // namespace
 
 void wxPlotCtrl::AutoCalcTicks(bool xAxis)
@@ -191,13 +298,7 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
     double& step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
     wxString& format = xAxis ? m_xAxisTickFormat : m_yAxisTickFormat;
 
-    if (xAxis) {
-        count = ext / (10 * cw);
-    } else {
-        const double f = (ext / (2.0 * ch) > 2.0) ? 2.0 : 1.5;
-        count = CountFrom(ext / (ch * f) + 0.5);
-    }
-
+    count = TickRoom(xAxis, ext, cw, ch);
     if (ext <= 4)
         return;
 
@@ -227,47 +328,13 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
     const bool exponentRange = (minAbs >= T) || (maxAbs < 1.0 / T);
     const int magnitude = TruncToInt(std::floor(std::fabs(std::log10(maxAbs))));
 
-    double s0 = 1.0;
-    int n = TruncToInt(std::log10(range));
-    if (n > 0) {
-        for (int i = 0; i < n; ++i)
-            s0 *= 10.0;
-    } else if (n < 0) {
-        for (int i = 0; i < -n; ++i)
-            s0 /= 10.0;
-    }
-
-    // Ticks closer than a few spacings of doubles would round onto the same
-    // values: no step goes below that.
-    const double minStep = 4.0 * (maxAbs - std::nextafter(maxAbs, 0.0));
-
-    static const double multipliers[3] = {0.1, 0.2, 0.5};
+    const double minStep = MinStep(maxAbs);
     LabelStyle style{exponentRange, 0};
-    bool tried = false;
-    bool accepted = false;
-    double base = s0 / 10.0;
-    // Four decades are searched; more only while every candidate so far
-    // was finer than doubles resolve. A candidate beyond the largest double
-    // ends the search.
-    for (int decade = 0; !accepted && (decade < 4 || !tried) && decade < 1000; ++decade, base *= 10.0) {
-        for (int m = 0; m < 3 && !accepted; ++m) {
-            const double candidate = base * multipliers[m];
-            if (!std::isfinite(candidate)) {
-                decade = 1000;
-                break;
-            }
-            if (!(candidate >= minStep))
-                continue;
-            tried = true;
-            step = candidate;
-            style = LabelStyle::ForStep(step, maxAbs, exponentRange);
-            if (xAxis)
-                count = CountFrom(ext / (double(LabelChars(style, magnitude) + 3) * cw) + 0.5);
-            if (count >= range / step)
-                accepted = true;
-        }
-    }
-    if (!tried) {
+    const auto recount = [&](const LabelStyle& candidate, int& c) {
+        if (xAxis)
+            c = CountFrom(ext / (double(LabelChars(candidate, magnitude) + 3) * cw) + 0.5);
+    };
+    if (!SearchStep(range, maxAbs, minStep, exponentRange, recount, count, step, style)) {
         count = 0;
         return;
     }
@@ -288,17 +355,7 @@ void wxPlotCtrl::AutoCalcTicks(bool xAxis)
         style = LabelStyle::ForStep(step, maxAbs, exponentRange);
     }
 
-    // Neighbours must never read alike: more digits, else (the values
-    // themselves rounding together) a coarser step.
-    for (int guard = 0; guard < 64 && NeighboursPrintAlike(lo, hi, step, style.Format()); ++guard) {
-        if (style.Widen(step, maxAbs))
-            continue;
-        const double coarser = NextStep(step);
-        if (!std::isfinite(coarser))
-            break;
-        step = coarser;
-        style = LabelStyle::ForStep(step, maxAbs, exponentRange);
-    }
+    SeparateNeighbourLabels(lo, hi, maxAbs, exponentRange, step, style);
 
     format = style.Format();
     count = CountFrom(std::ceil(range / step) + 1.0);
@@ -373,39 +430,39 @@ void wxPlotCtrl::CorrectAxisTicks(bool xAxis)
 
     // The step is the one chosen for the asked-for view, not for wherever
     // an earlier snap left the view.
-    if (lo != origin || z != zoom) {
-        const wxRect2DDouble shown = m_viewRect;
-        (xAxis ? m_viewRect.m_x : m_viewRect.m_y) = lo;
-        (xAxis ? m_viewRect.m_width : m_viewRect.m_height) = snap.askedExtent;
-        (xAxis ? m_zoomX : m_zoomY) = z;
-        AutoCalcTicks(xAxis);
-        m_viewRect = shown;
-        (xAxis ? m_zoomX : m_zoomY) = zoom;
-    }
+    if (lo != origin || z != zoom)
+        CalcTicksForView(xAxis, lo, snap.askedExtent, z);
 
     const double step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
-    int& count = xAxis ? m_xAxisTickCount : m_yAxisTickCount;
+    const int count = xAxis ? m_xAxisTickCount : m_yAxisTickCount;
     if (count <= 0 || !std::isfinite(step) || !(step > 0.0))
         return;
 
-    // The first tick as an exact multiple of the step (never a label parsed
-    // back, which loses digits), on the pixel nearest to where the asked-for
-    // view puts it; each step spans the whole number of pixels nearest to
-    // its span there, the same wherever the view starts.
-    const double v = TickValue(std::ceil(lo / step), step);
-    const double span = std::floor(step * z + 0.5);
-    const double offset = (v - lo) * z;
-    // A step narrower than a pixel gives no zoom to snap to (and a zoom of
-    // zero would mean "fit to the curves" to SetZoom): leave the view.
-    if (!std::isfinite(v) || !std::isfinite(span) || !std::isfinite(offset) || !(span >= 1.0))
+    double newZoom = 0.0, newOrigin = 0.0;
+    if (!SnapToTicks(xAxis, lo, z, step, m_areaClientRect.height, newZoom, newOrigin))
         return;
-
-    const double H = m_areaClientRect.height;
-    const double p0 = xAxis ? std::trunc(offset + 0.5) : std::trunc(H - offset + 0.5);
-    const double newZoom = span / step;
-    double newOrigin = xAxis ? v - p0 / newZoom : v - (H - p0) / newZoom;
     if (moveOn && newZoom == lastZoom && std::fabs(newOrigin - lastOrigin) * newZoom < 0.5)
         newOrigin = lastOrigin + (origin > lastOrigin ? 1.0 : -1.0) / newZoom;
+    ApplyTickSnap(xAxis, newZoom, newOrigin, origin, zoom);
+}
+
+void wxPlotCtrl::CalcTicksForView(bool xAxis, double lo, double extent, double z)
+{
+    const wxRect2DDouble shown = m_viewRect;
+    const double zoom = xAxis ? m_zoomX : m_zoomY;
+    (xAxis ? m_viewRect.m_x : m_viewRect.m_y) = lo;
+    (xAxis ? m_viewRect.m_width : m_viewRect.m_height) = extent;
+    (xAxis ? m_zoomX : m_zoomY) = z;
+    AutoCalcTicks(xAxis);
+    m_viewRect = shown;
+    (xAxis ? m_zoomX : m_zoomY) = zoom;
+}
+
+void wxPlotCtrl::ApplyTickSnap(bool xAxis, double newZoom, double newOrigin, double origin, double zoom)
+{
+    TickSnap& snap = m_tickSnap[xAxis ? 0 : 1];
+    const double step = xAxis ? m_xAxisTickStep : m_yAxisTickStep;
+    int& count = xAxis ? m_xAxisTickCount : m_yAxisTickCount;
 
     // The snap is part of the view change that asked for the redraw: it
     // asks nobody (a listener vetoing it would leave the axis without ticks)

@@ -567,6 +567,105 @@ void wxPlotDrawerDataCurve::GetSplineLines(wxPlotData* data, int curveIndex, con
     spline.Finish(last);
 }
 
+namespace {
+
+// The points a drawing whose points within cull are visible feeds its
+// spline: from two before its first on, up to the one after its last; -1s
+// when it feeds none.
+void FedEnds(wxPlotData& data, const wxRect2DDouble& cull, int ends[2])
+{
+    const int count = data.GetCount();
+    int first = 0, last = 0;
+    ends[0] = ends[1] = -1;
+    if (VisibleRange(data, cull, first, last)) {
+        ends[0] = first > 1 ? first - 2 : 0;
+        ends[1] = std::min(last, count - 1);
+    }
+}
+
+// Whether the pixels of the points lo..hi move from the view `was` to the
+// view `now` by (dx, dy) exactly and stay below a size that keeps every
+// value of the subdivision exact in a double (averages of integers, a few
+// dozen halvings deep at most), so that both drawings subdivide alike and
+// draw the same lines moved.
+bool PointsMoveExactly(const wxPlotData& data, int lo, int hi, const wxPlotTransform& was, const wxPlotTransform& now,
+                       int dx, int dy, const wxRect& area)
+{
+    const int kSmall = 1 << 14;
+    const bool rowsAcross = dy == 0, columnsAcross = dx == 0;
+    const double* xs = data.GetXArray();
+    const double* ys = data.GetYArray();
+    for (int j = lo; j <= hi; ++j) {
+        const int c0 = was.XToPixel(xs[j]), r0 = was.YToPixel(ys[j]);
+        const int c1 = now.XToPixel(xs[j]), r1 = now.YToPixel(ys[j]);
+        if (c1 != (long long)c0 + dx || r1 != (long long)r0 + dy)
+            return false;
+        if (std::abs(c0) >= kSmall || std::abs(r0) >= kSmall || std::abs(c1) >= kSmall || std::abs(r1) >= kSmall)
+            return false;
+        // Along an edge the move does not cross, the kept pixels reach the
+        // edge: a piece of the spline that leaves the area there is cut
+        // where rounding may differ. The spline keeps within its points.
+        if ((rowsAcross && (r1 < area.y || r1 > area.GetBottom() + 1)) ||
+            (columnsAcross && (c1 < area.x || c1 > area.GetRight() + 1)))
+            return false;
+    }
+    return true;
+}
+
+// Every line is shorter than the flatness, save the first (from the first
+// point fed to the middle of its segment) and the last (from the middle of
+// the last segment to the last point fed): whether those keep off k (the
+// kept pixels widened by the ink) in the drawings before (xf[0], its pixels
+// moved by (dx, dy)) and after (xf[1]) the move. The others, short, meet
+// the kept pixels only well inside the area, uncut. ends are each
+// drawing's FedEnds.
+bool EndLinesKeepOff(const wxPlotData& data, const wxPlotTransform xf[2], const int ends[2][2], bool sameOrigin,
+                     int dx, int dy, const wxRect& area, const wxRect& k)
+{
+    const double* xs = data.GetXArray();
+    const double* ys = data.GetYArray();
+    auto clear = [&k](int x0, int y0, int x1, int y1) {
+        return std::max(x0, x1) < k.x || std::min(x0, x1) > k.GetRight() || std::max(y0, y1) < k.y ||
+               std::min(y0, y1) > k.GetBottom();
+    };
+    for (int v = 0; v < 2; ++v) {
+        const int a = ends[v][0], b = ends[v][1];
+        if (a < 0)
+            continue;
+        const wxPlotTransform& t0 = xf[v];
+        const int sx = v == 0 ? dx : 0, sy = v == 0 ? dy : 0;
+        auto px = [&](int j) { return t0.XToPixel(xs[j]) + sx; };
+        auto py = [&](int j) { return t0.YToPixel(ys[j]) + sy; };
+        // (Uncut by the area's edges in either drawing: a cut where an edge
+        // moves would move the whole line's pixels.)
+        // (A cut end rounds to a pixel either side of where the edge cuts.)
+        const int kCutRounding = 2;
+        auto uncut = [&](int j, int k2) {
+            for (int w = 0; w < 2; ++w) {
+                const wxPlotTransform& t = xf[w];
+                const int x0 = t.XToPixel(xs[j]), y0 = t.YToPixel(ys[j]);
+                const int x1 = (x0 + t.XToPixel(xs[k2])) / 2, y1 = (y0 + t.YToPixel(ys[k2])) / 2;
+                const wxRect inner = wxRect(area).Deflate(kCutRounding);
+                if (!inner.Contains(x0, y0) || !inner.Contains(x1, y1))
+                    return false;
+            }
+            return true;
+        };
+        // (From one origin, an end both drawings start or stop at draws the
+        // same line moved.)
+        const bool sameFirst = sameOrigin && ends[0][0] == ends[1][0] && uncut(a, a + 1);
+        const bool sameLast = sameOrigin && ends[0][1] == ends[1][1] && uncut(b, b - 1);
+        if ((!sameFirst && (!clear(px(a), py(a), (px(a) + px(a + 1)) / 2 + 1, (py(a) + py(a + 1)) / 2 + 1) ||
+                            !clear(px(a), py(a), (px(a) + px(a + 1)) / 2 - 1, (py(a) + py(a + 1)) / 2 - 1))) ||
+            (!sameLast && (!clear(px(b), py(b), (px(b - 1) + px(b)) / 2 + 1, (py(b - 1) + py(b)) / 2 + 1) ||
+                           !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 - 1, (py(b - 1) + py(b)) / 2 - 1))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const wxPlotTransform& was,
                                         const wxPlotTransform& now, int dx, int dy, const wxRect& kept) const
 {
@@ -582,98 +681,29 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
         return false;
     const int count = data->GetCount();
     const int reach = GetInkReach(data, curveIndex);
-    // The points each drawing feeds: from two before its first on, up to the
-    // one after its last.
+    int ends[2][2];
+    FedEnds(*data, before.CullRect(reach), ends[0]);
+    FedEnds(*data, after.CullRect(reach), ends[1]);
+    // The points either drawing feeds.
     int lo = count, hi = -1;
-    for (const OwnerView* ov : {&before, &after}) {
-        int first = 0, last = 0;
-        if (VisibleRange(*data, ov->CullRect(reach), first, last)) {
-            lo = std::min(lo, first > 1 ? first - 2 : 0);
-            hi = std::max(hi, std::min(last, count - 1));
+    for (int v = 0; v < 2; ++v) {
+        if (ends[v][0] >= 0) {
+            lo = std::min(lo, ends[v][0]);
+            hi = std::max(hi, ends[v][1]);
         }
     }
     if (hi < lo)
         return true;
 
-    // Pixels below this size keep every value of the subdivision exact in a
-    // double (averages of integers, a few dozen halvings deep at most), so
-    // both drawings subdivide alike and draw the same lines moved.
-    const int kSmall = 1 << 14;
-    const wxRect& area = after.area;
-    const bool rowsAcross = dy == 0, columnsAcross = dx == 0;
-    const double* xs = data->GetXArray();
-    const double* ys = data->GetYArray();
     // Views that map from one origin (a pan drag's) make the spline in the
     // same pixels and draw it shifted: the same lines moved, cuts included.
     const bool sameOrigin = was.viewX == now.viewX && was.viewY == now.viewY && was.zoomX == now.zoomX &&
                             was.zoomY == now.zoomY && was.areaHeight == now.areaHeight;
-    for (int j = sameOrigin ? hi + 1 : lo; j <= hi; ++j) {
-        const int c0 = was.XToPixel(xs[j]), r0 = was.YToPixel(ys[j]);
-        const int c1 = now.XToPixel(xs[j]), r1 = now.YToPixel(ys[j]);
-        if (c1 != (long long)c0 + dx || r1 != (long long)r0 + dy)
-            return false;
-        if (std::abs(c0) >= kSmall || std::abs(r0) >= kSmall || std::abs(c1) >= kSmall || std::abs(r1) >= kSmall)
-            return false;
-        // Along an edge the move does not cross, the kept pixels reach the
-        // edge: a piece of the spline that leaves the area there is cut
-        // where rounding may differ. The spline keeps within its points.
-        if ((rowsAcross && (r1 < area.y || r1 > area.GetBottom() + 1)) ||
-            (columnsAcross && (c1 < area.x || c1 > area.GetRight() + 1)))
-            return false;
-    }
+    if (!sameOrigin && !PointsMoveExactly(*data, lo, hi, was, now, dx, dy, after.area))
+        return false;
 
-    // Every line is shorter than the flatness, save the first (from the
-    // first point fed to the middle of its segment) and the last (from the
-    // middle of the last segment to the last point fed): those must keep
-    // off the kept pixels. The others, short, meet them only well inside
-    // the area, uncut.
-    const wxRect k = wxRect(kept).Inflate(reach + 2);
-    auto clear = [&k](int x0, int y0, int x1, int y1) {
-        return std::max(x0, x1) < k.x || std::min(x0, x1) > k.GetRight() || std::max(y0, y1) < k.y ||
-               std::min(y0, y1) > k.GetBottom();
-    };
-    // (From one origin, an end both drawings start or stop at draws the
-    // same line moved.)
-    int ends[2][2] = { { -1, -1 }, { -1, -1 } };
-    for (int v = 0; v < 2; ++v) {
-        int first = 0, last = 0;
-        if (VisibleRange(*data, (v == 0 ? before : after).CullRect(reach), first, last)) {
-            ends[v][0] = first > 1 ? first - 2 : 0;
-            ends[v][1] = std::min(last, count - 1);
-        }
-    }
-    for (int v = 0; v < 2; ++v) {
-        const int a = ends[v][0], b = ends[v][1];
-        if (a < 0)
-            continue;
-        const OwnerView* ov = v == 0 ? &before : &after;
-        const int sx = v == 0 ? dx : 0, sy = v == 0 ? dy : 0;
-        auto px = [&](int j) { return ov->xf.XToPixel(xs[j]) + sx; };
-        auto py = [&](int j) { return ov->xf.YToPixel(ys[j]) + sy; };
-        // (Uncut by the area's edges in either drawing: a cut where an edge
-        // moves would move the whole line's pixels.)
-        // (A cut end rounds to a pixel either side of where the edge cuts.)
-        const int kCutRounding = 2;
-        auto uncut = [&](int j, int k) {
-            for (int w = 0; w < 2; ++w) {
-                const wxPlotTransform& t = w == 0 ? before.xf : after.xf;
-                const int x0 = t.XToPixel(xs[j]), y0 = t.YToPixel(ys[j]);
-                const int x1 = (x0 + t.XToPixel(xs[k])) / 2, y1 = (y0 + t.YToPixel(ys[k])) / 2;
-                const wxRect inner = wxRect(area).Deflate(kCutRounding);
-                if (!inner.Contains(x0, y0) || !inner.Contains(x1, y1))
-                    return false;
-            }
-            return true;
-        };
-        const bool sameFirst = sameOrigin && ends[0][0] == ends[1][0] && uncut(a, a + 1);
-        const bool sameLast = sameOrigin && ends[0][1] == ends[1][1] && uncut(b, b - 1);
-        if ((!sameFirst && (!clear(px(a), py(a), (px(a) + px(a + 1)) / 2 + 1, (py(a) + py(a + 1)) / 2 + 1) ||
-                            !clear(px(a), py(a), (px(a) + px(a + 1)) / 2 - 1, (py(a) + py(a + 1)) / 2 - 1))) ||
-            (!sameLast && (!clear(px(b), py(b), (px(b - 1) + px(b)) / 2 + 1, (py(b - 1) + py(b)) / 2 + 1) ||
-                           !clear(px(b), py(b), (px(b - 1) + px(b)) / 2 - 1, (py(b - 1) + py(b)) / 2 - 1))))
-            return false;
-    }
-    return true;
+    const wxPlotTransform xf[2] = {before.xf, after.xf};
+    return EndLinesKeepOff(*data, xf, ends, sameOrigin, dx, dy, after.area, wxRect(kept).Inflate(reach + 2));
 }
 
 namespace {

@@ -31,6 +31,70 @@ struct MarkerShape {
     wxBitmap bitmap;
 };
 
+// A bitmap centred on the pixel of (x, y), half a pixel rounded up however
+// far out: the same moved when the view moves by whole pixels.
+MarkerShape BitmapShape(const wxPlotMarker& marker, const wxPlotTransform& xf, double x, double y)
+{
+    MarkerShape shape;
+    const wxBitmap bitmap = marker.GetBitmap();
+    if (!bitmap.IsOk())
+        return shape;
+    shape.kind = MarkerShape::BITMAP;
+    shape.bitmap = bitmap;
+    shape.x0 = int(std::max<long long>(INT_MIN, (long long)xf.XToPixel(x) - bitmap.GetWidth() / 2));
+    shape.y0 = int(std::max<long long>(INT_MIN, (long long)xf.YToPixel(y) - bitmap.GetHeight() / 2));
+    return shape;
+}
+
+// The box of a marker's plot rectangle m, whose corners (x0, y0) and (x1,
+// y1) have had negative extents spread over the views beside the clipping.
+MarkerShape BoxShape(const wxRect2DDouble& m, double x0, double y0, double x1, double y1, const wxPlotTransform& xf,
+                     const wxRect2DDouble& clip, const wxPen& pen)
+{
+    MarkerShape shape;
+    // The box within the clipping, each edge kept as it is: an edge found
+    // again from one the clipping cut and the width would round apart as
+    // the view moves.
+    double qx0 = x0, qy0 = y0, qx1 = x0 + (x1 - x0), qy1 = y0 + (y1 - y0);
+    const double l = std::max(qx0, clip.m_x), r = std::min(qx1, clip.m_x + clip.m_width);
+    const double t = std::max(qy0, clip.m_y), b = std::min(qy1, clip.m_y + clip.m_height);
+    if (l < r && t < b) {
+        qx0 = l;
+        qx1 = r;
+        qy0 = t;
+        qy1 = b;
+    } else {
+        qx1 = qx0;
+        qy1 = qy0;
+    }
+    const int e = (pen.IsOk() ? pen.GetWidth() : 0) + 2;
+
+    int left = xf.XToPixel(qx0);
+    int right = xf.XToPixel(qx1);
+    int bottom = xf.YToPixel(qy0); // the larger row
+    int top = xf.YToPixel(qy1);
+
+    // Edges cut by the clipping go beyond the area so that their border
+    // lines are not seen.
+    if (m.m_x < clip.m_x)
+        left -= e;
+    if (m.m_x + m.m_width > clip.m_x + clip.m_width)
+        right += e;
+    if (m.m_y < clip.m_y)
+        bottom += e;
+    if (m.m_y + m.m_height > clip.m_y + clip.m_height)
+        top -= e;
+
+    if (right >= left && bottom >= top) {
+        shape.kind = MarkerShape::RECT;
+        shape.x0 = left;
+        shape.y0 = top;
+        shape.x1 = right;
+        shape.y1 = bottom;
+    }
+    return shape;
+}
+
 MarkerShape ShapeOf(const wxPlotMarker& marker, const wxPlotTransform& xf, const wxRect2DDouble& clip,
                     const wxPen& pen)
 {
@@ -43,18 +107,8 @@ MarkerShape ShapeOf(const wxPlotMarker& marker, const wxPlotTransform& xf, const
     double x1 = m.m_x + m.m_width, y1 = m.m_y + m.m_height;
     const int type = marker.GetMarkerType();
 
-    if (type == wxPLOTMARKER_BITMAP) {
-        const wxBitmap bitmap = marker.GetBitmap();
-        if (!bitmap.IsOk())
-            return shape;
-        shape.kind = MarkerShape::BITMAP;
-        shape.bitmap = bitmap;
-        // Centred on the point's pixel, half a pixel rounded up however
-        // far out: the same moved when the view moves by whole pixels.
-        shape.x0 = int(std::max<long long>(INT_MIN, (long long)column(x0) - bitmap.GetWidth() / 2));
-        shape.y0 = int(std::max<long long>(INT_MIN, (long long)row(y0) - bitmap.GetHeight() / 2));
-        return shape;
-    }
+    if (type == wxPLOTMARKER_BITMAP)
+        return BitmapShape(marker, xf, x0, y0);
 
     if (type == wxPLOTMARKER_LINE) {
         if (ClipLine(&x0, &y0, &x1, &y1, clip) != wxCLIPLINE_REJECT) {
@@ -112,46 +166,7 @@ MarkerShape ShapeOf(const wxPlotMarker& marker, const wxPlotTransform& xf, const
     } else if (type == kMarkerNothing || (m.m_width < 0 && m.m_height < 0)) {
         // nothing to draw
     } else {
-        // The box within the clipping, each edge kept as it is: an edge
-        // found again from one the clipping cut and the width would round
-        // apart as the view moves.
-        double qx0 = x0, qy0 = y0, qx1 = x0 + (x1 - x0), qy1 = y0 + (y1 - y0);
-        const double l = std::max(qx0, clip.m_x), r = std::min(qx1, clip.m_x + clip.m_width);
-        const double t = std::max(qy0, clip.m_y), b = std::min(qy1, clip.m_y + clip.m_height);
-        if (l < r && t < b) {
-            qx0 = l;
-            qx1 = r;
-            qy0 = t;
-            qy1 = b;
-        } else {
-            qx1 = qx0;
-            qy1 = qy0;
-        }
-        const int e = (pen.IsOk() ? pen.GetWidth() : 0) + 2;
-
-        int left = column(qx0);
-        int right = column(qx1);
-        int bottom = row(qy0);                // the larger row
-        int top = row(qy1);
-
-        // Edges cut by the clipping go beyond the area so that their border
-        // lines are not seen.
-        if (m.m_x < clip.m_x)
-            left -= e;
-        if (m.m_x + m.m_width > clip.m_x + clip.m_width)
-            right += e;
-        if (m.m_y < clip.m_y)
-            bottom += e;
-        if (m.m_y + m.m_height > clip.m_y + clip.m_height)
-            top -= e;
-
-        if (right >= left && bottom >= top) {
-            shape.kind = MarkerShape::RECT;
-            shape.x0 = left;
-            shape.y0 = top;
-            shape.x1 = right;
-            shape.y1 = bottom;
-        }
+        shape = BoxShape(m, x0, y0, x1, y1, xf, clip, pen);
     }
     return shape;
 }
