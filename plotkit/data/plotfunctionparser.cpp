@@ -244,6 +244,12 @@ int wxPlotFunctionParser::EvalError() const
 
 void wxPlotFunctionParser::Optimize()
 {
+    // The library's optimiser rebuilds whatever code the last parse left,
+    // also the pieces of a refused formula or no code at all, and reads past
+    // the end of them (a refused "1+" or an empty formula crash it). Only a
+    // parsed formula has code worth optimising.
+    if (!m_ok)
+        return;
     m_functionParser->Optimize();
 }
 

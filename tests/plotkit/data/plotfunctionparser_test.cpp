@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <fparser.hh>
 
@@ -288,6 +289,46 @@ TEST(PlotFunctionParserTest, OptimizeKeepsTheValues)
     parser.Optimize();
     EXPECT_DOUBLE_EQ(parser.Eval(values), before);
     EXPECT_TRUE(parser.Ok());
+}
+
+// The library's optimiser would rebuild the code a refused parse left behind
+// (or none at all) and crash on it: a wrapper that holds no parsed formula
+// keeps its refusal through Optimize and parses again as usual afterwards.
+TEST(PlotFunctionParserTest, OptimizeWithoutAParsedFormulaChangesNothing)
+{
+    std::mt19937 random(2917);
+    const std::string formula = "if(x<1,x^3,sqrt(x))*cos(x)+2*x";
+    std::vector<std::string> refused = {"", "1+", "x*", "sin(x", "(x", "x y"};
+    for (int i = 0; i < 40; ++i)
+        refused.push_back(formula.substr(0, random() % formula.size()));
+    for (const std::string& text : refused) {
+        SCOPED_TRACE("\"" + text + "\"");
+        FunctionParser library;
+        const int position = library.Parse(text, "x");
+        if (position == -1)
+            continue;  // a cut that still parses
+        const wxString message = wxString::FromUTF8(library.ErrorMsg());
+        for (const bool parsedBefore : {false, true}) {
+            wxPlotFunctionParser parser;
+            if (parsedBefore) {
+                ASSERT_EQ(parser.Parse(formula, "x", false), -1);
+            }
+            EXPECT_EQ(parser.Parse(text, "x", false), position);
+            parser.Optimize();
+            EXPECT_FALSE(parser.Ok());
+            EXPECT_EQ(parser.GetErrorMsg(), message);
+            const double x = 0.5;
+            EXPECT_TRUE(std::isnan(parser.Eval(&x)) || parser.Eval(&x) == 0.0);
+            ASSERT_EQ(parser.Parse(formula, "x", false), -1);
+            FunctionParser reference;
+            ASSERT_EQ(reference.Parse(formula, "x"), -1);
+            EXPECT_EQ(parser.Eval(&x), reference.Eval(&x));
+        }
+    }
+    wxPlotFunctionParser fresh;
+    fresh.Optimize();
+    EXPECT_FALSE(fresh.Ok());
+    EXPECT_EQ(fresh.GetErrorMsg(), "");
 }
 
 namespace nesting {
