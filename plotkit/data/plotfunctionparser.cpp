@@ -8,9 +8,27 @@
 
 namespace {
 
+// A wxString can hold what UTF-8 cannot carry (lone surrogates, values
+// above U+10FFFF: wxString::FromUTF8 lets 4-byte forms up to U+1FFFFF
+// through), and its conversion asserts and gives nothing for the whole text
+// then. Such a character goes to the library as U+FFFD instead: in a formula
+// a name it does not know, refused where it stands; in a list or a name a
+// letter like any other.
 std::string ToLibrary(const wxString& text)
 {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxString valid;
+    const wxString* source = &text;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUint32 c = static_cast<wxUint32>((*it).GetValue());
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            if (source == &text) {
+                valid = text;
+                source = &valid;
+            }
+            valid.replace(size_t(it - text.begin()), 1, wxUniChar(0xFFFD));
+        }
+    }
+    const wxScopedCharBuffer utf8 = source->utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 

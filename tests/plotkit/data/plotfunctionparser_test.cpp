@@ -331,6 +331,49 @@ TEST(PlotFunctionParserTest, OptimizeWithoutAParsedFormulaChangesNothing)
     EXPECT_EQ(fresh.GetErrorMsg(), "");
 }
 
+// A wxString may hold characters UTF-8 cannot carry (wxString::FromUTF8 lets
+// some through): the library gets U+FFFD in their place, with no toolkit
+// assertion, so a formula is refused where one stands (an unknown name) and a
+// variable list takes it as a letter of a name.
+TEST(PlotFunctionParserTest, CharactersUtf8CannotCarryAreRefusedWhereTheyStand)
+{
+    const wxString replacement(wxUniChar(0xFFFD));
+    for (const wxUint32 bad : {0xD800u, 0xDFFFu, 0x110000u, 0x13978Bu}) {
+        const wxString c(wxUniChar(static_cast<wxUint32>(bad)));
+        struct Case {
+            wxString formula, variables;
+        };
+        const Case cases[] = {
+            {"x+" + c, "x"},
+            {"sin(x)*" + c + "+1", "x"},
+            {c, "x"},
+            {"x", "x," + c},
+            {"2*y", c + "y,y"},
+            {"2*" + c + "y", c + "y,y"},
+        };
+        for (const Case& k : cases) {
+            wxString formula = k.formula, variables = k.variables;
+            formula.Replace(c, replacement);
+            variables.Replace(c, replacement);
+            FunctionParser library;
+            const int expected = library.Parse(formula.utf8_string(), variables.utf8_string());
+            SCOPED_TRACE(formula.utf8_string() + " ; " + variables.utf8_string());
+            wxPlotFunctionParser parser;
+            EXPECT_EQ(parser.Parse(k.formula, k.variables, false), expected);
+            EXPECT_EQ(parser.Ok(), expected == -1);
+            EXPECT_EQ(parser.GetErrorMsg(), wxString::FromUTF8(library.ErrorMsg()));
+            EXPECT_EQ(parser.GetFunctionString(), k.formula);
+        }
+        wxPlotFunctionParser parser;
+        ASSERT_EQ(parser.Parse("x", "x", false), -1);
+        // A name holding one is the library's name with U+FFFD.
+        EXPECT_TRUE(parser.AddConstant("k" + c, 1.5));
+        ASSERT_EQ(parser.Parse("2*k" + replacement, "x", false), -1);
+        const double x = 0;
+        EXPECT_EQ(parser.Eval(&x), 3.0);
+    }
+}
+
 namespace nesting {
 
 const int kLimit = wxPlotFunctionParser::MaxNesting;
