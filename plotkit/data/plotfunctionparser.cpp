@@ -218,9 +218,13 @@ int wxPlotFunctionParser::Parse(const wxString& function, const wxString& variab
     } else {
         // The library would run out of stack. It gets an empty formula
         // instead, which it refuses, so that no earlier formula stays
-        // compiled; a refused variable list is still its error.
+        // compiled. A refused variable list is still its error, reported
+        // where it reports one: at the end of the formula it was given,
+        // which it never reads then.
         result = m_functionParser->Parse(std::string(), list, useDegrees);
-        if (GetParseErrorType() != FunctionParser::INVALID_VARS) {
+        if (GetParseErrorType() == FunctionParser::INVALID_VARS) {
+            result = int(text.size());
+        } else {
             m_tooDeep = true;
             result = tooDeepAt;
         }

@@ -450,6 +450,40 @@ TEST(PlotFunctionParserNestingTest, DeepestAllowedParsesAndOneLevelMoreIsRefused
     }
 }
 
+// Where the variable list is refused, the nesting limit is not the first
+// fault: the position is the library's own for the same texts (it checks the
+// list first and never reads the formula then, so it can be asked safely).
+TEST(PlotFunctionParserNestingTest, RefusedListBeforeTooDeepIsReportedWhereTheLibraryReportsIt)
+{
+    auto check = [](const std::string& formula, const std::string& list) {
+        SCOPED_TRACE(formula.substr(0, 12) + "... (" + std::to_string(formula.size()) +
+                     " bytes) ; " + list);
+        FunctionParser library;
+        const int expected = library.Parse(formula, list);
+        ASSERT_EQ(library.GetParseErrorType(), FunctionParser::INVALID_VARS);
+        wxPlotFunctionParser parser;
+        EXPECT_EQ(parser.Parse(wxString::FromUTF8(formula), wxString::FromUTF8(list), false),
+                  expected);
+        EXPECT_FALSE(parser.Ok());
+        EXPECT_EQ(parser.GetParseErrorType(), FunctionParser::INVALID_VARS);
+        EXPECT_EQ(parser.GetErrorMsg(), wxString::FromUTF8(library.ErrorMsg()));
+    };
+    for (const int levels : {300, 250, 400})
+        for (const char* list : {"x;y", "1x", "x y", "x,x"})
+            check(Repeat("(", levels, "x", ")"), list);
+
+    std::mt19937 random(4129);
+    const char* badLists[] = {"x;y", "1x", "x y", "x,x", "x,,y", ",x", "x, ", "sin", "x-y"};
+    for (int i = 0; i < 60; ++i) {
+        const Construct& c = kConstructs[random() % std::size(kConstructs)];
+        const int heads = int(kLimit / c.levels) - 20 + int(random() % 400);
+        std::string formula = Repeat(c.head, heads, c.core, c.tail);
+        if (random() % 3 == 0)
+            formula += "+" + Repeat("(", int(random() % 300), "y", ")");
+        check(formula, badLists[random() % std::size(badLists)]);
+    }
+}
+
 std::string Utf8(unsigned code)
 {
     std::string text;
