@@ -75,6 +75,44 @@ bool IsNameByte(unsigned char c)
            c == '_' || c == '.' || c >= 0x80;
 }
 
+// The end of the name or number that starts at text[i]; a number's exponent
+// may carry a sign ("1e-5", "0x1p-3").
+size_t NameEnd(const std::string& text, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool number = (c >= '0' && c <= '9') || c == '.';
+    size_t j = i + 1;
+    while (j < text.size() && !SpaceLength(text, j)) {
+        const char d = text[j], previous = text[j - 1];
+        const bool exponentSign = number && (d == '+' || d == '-') &&
+                                  (previous == 'e' || previous == 'E' ||
+                                   previous == 'p' || previous == 'P');
+        if (!IsNameByte(static_cast<unsigned char>(d)) && !exponentSign)
+            break;
+        ++j;
+    }
+    return j;
+}
+
+// The names and numbers of a formula (function names included): the size
+// the library's optimiser takes time by.
+int CountTerms(const std::string& text)
+{
+    int terms = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const size_t space = SpaceLength(text, i)) {
+            i += space;
+        } else if (IsNameByte(static_cast<unsigned char>(text[i]))) {
+            i = NameEnd(text, i);
+            ++terms;
+        } else {
+            ++i;
+        }
+    }
+    return terms;
+}
+
 // Where the library's parser would first be nested deeper than limit, as a
 // byte offset into text; -1 when it never is. The parser recurses once for
 // each parenthesis and function call, for each prefix '-' or '!' and for each
@@ -96,20 +134,7 @@ int FindExcessNesting(const std::string& text, int limit)
         }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (IsNameByte(c)) {
-            // A name or a number, whose exponent may carry a sign ("1e-5",
-            // "0x1p-3").
-            const bool number = (c >= '0' && c <= '9') || c == '.';
-            size_t j = i + 1;
-            while (j < text.size() && !SpaceLength(text, j)) {
-                const char d = text[j], previous = text[j - 1];
-                const bool exponentSign = number && (d == '+' || d == '-') &&
-                                          (previous == 'e' || previous == 'E' ||
-                                           previous == 'p' || previous == 'P');
-                if (!IsNameByte(static_cast<unsigned char>(d)) && !exponentSign)
-                    break;
-                ++j;
-            }
-            i = j;
+            i = NameEnd(text, i);
             afterOperand = true;
             continue;
         }
@@ -175,7 +200,8 @@ wxPlotFunctionParser::wxPlotFunctionParser(const wxPlotFunctionParser& other)
       m_ok(other.m_ok),
       m_useDegrees(other.m_useDegrees),
       m_tooDeep(other.m_tooDeep),
-      m_variableCount(other.m_variableCount)
+      m_variableCount(other.m_variableCount),
+      m_terms(other.m_terms)
 {
 }
 
@@ -188,6 +214,7 @@ wxPlotFunctionParser& wxPlotFunctionParser::operator=(const wxPlotFunctionParser
     m_useDegrees = other.m_useDegrees;
     m_tooDeep = other.m_tooDeep;
     m_variableCount = other.m_variableCount;
+    m_terms = other.m_terms;
     return *this;
 }
 
@@ -212,6 +239,7 @@ int wxPlotFunctionParser::Parse(const wxString& function, const wxString& variab
     const std::string text = ToLibrary(function);
     const std::string list = ToLibrary(variables);
     const int tooDeepAt = FindExcessNesting(text, MaxNesting);
+    m_terms = CountTerms(text);
     int result;
     if (tooDeepAt < 0) {
         result = m_functionParser->Parse(text, list, useDegrees);
@@ -270,7 +298,7 @@ void wxPlotFunctionParser::Optimize()
     // also the pieces of a refused formula or no code at all, and reads past
     // the end of them (a refused "1+" or an empty formula crash it). Only a
     // parsed formula has code worth optimising.
-    if (!m_ok)
+    if (!m_ok || m_terms > MaxOptimizedTerms)
         return;
     m_functionParser->Optimize();
 }

@@ -45,6 +45,15 @@ public:
     int GetParseErrorType() const;
     // The library's evaluation error code of the last Eval (0 for none).
     int EvalError() const;
+    // The library's optimiser, for a parsed formula of at most
+    // MaxOptimizedTerms names and numbers (function names count); anything
+    // else is left as it is. The optimiser's time grows steeply with the
+    // length of chains it cannot regroup ("x<x<...", "x=x=...": 1,000 terms
+    // took about a second, 4,000 terms two minutes), while a formula of this
+    // many terms takes it well under a second in every shape measured
+    // (bench/plotfunction_bench.cpp). A refused or missing formula is never
+    // optimised: the library would rebuild what a refused parse left.
+    static constexpr int MaxOptimizedTerms = 256;
     void Optimize();
 
     // The number of names in the variable list the library accepted (0
@@ -79,4 +88,5 @@ private:
     bool m_useDegrees = false;
     bool m_tooDeep = false;  // the last Parse refused the formula's nesting
     int m_variableCount = 0;
+    int m_terms = 0;  // names and numbers of the last formula parsed
 };

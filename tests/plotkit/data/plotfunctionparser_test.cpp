@@ -331,6 +331,70 @@ TEST(PlotFunctionParserTest, OptimizeWithoutAParsedFormulaChangesNothing)
     EXPECT_EQ(fresh.GetErrorMsg(), "");
 }
 
+// The library's optimiser runs on formulas of up to MaxOptimizedTerms names
+// and numbers and leaves longer ones as parsed: against the library, the
+// values are its optimised ones up to the bound and its plain ones past it.
+// sqrt(x)^2 tells which (the optimiser makes it x, so -1 gives -1, not NaN).
+TEST(PlotFunctionParserTest, OptimizeRunsUpToTheTermBoundAndLeavesLongerFormulasAsParsed)
+{
+    const int bound = wxPlotFunctionParser::MaxOptimizedTerms;
+    auto reference = [](const std::string& formula, bool optimize, double x) {
+        FunctionParser library;
+        EXPECT_EQ(library.Parse(formula, "x"), -1);
+        if (optimize)
+            library.Optimize();
+        const double value = library.Eval(&x);
+        return library.EvalError() ? std::nan("") : value;
+    };
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    struct Piece {
+        const char* text;
+        int terms;
+    };
+    const Piece pieces[] = {{"x", 1}, {"2.5", 1}, {"sin(x)", 2}, {"1e-3", 1}, {"(x+1)", 2},
+                            {"sqrt(x)^2", 3}, {"max(x,0.5)", 3}};
+    const char* operators[] = {"+", "-", "*", "<", "=", "%", "!="};
+    std::mt19937 random(9157);
+    for (int i = 0; i < 40; ++i) {
+        // Grown from sqrt(x)^2 to a random number of terms near the bound.
+        const int target = bound - 12 + int(random() % 25);
+        std::string formula = "sqrt(x)^2";
+        int terms = 3;
+        while (terms < target) {
+            const Piece& piece = pieces[random() % std::size(pieces)];
+            if (terms + piece.terms > target)
+                continue;
+            formula += operators[random() % std::size(operators)];
+            formula += piece.text;
+            terms += piece.terms;
+        }
+        SCOPED_TRACE(std::to_string(terms) + " terms: " + formula.substr(0, 60));
+        wxPlotFunctionParser parser;
+        ASSERT_EQ(parser.Parse(wxString::FromUTF8(formula), "x", false), -1);
+        parser.Optimize();
+        EXPECT_TRUE(parser.Ok());
+        for (const double x : {-1.0, 0.5, 3.0}) {
+            const double expected = reference(formula, terms <= bound, x);
+            EXPECT_TRUE(same(parser.Eval(&x), expected)) << x << ": " << parser.Eval(&x)
+                                                         << " vs " << expected;
+        }
+    }
+    // The chains the optimiser is slowest on, at the bound and one term past.
+    for (const char* op : {"<", "="}) {
+        for (const int terms : {bound, bound + 1}) {
+            std::string formula = "sqrt(x)^2";
+            for (int t = 3; t < terms; ++t)
+                formula += std::string(op) + "x";
+            wxPlotFunctionParser parser;
+            ASSERT_EQ(parser.Parse(wxString::FromUTF8(formula), "x", false), -1);
+            parser.Optimize();
+            const double x = -1;
+            EXPECT_TRUE(same(parser.Eval(&x), reference(formula, terms <= bound, x)))
+                << op << " " << terms;
+        }
+    }
+}
+
 // A wxString may hold characters UTF-8 cannot carry (wxString::FromUTF8 lets
 // some through): the library gets U+FFFD in their place, with no toolkit
 // assertion, so a formula is refused where one stands (an unknown name) and a
