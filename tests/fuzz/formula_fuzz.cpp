@@ -23,6 +23,12 @@
 //
 // Besides memory faults, a parsed wrapper that was only ever parsed must
 // evaluate as a fresh library parser given the same texts does.
+//
+// The packaged library is not instrumented, so a fault inside it shows only
+// later, if at all. For long runs, build it from its source package with the
+// same sanitizers (and -D_GLIBCXX_ASSERTIONS, which checks its stack and
+// code indexes) into a static library, and configure a separate fuzz build
+// with -DFPARSER_LIBRARY=<that library>.
 #include <wx/string.h>
 
 #include <fparser.hh>
