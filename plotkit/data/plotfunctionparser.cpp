@@ -191,10 +191,15 @@ int FindExcessNesting(const std::string& text, int limit)
 
 }  // namespace
 
-wxPlotFunctionParser::wxPlotFunctionParser() : m_functionParser(new FunctionParser) {}
+wxPlotFunctionParser::wxPlotFunctionParser()
+    : m_functionParser(new FunctionParser), m_presence(std::make_shared<Presence>(Presence{this}))
+{
+}
 
 wxPlotFunctionParser::wxPlotFunctionParser(const wxPlotFunctionParser& other)
     : m_functionParser(new FunctionParser(*other.m_functionParser)),
+      m_presence(std::make_shared<Presence>(Presence{this})),
+      m_links(other.m_links),
       m_function(other.m_function),
       m_variables(other.m_variables),
       m_ok(other.m_ok),
@@ -208,6 +213,8 @@ wxPlotFunctionParser::wxPlotFunctionParser(const wxPlotFunctionParser& other)
 wxPlotFunctionParser& wxPlotFunctionParser::operator=(const wxPlotFunctionParser& other)
 {
     *m_functionParser = *other.m_functionParser;
+    // The library's code now is the other's, calls included.
+    m_links = other.m_links;
     m_function = other.m_function;
     m_variables = other.m_variables;
     m_ok = other.m_ok;
@@ -220,6 +227,7 @@ wxPlotFunctionParser& wxPlotFunctionParser::operator=(const wxPlotFunctionParser
 
 wxPlotFunctionParser::~wxPlotFunctionParser()
 {
+    m_presence->wrapper = nullptr;
     delete m_functionParser;
 }
 
@@ -318,8 +326,31 @@ wxString wxPlotFunctionParser::GetVariableName(int n) const
     return m_variables.Mid(start).BeforeFirst(',');
 }
 
+// Whether every wrapper the library's code may call still exists, takes as
+// many arguments as the library passes it, and (through the ones it calls)
+// does not come back to itself, which would recurse without end: a chain
+// deeper than any sensible one is taken as such a loop.
+bool wxPlotFunctionParser::LinksHold(int depth) const
+{
+    if (depth > 32)
+        return false;
+    for (const Link& link : m_links) {
+        const wxPlotFunctionParser* callee = link.callee->wrapper;
+        if (!callee)
+            return false;
+        // A callee without a parsed formula answers 0 and reads nothing.
+        if (callee->m_ok && callee->m_variableCount != link.variableCount)
+            return false;
+        if (!callee->LinksHold(depth + 1))
+            return false;
+    }
+    return true;
+}
+
 double wxPlotFunctionParser::Eval(const double* values)
 {
+    if (!m_links.empty() && !LinksHold(0))
+        return std::numeric_limits<double>::quiet_NaN();
     const double value = m_functionParser->Eval(values);
     if (m_functionParser->EvalError() != 0)
         return std::numeric_limits<double>::quiet_NaN();
@@ -339,5 +370,10 @@ bool wxPlotFunctionParser::AddFunction(const wxString& name, double (*function)(
 
 bool wxPlotFunctionParser::AddFunction(const wxString& name, wxPlotFunctionParser& other)
 {
-    return m_functionParser->AddFunction(ToLibrary(name), *other.m_functionParser);
+    // The library takes the other's variable count as it stands, which after
+    // a refused list is not the list's: only a parsed formula is taken.
+    if (!other.m_ok || !m_functionParser->AddFunction(ToLibrary(name), *other.m_functionParser))
+        return false;
+    m_links.push_back(Link{other.m_presence, other.m_variableCount});
+    return true;
 }

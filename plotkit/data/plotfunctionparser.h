@@ -15,6 +15,9 @@
 
 #include <wx/string.h>
 
+#include <memory>
+#include <vector>
+
 class FunctionParser;
 
 class wxPlotFunctionParser {
@@ -72,6 +75,13 @@ public:
     bool AddConstant(const wxString& name, double value);
     bool AddFunction(const wxString& name, double (*function)(const double*),
                      unsigned parameterCount);
+    // The other wrapper's formula becomes a function of as many arguments as
+    // it has variables now; calls see its later parses. False also when the
+    // other holds no parsed formula. The library calls the other's parser
+    // directly and trusts that it still exists with that many variables:
+    // Eval gives NaN, without calling the library, once the other (or one it
+    // calls in turn) is destroyed, has been parsed with another number of
+    // variables, or has come to call itself through assignments.
     bool AddFunction(const wxString& name, wxPlotFunctionParser& other);
 
     FunctionParser* GetFunctionParser() const { return m_functionParser; }
@@ -80,7 +90,20 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
+    // How wrappers that call this one as a function find it: cleared when it
+    // is destroyed.
+    struct Presence {
+        const wxPlotFunctionParser* wrapper;
+    };
+    struct Link {
+        std::shared_ptr<Presence> callee;
+        int variableCount;  // the arguments the library passes it
+    };
+    bool LinksHold(int depth) const;
+
     FunctionParser* m_functionParser;  // never null while the wrapper lives
+    std::shared_ptr<Presence> m_presence;
+    std::vector<Link> m_links;  // the wrappers the library's code may call
     wxString m_function;
     wxString m_variables;
     bool m_ok = false;

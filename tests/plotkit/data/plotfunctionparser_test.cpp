@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +254,94 @@ TEST(PlotFunctionParserTest, ConstantsAndFunctionsCountForLaterParses)
     // Adding leaves the kept state alone.
     EXPECT_TRUE(parser.Ok());
     EXPECT_EQ(parser.GetFunctionString(), "k*twice(x)+sq(x)");
+}
+
+// A wrapper added to another as a function is called by the library
+// directly, trusting it to exist with the variable count it had when added:
+// where that no longer holds the caller answers NaN instead of letting the
+// library read past its arguments, call a destroyed parser or recurse without
+// end. Where it holds, the values are the library's own for the same links.
+TEST(PlotFunctionParserTest, CallsOfAnotherWrapperThatNoLongerHoldGiveNaN)
+{
+    const double x = 3;
+    {
+        wxPlotFunctionParser callee, caller;
+        ASSERT_EQ(callee.Parse("a+1", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_EQ(caller.Parse("2*g(x)", "x", false), -1);
+        EXPECT_EQ(caller.Eval(&x), 8.0);
+        // Same count: the new formula is called.
+        ASSERT_EQ(callee.Parse("a*a", "a", false), -1);
+        EXPECT_EQ(caller.Eval(&x), 18.0);
+        // More variables than the library passes arguments.
+        ASSERT_EQ(callee.Parse("a*b*c*d*e*f*h*i*j*k*l*m*n*o*p*q*r*s*t*u*v*w*y*z",
+                               "a,b,c,d,e,f,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,y,z", false),
+                  -1);
+        EXPECT_TRUE(std::isnan(caller.Eval(&x)));
+        // Back to one: fine again, also for a copy of the caller.
+        ASSERT_EQ(callee.Parse("a-1", "a", false), -1);
+        const wxPlotFunctionParser copy(caller);
+        EXPECT_EQ(caller.Eval(&x), 4.0);
+        EXPECT_EQ(wxPlotFunctionParser(copy).Eval(&x), 4.0);
+    }
+    {
+        // The callee destroyed while a caller and its copy remain.
+        wxPlotFunctionParser caller;
+        auto callee = std::make_unique<wxPlotFunctionParser>();
+        ASSERT_EQ(callee->Parse("a+1", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", *callee));
+        ASSERT_EQ(caller.Parse("g(x)", "x", false), -1);
+        wxPlotFunctionParser copy;
+        copy = caller;
+        EXPECT_EQ(copy.Eval(&x), 4.0);
+        callee.reset();
+        EXPECT_TRUE(std::isnan(caller.Eval(&x)));
+        EXPECT_TRUE(std::isnan(copy.Eval(&x)));
+    }
+    {
+        // A callee that takes the caller's code by assignment calls itself.
+        wxPlotFunctionParser callee, caller;
+        ASSERT_EQ(callee.Parse("a+1", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_EQ(caller.Parse("g(x)", "x", false), -1);
+        callee = caller;
+        EXPECT_TRUE(std::isnan(callee.Eval(&x)));
+        EXPECT_TRUE(std::isnan(caller.Eval(&x)));
+    }
+    {
+        // A callee without a parsed formula is not taken.
+        wxPlotFunctionParser callee, caller;
+        EXPECT_FALSE(caller.AddFunction("g", callee));
+        EXPECT_GE(callee.Parse("a", "a,,b", false), 0);
+        EXPECT_FALSE(caller.AddFunction("g", callee));
+    }
+    // Against the library, with links that hold: callees of random variable
+    // counts re-parsed with the same count.
+    std::mt19937 random(6301);
+    for (int i = 0; i < 30; ++i) {
+        const int count = 1 + int(random() % 4);
+        std::string list, body, arguments;
+        for (int v = 0; v < count; ++v) {
+            const std::string name(1, char('a' + v));
+            list += (v ? "," : "") + name;
+            body += (v ? (random() % 2 ? "*" : "-") : "") + name;
+            arguments += (v ? "," : "") + std::string(random() % 2 ? "x" : "x+1");
+        }
+        const std::string callerText = "g(" + arguments + ")/2";
+        wxPlotFunctionParser callee, caller;
+        FunctionParser libraryCallee, libraryCaller;
+        ASSERT_EQ(callee.Parse(wxString::FromUTF8(body), wxString::FromUTF8(list), false), -1);
+        ASSERT_EQ(libraryCallee.Parse(body, list), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_TRUE(libraryCaller.AddFunction("g", libraryCallee));
+        ASSERT_EQ(caller.Parse(wxString::FromUTF8(callerText), "x", false), -1);
+        ASSERT_EQ(libraryCaller.Parse(callerText, "x"), -1);
+        const std::string again = body + "+1";
+        ASSERT_EQ(callee.Parse(wxString::FromUTF8(again), wxString::FromUTF8(list), false), -1);
+        ASSERT_EQ(libraryCallee.Parse(again, list), -1);
+        const double at = double(random() % 7) - 3;
+        EXPECT_EQ(caller.Eval(&at), libraryCaller.Eval(&at)) << callerText << " ; " << again;
+    }
 }
 
 TEST(PlotFunctionParserTest, CopiesAreIndependent)
