@@ -306,7 +306,9 @@ void wxPlotFunctionParser::Optimize()
     // also the pieces of a refused formula or no code at all, and reads past
     // the end of them (a refused "1+" or an empty formula crash it). Only a
     // parsed formula has code worth optimising.
-    if (!m_ok || m_terms > MaxOptimizedTerms)
+    // It also rebuilds the code of every parser the formula calls, which may
+    // have been refused or re-parsed since: such formulas stay as parsed.
+    if (!m_ok || m_terms > MaxOptimizedTerms || !m_links.empty())
         return;
     m_functionParser->Optimize();
 }

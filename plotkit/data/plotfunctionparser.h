@@ -54,8 +54,9 @@ public:
     // length of chains it cannot regroup ("x<x<...", "x=x=...": 1,000 terms
     // took about a second, 4,000 terms two minutes), while a formula of this
     // many terms takes it well under a second in every shape measured
-    // (bench/plotfunction_bench.cpp). A refused or missing formula is never
-    // optimised: the library would rebuild what a refused parse left.
+    // (bench/plotfunction_bench.cpp). A refused or missing formula, and one
+    // that calls another wrapper, are never optimised: the library would
+    // rebuild what a refused parse left, there or in the wrapper called.
     static constexpr int MaxOptimizedTerms = 256;
     void Optimize();
 

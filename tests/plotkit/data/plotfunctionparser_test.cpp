@@ -309,6 +309,18 @@ TEST(PlotFunctionParserTest, CallsOfAnotherWrapperThatNoLongerHoldGiveNaN)
         EXPECT_TRUE(std::isnan(caller.Eval(&x)));
     }
     {
+        // A caller whose callee was refused since: the optimiser, which
+        // would rebuild the callee's code too, leaves it alone.
+        wxPlotFunctionParser callee, caller;
+        ASSERT_EQ(callee.Parse("a", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_EQ(caller.Parse("g(x)", "x", false), -1);
+        EXPECT_GE(callee.Parse("a*b*c*0", "x", false), 0);
+        caller.Optimize();
+        EXPECT_TRUE(caller.Ok());
+        EXPECT_FALSE(std::isnan(caller.Eval(&x)));
+    }
+    {
         // A callee without a parsed formula is not taken.
         wxPlotFunctionParser callee, caller;
         EXPECT_FALSE(caller.AddFunction("g", callee));
