@@ -1,5 +1,5 @@
 // Formula curves and fitting: the cost of one formula evaluation with and
-// without the library's optimiser, a fit of a*exp(-b*x)+c to 10^5 noisy
+// without the library's optimiser, the optimiser's own cost on long chains, a fit of a*exp(-b*x)+c to 10^5 noisy
 // points against the reference MINPACK driven by the same fparser residual,
 // and a formula curve drawn across 1920 pixel columns against a data curve of
 // 1920 points.
@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fparser.hh>
 
 #include "bench/benchsupport.h"
 #include "plotkit/ctrl/plotctrl.h"
@@ -50,6 +52,51 @@ void BM_FormulaEval(benchmark::State& s) { FormulaEval(s, false); }
 void BM_FormulaEvalOptimized(benchmark::State& s) { FormulaEval(s, true); }
 BENCHMARK(BM_FormulaEval);
 BENCHMARK(BM_FormulaEvalOptimized);
+
+// Parse and Optimize of the chains the library's optimiser is slowest on
+// ("x<x<..." and "x=x=...", terms given by the argument), through the
+// wrapper, which optimises up to MaxOptimizedTerms terms, and straight
+// through the library for comparison. Run pinned to two cores
+// (taskset -c 0,1) and note the load (uptime): both move these figures.
+std::string Chain(char op, int terms)
+{
+    std::string formula = "x";
+    for (int i = 1; i < terms; ++i) {
+        formula += op;
+        formula += 'x';
+    }
+    return formula;
+}
+
+void OptimizeChain(benchmark::State& state, char op, bool library)
+{
+    const std::string formula = Chain(op, int(state.range(0)));
+    for (auto _ : state) {
+        if (library) {
+            FunctionParser parser;
+            parser.Parse(formula, "x");
+            parser.Optimize();
+            benchmark::DoNotOptimize(parser);
+        } else {
+            wxPlotFunctionParser parser;
+            parser.Parse(formula, "x", false);
+            parser.Optimize();
+            benchmark::DoNotOptimize(parser);
+        }
+    }
+}
+void BM_OptimizeLessChain(benchmark::State& s) { OptimizeChain(s, '<', false); }
+void BM_OptimizeEqualChain(benchmark::State& s) { OptimizeChain(s, '=', false); }
+void BM_LibraryOptimizeLessChain(benchmark::State& s) { OptimizeChain(s, '<', true); }
+void BM_LibraryOptimizeEqualChain(benchmark::State& s) { OptimizeChain(s, '=', true); }
+BENCHMARK(BM_OptimizeLessChain)->Arg(256)->Arg(257)->Arg(1000)->Arg(2000)->Arg(4000)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_OptimizeEqualChain)->Arg(256)->Arg(4000)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LibraryOptimizeLessChain)->Arg(256)->Arg(512)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LibraryOptimizeEqualChain)->Arg(256)->Arg(512)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 // Through the curve, as the plot control asks for each column.
 void BM_FormulaCurveGetY(benchmark::State& state)

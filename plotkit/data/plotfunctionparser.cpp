@@ -8,9 +8,27 @@
 
 namespace {
 
+// A wxString can hold what UTF-8 cannot carry (lone surrogates, values
+// above U+10FFFF: wxString::FromUTF8 lets 4-byte forms up to U+1FFFFF
+// through), and its conversion asserts and gives nothing for the whole text
+// then. Such a character goes to the library as U+FFFD instead: in a formula
+// a name it does not know, refused where it stands; in a list or a name a
+// letter like any other.
 std::string ToLibrary(const wxString& text)
 {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxString valid;
+    const wxString* source = &text;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUint32 c = static_cast<wxUint32>((*it).GetValue());
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            if (source == &text) {
+                valid = text;
+                source = &valid;
+            }
+            valid.replace(size_t(it - text.begin()), 1, wxUniChar(0xFFFD));
+        }
+    }
+    const wxScopedCharBuffer utf8 = source->utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
 
@@ -57,6 +75,44 @@ bool IsNameByte(unsigned char c)
            c == '_' || c == '.' || c >= 0x80;
 }
 
+// The end of the name or number that starts at text[i]; a number's exponent
+// may carry a sign ("1e-5", "0x1p-3").
+size_t NameEnd(const std::string& text, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool number = (c >= '0' && c <= '9') || c == '.';
+    size_t j = i + 1;
+    while (j < text.size() && !SpaceLength(text, j)) {
+        const char d = text[j], previous = text[j - 1];
+        const bool exponentSign = number && (d == '+' || d == '-') &&
+                                  (previous == 'e' || previous == 'E' ||
+                                   previous == 'p' || previous == 'P');
+        if (!IsNameByte(static_cast<unsigned char>(d)) && !exponentSign)
+            break;
+        ++j;
+    }
+    return j;
+}
+
+// The names and numbers of a formula (function names included): the size
+// the library's optimiser takes time by.
+int CountTerms(const std::string& text)
+{
+    int terms = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const size_t space = SpaceLength(text, i)) {
+            i += space;
+        } else if (IsNameByte(static_cast<unsigned char>(text[i]))) {
+            i = NameEnd(text, i);
+            ++terms;
+        } else {
+            ++i;
+        }
+    }
+    return terms;
+}
+
 // Where the library's parser would first be nested deeper than limit, as a
 // byte offset into text; -1 when it never is. The parser recurses once for
 // each parenthesis and function call, for each prefix '-' or '!' and for each
@@ -78,20 +134,7 @@ int FindExcessNesting(const std::string& text, int limit)
         }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (IsNameByte(c)) {
-            // A name or a number, whose exponent may carry a sign ("1e-5",
-            // "0x1p-3").
-            const bool number = (c >= '0' && c <= '9') || c == '.';
-            size_t j = i + 1;
-            while (j < text.size() && !SpaceLength(text, j)) {
-                const char d = text[j], previous = text[j - 1];
-                const bool exponentSign = number && (d == '+' || d == '-') &&
-                                          (previous == 'e' || previous == 'E' ||
-                                           previous == 'p' || previous == 'P');
-                if (!IsNameByte(static_cast<unsigned char>(d)) && !exponentSign)
-                    break;
-                ++j;
-            }
-            i = j;
+            i = NameEnd(text, i);
             afterOperand = true;
             continue;
         }
@@ -148,33 +191,43 @@ int FindExcessNesting(const std::string& text, int limit)
 
 }  // namespace
 
-wxPlotFunctionParser::wxPlotFunctionParser() : m_functionParser(new FunctionParser) {}
+wxPlotFunctionParser::wxPlotFunctionParser()
+    : m_functionParser(new FunctionParser), m_presence(std::make_shared<Presence>(Presence{this}))
+{
+}
 
 wxPlotFunctionParser::wxPlotFunctionParser(const wxPlotFunctionParser& other)
     : m_functionParser(new FunctionParser(*other.m_functionParser)),
+      m_presence(std::make_shared<Presence>(Presence{this})),
+      m_links(other.m_links),
       m_function(other.m_function),
       m_variables(other.m_variables),
       m_ok(other.m_ok),
       m_useDegrees(other.m_useDegrees),
       m_tooDeep(other.m_tooDeep),
-      m_variableCount(other.m_variableCount)
+      m_variableCount(other.m_variableCount),
+      m_terms(other.m_terms)
 {
 }
 
 wxPlotFunctionParser& wxPlotFunctionParser::operator=(const wxPlotFunctionParser& other)
 {
     *m_functionParser = *other.m_functionParser;
+    // The library's code now is the other's, calls included.
+    m_links = other.m_links;
     m_function = other.m_function;
     m_variables = other.m_variables;
     m_ok = other.m_ok;
     m_useDegrees = other.m_useDegrees;
     m_tooDeep = other.m_tooDeep;
     m_variableCount = other.m_variableCount;
+    m_terms = other.m_terms;
     return *this;
 }
 
 wxPlotFunctionParser::~wxPlotFunctionParser()
 {
+    m_presence->wrapper = nullptr;
     delete m_functionParser;
 }
 
@@ -194,15 +247,20 @@ int wxPlotFunctionParser::Parse(const wxString& function, const wxString& variab
     const std::string text = ToLibrary(function);
     const std::string list = ToLibrary(variables);
     const int tooDeepAt = FindExcessNesting(text, MaxNesting);
+    m_terms = CountTerms(text);
     int result;
     if (tooDeepAt < 0) {
         result = m_functionParser->Parse(text, list, useDegrees);
     } else {
         // The library would run out of stack. It gets an empty formula
         // instead, which it refuses, so that no earlier formula stays
-        // compiled; a refused variable list is still its error.
+        // compiled. A refused variable list is still its error, reported
+        // where it reports one: at the end of the formula it was given,
+        // which it never reads then.
         result = m_functionParser->Parse(std::string(), list, useDegrees);
-        if (GetParseErrorType() != FunctionParser::INVALID_VARS) {
+        if (GetParseErrorType() == FunctionParser::INVALID_VARS) {
+            result = int(text.size());
+        } else {
             m_tooDeep = true;
             result = tooDeepAt;
         }
@@ -244,6 +302,14 @@ int wxPlotFunctionParser::EvalError() const
 
 void wxPlotFunctionParser::Optimize()
 {
+    // The library's optimiser rebuilds whatever code the last parse left,
+    // also the pieces of a refused formula or no code at all, and reads past
+    // the end of them (a refused "1+" or an empty formula crash it). Only a
+    // parsed formula has code worth optimising.
+    // It also rebuilds the code of every parser the formula calls, which may
+    // have been refused or re-parsed since: such formulas stay as parsed.
+    if (!m_ok || m_terms > MaxOptimizedTerms || !m_links.empty())
+        return;
     m_functionParser->Optimize();
 }
 
@@ -262,8 +328,31 @@ wxString wxPlotFunctionParser::GetVariableName(int n) const
     return m_variables.Mid(start).BeforeFirst(',');
 }
 
+// Whether every wrapper the library's code may call still exists, takes as
+// many arguments as the library passes it, and (through the ones it calls)
+// does not come back to itself, which would recurse without end: a chain
+// deeper than any sensible one is taken as such a loop.
+bool wxPlotFunctionParser::LinksHold(int depth) const
+{
+    if (depth > 32)
+        return false;
+    for (const Link& link : m_links) {
+        const wxPlotFunctionParser* callee = link.callee->wrapper;
+        if (!callee)
+            return false;
+        // A callee without a parsed formula answers 0 and reads nothing.
+        if (callee->m_ok && callee->m_variableCount != link.variableCount)
+            return false;
+        if (!callee->LinksHold(depth + 1))
+            return false;
+    }
+    return true;
+}
+
 double wxPlotFunctionParser::Eval(const double* values)
 {
+    if (!m_links.empty() && !LinksHold(0))
+        return std::numeric_limits<double>::quiet_NaN();
     const double value = m_functionParser->Eval(values);
     if (m_functionParser->EvalError() != 0)
         return std::numeric_limits<double>::quiet_NaN();
@@ -283,5 +372,10 @@ bool wxPlotFunctionParser::AddFunction(const wxString& name, double (*function)(
 
 bool wxPlotFunctionParser::AddFunction(const wxString& name, wxPlotFunctionParser& other)
 {
-    return m_functionParser->AddFunction(ToLibrary(name), *other.m_functionParser);
+    // The library takes the other's variable count as it stands, which after
+    // a refused list is not the list's: only a parsed formula is taken.
+    if (!other.m_ok || !m_functionParser->AddFunction(ToLibrary(name), *other.m_functionParser))
+        return false;
+    m_links.push_back(Link{other.m_presence, other.m_variableCount});
+    return true;
 }

@@ -15,6 +15,9 @@
 
 #include <wx/string.h>
 
+#include <memory>
+#include <vector>
+
 class FunctionParser;
 
 class wxPlotFunctionParser {
@@ -45,6 +48,16 @@ public:
     int GetParseErrorType() const;
     // The library's evaluation error code of the last Eval (0 for none).
     int EvalError() const;
+    // The library's optimiser, for a parsed formula of at most
+    // MaxOptimizedTerms names and numbers (function names count); anything
+    // else is left as it is. The optimiser's time grows steeply with the
+    // length of chains it cannot regroup ("x<x<...", "x=x=...": 1,000 terms
+    // took about a second, 4,000 terms two minutes), while a formula of this
+    // many terms takes it well under a second in every shape measured
+    // (bench/plotfunction_bench.cpp). A refused or missing formula, and one
+    // that calls another wrapper, are never optimised: the library would
+    // rebuild what a refused parse left, there or in the wrapper called.
+    static constexpr int MaxOptimizedTerms = 256;
     void Optimize();
 
     // The number of names in the variable list the library accepted (0
@@ -63,6 +76,13 @@ public:
     bool AddConstant(const wxString& name, double value);
     bool AddFunction(const wxString& name, double (*function)(const double*),
                      unsigned parameterCount);
+    // The other wrapper's formula becomes a function of as many arguments as
+    // it has variables now; calls see its later parses. False also when the
+    // other holds no parsed formula. The library calls the other's parser
+    // directly and trusts that it still exists with that many variables:
+    // Eval gives NaN, without calling the library, once the other (or one it
+    // calls in turn) is destroyed, has been parsed with another number of
+    // variables, or has come to call itself through assignments.
     bool AddFunction(const wxString& name, wxPlotFunctionParser& other);
 
     FunctionParser* GetFunctionParser() const { return m_functionParser; }
@@ -71,7 +91,20 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
+    // How wrappers that call this one as a function find it: cleared when it
+    // is destroyed.
+    struct Presence {
+        const wxPlotFunctionParser* wrapper;
+    };
+    struct Link {
+        std::shared_ptr<Presence> callee;
+        int variableCount;  // the arguments the library passes it
+    };
+    bool LinksHold(int depth) const;
+
     FunctionParser* m_functionParser;  // never null while the wrapper lives
+    std::shared_ptr<Presence> m_presence;
+    std::vector<Link> m_links;  // the wrappers the library's code may call
     wxString m_function;
     wxString m_variables;
     bool m_ok = false;
@@ -79,4 +112,5 @@ private:
     bool m_useDegrees = false;
     bool m_tooDeep = false;  // the last Parse refused the formula's nesting
     int m_variableCount = 0;
+    int m_terms = 0;  // names and numbers of the last formula parsed
 };

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <fparser.hh>
 
@@ -254,6 +256,106 @@ TEST(PlotFunctionParserTest, ConstantsAndFunctionsCountForLaterParses)
     EXPECT_EQ(parser.GetFunctionString(), "k*twice(x)+sq(x)");
 }
 
+// A wrapper added to another as a function is called by the library
+// directly, trusting it to exist with the variable count it had when added:
+// where that no longer holds the caller answers NaN instead of letting the
+// library read past its arguments, call a destroyed parser or recurse without
+// end. Where it holds, the values are the library's own for the same links.
+TEST(PlotFunctionParserTest, CallsOfAnotherWrapperThatNoLongerHoldGiveNaN)
+{
+    const double x = 3;
+    {
+        wxPlotFunctionParser callee, caller;
+        ASSERT_EQ(callee.Parse("a+1", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_EQ(caller.Parse("2*g(x)", "x", false), -1);
+        EXPECT_EQ(caller.Eval(&x), 8.0);
+        // Same count: the new formula is called.
+        ASSERT_EQ(callee.Parse("a*a", "a", false), -1);
+        EXPECT_EQ(caller.Eval(&x), 18.0);
+        // More variables than the library passes arguments.
+        ASSERT_EQ(callee.Parse("a*b*c*d*e*f*h*i*j*k*l*m*n*o*p*q*r*s*t*u*v*w*y*z",
+                               "a,b,c,d,e,f,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,y,z", false),
+                  -1);
+        EXPECT_TRUE(std::isnan(caller.Eval(&x)));
+        // Back to one: fine again, also for a copy of the caller.
+        ASSERT_EQ(callee.Parse("a-1", "a", false), -1);
+        const wxPlotFunctionParser copy(caller);
+        EXPECT_EQ(caller.Eval(&x), 4.0);
+        EXPECT_EQ(wxPlotFunctionParser(copy).Eval(&x), 4.0);
+    }
+    {
+        // The callee destroyed while a caller and its copy remain.
+        wxPlotFunctionParser caller;
+        auto callee = std::make_unique<wxPlotFunctionParser>();
+        ASSERT_EQ(callee->Parse("a+1", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", *callee));
+        ASSERT_EQ(caller.Parse("g(x)", "x", false), -1);
+        wxPlotFunctionParser copy;
+        copy = caller;
+        EXPECT_EQ(copy.Eval(&x), 4.0);
+        callee.reset();
+        EXPECT_TRUE(std::isnan(caller.Eval(&x)));
+        EXPECT_TRUE(std::isnan(copy.Eval(&x)));
+    }
+    {
+        // A callee that takes the caller's code by assignment calls itself.
+        wxPlotFunctionParser callee, caller;
+        ASSERT_EQ(callee.Parse("a+1", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_EQ(caller.Parse("g(x)", "x", false), -1);
+        callee = caller;
+        EXPECT_TRUE(std::isnan(callee.Eval(&x)));
+        EXPECT_TRUE(std::isnan(caller.Eval(&x)));
+    }
+    {
+        // A caller whose callee was refused since: the optimiser, which
+        // would rebuild the callee's code too, leaves it alone.
+        wxPlotFunctionParser callee, caller;
+        ASSERT_EQ(callee.Parse("a", "a", false), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_EQ(caller.Parse("g(x)", "x", false), -1);
+        EXPECT_GE(callee.Parse("a*b*c*0", "x", false), 0);
+        caller.Optimize();
+        EXPECT_TRUE(caller.Ok());
+        EXPECT_FALSE(std::isnan(caller.Eval(&x)));
+    }
+    {
+        // A callee without a parsed formula is not taken.
+        wxPlotFunctionParser callee, caller;
+        EXPECT_FALSE(caller.AddFunction("g", callee));
+        EXPECT_GE(callee.Parse("a", "a,,b", false), 0);
+        EXPECT_FALSE(caller.AddFunction("g", callee));
+    }
+    // Against the library, with links that hold: callees of random variable
+    // counts re-parsed with the same count.
+    std::mt19937 random(6301);
+    for (int i = 0; i < 30; ++i) {
+        const int count = 1 + int(random() % 4);
+        std::string list, body, arguments;
+        for (int v = 0; v < count; ++v) {
+            const std::string name(1, char('a' + v));
+            list += (v ? "," : "") + name;
+            body += (v ? (random() % 2 ? "*" : "-") : "") + name;
+            arguments += (v ? "," : "") + std::string(random() % 2 ? "x" : "x+1");
+        }
+        const std::string callerText = "g(" + arguments + ")/2";
+        wxPlotFunctionParser callee, caller;
+        FunctionParser libraryCallee, libraryCaller;
+        ASSERT_EQ(callee.Parse(wxString::FromUTF8(body), wxString::FromUTF8(list), false), -1);
+        ASSERT_EQ(libraryCallee.Parse(body, list), -1);
+        ASSERT_TRUE(caller.AddFunction("g", callee));
+        ASSERT_TRUE(libraryCaller.AddFunction("g", libraryCallee));
+        ASSERT_EQ(caller.Parse(wxString::FromUTF8(callerText), "x", false), -1);
+        ASSERT_EQ(libraryCaller.Parse(callerText, "x"), -1);
+        const std::string again = body + "+1";
+        ASSERT_EQ(callee.Parse(wxString::FromUTF8(again), wxString::FromUTF8(list), false), -1);
+        ASSERT_EQ(libraryCallee.Parse(again, list), -1);
+        const double at = double(random() % 7) - 3;
+        EXPECT_EQ(caller.Eval(&at), libraryCaller.Eval(&at)) << callerText << " ; " << again;
+    }
+}
+
 TEST(PlotFunctionParserTest, CopiesAreIndependent)
 {
     wxPlotFunctionParser first;
@@ -288,6 +390,153 @@ TEST(PlotFunctionParserTest, OptimizeKeepsTheValues)
     parser.Optimize();
     EXPECT_DOUBLE_EQ(parser.Eval(values), before);
     EXPECT_TRUE(parser.Ok());
+}
+
+// The library's optimiser would rebuild the code a refused parse left behind
+// (or none at all) and crash on it: a wrapper that holds no parsed formula
+// keeps its refusal through Optimize and parses again as usual afterwards.
+TEST(PlotFunctionParserTest, OptimizeWithoutAParsedFormulaChangesNothing)
+{
+    std::mt19937 random(2917);
+    const std::string formula = "if(x<1,x^3,sqrt(x))*cos(x)+2*x";
+    std::vector<std::string> refused = {"", "1+", "x*", "sin(x", "(x", "x y"};
+    for (int i = 0; i < 40; ++i)
+        refused.push_back(formula.substr(0, random() % formula.size()));
+    for (const std::string& text : refused) {
+        SCOPED_TRACE("\"" + text + "\"");
+        FunctionParser library;
+        const int position = library.Parse(text, "x");
+        if (position == -1)
+            continue;  // a cut that still parses
+        const wxString message = wxString::FromUTF8(library.ErrorMsg());
+        for (const bool parsedBefore : {false, true}) {
+            wxPlotFunctionParser parser;
+            if (parsedBefore) {
+                ASSERT_EQ(parser.Parse(formula, "x", false), -1);
+            }
+            EXPECT_EQ(parser.Parse(text, "x", false), position);
+            parser.Optimize();
+            EXPECT_FALSE(parser.Ok());
+            EXPECT_EQ(parser.GetErrorMsg(), message);
+            const double x = 0.5;
+            EXPECT_TRUE(std::isnan(parser.Eval(&x)) || parser.Eval(&x) == 0.0);
+            ASSERT_EQ(parser.Parse(formula, "x", false), -1);
+            FunctionParser reference;
+            ASSERT_EQ(reference.Parse(formula, "x"), -1);
+            EXPECT_EQ(parser.Eval(&x), reference.Eval(&x));
+        }
+    }
+    wxPlotFunctionParser fresh;
+    fresh.Optimize();
+    EXPECT_FALSE(fresh.Ok());
+    EXPECT_EQ(fresh.GetErrorMsg(), "");
+}
+
+// The library's optimiser runs on formulas of up to MaxOptimizedTerms names
+// and numbers and leaves longer ones as parsed: against the library, the
+// values are its optimised ones up to the bound and its plain ones past it.
+// sqrt(x)^2 tells which (the optimiser makes it x, so -1 gives -1, not NaN).
+TEST(PlotFunctionParserTest, OptimizeRunsUpToTheTermBoundAndLeavesLongerFormulasAsParsed)
+{
+    const int bound = wxPlotFunctionParser::MaxOptimizedTerms;
+    auto reference = [](const std::string& formula, bool optimize, double x) {
+        FunctionParser library;
+        EXPECT_EQ(library.Parse(formula, "x"), -1);
+        if (optimize)
+            library.Optimize();
+        const double value = library.Eval(&x);
+        return library.EvalError() ? std::nan("") : value;
+    };
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    struct Piece {
+        const char* text;
+        int terms;
+    };
+    const Piece pieces[] = {{"x", 1}, {"2.5", 1}, {"sin(x)", 2}, {"1e-3", 1}, {"(x+1)", 2},
+                            {"sqrt(x)^2", 3}, {"max(x,0.5)", 3}};
+    const char* operators[] = {"+", "-", "*", "<", "=", "%", "!="};
+    std::mt19937 random(9157);
+    for (int i = 0; i < 40; ++i) {
+        // Grown from sqrt(x)^2 to a random number of terms near the bound.
+        const int target = bound - 12 + int(random() % 25);
+        std::string formula = "sqrt(x)^2";
+        int terms = 3;
+        while (terms < target) {
+            const Piece& piece = pieces[random() % std::size(pieces)];
+            if (terms + piece.terms > target)
+                continue;
+            formula += operators[random() % std::size(operators)];
+            formula += piece.text;
+            terms += piece.terms;
+        }
+        SCOPED_TRACE(std::to_string(terms) + " terms: " + formula.substr(0, 60));
+        wxPlotFunctionParser parser;
+        ASSERT_EQ(parser.Parse(wxString::FromUTF8(formula), "x", false), -1);
+        parser.Optimize();
+        EXPECT_TRUE(parser.Ok());
+        for (const double x : {-1.0, 0.5, 3.0}) {
+            const double expected = reference(formula, terms <= bound, x);
+            EXPECT_TRUE(same(parser.Eval(&x), expected)) << x << ": " << parser.Eval(&x)
+                                                         << " vs " << expected;
+        }
+    }
+    // The chains the optimiser is slowest on, at the bound and one term past.
+    for (const char* op : {"<", "="}) {
+        for (const int terms : {bound, bound + 1}) {
+            std::string formula = "sqrt(x)^2";
+            for (int t = 3; t < terms; ++t)
+                formula += std::string(op) + "x";
+            wxPlotFunctionParser parser;
+            ASSERT_EQ(parser.Parse(wxString::FromUTF8(formula), "x", false), -1);
+            parser.Optimize();
+            const double x = -1;
+            EXPECT_TRUE(same(parser.Eval(&x), reference(formula, terms <= bound, x)))
+                << op << " " << terms;
+        }
+    }
+}
+
+// A wxString may hold characters UTF-8 cannot carry (wxString::FromUTF8 lets
+// some through): the library gets U+FFFD in their place, with no toolkit
+// assertion, so a formula is refused where one stands (an unknown name) and a
+// variable list takes it as a letter of a name.
+TEST(PlotFunctionParserTest, CharactersUtf8CannotCarryAreRefusedWhereTheyStand)
+{
+    const wxString replacement(wxUniChar(0xFFFD));
+    for (const wxUint32 bad : {0xD800u, 0xDFFFu, 0x110000u, 0x13978Bu}) {
+        const wxString c(wxUniChar(static_cast<wxUint32>(bad)));
+        struct Case {
+            wxString formula, variables;
+        };
+        const Case cases[] = {
+            {"x+" + c, "x"},
+            {"sin(x)*" + c + "+1", "x"},
+            {c, "x"},
+            {"x", "x," + c},
+            {"2*y", c + "y,y"},
+            {"2*" + c + "y", c + "y,y"},
+        };
+        for (const Case& k : cases) {
+            wxString formula = k.formula, variables = k.variables;
+            formula.Replace(c, replacement);
+            variables.Replace(c, replacement);
+            FunctionParser library;
+            const int expected = library.Parse(formula.utf8_string(), variables.utf8_string());
+            SCOPED_TRACE(formula.utf8_string() + " ; " + variables.utf8_string());
+            wxPlotFunctionParser parser;
+            EXPECT_EQ(parser.Parse(k.formula, k.variables, false), expected);
+            EXPECT_EQ(parser.Ok(), expected == -1);
+            EXPECT_EQ(parser.GetErrorMsg(), wxString::FromUTF8(library.ErrorMsg()));
+            EXPECT_EQ(parser.GetFunctionString(), k.formula);
+        }
+        wxPlotFunctionParser parser;
+        ASSERT_EQ(parser.Parse("x", "x", false), -1);
+        // A name holding one is the library's name with U+FFFD.
+        EXPECT_TRUE(parser.AddConstant("k" + c, 1.5));
+        ASSERT_EQ(parser.Parse("2*k" + replacement, "x", false), -1);
+        const double x = 0;
+        EXPECT_EQ(parser.Eval(&x), 3.0);
+    }
 }
 
 namespace nesting {
@@ -363,6 +612,40 @@ TEST(PlotFunctionParserNestingTest, DeepestAllowedParsesAndOneLevelMoreIsRefused
         EXPECT_GE(parser.Parse(wxString::FromUTF8(huge), "x,,y", false), 0);
         EXPECT_EQ(parser.GetParseErrorType(), FunctionParser::INVALID_VARS);
         EXPECT_NE(parser.GetErrorMsg(), "Formula nested too deeply (more than 200 levels)");
+    }
+}
+
+// Where the variable list is refused, the nesting limit is not the first
+// fault: the position is the library's own for the same texts (it checks the
+// list first and never reads the formula then, so it can be asked safely).
+TEST(PlotFunctionParserNestingTest, RefusedListBeforeTooDeepIsReportedWhereTheLibraryReportsIt)
+{
+    auto check = [](const std::string& formula, const std::string& list) {
+        SCOPED_TRACE(formula.substr(0, 12) + "... (" + std::to_string(formula.size()) +
+                     " bytes) ; " + list);
+        FunctionParser library;
+        const int expected = library.Parse(formula, list);
+        ASSERT_EQ(library.GetParseErrorType(), FunctionParser::INVALID_VARS);
+        wxPlotFunctionParser parser;
+        EXPECT_EQ(parser.Parse(wxString::FromUTF8(formula), wxString::FromUTF8(list), false),
+                  expected);
+        EXPECT_FALSE(parser.Ok());
+        EXPECT_EQ(parser.GetParseErrorType(), FunctionParser::INVALID_VARS);
+        EXPECT_EQ(parser.GetErrorMsg(), wxString::FromUTF8(library.ErrorMsg()));
+    };
+    for (const int levels : {300, 250, 400})
+        for (const char* list : {"x;y", "1x", "x y", "x,x"})
+            check(Repeat("(", levels, "x", ")"), list);
+
+    std::mt19937 random(4129);
+    const char* badLists[] = {"x;y", "1x", "x y", "x,x", "x,,y", ",x", "x, ", "sin", "x-y"};
+    for (int i = 0; i < 60; ++i) {
+        const Construct& c = kConstructs[random() % std::size(kConstructs)];
+        const int heads = int(kLimit / c.levels) - 20 + int(random() % 400);
+        std::string formula = Repeat(c.head, heads, c.core, c.tail);
+        if (random() % 3 == 0)
+            formula += "+" + Repeat("(", int(random() % 300), "y", ")");
+        check(formula, badLists[random() % std::size(badLists)]);
     }
 }
 
