@@ -76,14 +76,17 @@ MarkerShape BoxShape(const wxRect2DDouble& m, double x0, double y0, double x1, d
 
     // Edges cut by the clipping go beyond the area so that their border
     // lines are not seen.
+    // (Clamped: in a view a few doubles wide an edge maps to the ends of
+    // the pixel range.)
+    auto beyond = [](int edge, int by) { return int(std::clamp<long long>((long long)edge + by, INT_MIN, INT_MAX)); };
     if (m.m_x < clip.m_x)
-        left -= e;
+        left = beyond(left, -e);
     if (m.m_x + m.m_width > clip.m_x + clip.m_width)
-        right += e;
+        right = beyond(right, e);
     if (m.m_y < clip.m_y)
-        bottom += e;
+        bottom = beyond(bottom, e);
     if (m.m_y + m.m_height > clip.m_y + clip.m_height)
-        top -= e;
+        top = beyond(top, -e);
 
     if (right >= left && bottom >= top) {
         shape.kind = MarkerShape::RECT;

@@ -233,10 +233,12 @@ TEST_P(PanFormulaSeeds, EveryMotionIsThePlainFullRedraw)
 INSTANTIATE_TEST_SUITE_P(Blocks, PanFormulaSeeds, testing::Range(0, kSeedBlocks));
 
 // The same drags: a new tick step draws the area whole, and so do long
-// lines the edge cuts; most motions move the pixels.
+// lines the edge cuts; most motions move the pixels. Every seed in every
+// build (without the comparisons it is quick): a sample can fall either side
+// of a half.
 TEST_F(PanFormulas, MostMotionsMoveThePixels)
 {
-    for (int seed = 1; seed <= PanSeeds(); ++seed)
+    for (int seed = 1; seed <= EnvInt("KELVANE_PAN_SEEDS", 60); ++seed)
         DragSeed(seed, false);
     std::printf("[          ] %lld of %lld motions moved the pixels\n", moved, motions);
     EXPECT_GT(moved * 2, motions) << moved << " of " << motions;
