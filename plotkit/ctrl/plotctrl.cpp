@@ -181,7 +181,7 @@ wxPlotCtrl::wxPlotCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 void wxPlotCtrl::Init()
 {
     // The drawing caches stay between paints while a plot lives.
-    wxDCPixelCanvas::HoldCaches();
+    m_canvasCaches = wxDCPixelCanvas::HoldCaches();
     m_activeCurve = NULL;
     m_activeIndex = -1;
     m_cursorMarker.Create(7, wxRect2DDouble(0, 0, 0, 0), wxSize(2, 2),
@@ -387,7 +387,7 @@ wxPlotCtrl::~wxPlotCtrl()
     m_plotMarkers.Clear();
     m_curves.clear();
     m_activeCurve = NULL;
-    wxDCPixelCanvas::ReleaseCaches();
+    m_canvasCaches.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,7 @@ class wxPlotDrawerKey;
 class wxPlotDrawerCurve;
 class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
+struct wxDCCanvasCaches;  // plotkit/ctrl/private/pixelcanvas.h
 class wxPlotCtrlArea;
 class wxPlotCtrlAxis;
 struct wxPlotPan;  // plotkit/ctrl/private/plotpan.h
@@ -859,6 +860,8 @@ protected:
     int m_exponentThreshold;
     double m_printPenWidth;
     std::unique_ptr<wxTimer> m_timer;
+    // The drawing caches every plot shares, held while this one lives.
+    std::shared_ptr<wxDCCanvasCaches> m_canvasCaches;
     wxWindow* m_captureWindow;
     int m_areaMouseFunction;
     int m_areaMouseMarker;

@@ -31,12 +31,13 @@ using namespace dcraster;
 
 namespace {
 
+} // namespace
+
 // The caches every canvas shares: the pen shapes with their step tables, one
-// pixel array of a normal area and the image a flush copies through. They
-// live while someone holds them (every plot control does) and go when the
-// last holder lets go, or with the canvas that used them when no one holds
-// them.
-struct CanvasCaches {
+// pixel array of a normal area and the image a flush copies through. Every
+// plot control holds them, and so does every canvas while it lives: they go
+// with the last holder.
+struct wxDCCanvasCaches {
     std::vector<std::unique_ptr<LineShape>> shapes;
     unsigned* pixels = nullptr;
     bool pixelsInUse = false;
@@ -45,28 +46,16 @@ struct CanvasCaches {
     wxImage image;
     LineRasterizer rasterizer;
     std::vector<std::unique_ptr<LineRasterizer>> bandRasterizers;  // one a band of rows
+
+    ~wxDCCanvasCaches() { std::free(pixels); }
 };
-CanvasCaches* s_caches = nullptr;
-int s_cacheHolders = 0;
-int s_canvasesAlive = 0;
 
-CanvasCaches& Caches()
-{
-    if (!s_caches)
-        s_caches = new CanvasCaches;
-    return *s_caches;
-}
+namespace {
 
-void FreeCachesIfUnheld()
-{
-    if (s_cacheHolders > 0 || s_canvasesAlive > 0 || !s_caches)
-        return;
-    std::free(s_caches->pixels);
-    delete s_caches;
-    s_caches = nullptr;
-}
+// Where a new holder finds the caches the others hold; it holds none itself.
+std::weak_ptr<wxDCCanvasCaches> s_sharedCaches;
 
-LineShape* FindShape(const wxPen& pen, bool identity)
+LineShape* FindShape(wxDCCanvasCaches& caches, const wxPen& pen, bool identity)
 {
     const int width = pen.GetWidth();
     if (width < 0 || width > 64)
@@ -80,11 +69,11 @@ LineShape* FindShape(const wxPen& pen, bool identity)
     }
     // An odd width is offset by half a pixel: never the identity.
     identity = identity && width != 0 && width % 2 == 0;
-    for (const auto& shape : Caches().shapes)
+    for (const auto& shape : caches.shapes)
         if (shape->width == width && shape->cap == cap && shape->identity == identity)
             return shape.get();
-    Caches().shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
-    return Caches().shapes.back().get();
+    caches.shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
+    return caches.shapes.back().get();
 }
 
 
@@ -222,29 +211,28 @@ double UnderAfterPixels(const wxRect& bounds)
 
 } // namespace
 
-void wxDCPixelCanvas::HoldCaches()
+std::shared_ptr<wxDCCanvasCaches> wxDCPixelCanvas::HoldCaches()
 {
-    ++s_cacheHolders;
-}
-
-void wxDCPixelCanvas::ReleaseCaches()
-{
-    if (s_cacheHolders > 0)
-        --s_cacheHolders;
-    FreeCachesIfUnheld();
+    std::shared_ptr<wxDCCanvasCaches> caches = s_sharedCaches.lock();
+    if (!caches) {
+        caches = std::make_shared<wxDCCanvasCaches>();
+        s_sharedCaches = caches;
+    }
+    return caches;
 }
 
 size_t wxDCPixelCanvas::GetCacheBytes()
 {
-    if (!s_caches)
+    const std::shared_ptr<wxDCCanvasCaches> caches = s_sharedCaches.lock();
+    if (!caches)
         return 0;
-    size_t bytes = sizeof(CanvasCaches);
-    if (s_caches->pixels)
+    size_t bytes = sizeof(wxDCCanvasCaches);
+    if (caches->pixels)
         bytes += kSharedPixels * sizeof(unsigned);
-    if (s_caches->image.IsOk())
-        bytes += size_t(s_caches->image.GetWidth()) * size_t(s_caches->image.GetHeight()) * 4;
-    bytes += s_caches->deferred.capacity() * sizeof(Op);
-    for (const auto& shape : s_caches->shapes) {
+    if (caches->image.IsOk())
+        bytes += size_t(caches->image.GetWidth()) * size_t(caches->image.GetHeight()) * 4;
+    bytes += caches->deferred.capacity() * sizeof(Op);
+    for (const auto& shape : caches->shapes) {
         bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
         for (const StepPixels& steps : shape->steps)
             bytes += steps.first.size() * sizeof(int) + steps.xy.size() * sizeof(short);
@@ -253,13 +241,13 @@ size_t wxDCPixelCanvas::GetCacheBytes()
 }
 
 wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
-    : m_path(path), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1), m_deferring(s_underAfter == 0)
+    : m_path(path), m_caches(HoldCaches()), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
+      m_deferring(s_underAfter == 0)
 {
-    ++s_canvasesAlive;
 }
 
 wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, LineRasterizer* rasterizer)
-    : m_path(whole.m_path), m_band(true), m_rasterizer(rasterizer),
+    : m_path(whole.m_path), m_caches(whole.m_caches), m_band(true), m_rasterizer(rasterizer),
       m_bounds(whole.m_bounds.x, whole.m_bounds.y + top, whole.m_bounds.width, bottom - top),
       m_pixels(whole.m_pixels + size_t(top) * size_t(whole.m_bounds.width)), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
       m_deviceDx(whole.m_deviceDx), m_deviceDy(whole.m_deviceDy), m_limits(whole.m_limits)
@@ -279,15 +267,13 @@ wxDCPixelCanvas::~wxDCPixelCanvas()
         return;  // its pixels are the whole's
     Flush();
     if (m_ownsDeferred) {
-        m_deferred.swap(s_caches->deferred);
-        s_caches->deferredInUse = false;
+        m_deferred.swap(m_caches->deferred);
+        m_caches->deferredInUse = false;
     }
     if (m_ownPixels)
         std::free(m_pixels);
-    else if (m_pixels && s_caches)
-        s_caches->pixelsInUse = false;
-    --s_canvasesAlive;
-    FreeCachesIfUnheld();
+    else if (m_pixels)
+        m_caches->pixelsInUse = false;
 }
 
 bool wxDCPixelCanvas::SetPen(const wxPen& pen)
@@ -318,7 +304,7 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     wxDC* dc = m_path.GetDC();
     if (!m_pixels) {
         const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
-        CanvasCaches& caches = Caches();
+        wxDCCanvasCaches& caches = *m_caches;
         if (need <= kSharedPixels && !caches.pixelsInUse) {
             if (!caches.pixels)
                 caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
@@ -367,7 +353,7 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
         const wxColour colour = pen.GetColour();
         if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
             return false;
-        LineShape* shape = FindShape(pen, identity);
+        LineShape* shape = FindShape(*m_caches, pen, identity);
         if (!shape)
             return false;
         if (found < 0) {
@@ -535,7 +521,7 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
         StepPixels& steps = shape->steps[dx + kMaxStepDx];
         if (!steps.built)
-            BuildSteps(Caches().rasterizer, *shape, int(dx), steps);
+            BuildSteps(m_caches->rasterizer, *shape, int(dx), steps);
         if (const int touched = Touch(left, top, right, bottom))
             LaySteps(x0, y0, y1, steps, touched);
     } else {
@@ -581,7 +567,7 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
                                      under ? nullptr : &m_rowsSinceScan,
                                      under };
             if (!area.IsEmpty())
-                (m_rasterizer ? *m_rasterizer : Caches().rasterizer)
+                (m_rasterizer ? *m_rasterizer : m_caches->rasterizer)
                     .Draw(*shape, a, b, limits, target);
 
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
@@ -736,10 +722,10 @@ wxDCPixelCanvas::LayBandsScope::LayBandsScope(int bands) : wxDCSwitchScope(s_lay
 
 void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
 {
-    if (m_deferred.capacity() == 0 && !Caches().deferredInUse) {
+    if (m_deferred.capacity() == 0 && !m_caches->deferredInUse) {
         // The room of earlier drawings, without new pages to touch.
-        m_deferred.swap(Caches().deferred);
-        Caches().deferredInUse = true;
+        m_deferred.swap(m_caches->deferred);
+        m_caches->deferredInUse = true;
         m_ownsDeferred = true;
     }
     PenAndBrush& current = m_pens[size_t(m_penIndex)];
@@ -816,10 +802,10 @@ bool wxDCPixelCanvas::PrepareLaying(int bands)
         vertices = std::max(vertices, shape->penVertices.size());
         for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
             if (!shape->steps[dx + kMaxStepDx].built)
-                BuildSteps(Caches().rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
+                BuildSteps(m_caches->rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
     }
-    Caches().rasterizer.Reserve(vertices);
-    std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = Caches().bandRasterizers;
+    m_caches->rasterizer.Reserve(vertices);
+    std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = m_caches->bandRasterizers;
     while (bands > 1 && rasterizers.size() < size_t(bands))
         rasterizers.push_back(std::make_unique<LineRasterizer>());
     for (int b = 0; b < bands && bands > 1; ++b)
@@ -859,7 +845,7 @@ void wxDCPixelCanvas::LayInBands(int bands)
         const int top = int((long long)m_bounds.height * b / bands);
         const int bottom = int((long long)m_bounds.height * (b + 1) / bands);
         parts.push_back(std::unique_ptr<wxDCPixelCanvas>(
-            new wxDCPixelCanvas(*this, top, bottom, Caches().bandRasterizers[size_t(b)].get())));
+            new wxDCPixelCanvas(*this, top, bottom, m_caches->bandRasterizers[size_t(b)].get())));
     }
     // A band that fails leaves its rows as they were (a band has its memory
     // before it changes a pixel): no thread's failure ends the program, and
@@ -1125,7 +1111,7 @@ bool wxDCPixelCanvas::PaintPicture(unsigned* row0, int bw, int bh, size_t stride
     }
     // One image, kept between flushes of the same size: a new one of screen
     // size costs more in first-touch page faults than filling it.
-    wxImage& image = Caches().image;
+    wxImage& image = m_caches->image;
     if (!fail && (!image.IsOk() || image.GetWidth() != bw || image.GetHeight() != bh)) {
         image = wxImage(bw, bh, false);
         if (image.IsOk())

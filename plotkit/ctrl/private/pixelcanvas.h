@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct StepPixels;
 class LineRasterizer;
 struct UnderLayer;
 } // namespace dcraster
+struct wxDCCanvasCaches;
 
 // A software picture of lines and marks of solid opaque pens: each line and
 // mark is laid into an array of pixels (the last one on a pixel wins, as on
@@ -71,12 +73,11 @@ public:
     long GetPiecesPassedOver() const { return m_piecesPassed; }
 
     // The canvases share caches (a pixel array of a normal area, the image a
-    // flush goes through, the tables of each pen's short steps). They live
-    // while someone holds them -- every plot control does -- and are freed
-    // when the last holder lets go; with no holder they go with the last
-    // canvas.
-    static void HoldCaches();
-    static void ReleaseCaches();
+    // flush goes through, the tables of each pen's short steps): the caches
+    // that others hold now, or new ones. They live while someone holds them
+    // -- every plot control and every canvas does -- and are freed with the
+    // last holder.
+    static std::shared_ptr<wxDCCanvasCaches> HoldCaches();
     // What the shared caches take now, in bytes.
     static size_t GetCacheBytes();
 
@@ -200,6 +201,7 @@ private:
     void PaintRuns(const unsigned* row0, int bw, int bh, size_t stride);
 
     wxDCFastPath& m_path;
+    std::shared_ptr<wxDCCanvasCaches> m_caches;  // held while the canvas lives
     const bool m_band = false;      // a band of another canvas's rows
     dcraster::LineRasterizer* m_rasterizer = nullptr;  // a band's own; else the shared one
     wxRect m_bounds;
