@@ -189,7 +189,8 @@ wxRect InkOf(const MarkerShape& shape, const wxPen& pen)
     case MarkerShape::RECT: {
         // The rectangle covers columns x0..x1 + 1 and rows y0..y1 + 1.
         const long long reach = wxPlotPenInkReach(pen);
-        return wxPlotInkRect(shape.x0 - reach, shape.y0 - reach, shape.x1 + 1 + reach, shape.y1 + 1 + reach);
+        return wxPlotInkRect(shape.x0 - reach, shape.y0 - reach, (long long)shape.x1 + 1 + reach,
+                             (long long)shape.y1 + 1 + reach);
     }
     case MarkerShape::NOTHING:
         break;
