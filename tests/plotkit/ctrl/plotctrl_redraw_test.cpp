@@ -288,12 +288,18 @@ protected:
     }
 };
 
-TEST_F(RandomSequences, EveryStateTheCacheHoldsIsAFullRedraw)
+// The sequences run in blocks, each its own test, so that the test program's
+// shards stay balanced: block b takes every kSequenceBlocks-th sequence.
+const int kSequenceBlocks = 4;
+
+class RandomSequenceBlocks : public RandomSequences, public testing::WithParamInterface<int> {};
+
+TEST_P(RandomSequenceBlocks, EveryStateTheCacheHoldsIsAFullRedraw)
 {
     const int sequences = EnvInt("KELVANE_REDRAW_SEQUENCES", 200);
     const unsigned firstSeed = unsigned(EnvInt("KELVANE_REDRAW_SEED", 1));
     long states = 0;
-    for (int s = 0; s < sequences; ++s) {
+    for (int s = GetParam(); s < sequences; s += kSequenceBlocks) {
         const unsigned seed = firstSeed + unsigned(s);
         rng.seed(seed);
         steps.str("");
@@ -309,8 +315,10 @@ TEST_F(RandomSequences, EveryStateTheCacheHoldsIsAFullRedraw)
             ++states;
         }
     }
-    std::printf("[          ] %d sequences, %ld states after an operation\n", sequences, states);
+    std::printf("[          ] block %d: %ld states after an operation\n", GetParam(), states);
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RandomSequenceBlocks, testing::Range(0, kSequenceBlocks));
 
 // ---------------------------------------------------------------------------
 // The cases found first
