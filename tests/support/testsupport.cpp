@@ -138,6 +138,21 @@ wxColour PixelAt(const wxBitmap& bitmap, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
+int InkHeight(const wxImage& image, const wxColour& colour)
+{
+    int top = -1, bottom = -2;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
+                image.GetBlue(x, y) == colour.Blue()) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return bottom - top + 1;
+}
+
 int CountPixels(const wxBitmap& bitmap, const wxColour& colour)
 {
     const wxImage image = bitmap.ConvertToImage();

@@ -59,6 +59,10 @@ wxImage ShownPixels(wxWindow* win, const wxRect& rect);
 // Counts the pixels of a bitmap (or of a sub-rectangle) that have a colour.
 int CountPixels(const wxBitmap& bitmap, const wxColour& colour);
 
+// The height of the rows of an image that hold pixels of a colour (0 for
+// none).
+int InkHeight(const wxImage& image, const wxColour& colour);
+
 // A fresh folder under the system temporary folder, removed with everything in
 // it when the object goes.
 class TempDir {

@@ -818,20 +818,8 @@ void wxDCPixelCanvas::DrawDeferredDirectly()
     // What was laid before lies under the pieces held back, which go on the
     // device context one by one with their own pens.
     PaintLaid();
-    wxDC* dc = m_path.GetDC();
-    const wxPen current = dc->GetPen();
-    const wxBrush currentBrush = dc->GetBrush();
-    for (const Op& op : m_deferred) {
-        const PenAndBrush& pen = m_pens[size_t(m_layers[size_t(op.pen)].pen)];
-        dc->SetPen(pen.pen);
-        dc->SetBrush(pen.brush);
-        if (op.mark)
-            m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
-        else
-            m_path.Line(op.x0, op.y0, op.x1, op.y1);
-    }
-    dc->SetPen(current);
-    dc->SetBrush(currentBrush);
+    // (A held-back piece's pen is its layer's.)
+    DrawOnDC(m_deferred, [this](const Op& op) { return m_layers[size_t(op.pen)].pen; });
     Restart();
 }
 
@@ -1083,13 +1071,20 @@ void wxDCPixelCanvas::PaintLaid()
 
 void wxDCPixelCanvas::DrawAgain()
 {
+    DrawOnDC(m_ops, [](const Op& op) { return op.pen; });
+}
+
+template <class PenOf>
+void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
+{
     wxDC* dc = m_path.GetDC();
     const wxPen current = dc->GetPen();
     const wxBrush currentBrush = dc->GetBrush();
     int pen = -1;
-    for (const Op& op : m_ops) {
-        if (op.pen != pen) {
-            pen = op.pen;
+    for (const Op& op : ops) {
+        const int opPen = penOf(op);
+        if (opPen != pen) {
+            pen = opPen;
             dc->SetPen(m_pens[size_t(pen)].pen);
             dc->SetBrush(m_pens[size_t(pen)].brush);
         }

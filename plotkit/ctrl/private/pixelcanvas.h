@@ -194,6 +194,10 @@ private:
     void PaintLaid();
     // Draws the pieces of m_ops again, one by one.
     void DrawAgain();
+    // Draws the pieces on the device context one by one, each with the pen
+    // (an index into m_pens) penOf gives it, and puts its pen back.
+    template <class PenOf>
+    void DrawOnDC(const std::vector<Op>& ops, PenOf penOf);
     // Copies the picture's rows [row0, row0 + bh * stride) of bw pixels to
     // the device context in one go; false without the memory for it.
     bool PaintPicture(unsigned* row0, int bw, int bh, size_t stride);

@@ -638,22 +638,6 @@ void SetAllPens(wxPlotCurve* curve, const wxColour& colour, int width)
         curve->SetPen(state, wxGenericPen(wxGenericColour(colour), width));
 }
 
-// The height of the rows that hold pixels of colour.
-int InkHeight(const wxImage& image, const wxColour& colour)
-{
-    int top = -1, bottom = -2;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
-                image.GetBlue(x, y) == colour.Blue()) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-    return bottom - top + 1;
-}
-
 } // namespace
 
 // A data curve's dots and the dots on a formula curve's selected columns
@@ -699,8 +683,8 @@ TEST_F(WholePlotTest, FormulaCurveDotsScaleWithTheTargetAsDataCurveDotsDo)
             plot->DrawWholePlot(&dc, wxRect(wxPoint(0, 0), size), dpi);
         }
         const wxImage image = bitmap.ConvertToImage();
-        const int dataDot = InkHeight(image, green);
+        const int dataDot = testsupport::InkHeight(image, green);
         ASSERT_GT(dataDot, 3) << dpi << " dpi";
-        EXPECT_EQ(InkHeight(image, red), dataDot) << dpi << " dpi, pen width " << width;
+        EXPECT_EQ(testsupport::InkHeight(image, red), dataDot) << dpi << " dpi, pen width " << width;
     }
 }

@@ -409,22 +409,6 @@ double LargestPostScriptEllipse(const std::string& ps, bool height = false)
     return largest;
 }
 
-// The height of the rows that hold pixels of colour.
-int InkHeight(const wxImage& image, const wxColour& colour)
-{
-    int top = -1, bottom = -2;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green() &&
-                image.GetBlue(x, y) == colour.Blue()) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-    return bottom - top + 1;
-}
-
 // y = c everywhere.
 class LevelCurve : public wxPlotCurve {
 public:
@@ -470,7 +454,7 @@ DotShares PrintedDotShares(wxPlotCtrl* plot, const wxColour& colour, bool byHeig
     }
     DotShares shares;
     const wxImage image = bitmap.ConvertToImage();
-    shares.previewDot = byHeight ? InkHeight(image, colour) : WidestBlob(image, colour);
+    shares.previewDot = byHeight ? testsupport::InkHeight(image, colour) : WidestBlob(image, colour);
     shares.preview = double(shares.previewDot) / shown.x;
 
     testsupport::TempDir dir;
