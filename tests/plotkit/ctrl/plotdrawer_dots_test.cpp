@@ -69,7 +69,7 @@ wxImage DrawnDots(wxPlotDrawerDataCurve& drawer, wxPlotData* data, int index, in
 
 } // namespace
 
-// The two points in a 1920-pixel area: the second one's dot is cut
+// Two points in a 1920-pixel area, the case that showed it: the second one's dot is cut
 // by the right edge. Dots at the left, top and bottom edges beside them.
 TEST(EdgeDots, DotsCutByTheAreasEdgesGetThePlainDrawingsPixels)
 {
