@@ -233,11 +233,14 @@ TEST_P(PanFormulaSeeds, EveryMotionIsThePlainFullRedraw)
 INSTANTIATE_TEST_SUITE_P(Blocks, PanFormulaSeeds, testing::Range(0, kSeedBlocks));
 
 // The same drags: a new tick step draws the area whole, and so do long
-// lines the edge cuts; most motions move the pixels. Every seed in every
-// build (without the comparisons it is quick): a sample can fall either side
-// of a half.
+// lines the edge cuts; most motions move the pixels. Every seed (a sample
+// can fall either side of a half); a share of the work, not of memory
+// safety, so the optimised build alone counts it (under the sanitizer the
+// seed blocks above drag the same scenes).
 TEST_F(PanFormulas, MostMotionsMoveThePixels)
 {
+    if (testsupport::kUnderSanitizer)
+        GTEST_SKIP() << "counted in the optimised build";
     for (int seed = 1; seed <= EnvInt("KELVANE_PAN_SEEDS", 60); ++seed)
         DragSeed(seed, false);
     std::printf("[          ] %lld of %lld motions moved the pixels\n", moved, motions);
