@@ -619,18 +619,10 @@ namespace {
 
 // y = c everywhere: the selected columns of a sampled curve, each with its
 // dot on one row.
-class LevelCurve : public wxPlotCurve {
-public:
-    explicit LevelCurve(double c) : m_c(c)
-    {
-        SetRefData(new wxPlotCurveRefData);
-        SetBoundingRect(wxRect2DDouble(0, c, 10, 0));
-    }
-    double GetY(double) const override { return m_c; }
-
-private:
-    double m_c;
-};
+plotctrltest::LineCurve* NewLevelCurve(double c)
+{
+    return new plotctrltest::LineCurve(0, c, wxRect2DDouble(0, c, 10, 0));
+}
 
 void SetAllPens(wxPlotCurve* curve, const wxColour& colour, int width)
 {
@@ -662,7 +654,7 @@ TEST_F(WholePlotTest, FormulaCurveDotsScaleWithTheTargetAsDataCurveDotsDo)
     }
     wxPlotData* data = new wxPlotData(x, y, n);
     plot->AddCurve(data, false, false);
-    LevelCurve* level = new LevelCurve(3.0);
+    plotctrltest::LineCurve* level = NewLevelCurve(3.0);
     plot->AddCurve(level, true, false);
     plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
     plot->SelectXRange(1, wxDoubleRange(3.0, 7.0));

@@ -1,6 +1,7 @@
 #include "plotkit/ctrl/plotprintout.h"
 
 #include "support/testsupport.h"
+#include "plotctrl_fixture.h"
 
 #include <wx/cmndata.h>
 #include <wx/dcmemory.h>
@@ -410,18 +411,10 @@ double LargestPostScriptEllipse(const std::string& ps, bool height = false)
 }
 
 // y = c everywhere.
-class LevelCurve : public wxPlotCurve {
-public:
-    explicit LevelCurve(double c) : m_c(c)
-    {
-        SetRefData(new wxPlotCurveRefData);
-        SetBoundingRect(wxRect2DDouble(0, c, 10, 0));
-    }
-    double GetY(double) const override { return m_c; }
-
-private:
-    double m_c;
-};
+plotctrltest::LineCurve* NewLevelCurve(double c)
+{
+    return new plotctrltest::LineCurve(0, c, wxRect2DDouble(0, c, 10, 0));
+}
 
 // The share of the page's width a dot takes in a preview (a bitmap a sixth
 // of an A4 page from a 600 dpi printer) and on a PostScript printer. A
@@ -494,7 +487,7 @@ TEST_F(PrintoutTest, PrintedFormulaCurveDotsKeepTheProportionTheyHaveInThePrevie
     plot->DeleteCurve(0);
     plot->SetFitOnNewCurve(false);
     plot->SetShowKey(false);  // its sample is in the curve's colour
-    plot->AddCurve(new LevelCurve(5.0), true, false);
+    plot->AddCurve(NewLevelCurve(5.0), true, false);
     plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
     wxPlotCurve* curve = plot->GetCurve(0);
     for (int state = 0; state < 3; ++state)
