@@ -790,16 +790,7 @@ protected:
         EXPECT_EQ(Results(), std::make_pair(std::string("1.000"), std::string("2.0000")));
         EXPECT_EQ(frame->GetDisplacementEntry()->GetValue(), "7");
     }
-    std::vector<wxString> FilesIn(const wxString& folder) const
-    {
-        std::vector<wxString> names;
-        wxDir dir(folder);
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.push_back(name);
-        return names;
-    }
+    std::vector<std::string> FilesIn(const wxString& folder) const { return testsupport::FolderEntries(folder); }
 
     testsupport::TempDir temp;
 };
@@ -892,7 +883,7 @@ TEST_F(CalculatorFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile)
     }
 
     EXPECT_EQ(testsupport::ReadFileBytes(path), former);
-    EXPECT_EQ(FilesIn(temp.Path()), std::vector<wxString>{"points.txt"});
+    EXPECT_EQ(FilesIn(temp.Path()), std::vector<std::string>{"points.txt"});
 }
 
 // In a process whose SIGXFSZ is at its default action (the signal would end
@@ -909,13 +900,7 @@ TEST_F(CalculatorFileTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheTableKept)
     for (int i = 0; i < 20; ++i)
         Add(wxString::Format("%d", i), "1000");
     const Rows table = Points();
-    const auto sortedFiles = [&]() {
-        std::vector<std::string> names;
-        for (const wxString& name : FilesIn(temp.Path()))
-            names.push_back(name.ToStdString());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
+    const auto sortedFiles = [&]() { return FilesIn(temp.Path()); };
     const std::vector<std::string> before = sortedFiles();
     for (const wxString& path : {single, linked, temp.File("new.txt")}) {
         const std::string failure = testsupport::RunUnderFileSizeLimit(40, SIG_DFL, [&]() {
@@ -1007,7 +992,7 @@ TEST_F(CalculatorFileTest, EveryFailedSaveKeepsTheFormerFile)
         if (random() % 2 == 0) {
             ASSERT_EQ(link(path.fn_str(), second.fn_str()), 0);
         }
-        const std::vector<wxString> before = FilesIn(temp.Path());
+        const std::vector<std::string> before = FilesIn(temp.Path());
         const std::string context = "seed " + std::to_string(seed);
 
         wxString message;

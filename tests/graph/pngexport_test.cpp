@@ -69,17 +69,7 @@ protected:
         testsupport::FlushEvents();
     }
 
-    std::vector<wxString> Files() const
-    {
-        std::vector<wxString> names;
-        wxDir dir(temp.Path());
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.push_back(name);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Files() const { return testsupport::FolderEntries(temp.Path()); }
 
     DisplayFrame* frame = nullptr;
     testsupport::TempDir temp;
@@ -379,7 +369,7 @@ TEST_F(PngExportTest, WithTooLittleMemoryTheExportIsRefusedAndNothingWritten)
                 EXPECT_FALSE(wxFileExists(fresh)) << context;
                 EXPECT_EQ(testsupport::ReadFileBytes(old), oldBytes) << context;
             }
-            EXPECT_EQ(Files(), std::vector<wxString>{"old.png"}) << context;
+            EXPECT_EQ(Files(), std::vector<std::string>{"old.png"}) << context;
         }
     }
     EXPECT_GT(refused, 0);
@@ -502,7 +492,7 @@ TEST_F(PngExportTest, AFailedWriteLeavesNoFileAndTheOldFileAsItWas)
                               wxString::Format("The image could not be written to\n%s", path)));
             EXPECT_FALSE(wxFileExists(fresh));
             EXPECT_EQ(testsupport::ReadFileBytes(old), oldBytes);
-            EXPECT_EQ(Files(), (std::vector<wxString>{"old.png", "second.png"}));
+            EXPECT_EQ(Files(), (std::vector<std::string>{"old.png", "second.png"}));
         }
     }
     // When the old bytes cannot be put back either, the message says where
@@ -537,7 +527,7 @@ TEST_F(PngExportTest, AnImageBeyondTheFileSizeLimitIsRefusedAndTheProcessLivesOn
     ASSERT_TRUE(testsupport::WriteFileBytes(single, oldBytes));
     ASSERT_TRUE(testsupport::WriteFileBytes(linked, oldBytes));
     ASSERT_EQ(::link(linked.fn_str(), temp.File("second.png").fn_str()), 0);
-    const std::vector<wxString> before = Files();
+    const std::vector<std::string> before = Files();
     for (const wxString& path : {single, linked, temp.File("fresh.png")}) {
         const std::string failure = testsupport::RunUnderFileSizeLimit(100, SIG_DFL, [&]() {
             const PngWrite written = WritePng(image, path);

@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -136,6 +137,18 @@ wxColour PixelAt(const wxBitmap& bitmap, int x, int y)
 {
     const wxImage image = bitmap.ConvertToImage();
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+std::vector<std::string> FolderEntries(const wxString& folder, bool withFolders)
+{
+    std::vector<std::string> names;
+    wxDir dir(folder);
+    wxString name;
+    const int flags = wxDIR_FILES | wxDIR_HIDDEN | (withFolders ? wxDIR_DIRS : 0);
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, flags); more; more = dir.GetNext(&name))
+        names.push_back(name.ToStdString());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int InkHeight(const wxImage& image, const wxColour& colour)

@@ -63,6 +63,11 @@ int CountPixels(const wxBitmap& bitmap, const wxColour& colour);
 // none).
 int InkHeight(const wxImage& image, const wxColour& colour);
 
+// The names of the files in a folder (and of the folders in it, with
+// withFolders), hidden ones included, sorted: a temporary file left behind
+// shows here.
+std::vector<std::string> FolderEntries(const wxString& folder, bool withFolders = false);
+
 // A fresh folder under the system temporary folder, removed with everything in
 // it when the object goes.
 class TempDir {

@@ -40,17 +40,7 @@ protected:
         ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes));
     }
     // Every entry of the folder: a temporary file left behind shows here.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        wxDir dir(temp.Path());
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.push_back(name.ToStdString());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return testsupport::FolderEntries(temp.Path(), true); }
 
     testsupport::TempDir temp;
 };
@@ -280,16 +270,7 @@ TEST_F(FileReplaceTest, UnderAnySizeLimitASaveFailsCleanlyAndKeepsTheOldFile)
                         std::fprintf(stderr, "%s\n", what.c_str());
                     passed = passed && ok;
                 };
-                const auto entries = [&]() {
-                    std::vector<std::string> names;
-                    wxDir dir(folder);
-                    wxString name;
-                    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-                         more = dir.GetNext(&name))
-                        names.push_back(name.ToStdString());
-                    std::sort(names.begin(), names.end());
-                    return names;
-                };
+                const auto entries = [&]() { return testsupport::FolderEntries(folder); };
                 for (unsigned seed = 1; seed <= 150; ++seed) {
                     std::mt19937 random(seed);
                     const int layout = int(random() % 3);  // one link, a second link, no file

@@ -44,17 +44,7 @@ private:
 class PlotDataSaveFaultTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return std::string(temp.File(name).fn_str()); }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        wxDir dir(temp.Path());
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.push_back(name.ToStdString());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return testsupport::FolderEntries(temp.Path()); }
     // "points" holds the bytes and has a second name, so it is rewritten in place.
     void MakeLinkedFile(const std::string& bytes)
     {
