@@ -46,6 +46,22 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Asked of a program whose dialog keys do not close: who holds GTK's grab, and
+# whether the keyboard or the pointer is grabbed (keys then go to the grabber,
+# not to the focused dialog).
+GRAB_QUERIES = (
+    "set $grab = (void*)gtk_grab_get_current()",
+    "print $grab",
+    "print $grab ? (char*)g_type_name_from_instance($grab) : \"no GTK grab\"",
+    "set $seat = (void*)gdk_display_get_default_seat((void*)gdk_display_get_default())",
+    "print \"keyboard grabbed:\"",
+    "print (int)gdk_display_device_is_grabbed((void*)gdk_display_get_default(), "
+    "(void*)gdk_seat_get_keyboard($seat))",
+    "print \"pointer grabbed:\"",
+    "print (int)gdk_display_device_is_grabbed((void*)gdk_display_get_default(), "
+    "(void*)gdk_seat_get_pointer($seat))",
+)
 ROOT = os.path.dirname(HERE)
 
 # ---------------------------------------------------------------------------
@@ -435,16 +451,20 @@ class Soak:
                 f.write("%#x %s %s\n" % (w, kind, name))
                 f.write(subprocess.run(["xprop", "-id", str(w)], env=self.env, capture_output=True,
                                        text=True, timeout=10).stdout)
-            f.write(self.xdo("getactivewindow") + "\n")
-        self.stack_dump()
+            f.write("active %s, input focus %s\n" % (self.xdo("getactivewindow"),
+                                                     self.xdo("getwindowfocus", "-f")))
+        self.stack_dump(GRAB_QUERIES)
         os.killpg(self.program.pid, signal.SIGKILL)
         self.program.wait()
         self.dialog_age = 0
 
-    def stack_dump(self):
+    def stack_dump(self, queries=()):
+        words = []
+        for q in queries:
+            words += ["-ex", q]
         try:
-            out = subprocess.run(["gdb", "-q", "-batch", "-p", str(self.program_pid()),
-                                  "-ex", "thread apply all bt 20"],
+            out = subprocess.run(["gdb", "-q", "-batch", "-p", str(self.program_pid())] + words +
+                                 ["-ex", "thread apply all bt 20", "-ex", "thread 1", "-ex", "bt"],
                                  capture_output=True, text=True, timeout=120).stdout
         except subprocess.TimeoutExpired:
             out = "gdb timed out"
