@@ -61,6 +61,20 @@ GRAB_QUERIES = (
     "print \"pointer grabbed:\"",
     "print (int)gdk_display_device_is_grabbed((void*)gdk_display_get_default(), "
     "(void*)gdk_seat_get_pointer($seat))",
+    # A widget can take one device for itself (a button pressed by a key
+    # does): every other widget then gets none of that device's events.
+    "set $group = (void*)gtk_window_get_group($grab)",
+    "set $kgrab = (void*)gtk_window_group_get_current_device_grab($group, "
+    "(void*)gdk_seat_get_keyboard($seat))",
+    "print $kgrab ? (char*)g_type_name_from_instance($kgrab) : \"no keyboard device grab\"",
+    "set $pgrab = (void*)gtk_window_group_get_current_device_grab($group, "
+    "(void*)gdk_seat_get_pointer($seat))",
+    "print $pgrab ? (char*)g_type_name_from_instance($pgrab) : \"no pointer device grab\"",
+    "print \"grab widget sensitive, mapped:\"",
+    "print $grab ? (int)gtk_widget_is_sensitive($grab) : -1",
+    "print $grab ? (int)gtk_widget_get_mapped($grab) : -1",
+    "set $focus = $grab ? (void*)gtk_window_get_focus($grab) : 0",
+    "print $focus ? (char*)g_type_name_from_instance($focus) : \"no focus widget\"",
 )
 ROOT = os.path.dirname(HERE)
 
@@ -135,6 +149,34 @@ class XConnection:
             packet = self._read_packet()
             if packet[0] == 1 and struct.unpack("<H", packet[2:4])[0] == want:
                 return struct.unpack("<I", packet[8:12])[0]
+
+    def _reply(self, want):
+        while True:
+            packet = self._read_packet()
+            if packet[0] in (0, 1) and struct.unpack("<H", packet[2:4])[0] == want:
+                return packet
+
+    def keys_down(self):
+        """The keycodes the server holds pressed (QueryKeymap)."""
+        self._request(struct.pack("<BxH", 44, 1))
+        bits = self._reply(self.seq)[8:40]
+        return [i * 8 + b for i in range(32) for b in range(8) if bits[i] >> b & 1]
+
+    def held_by_another(self):
+        """Which of the keyboard and the pointer another client holds grabbed
+        (a grab of our own that fails as AlreadyGrabbed), as words."""
+        held = []
+        # GrabKeyboard / UngrabKeyboard, then GrabPointer / UngrabPointer;
+        # both asynchronous, at CurrentTime, on the root.
+        self._request(struct.pack("<BBHIIBBxx", 31, 0, 4, self.root, 0, 1, 1))
+        if self._reply(self.seq)[1] == 1:
+            held.append("keyboard")
+        self._request(struct.pack("<BxHI", 32, 2, 0))
+        self._request(struct.pack("<BBHIHBBIII", 26, 0, 6, self.root, 0, 1, 1, 0, 0, 0))
+        if self._reply(self.seq)[1] == 1:
+            held.append("pointer")
+        self._request(struct.pack("<BxHI", 27, 2, 0))
+        return held
 
     def ping(self, window, timeout):
         """True when the window's client answered within timeout seconds."""
@@ -453,6 +495,14 @@ class Soak:
                                        text=True, timeout=10).stdout)
             f.write("active %s, input focus %s\n" % (self.xdo("getactivewindow"),
                                                      self.xdo("getwindowfocus", "-f")))
+            # Keys the server has down: a modifier left down by a synthetic
+            # press would turn Escape into Shift+Escape and so on.
+            down = self.x.keys_down()
+            f.write("keys down (keycodes): %s\n" % (down or "none"))
+            self.note("  keys down (keycodes): %s" % (down or "none"))
+            held = self.x.held_by_another()
+            f.write("grabbed by another client: %s\n" % (", ".join(held) or "nothing"))
+            self.note("  grabbed by another client: %s" % (", ".join(held) or "nothing"))
         self.stack_dump(GRAB_QUERIES)
         os.killpg(self.program.pid, signal.SIGKILL)
         self.program.wait()
