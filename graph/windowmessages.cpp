@@ -4,6 +4,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -196,4 +197,86 @@ int ShowWindowMessage(wxWindow* parent, const wxString& text)
             dialog.wxTopLevelWindow::SetTitle(caption);
     });
     return dialog.ShowModal();
+}
+
+namespace {
+
+// GLib's value cell, as the toolkit's signals pass their arguments: a type
+// word and two words of data.
+struct GValueCell {
+    unsigned long type;
+    union {
+        long long i;
+        void* p;
+    } data[2];
+};
+static_assert(sizeof(GValueCell) == 3 * sizeof(long long), "GLib's value cell is a type and two words");
+
+const int kGtkResponseOk = -5;
+const int kGtkResponseCancel = -6;
+
+// Runs before any handler of a dialog's "response": an OK from a font
+// chooser that has no font becomes Cancel before the toolkit reads the font
+// (from no description: GLib criticals and a font without a face).
+int NoFontMeansCancel(void*, unsigned count, const GValueCell* params, void*)
+{
+    static const auto getObject = GtkCall<void* (*)(const GValueCell*)>("g_value_get_object");
+    static const auto getInt = GtkCall<int (*)(const GValueCell*)>("g_value_get_int");
+    static const auto setInt = GtkCall<void (*)(GValueCell*, int)>("g_value_set_int");
+    static const auto chooserType = GtkCall<unsigned long (*)()>("gtk_font_chooser_get_type");
+    static const auto isA = GtkCall<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    static const auto getDesc = GtkCall<void* (*)(void*)>("gtk_font_chooser_get_font_desc");
+    static const auto freeDesc = GtkCall<void (*)(void*)>("pango_font_description_free");
+    if (count < 2 || !getObject || !getInt || !setInt || !chooserType || !isA || !getDesc || !freeDesc)
+        return 1;
+    void* dialog = getObject(&params[0]);
+    if (!dialog || !isA(dialog, chooserType()) || getInt(&params[1]) != kGtkResponseOk)
+        return 1;
+    if (void* desc = getDesc(dialog))
+        freeDesc(desc);
+    else
+        setInt(const_cast<GValueCell*>(&params[1]), kGtkResponseCancel);
+    return 1;  // stay hooked
+}
+
+// The hook on every dialog's "response" for as long as it lives.
+class NoFontMeansCancelHook {
+public:
+    NoFontMeansCancelHook()
+    {
+        static const auto dialogType = GtkCall<unsigned long (*)()>("gtk_dialog_get_type");
+        static const auto lookup = GtkCall<unsigned (*)(const char*, unsigned long)>("g_signal_lookup");
+        static const auto add = GtkCall<unsigned long (*)(unsigned, unsigned, void*, void*, void*)>(
+            "g_signal_add_emission_hook");
+        if (dialogType && lookup && add) {
+            m_signal = lookup("response", dialogType());
+            if (m_signal)
+                m_hook = add(m_signal, 0, reinterpret_cast<void*>(&NoFontMeansCancel), nullptr, nullptr);
+        }
+    }
+    ~NoFontMeansCancelHook()
+    {
+        static const auto remove = GtkCall<void (*)(unsigned, unsigned long)>("g_signal_remove_emission_hook");
+        if (m_hook && remove)
+            remove(m_signal, m_hook);
+    }
+    NoFontMeansCancelHook(const NoFontMeansCancelHook&) = delete;
+    NoFontMeansCancelHook& operator=(const NoFontMeansCancelHook&) = delete;
+
+private:
+    unsigned m_signal = 0;
+    unsigned long m_hook = 0;
+};
+
+}  // namespace
+
+wxFont ChooseFont(wxWindow* parent, const wxFont& initial)
+{
+    wxFontData data;
+    data.SetInitialFont(initial);
+    wxFontDialog dialog(parent, data);
+    const NoFontMeansCancelHook hook;
+    if (dialog.ShowModal() != wxID_OK)
+        return wxFont();
+    return dialog.GetFontData().GetChosenFont();
 }

@@ -7,6 +7,7 @@
 
 class wxDialog;
 class wxFileDialog;
+class wxFont;
 class wxWindow;
 
 // A window destroyed while one of its modal dialogs runs would take the
@@ -60,3 +61,10 @@ int ShowFileDialog(wxWindow* owner, wxFileDialog& dialog);
 // centred. Shown in a section of the window; returns the dialog's result,
 // wxID_CANCEL when the window is closing.
 int ShowWindowMessage(wxWindow* parent, const wxString& text);
+
+// The font dialog over a window, starting at the given font: the font chosen,
+// or none (not IsOk) when the user cancels. GTK's chooser can answer OK with
+// no font chosen (a row activated just as the search filters it away); that
+// answer counts as Cancel, so nothing changes. The caller holds the window's
+// modal section.
+wxFont ChooseFont(wxWindow* parent, const wxFont& initial);

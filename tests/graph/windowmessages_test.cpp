@@ -3,12 +3,16 @@
 #include "support/testsupport.h"
 
 #include <wx/filedlg.h>
+#include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include <dlfcn.h>
+
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,76 @@ TEST(FileDialog, ComesBackWithTheWholeNameSelected)
         EXPECT_EQ(end, int(text.size())) << "round " << round;
     }
     dialog->Destroy();
+    testsupport::DestroyNow(frame);
+}
+
+
+// The font dialog answered from inside its loop: the chooser set to a font
+// (empty: every font filtered away, as a search that matches nothing leaves
+// it), then OK. Returns what ChooseFont gave.
+wxFont AnswerFontDialog(wxWindow* owner, const char* font, bool* answered)
+{
+    typedef int (*Filter)(const void*, const void*, void*);
+    static const auto setFilter = reinterpret_cast<void (*)(void*, Filter, void*, void*)>(
+        dlsym(RTLD_DEFAULT, "gtk_font_chooser_set_filter_func"));
+    static const auto setFont = reinterpret_cast<void (*)(void*, const char*)>(
+        dlsym(RTLD_DEFAULT, "gtk_font_chooser_set_font"));
+    static const auto getFont = reinterpret_cast<char* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_font_chooser_get_font"));
+    static const auto freeText = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_free"));
+    *answered = false;
+    int polls = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const std::vector<void*> found = testsupport::VisibleNativeWindows("GtkFontChooserDialog");
+        if (found.empty() || *answered)
+            return;
+        void* chooser = found.front();
+        if (*font)
+            setFont(chooser, font);
+        else
+            setFilter(chooser, [](const void*, const void*, void*) { return 0; }, nullptr, nullptr);
+        // The chooser takes its font (or drops it) as its list refills:
+        // wait for that, up to five seconds.
+        char* now = getFont(chooser);
+        const bool settled = *font ? now != nullptr : now == nullptr;
+        freeText(now);
+        if (!settled && ++polls < 100)
+            return;
+        *answered = true;
+        testsupport::AnswerNativeDialog(chooser, GTK_RESPONSE_OK);
+    });
+    timer.Start(50);
+    const wxFont chosen = ChooseFont(owner, *wxNORMAL_FONT);
+    timer.Stop();
+    return chosen;
+}
+
+// GTK's font chooser can answer OK with no font chosen (a row activated just
+// as the search filters it away); the toolkit then built a font from no
+// description, with GLib criticals. That answer counts as Cancel; an OK with
+// a font still gives the font.
+TEST(FontDialog, AnOkWithNoFontChosenIsACancel)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    testsupport::FlushEvents();
+    {
+        testsupport::GtkDiagnostics diagnostics;
+        bool answered = false;
+        const wxFont none = AnswerFontDialog(frame, "", &answered);
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(none.IsOk());
+        EXPECT_EQ(diagnostics.Text(), "");
+    }
+    {
+        testsupport::GtkDiagnostics diagnostics;
+        bool answered = false;
+        const wxFont serif = AnswerFontDialog(frame, "Serif 21", &answered);
+        EXPECT_TRUE(answered);
+        ASSERT_TRUE(serif.IsOk());
+        EXPECT_EQ(serif.GetPointSize(), 21);
+        EXPECT_EQ(diagnostics.Text(), "");
+    }
     testsupport::DestroyNow(frame);
 }
 
