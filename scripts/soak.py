@@ -238,7 +238,10 @@ OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
   </mouse>
 </openbox_config>
 """
-PLOT_KEYS = list("qweasdzxc-=[],.") + [
+# Key names as xdotool takes them: a name it does not know ("[", "-") ends
+# its whole command there, and a modifier pressed earlier in that command
+# then stays down (every later Escape arrived as Ctrl+Escape).
+PLOT_KEYS = list("qweasdzxc") + ["minus", "equal", "bracketleft", "bracketright"] + [
     "space", "shift+space", "ctrl+space", "Escape", "Delete", "Home", "End",
     "Left", "Right", "Up", "Down", "Prior", "Next", "Tab", "shift+Tab", "Return",
     "ctrl+a", "alt+a", "BackSpace", "comma", "period", "less", "greater"]
@@ -416,6 +419,12 @@ class Soak:
         try:
             res = subprocess.run(["xdotool"] + [str(w) for w in words], env=self.env,
                                  capture_output=True, text=True, timeout=timeout)
+            if res.returncode != 0 and any(w in ("keydown", "mousedown") for w in words):
+                # Stopped part-way: nothing it pressed may stay down.
+                self.note("  xdotool stopped (%s): keys and buttons released"
+                          % res.stderr.strip().splitlines()[-1:])
+                subprocess.run(["xdotool", "keyup", "shift", "keyup", "ctrl", "keyup", "alt",
+                                "mouseup", "1"], env=self.env, capture_output=True, timeout=timeout)
             return res.stdout
         except subprocess.TimeoutExpired:
             self.note("  xdotool timed out: %s" % " ".join(map(str, words)))
