@@ -512,8 +512,29 @@ CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int dx, int y1, con
         const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
         const StepTable::Entry& entry = *steps.Find(dx, part);
         const StepSpan* span = steps.spans.data() + entry.first;
+        const StepSpan* const end = span + entry.count;
         const long long ry = (long long)y - m_bounds.y;
-        for (const StepSpan* end = span + entry.count; span != end; ++span) {
+        if (touched == 2 && !under) {
+            // The common case, kept free of branches a span of a thin pen's
+            // step would mispredict: up to four pixels by four stores that
+            // may fall on the same ones.
+            unsigned* const at = m_pixels + ry * width + rx;
+            for (; span != end; ++span) {
+                unsigned* const row = at + span->dy * width;
+                const int from = span->from, to = span->to;
+                if (to - from <= 4) {
+                    const int inner = to - from > 2;
+                    row[from] = value;
+                    row[from + inner] = value;
+                    row[to - 1 - inner] = value;
+                    row[to - 1] = value;
+                } else {
+                    for (int x = from; x < to; ++x)
+                        row[x] = value;
+                }
+            }
+        }
+        for (; span != end; ++span) {
             const long long row = ry + span->dy;
             long long from = rx + span->from, to = rx + span->to;
             if (touched != 2) {  // cut at the bounds
