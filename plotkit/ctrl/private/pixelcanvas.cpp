@@ -567,7 +567,8 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     const long long reach = shape->reach;
     const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
     const long long top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
-    // A short step well inside the clipping: its pixels are in the table.
+    // A step of the table's size well inside the clipping: its spans are in
+    // the table (made now when they are not yet).
     const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
     const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
                         bottom < ly + m_limits.height - 1;
