@@ -25,7 +25,9 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,9 +117,10 @@ struct Frame {
     }
 };
 
-// A walk in both x and y of up to `pixels` pixels a step, turned back at the
-// view's edges: unordered, dense, crossing itself again and again.
-wxPlotData* MakeWalk(int n, double pixels = 2.0)
+// A walk in both x and y of up to `pixels` pixels a step (with randomReach,
+// of up to a random share of them, drawn anew at every step), turned back at
+// the view's edges: unordered, dense, crossing itself again and again.
+wxPlotData* MakeWalk(int n, double pixels = 2.0, bool randomReach = false)
 {
     double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
     double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
@@ -125,8 +128,9 @@ wxPlotData* MakeWalk(int n, double pixels = 2.0)
     double px = n * 0.5, py = 0.0;
     const double sx = pixels * n / kWidth, sy = pixels * 2.5 / kHeight;
     for (int i = 0; i < n; ++i) {
-        px += (rng.Next() - 0.5) * 2.0 * sx;
-        py += (rng.Next() - 0.5) * 2.0 * sy;
+        const double reach = randomReach ? rng.Next() : 1.0;
+        px += (rng.Next() - 0.5) * 2.0 * sx * reach;
+        py += (rng.Next() - 0.5) * 2.0 * sy * reach;
         if (px < 0 || px > n)
             px = std::max(0.0, std::min(double(n), px));
         if (py < -1.2 || py > 1.2)
@@ -206,29 +210,42 @@ long DifferingPixels(const wxImage& a, const wxImage& b)
     return n;
 }
 
+// One data curve (which it owns) drawn by the data-curve drawer on the
+// table's area, the view centred on its points and `viewFraction` of them
+// wide.
+struct DataScene {
+    BenchOwner owner;
+    wxPlotData* data;
+    int index;
+    wxPlotDrawerDataCurve drawer{ &owner };
+    DataScene(wxPlotData* curve, double viewFraction, bool lines, bool symbols, bool spline)
+        : data(curve), index(owner.Add(curve))
+    {
+        owner.Options(lines, symbols, spline);
+        const double width = data->GetCount() * viewFraction;
+        owner.SetView(wxRect2DDouble(data->GetCount() * 0.5 - width * 0.5, -1.25, width, 2.5));
+        drawer.SetDCRect(wxRect(0, 0, kWidth, kHeight));
+        drawer.SetPlotViewRect(owner.GetViewRect());
+    }
+    void Draw(Frame& frame)
+    {
+        frame.dc.Clear();
+        drawer.Draw(&frame.dc, data, index);
+    }
+};
+
 void DrawData(benchmark::State& state, wxPlotData* data, double viewFraction, bool lines, bool symbols,
               bool spline, bool reduce, int row = -1)
 {
-    BenchOwner owner;
-    const int n = data->GetCount();
-    const int index = owner.Add(data);
-    owner.Options(lines, symbols, spline);
-    const double width = n * viewFraction;
-    owner.SetView(wxRect2DDouble(n * 0.5 - width * 0.5, -1.25, width, 2.5));
-
-    wxPlotDrawerDataCurve drawer(&owner);
-    drawer.SetDCRect(wxRect(0, 0, kWidth, kHeight));
-    drawer.SetPlotViewRect(owner.GetViewRect());
+    DataScene scene(data, viewFraction, lines, symbols, spline);
     const bool wasReducing = wxPlotDrawerDataCurve::IsColumnReductionEnabled();
     wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
 
     Frame frame;
-    for (auto _ : state) {
-        frame.dc.Clear();
-        drawer.Draw(&frame.dc, data, index);
-    }
+    for (auto _ : state)
+        scene.Draw(frame);
     wxPlotDrawerDataCurve::EnableColumnReduction(wasReducing);
-    state.counters["points"] = n * viewFraction;
+    state.counters["points"] = data->GetCount() * viewFraction;
     if (row >= 0) {
         frame.dc.SelectObject(wxNullBitmap);
         Record(row, !reduce, frame.bitmap);
@@ -560,6 +577,117 @@ BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 1
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 100 }, { 10000 }, { 0, 1 } });
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 1000 }, { 1000 }, { 0, 1 } });
+
+// ---------------------------------------------------------------------------
+// 2-D walks of 10^6 points by step size, each beside a floor measured in the
+// same run, iteration by iteration (what loads the machine loads both).
+
+namespace {
+
+// The floor of a walk's drawing: every point mapped to its pixel as the
+// drawers map it, a 1-pixel line between neighbours by Bresenham (each pixel
+// of a line written once, no pen, no caps, not the toolkit's pixels) into a
+// cleared 32-bit array of the area, and one copy of that array (as the
+// canvas copies its picture once).
+struct LineFloor {
+    std::vector<unsigned> pixels = std::vector<unsigned>(size_t(kWidth) * kHeight);
+    std::vector<unsigned> copy = std::vector<unsigned>(size_t(kWidth) * kHeight);
+
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        for (int err = dx + dy;;) {
+            if (unsigned(x0) < unsigned(kWidth) && unsigned(y0) < unsigned(kHeight))
+                pixels[size_t(y0) * kWidth + size_t(x0)] = 0xFF0000FFu;
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+    void Draw(const wxPlotData& data, const wxPlotTransform& xf)
+    {
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        const double* x = data.GetXArray();
+        const double* y = data.GetYArray();
+        int px = xf.XToPixel(x[0]), py = xf.YToPixel(y[0]);
+        for (int i = 1; i < data.GetCount(); ++i) {
+            const int nx = xf.XToPixel(x[i]), ny = xf.YToPixel(y[i]);
+            Line(px, py, nx, ny);
+            px = nx;
+            py = ny;
+        }
+        std::memcpy(copy.data(), pixels.data(), pixels.size() * sizeof(unsigned));
+        benchmark::DoNotOptimize(copy.data());
+    }
+};
+
+// The walk drawn by the pipeline (timed), and after each drawing the floor
+// (untimed); the counters give the floor's median, the pipeline's median
+// over it, and the pixels in which the pipeline's last drawing differs from
+// the plain segment-by-segment one. Arguments: the steps' reach in
+// hundredths of a pixel, and 1 when each step's reach is a random share of it.
+double Median(std::vector<double> v);  // (with the closing table)
+
+void BM_WalkBesideFloor(benchmark::State& state)
+{
+    DataScene scene(MakeWalk(1000000, double(state.range(0)) / 100.0, state.range(1) != 0), 1.0, true, false,
+                    false);
+    const wxPlotTransform xf{ scene.owner.GetViewRect().m_x, scene.owner.GetViewRect().m_y,
+                              double(kWidth) / scene.owner.GetViewRect().m_width,
+                              double(kHeight) / scene.owner.GetViewRect().m_height, double(kHeight) };
+    LineFloor floor;
+    Frame frame;
+    std::vector<double> ms, floorMs;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        scene.Draw(frame);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        state.PauseTiming();
+        const Clock::time_point floorStart = Clock::now();
+        floor.Draw(*scene.data, xf);
+        floorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count());
+        state.ResumeTiming();
+    }
+    frame.dc.SelectObject(wxNullBitmap);
+    const wxImage drawn = frame.bitmap.ConvertToImage();
+    Frame plain;
+    {
+        const PlainIf mode(true);
+        scene.Draw(plain);
+    }
+    plain.dc.SelectObject(wxNullBitmap);
+    state.counters["floor_ms"] = Median(floorMs);
+    state.counters["x_floor"] = Median(ms) / Median(floorMs);
+    state.counters["differing"] = double(DifferingPixels(drawn, plain.bitmap.ConvertToImage()));
+}
+
+} // namespace
+
+BENCHMARK(BM_WalkBesideFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ArgNames({ "px_hundredths", "random" })
+    ->Args({ 50, 0 })
+    ->Args({ 200, 0 })
+    ->Args({ 245, 0 })
+    ->Args({ 300, 0 })
+    ->Args({ 400, 0 })
+    ->Args({ 600, 0 })
+    ->Args({ 800, 0 })
+    ->Args({ 1200, 0 })
+    ->Args({ 2000, 0 })
+    ->Args({ 2000, 1 });
 
 namespace {
 

@@ -597,34 +597,45 @@ long long LineRasterizer::FillWinding(long long row, long long stop, const SpanT
     return row;
 }
 
-void BuildSteps(LineRasterizer& rasterizer, const LineShape& shape, int dx, StepPixels& steps)
+const StepTable::Entry& LineRasterizer::MakeStep(LineShape& shape, int dx, int dy)
 {
-    steps.built = true;
-    steps.first.assign(kStepCount + 1, 0);
-    steps.xy.clear();
+    StepTable& table = shape.steps;
+    if (table.entries.empty())
+        table.entries.resize(size_t(2 * kMaxStepDx + 1) * kStepRows);
+    StepTable::Entry& entry = table.entries[StepTable::Index(dx, dy)];
+    if (entry.first >= 0)
+        return entry;
+    // Laid into a scratch array round the step, then read back a row at a
+    // time.
+    const long long margin = shape.reach + 1;
+    const long long left = std::min(dx, 0) - margin, top = std::min(dy, 0) - margin;
+    const long long right = std::max(dx, 0) + margin + 1, bottom = std::max(dy, 0) + margin + 1;
+    const long long width = right - left;
+    m_scratch.assign(size_t(width * (bottom - top)), 0u);
     const Fixed big = Fixed(1) << 20;
     const FixedBox open{ -big, -big, big, big };
-    const long long margin = shape.reach + 1;
-    const long long side = 2 * (kMaxStepDx + margin) + 1, height = 2 * (kMaxStepDy + margin) + 1;
-    std::vector<unsigned> scratch(size_t(side * height));
-    const SpanTarget target{ scratch.data(), side, -(kMaxStepDx + margin), -(kMaxStepDy + margin),
-                             -(kMaxStepDx + margin), -(kMaxStepDy + margin), kMaxStepDx + margin + 1,
-                             kMaxStepDy + margin + 1, 1u, nullptr, 0, nullptr, 0, nullptr, nullptr };
-    for (int i = 0; i < kStepCount; ++i) {
-        steps.first[size_t(i)] = int(steps.xy.size() / 2);
-        const FixedPoint a{ shape.offset, shape.offset };
-        const FixedPoint b{ Fixed(dx) * kFixedOne + shape.offset, Fixed(i - kMaxStepDy) * kFixedOne + shape.offset };
-        // Laid into a scratch array round the start, then read back.
-        std::fill(scratch.begin(), scratch.end(), 0u);
-        rasterizer.Draw(shape, a, b, open, target);
-        for (long long y = target.top; y < target.bottom; ++y)
-            for (long long x = target.left; x < target.right; ++x)
-                if (scratch[size_t((y - target.top) * target.stride + (x - target.left))]) {
-                    steps.xy.push_back(short(x));
-                    steps.xy.push_back(short(y));
-                }
+    const SpanTarget target{ m_scratch.data(), width, left, top, left, top, right, bottom, 1u, nullptr, 0,
+                             nullptr,          0,     nullptr, nullptr };
+    const FixedPoint a{ shape.offset, shape.offset };
+    const FixedPoint b{ Fixed(dx) * kFixedOne + shape.offset, Fixed(dy) * kFixedOne + shape.offset };
+    Draw(shape, a, b, open, target);
+    const int first = int(table.spans.size());
+    for (long long y = top; y < bottom; ++y) {
+        const unsigned* row = m_scratch.data() + (y - top) * width - left;
+        for (long long x = left; x < right;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const long long from = x;
+            while (x < right && row[x])
+                ++x;
+            table.spans.push_back(StepSpan{ short(y), short(from), short(x) });
+        }
     }
-    steps.first[kStepCount] = int(steps.xy.size() / 2);
+    entry.count = int(table.spans.size()) - first;
+    entry.first = first;
+    return entry;
 }
 
 } // namespace dcraster

@@ -44,17 +44,37 @@ struct FixedBox {
     Fixed x1, y1, x2, y2;
 };
 
-// Steps of up to this many columns and rows have their pixels ready in a
-// table; longer lines are rasterised one by one.
-const int kMaxStepDx = 3;
+// Steps of up to this many columns and rows have their spans ready in a
+// table, each step's made the first time it is drawn: a walk's step costs
+// its pixels, however long it is, not an outline's edges and caps. Longer
+// lines are rasterised one by one.
+const int kMaxStepDx = 32;
 const int kMaxStepDy = 64;
-const int kStepCount = 2 * kMaxStepDy + 1;
+const int kStepRows = 2 * kMaxStepDy + 1;  // the steps of one dx
 
-// The pixels of every step (dx, dy) of one dx, relative to the step's start.
-struct StepPixels {
-    bool built = false;
-    std::vector<int> first;  // into xy, per dy + kMaxStepDy, one more at the end
-    std::vector<short> xy;   // offsets, x then y
+// A row's run of a step's pixels, relative to the step's start.
+struct StepSpan {
+    short dy, from, to;  // the row, and the columns [from, to)
+};
+
+// The spans of the steps (dx, dy) made so far.
+struct StepTable {
+    struct Entry {
+        int first = -1;  // into spans; -1 while not made
+        int count = 0;
+    };
+    std::vector<Entry> entries;  // per (dx + kMaxStepDx) * kStepRows + dy + kMaxStepDy, once one is made
+    std::vector<StepSpan> spans;
+
+    static size_t Index(int dx, int dy) { return size_t((dx + kMaxStepDx) * kStepRows + dy + kMaxStepDy); }
+    // The step's entry when it is made, else null.
+    const Entry* Find(int dx, int dy) const
+    {
+        if (entries.empty())
+            return nullptr;
+        const Entry& e = entries[Index(dx, dy)];
+        return e.first < 0 ? nullptr : &e;
+    }
 };
 
 // What decides a line's pixels besides its ends: the colour does not, and
@@ -68,7 +88,7 @@ struct LineShape {
     std::vector<FixedPoint> penVertices;  // the round cap's polygon
     std::vector<FixedPoint> penEdges;     // from each vertex to the next
     int reach;          // pixels the ink reaches beyond the segment's ends
-    StepPixels steps[2 * kMaxStepDx + 1];
+    StepTable steps;
 };
 
 // A new shape of a pen of this width (pixels) and cap (0 round, 1 butt,
@@ -150,6 +170,10 @@ public:
     // Room for the lines of a pen of up to that many vertices, so that
     // drawing them needs no more memory.
     void Reserve(size_t penVertices);
+    // The spans of the step (dx, dy) of shape, with nothing in the way of
+    // the clipping, put in its table when not there yet; its entry. Not
+    // while another thread reads the table.
+    const StepTable::Entry& MakeStep(LineShape& shape, int dx, int dy);
 
 private:
     struct Edge {
@@ -198,10 +222,7 @@ private:
     std::vector<Edge> m_edges;
     std::vector<Active> m_active;
     std::vector<std::pair<long long, int>> m_crossings;
+    std::vector<unsigned> m_scratch;  // a step laid to be read back
 };
-
-// The pixels of every step of one dx, by the rasteriser, with nothing in the
-// way of the clipping.
-void BuildSteps(LineRasterizer& rasterizer, const LineShape& shape, int dx, StepPixels& steps);
 
 } // namespace dcraster

@@ -234,8 +234,8 @@ size_t wxDCPixelCanvas::GetCacheBytes()
     bytes += caches->deferred.capacity() * sizeof(Op);
     for (const auto& shape : caches->shapes) {
         bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
-        for (const StepPixels& steps : shape->steps)
-            bytes += steps.first.size() * sizeof(int) + steps.xy.size() * sizeof(short);
+        bytes += shape->steps.entries.capacity() * sizeof(StepTable::Entry) +
+                 shape->steps.spans.capacity() * sizeof(StepSpan);
     }
     return bytes;
 }
@@ -473,29 +473,85 @@ CANVAS_INLINE bool wxDCPixelCanvas::PassedUnder(int x0, int y0, int x1, int y1, 
     return true;
 }
 
-CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int y1, const StepPixels& steps, int touched)
+namespace {
+
+// Lines of up to this many columns are the steep steps of x-ordered data,
+// which stay in their columns: they never count among the lines across the
+// columns that make the canvas hold pieces back, and their spans are made
+// before pieces are laid in bands.
+const int kSteepDx = 3;
+
+} // namespace
+
+CANVAS_INLINE bool wxDCPixelCanvas::HasSteps(int dx, int dy)
+{
+    if (m_shape->steps.Find(dx, dy))
+        return true;
+    // A band of rows only reads the tables the others share; it rasterises
+    // what is not there.
+    if (m_band)
+        return false;
+    try {
+        m_caches->rasterizer.MakeStep(*m_shape, dx, dy);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;  // rasterised instead
+    }
+}
+
+CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int dx, int y1, const StepTable& steps, int touched)
 {
     // A longer vertical line is the union of its pieces: every piece has the
     // full width, and the caps between them lie inside it.
     const UnderLayer* under = m_under;
-    const short* xy = steps.xy.data();
-    const size_t stride = size_t(m_bounds.width);
+    const long long width = m_bounds.width, height = m_bounds.height;
+    const long long rx = (long long)x0 - m_bounds.x;
     const unsigned value = 0xFF000000u | m_rgb;
     int y = y0;
     for (;;) {
         const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, (long long)y1 - y)));
-        const int from = steps.first[size_t(part + kMaxStepDy)], to = steps.first[size_t(part + kMaxStepDy + 1)];
-        if (under) {
-            const long long rx = (long long)x0 - m_bounds.x, ry = (long long)y - m_bounds.y;
-            for (int k = from; k < to; ++k)
-                under->Put(rx + xy[2 * k], ry + xy[2 * k + 1], value);
-        } else if (touched == 2) {
-            unsigned* at = m_pixels + size_t(y - m_bounds.y) * stride + size_t(x0 - m_bounds.x);
-            for (int k = from; k < to; ++k)
-                at[ptrdiff_t(xy[2 * k + 1]) * ptrdiff_t(stride) + xy[2 * k]] = value;
-        } else {
-            for (int k = from; k < to; ++k)
-                Set(x0 + xy[2 * k], y + xy[2 * k + 1], m_rgb);
+        const StepTable::Entry& entry = *steps.Find(dx, part);
+        const StepSpan* span = steps.spans.data() + entry.first;
+        const StepSpan* const end = span + entry.count;
+        const long long ry = (long long)y - m_bounds.y;
+        if (touched == 2 && !under) {
+            // The common case, kept free of branches a span of a thin pen's
+            // step would mispredict: up to four pixels by four stores that
+            // may fall on the same ones.
+            unsigned* const at = m_pixels + ry * width + rx;
+            for (; span != end; ++span) {
+                unsigned* const row = at + span->dy * width;
+                const int from = span->from, to = span->to;
+                if (to - from <= 4) {
+                    const int inner = to - from > 2;
+                    row[from] = value;
+                    row[from + inner] = value;
+                    row[to - 1 - inner] = value;
+                    row[to - 1] = value;
+                } else {
+                    for (int x = from; x < to; ++x)
+                        row[x] = value;
+                }
+            }
+        }
+        for (; span != end; ++span) {
+            const long long row = ry + span->dy;
+            long long from = rx + span->from, to = rx + span->to;
+            if (touched != 2) {  // cut at the bounds
+                if ((unsigned long long)row >= (unsigned long long)height)
+                    continue;
+                from = std::max(from, 0LL);
+                to = std::min(to, width);
+                if (from >= to)
+                    continue;
+            }
+            if (under) {
+                under->PutSpan(row, from, to, value);
+            } else {
+                unsigned* pixels = m_pixels + row * width;
+                for (long long x = from; x < to; ++x)
+                    pixels[x] = value;
+            }
         }
         y += part;
         if (y == y1)
@@ -511,25 +567,25 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     const long long reach = shape->reach;
     const long long left = std::min(x0, x1) - reach, right = std::max(x0, x1) + reach;
     const long long top = std::min(y0, y1) - reach, bottom = std::max(y0, y1) + reach;
-    // A short step well inside the clipping: its pixels are in the table.
+    // A step of the table's size well inside the clipping: its spans are in
+    // the table (made now when they are not yet).
     const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
     const bool inside = left > lx && top > ly && right < lx + m_limits.width - 1 &&
                         bottom < ly + m_limits.height - 1;
     long long openFirst = 0, openLast = 0;
     if (under && PassedUnder(x0, y0, x1, y1, openFirst, openLast))
         return true;
-    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && ((dy >= -kMaxStepDy && dy <= kMaxStepDy) || dx == 0)) {
-        StepPixels& steps = shape->steps[dx + kMaxStepDx];
-        if (!steps.built)
-            BuildSteps(m_caches->rasterizer, *shape, int(dx), steps);
+    const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, dy)));
+    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && (part == dy || dx == 0) && HasSteps(int(dx), part) &&
+        (part == dy || HasSteps(0, int(dy % kMaxStepDy)))) {
         if (const int touched = Touch(left, top, right, bottom))
-            LaySteps(x0, y0, y1, steps, touched);
+            LaySteps(x0, y0, int(dx), y1, shape->steps, touched);
     } else {
         if (BeyondReach(x0, y0, x1, y1))
             return false;
         const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
         const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
-        if (!under && std::llabs(dx) > kMaxStepDx) {
+        if (!under && std::llabs(dx) > kSteepDx) {
             // Many lines across the columns, over one another, pay for their
             // pixels again and again: from here on the pieces are laid back
             // to front. (Steep steps of x-ordered data stay in their columns.)
@@ -793,16 +849,16 @@ void wxDCPixelCanvas::LayDeferred()
 bool wxDCPixelCanvas::PrepareLaying(int bands)
 {
     InjectFault(kFaultPrepare);
-    // The tables of short steps are made before (the bands share them and
-    // change nothing of them), and the rasterisers get room for the largest
-    // pen's outline.
+    // The spans of steep steps are made before (the bands share the tables
+    // and change nothing of them), and the rasterisers get room for the
+    // largest pen's outline.
     size_t vertices = 0;
     for (const Layer& layer : m_layers) {
         LineShape* shape = layer.shape;
         vertices = std::max(vertices, shape->penVertices.size());
-        for (int dx = -kMaxStepDx; dx <= kMaxStepDx; ++dx)
-            if (!shape->steps[dx + kMaxStepDx].built)
-                BuildSteps(m_caches->rasterizer, *shape, dx, shape->steps[dx + kMaxStepDx]);
+        for (int dx = -kSteepDx; dx <= kSteepDx; ++dx)
+            for (int dy = -kMaxStepDy; dy <= kMaxStepDy; ++dy)
+                m_caches->rasterizer.MakeStep(*shape, dx, dy);
     }
     m_caches->rasterizer.Reserve(vertices);
     std::vector<std::unique_ptr<LineRasterizer>>& rasterizers = m_caches->bandRasterizers;

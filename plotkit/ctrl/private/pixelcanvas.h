@@ -19,7 +19,7 @@
 
 namespace dcraster {
 struct LineShape;
-struct StepPixels;
+struct StepTable;
 class LineRasterizer;
 struct UnderLayer;
 } // namespace dcraster
@@ -39,8 +39,9 @@ struct wxDCCanvasCaches;
 // pixels of a line are those the toolkit lights for it: the stroke of the
 // pen's outline is filled the way the toolkit's rasteriser fills it, cut at
 // the device context's clipping box as it cuts it (a clipping region of
-// several rectangles is not seen: the canvas takes its bounding box). Short
-// steps are looked up in tables built once per pen shape. Lines beyond
+// several rectangles is not seen: the canvas takes its bounding box). Steps
+// of up to 32 columns and 64 rows are looked up in tables of spans made
+// once per pen shape, a step at a time. Lines beyond
 // +-2^21 pixels are handed back (false), and so is everything when the pen is
 // not one the rasteriser knows (dashes, blending, patterns, widths above 64).
 class wxDCPixelCanvas
@@ -151,9 +152,12 @@ private:
     // Whether a line laid under what is laid finds no pixel open (and is
     // passed over); else the rows it may find open.
     bool PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst, long long& openLast);
-    // A short step of steps' table from (x0, y0) to row y1, or a vertical
-    // line of such steps (touched: as Touch gave).
-    void LaySteps(int x0, int y0, int y1, const dcraster::StepPixels& steps, int touched);
+    // Whether the spans of the step (dx, dy) are in the pen's table, made
+    // now when they may be.
+    bool HasSteps(int dx, int dy);
+    // A short step (dx, y1 - y0) of steps' table from (x0, y0), or a
+    // vertical line of such steps (touched: as Touch gave).
+    void LaySteps(int x0, int y0, int dx, int y1, const dcraster::StepTable& steps, int touched);
     // A mark's pixels as places in m_pixels from the point's, with values.
     using MarkPlaces = std::vector<std::pair<ptrdiff_t, unsigned>>;
     void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, const MarkPlaces& places, int reach);

@@ -346,6 +346,47 @@ TEST(DCPixelCanvas, LinesLeavingAFullRegionEndExactly)
     }
 }
 
+// A walk whose steps reach anywhere from 0 to 20 pixels each way (now and
+// then a vertical step longer than the table's, laid as several), between
+// long lines that make the canvas hold pieces back and then cover the walk
+// and fill tiles: every pen width up to 5 with every cap lights the pixels
+// of drawing each step plainly, laid in order and back to front.
+TEST(DCPixelCanvas, WalksOfEveryStepLengthLightThePlainPixels)
+{
+    const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
+    for (int width = 0; width <= 5; ++width) {
+        for (wxPenCap cap : caps) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " cap " << int(cap));
+            wxPen pen(*wxBLUE, width);
+            pen.SetCap(cap);
+            std::mt19937 rng(unsigned(100 + width * 3 + int(cap)));
+            auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+            ExpectCanvasAsPlain(wxRect(0, 0, 160, 120), pen, [&](auto line, auto) {
+                auto across = [&](int lines) {
+                    for (int k = 0; k < lines; ++k)
+                        line(uniform(-10, 170), -10, uniform(-10, 170), 130);
+                };
+                across(20);
+                int x = 80, y = 60;
+                for (int k = 0; k < 3000; ++k) {
+                    const int reach = uniform(0, 20);
+                    int nx = x + uniform(-reach, reach), ny = y + uniform(-reach, reach);
+                    if (k % 97 == 0) {
+                        nx = x;
+                        ny = y < 60 ? y + uniform(65, 110) : y - uniform(65, 110);
+                    }
+                    nx = std::max(-5, std::min(165, nx));
+                    ny = std::max(-5, std::min(125, ny));
+                    line(x, y, nx, ny);
+                    x = nx;
+                    y = ny;
+                }
+                across(600);
+            });
+        }
+    }
+}
+
 // Long lines over one another with marks, and pens of several colours,
 // widths, caps and brushes taking turns as often as a selection over
 // scattered data makes them: from a point on the canvas holds the pieces
