@@ -6,6 +6,7 @@
 #include "plotkit/ctrl/plotctrl.h"
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/private/plotink.h"
 #include "plotkit/ctrl/private/plotpan.h"
 
@@ -174,16 +175,16 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
 
     // Each drawer draws what its ink reaches into r with the shapes of the
     // whole area, so the piece holds the pixels of a full redraw.
+    wxPlotDrawPass pass(*this, dc);
     DrawTickMarks(dc, r);
     DrawMarkers(dc, r);
 
     {
         // The curves, data and sampled, lay their pixels into one picture
         // that reaches the context once.
-        std::optional<wxDCSharedCanvas> shared;
         auto drawCurve = [&](wxPlotCurve* curve, int index) {
-            if (!shared)
-                shared.emplace(dc, r);
+            if (!pass.GetSharedCanvas())
+                pass.BeginSharedCanvas(r);
             if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
                 DrawDataCurve(dc, data, index, r);
             else
@@ -196,6 +197,7 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
         }
         if (m_activeCurve)
             drawCurve(m_activeCurve, m_activeIndex);
+        pass.EndSharedCanvas();
     }
 
     DrawDataCursor(dc);

@@ -5,6 +5,7 @@
 
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/private/plotink.h"
 #include "plotkit/data/plotcurve.h"
 
@@ -69,6 +70,24 @@ void wxPlotDrawerBase::SetUpPath(wxDCFastPath& path, const OwnerView& view) cons
 {
     path.SetScreenShapedMarks(m_screenShapedMarks);
     path.SetArea(view.area);
+    path.SetPieceWatch(GetPieceWatch(path.GetDC()));
+}
+
+wxDCCanvasSource wxPlotDrawerBase::GetCanvasSource(const wxDC* dc) const
+{
+    if (!m_owner)
+        return wxDCCanvasSource();
+    if (wxPlotDrawPass* pass = wxPlotDrawPass::GetCurrent(*m_owner))
+        return pass->GetCanvasSource(dc);
+    wxDCCanvasSource source;
+    source.caches = &wxPlotDrawPass::GetCaches(*m_owner);
+    return source;
+}
+
+wxDCPieceWatch* wxPlotDrawerBase::GetPieceWatch(const wxDC* dc) const
+{
+    wxPlotDrawPass* pass = m_owner ? wxPlotDrawPass::GetCurrent(*m_owner) : nullptr;
+    return pass ? pass->GetPieceWatch(dc) : nullptr;
 }
 
 void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen,

@@ -32,6 +32,8 @@ struct wxPlotPan;        // plotkit/ctrl/private/plotpan.h
 class wxPlotPanDamage;
 struct wxPlotSplineLine; // plotkit/ctrl/private/plotspline.h
 class wxDCFastPath;
+class wxDCPieceWatch;
+struct wxDCCanvasSource;  // plotkit/ctrl/private/pixelcanvas.h
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -139,8 +141,13 @@ protected:
     // How far a dot's ink reaches from its point, drawn with pen.
     int GetDotInkReach(const wxPen& pen) const;
     // Readies path for what the drawer draws into the area: the area's
-    // edges, and the marks' shape.
+    // edges, the marks' shape, and the watch of the owner's drawing.
     void SetUpPath(wxDCFastPath& path, const OwnerView& view) const;
+    // Of the owner's drawing in progress on dc (wxPlotDrawPass): where the
+    // sinks get their canvas (the owner's caches at least), and the watch
+    // the paths report cut strokes to (null: none).
+    wxDCCanvasSource GetCanvasSource(const wxDC* dc) const;
+    wxDCPieceWatch* GetPieceWatch(const wxDC* dc) const;
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerBase);
 };

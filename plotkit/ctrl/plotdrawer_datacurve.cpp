@@ -526,7 +526,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     wxDCFastPath path(dc);
     SetUpPath(path, ov);
     const int dot = GetDotSize();
-    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled(), GetCanvasSource(dc));
     sink.SetPen(runs.Contains(first) ? selectedPen : curvePen);
 
     std::optional<SplineStage> spline;

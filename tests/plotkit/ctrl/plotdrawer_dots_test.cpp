@@ -5,6 +5,7 @@
 #include "plotctrl_areacompare.h"
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include <cmath>
@@ -229,7 +230,8 @@ TEST(EdgeDots, ManyDotsPaintedWithTheAreaAreThePlainDrawing)
             Canvas c(w, h);
             {
                 wxDCFastPath::NoAntialias(c.dc);
-                wxDCSharedCanvas shared(&c.dc, wxRect(0, 0, w, h));
+                wxPlotDrawPass pass(owner, &c.dc);
+                pass.BeginSharedCanvas(wxRect(0, 0, w, h));
                 drawer.Draw(&c.dc, data, i);
             }
             const wxImage painted = c.Take();
