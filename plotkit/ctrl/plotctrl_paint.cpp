@@ -427,11 +427,13 @@ bool wxPlotCtrl::GetPanMove(const wxPlotTransform& was, const wxRect2DDouble& be
     pan.viewNow = m_viewRect;
     pan.SetMove(m_areaClientRect, int(mx), int(my));
     // Along the edges across the move the border and the tick marks stay
-    // put, and the edge cuts the shapes (a short line differs within its
-    // length): a pixel of rounding either side of the cut, and a margin
-    // of four more kept from the first pans.
-    const int kCutRounding = 2, kRingMargin = 4;
-    pan.ring = std::max(m_areaBorderWidth, wxPLOTCTRL_TICK_LENGTH) + kCutRounding + wxPlotPan::kShortLine + kRingMargin;
+    // put, and the edge cuts the shapes: a short line differs within its
+    // length and the rounding of the cut, a curve's dot within its box,
+    // which reaches twice the dot's size beyond its point (wxPlotMarkInk;
+    // the drawers add only their pens' widths).
+    const int dotBox = 2 * wxPLOTCTRL_DOT_SIZE;
+    pan.ring = std::max(m_areaBorderWidth, wxPLOTCTRL_TICK_LENGTH) + wxPlotPan::kCutRounding + wxPlotPan::kShortLine +
+               dotBox;
     return true;
 }
 

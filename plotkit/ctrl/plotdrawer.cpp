@@ -13,9 +13,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerBase, wxObject);
 
 namespace {
 bool s_reducedDrawing = true;
-
-// The dots of curves on the screen: ellipses of this size round each point.
-const int kDotSize = 2;
 } // namespace
 
 void wxPlotDrawerBase::EnableReducedDrawing(bool enable)
@@ -57,7 +54,7 @@ wxRect2DDouble wxPlotDrawerBase::OwnerView::CullRect(int reach) const
 
 int wxPlotDrawerBase::GetDotSize() const
 {
-    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
+    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(wxPLOTCTRL_DOT_SIZE * m_penScale)) : wxPLOTCTRL_DOT_SIZE;
 }
 
 int wxPlotDrawerBase::GetDotInkReach(const wxPen& pen) const
