@@ -550,6 +550,27 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
     EXPECT_TRUE(SamePixels(oneByOne, shared));
 }
 
+// The picture a drawing pass shares is that of its own device context: the
+// curves drawn meanwhile on another one reach that one at once, and leave
+// the pass's picture as it was.
+TEST_F(DataDrawing, ASharedPictureTakesOnlyItsOwnContextsCurves)
+{
+    wxPlotData* data = RandomWalk(77, 3000, 9);
+    const int i = owner.Add(data);
+    Canvas alone(200, 100);
+    drawer.Draw(&alone.dc, data, i);
+    const wxImage expected = alone.Take();
+    EXPECT_FALSE(InkBox(expected, *wxWHITE).IsEmpty());
+    Canvas shared(200, 100), other(200, 100);
+    {
+        wxPlotDrawPass pass(owner, &shared.dc);
+        pass.BeginSharedCanvas(wxRect(0, 0, 200, 100));
+        drawer.Draw(&other.dc, data, i);
+        EXPECT_TRUE(SamePixels(other.Take(), expected));
+    }
+    EXPECT_TRUE(InkBox(shared.Take(), *wxWHITE).IsEmpty());
+}
+
 namespace {
 
 // n points scattered over the view and a little beyond it, in no order.
