@@ -96,6 +96,23 @@ public:
     // against. On by default.
     static void EnableReducedDrawing(bool enable);
     static bool IsReducedDrawingEnabled();
+    // The same switch for as long as the object lives; then the setting
+    // before comes back, whatever happened in between.
+    class ReducedDrawingScope
+    {
+    public:
+        explicit ReducedDrawingScope(bool enable) : m_before(IsReducedDrawingEnabled())
+        {
+            EnableReducedDrawing(enable);
+        }
+        ~ReducedDrawingScope() { EnableReducedDrawing(m_before); }
+
+        ReducedDrawingScope(const ReducedDrawingScope&) = delete;
+        ReducedDrawingScope& operator=(const ReducedDrawingScope&) = delete;
+
+    private:
+        bool m_before;
+    };
 
 protected:
     wxPlotCtrl* m_owner;           // not owned

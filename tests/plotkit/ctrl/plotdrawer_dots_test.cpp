@@ -97,8 +97,7 @@ TEST(EdgeDots, DotsCutByTheAreasEdgesGetThePlainDrawingsPixels)
             data->SetPen(state, Pen(*wxBLUE));
         const wxImage plain = PlainDots(owner, t.points, wxPen(*wxBLUE, 1), *wxGREEN_BRUSH, 2, w, h);
         for (bool reduce : { false, true }) {
-            const plotctrltest::PlainDrawing restore;
-            wxPlotDrawerBase::EnableReducedDrawing(reduce);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduce);
             const wxImage drawn = DrawnDots(drawer, data, i, w, h, *wxGREEN_BRUSH);
             EXPECT_TRUE(SamePixels(drawn, plain)) << (reduce ? "reduced: " : "plain: ") << Differences(drawn, plain);
         }
@@ -164,8 +163,7 @@ TEST(EdgeDots, RandomDotsNearTheEdgesMatchThePlainDrawing)
         const int scaledWidth = std::max(0, int(width * penScale));
         const wxImage plain = PlainDots(owner, points, wxPen(penColour, scaledWidth), brush, d, w, h);
         for (bool reduce : { false, true }) {
-            const plotctrltest::PlainDrawing restore;
-            wxPlotDrawerBase::EnableReducedDrawing(reduce);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduce);
             const wxImage drawn = DrawnDots(drawer, data, i, w, h, brush);
             EXPECT_TRUE(SamePixels(drawn, plain))
                 << (reduce ? "reduced: " : "plain: ") << "dpi " << dpi << ", dot " << d << ", pen " << width
@@ -281,8 +279,7 @@ TEST(EdgeDots, FormulaCurveDotsCutByTheEdgesAreThePlainDrawing)
         }
         const wxImage expected = plain.Take();
         for (bool reduce : { false, true }) {
-            const plotctrltest::PlainDrawing restore;
-            wxPlotDrawerBase::EnableReducedDrawing(reduce);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduce);
             Canvas c(w, h);
             drawer.Draw(&c.dc, owner.GetCurve(i), i);
             const wxImage drawn = c.Take();
