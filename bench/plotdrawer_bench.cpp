@@ -9,6 +9,7 @@
 // cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/plotwindows.h"
@@ -517,8 +518,9 @@ void BM_CurvesByDrawer(benchmark::State& state)
     Frame frame;
     for (auto _ : state) {
         frame.dc.Clear();
-        std::unique_ptr<wxDCSharedCanvas> shared(
-            state.range(2) ? new wxDCSharedCanvas(&frame.dc, wxRect(0, 0, kWidth, kHeight)) : nullptr);
+        wxPlotDrawPass pass(owner, &frame.dc);
+        if (state.range(2))
+            pass.BeginSharedCanvas(wxRect(0, 0, kWidth, kHeight));
         for (int i : indices)
             drawer.Draw(&frame.dc, static_cast<wxPlotData*>(owner.GetCurve(i)), i);
     }

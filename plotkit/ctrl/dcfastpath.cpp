@@ -158,8 +158,8 @@ void wxDCFastPath::DrawAsWholeArea(const wxRect& ink, Draw draw)
     const wxRect box = inArea.Intersect(pixels);
     if (!box.Intersects(clip))
         return;  // nothing of it shows where the drawing may change pixels
-    if (box != inArea)
-        wxDCPieceWatch::ReportCut(m_dc);
+    if (box != inArea && m_pieceWatch)
+        m_pieceWatch->ReportCut();
 
     // What lies in the stroke's box outside the clipping box is kept aside,
     // drawn over, and put back.
@@ -185,28 +185,6 @@ void wxDCFastPath::DrawAsWholeArea(const wxRect& ink, Draw draw)
         NoAntialias(*m_dc);
     }
     m_dc->SetClippingRegion(clip);
-}
-
-namespace {
-wxDCPieceWatch* s_pieceWatch = nullptr;  // the innermost one alive
-} // namespace
-
-wxDCPieceWatch::wxDCPieceWatch(wxDC* dc) : m_dc(dc), m_outer(s_pieceWatch)
-{
-    s_pieceWatch = this;
-}
-
-wxDCPieceWatch::~wxDCPieceWatch()
-{
-    if (s_pieceWatch == this)
-        s_pieceWatch = m_outer;
-}
-
-void wxDCPieceWatch::ReportCut(wxDC* dc)
-{
-    for (wxDCPieceWatch* watch = s_pieceWatch; watch; watch = watch->m_outer)
-        if (watch->m_dc == dc)
-            ++watch->m_cuts;
 }
 
 void wxDCFastPath::Line(int x0, int y0, int x1, int y1)

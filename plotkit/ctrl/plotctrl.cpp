@@ -180,8 +180,9 @@ wxPlotCtrl::wxPlotCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 void wxPlotCtrl::Init()
 {
-    // The drawing caches stay between paints while a plot lives.
-    m_canvasCaches = wxDCPixelCanvas::HoldCaches();
+    // The drawing caches stay between paints while the plot lives.
+    m_canvasCaches = wxDCPixelCanvas::NewCaches();
+    m_drawPass = NULL;
     m_activeCurve = NULL;
     m_activeIndex = -1;
     m_cursorMarker.Create(7, wxRect2DDouble(0, 0, 0, 0), wxSize(2, 2),

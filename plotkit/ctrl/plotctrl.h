@@ -45,6 +45,7 @@ class wxPlotDrawerCurve;
 class wxPlotDrawerDataCurve;
 class wxPlotDrawerMarker;
 struct wxDCCanvasCaches;  // plotkit/ctrl/private/pixelcanvas.h
+class wxPlotDrawPass;     // plotkit/ctrl/private/plotdrawpass.h
 class wxPlotCtrlArea;
 class wxPlotCtrlAxis;
 struct wxPlotPan;  // plotkit/ctrl/private/plotpan.h
@@ -860,8 +861,13 @@ protected:
     int m_exponentThreshold;
     double m_printPenWidth;
     std::unique_ptr<wxTimer> m_timer;
-    // The drawing caches every plot shares, held while this one lives.
+    // The caches this plot's drawings keep from one to the next; its own
+    // alone (held through a shared_ptr only for the deleter of a type the
+    // control does not see).
     std::shared_ptr<wxDCCanvasCaches> m_canvasCaches;
+    // The drawing of the area going on, as the drawers see it; null between
+    // drawings.
+    wxPlotDrawPass* m_drawPass;
     wxWindow* m_captureWindow;
     int m_areaMouseFunction;
     int m_areaMouseMarker;
@@ -870,6 +876,7 @@ protected:
 
     friend class wxPlotCtrlArea;
     friend class wxPlotCtrlAxis;
+    friend class wxPlotDrawPass;
 
     // A lost capture reported by a child window: the drag it held ends.
     void CaptureLost(wxWindow* win);

@@ -6,6 +6,7 @@
 #include "plotkit/ctrl/plotctrl.h"
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/private/plotink.h"
 #include "plotkit/ctrl/private/plotpan.h"
 
@@ -174,16 +175,16 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
 
     // Each drawer draws what its ink reaches into r with the shapes of the
     // whole area, so the piece holds the pixels of a full redraw.
+    wxPlotDrawPass pass(*this, dc);
     DrawTickMarks(dc, r);
     DrawMarkers(dc, r);
 
     {
         // The curves, data and sampled, lay their pixels into one picture
         // that reaches the context once.
-        std::optional<wxDCSharedCanvas> shared;
         auto drawCurve = [&](wxPlotCurve* curve, int index) {
-            if (!shared)
-                shared.emplace(dc, r);
+            if (!pass.GetSharedCanvas())
+                pass.BeginSharedCanvas(r);
             if (wxPlotData* data = wxPlotClassCast<wxPlotData>(curve))
                 DrawDataCurve(dc, data, index, r);
             else
@@ -196,6 +197,7 @@ void wxPlotCtrl::DrawAreaWindow(wxDC* dc, const wxRect& rect)
         }
         if (m_activeCurve)
             drawCurve(m_activeCurve, m_activeIndex);
+        pass.EndSharedCanvas();
     }
 
     DrawDataCursor(dc);
@@ -425,11 +427,13 @@ bool wxPlotCtrl::GetPanMove(const wxPlotTransform& was, const wxRect2DDouble& be
     pan.viewNow = m_viewRect;
     pan.SetMove(m_areaClientRect, int(mx), int(my));
     // Along the edges across the move the border and the tick marks stay
-    // put, and the edge cuts the shapes (a short line differs within its
-    // length): a pixel of rounding either side of the cut, and a margin
-    // of four more kept from the first pans.
-    const int kCutRounding = 2, kRingMargin = 4;
-    pan.ring = std::max(m_areaBorderWidth, wxPLOTCTRL_TICK_LENGTH) + kCutRounding + wxPlotPan::kShortLine + kRingMargin;
+    // put, and the edge cuts the shapes: a short line differs within its
+    // length and the rounding of the cut, a curve's dot within its box,
+    // which reaches twice the dot's size beyond its point (wxPlotMarkInk;
+    // the drawers add only their pens' widths).
+    const int dotBox = 2 * wxPLOTCTRL_DOT_SIZE;
+    pan.ring = std::max(m_areaBorderWidth, wxPLOTCTRL_TICK_LENGTH) + wxPlotPan::kCutRounding + wxPlotPan::kShortLine +
+               dotBox;
     return true;
 }
 

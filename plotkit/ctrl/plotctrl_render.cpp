@@ -13,6 +13,7 @@
 #include <wx/scrolbar.h>
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 namespace {
@@ -234,9 +235,10 @@ bool wxPlotCtrl::WholePlotLayout::Draw(wxDC* dc, const wxPoint& corner, const wx
             // On a bitmap the area gets the screen's pixel-exact drawing
             // (border corners included); a printer keeps its smoothing.
             const wxDCFastPath pixelExact(dc);
-            const wxDCPieceWatch watch(dc);
+            wxPlotDrawPass pass(plot, dc);
+            pass.WatchPieces();
             plot.DrawAreaWindow(dc, area);
-            exact = watch.IsExact();
+            exact = pass.IsExact();
         }
 
         dc->SetDeviceOrigin(x, y);

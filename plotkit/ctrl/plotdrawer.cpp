@@ -5,6 +5,7 @@
 
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/private/plotink.h"
 #include "plotkit/data/plotcurve.h"
 
@@ -12,9 +13,6 @@ wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerBase, wxObject);
 
 namespace {
 bool s_reducedDrawing = true;
-
-// The dots of curves on the screen: ellipses of this size round each point.
-const int kDotSize = 2;
 } // namespace
 
 void wxPlotDrawerBase::EnableReducedDrawing(bool enable)
@@ -56,7 +54,7 @@ wxRect2DDouble wxPlotDrawerBase::OwnerView::CullRect(int reach) const
 
 int wxPlotDrawerBase::GetDotSize() const
 {
-    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(kDotSize * m_penScale)) : kDotSize;
+    return m_screenShapedMarks ? std::max(1, wxPlotClampToPixel(wxPLOTCTRL_DOT_SIZE * m_penScale)) : wxPLOTCTRL_DOT_SIZE;
 }
 
 int wxPlotDrawerBase::GetDotInkReach(const wxPen& pen) const
@@ -69,6 +67,24 @@ void wxPlotDrawerBase::SetUpPath(wxDCFastPath& path, const OwnerView& view) cons
 {
     path.SetScreenShapedMarks(m_screenShapedMarks);
     path.SetArea(view.area);
+    path.SetPieceWatch(GetPieceWatch(path.GetDC()));
+}
+
+wxDCCanvasSource wxPlotDrawerBase::GetCanvasSource(const wxDC* dc) const
+{
+    if (!m_owner)
+        return wxDCCanvasSource();
+    if (wxPlotDrawPass* pass = wxPlotDrawPass::GetCurrent(*m_owner))
+        return pass->GetCanvasSource(dc);
+    wxDCCanvasSource source;
+    source.caches = &wxPlotDrawPass::GetCaches(*m_owner);
+    return source;
+}
+
+wxDCPieceWatch* wxPlotDrawerBase::GetPieceWatch(const wxDC* dc) const
+{
+    wxPlotDrawPass* pass = m_owner ? wxPlotDrawPass::GetCurrent(*m_owner) : nullptr;
+    return pass ? pass->GetPieceWatch(dc) : nullptr;
 }
 
 void wxPlotDrawerBase::GetCurvePens(const wxPlotCurve* curve, int curveIndex, wxPen& curvePen,

@@ -32,6 +32,8 @@ struct wxPlotPan;        // plotkit/ctrl/private/plotpan.h
 class wxPlotPanDamage;
 struct wxPlotSplineLine; // plotkit/ctrl/private/plotspline.h
 class wxDCFastPath;
+class wxDCPieceWatch;
+struct wxDCCanvasSource;  // plotkit/ctrl/private/pixelcanvas.h
 
 // ----------------------------------------------------------------------------
 // ClipLine: clips the segment (x0, y0)-(x1, y1) to rect in place. All five are
@@ -94,6 +96,23 @@ public:
     // against. On by default.
     static void EnableReducedDrawing(bool enable);
     static bool IsReducedDrawingEnabled();
+    // The same switch for as long as the object lives; then the setting
+    // before comes back, whatever happened in between.
+    class ReducedDrawingScope
+    {
+    public:
+        explicit ReducedDrawingScope(bool enable) : m_before(IsReducedDrawingEnabled())
+        {
+            EnableReducedDrawing(enable);
+        }
+        ~ReducedDrawingScope() { EnableReducedDrawing(m_before); }
+
+        ReducedDrawingScope(const ReducedDrawingScope&) = delete;
+        ReducedDrawingScope& operator=(const ReducedDrawingScope&) = delete;
+
+    private:
+        bool m_before;
+    };
 
 protected:
     wxPlotCtrl* m_owner;           // not owned
@@ -139,8 +158,13 @@ protected:
     // How far a dot's ink reaches from its point, drawn with pen.
     int GetDotInkReach(const wxPen& pen) const;
     // Readies path for what the drawer draws into the area: the area's
-    // edges, and the marks' shape.
+    // edges, the marks' shape, and the watch of the owner's drawing.
     void SetUpPath(wxDCFastPath& path, const OwnerView& view) const;
+    // Of the owner's drawing in progress on dc (wxPlotDrawPass): where the
+    // sinks get their canvas (the owner's caches at least), and the watch
+    // the paths report cut strokes to (null: none).
+    wxDCCanvasSource GetCanvasSource(const wxDC* dc) const;
+    wxDCPieceWatch* GetPieceWatch(const wxDC* dc) const;
 
     wxDECLARE_ABSTRACT_CLASS(wxPlotDrawerBase);
 };

@@ -171,7 +171,7 @@ void wxPlotDrawerCurve::Draw(wxDC* dc, wxPlotCurve* curve, int curveIndex)
     wxDCFastPath path(dc);
     SetUpPath(path, ov);
     const int dot = GetDotSize();
-    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled(), GetCanvasSource(dc));
 
     wxPen curvePen, selectedPen;
     GetCurvePens(curve, curveIndex, curvePen, selectedPen);

@@ -526,7 +526,7 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     wxDCFastPath path(dc);
     SetUpPath(path, ov);
     const int dot = GetDotSize();
-    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled());
+    wxDCPlotSink sink(path, ov.paintRect, dot, dot, IsReducedDrawingEnabled(), GetCanvasSource(dc));
     sink.SetPen(runs.Contains(first) ? selectedPen : curvePen);
 
     std::optional<SplineStage> spline;
@@ -638,14 +638,12 @@ bool EndLinesKeepOff(const wxPlotData& data, const wxPlotTransform xf[2], const 
         auto py = [&](int j) { return t0.YToPixel(ys[j]) + sy; };
         // (Uncut by the area's edges in either drawing: a cut where an edge
         // moves would move the whole line's pixels.)
-        // (A cut end rounds to a pixel either side of where the edge cuts.)
-        const int kCutRounding = 2;
         auto uncut = [&](int j, int k2) {
             for (int w = 0; w < 2; ++w) {
                 const wxPlotTransform& t = xf[w];
                 const int x0 = t.XToPixel(xs[j]), y0 = t.YToPixel(ys[j]);
                 const int x1 = (x0 + t.XToPixel(xs[k2])) / 2, y1 = (y0 + t.YToPixel(ys[k2])) / 2;
-                const wxRect inner = wxRect(area).Deflate(kCutRounding);
+                const wxRect inner = wxRect(area).Deflate(wxPlotPan::kCutRounding);
                 if (!inner.Contains(x0, y0) || !inner.Contains(x1, y1))
                     return false;
             }

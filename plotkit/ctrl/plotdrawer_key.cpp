@@ -125,6 +125,7 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
     if (dc->GetClippingBox(clip) && !clip.Contains(area)) {
         path.reset(new wxDCFastPath(dc));
         path->SetArea(area);
+        path->SetPieceWatch(GetPieceWatch(dc));
     }
 
     wxString rest = keyString;

@@ -299,7 +299,7 @@ void wxPlotDrawerMarker::Draw(wxDC* dc, const wxArrayPlotMarker& markers)
     wxDCFastPath path(dc);
     SetUpPath(path, ov);
     // Markers give each mark its own size.
-    wxDCPlotSink sink(path, ov.paintRect, 0, 0, IsReducedDrawingEnabled());
+    wxDCPlotSink sink(path, ov.paintRect, 0, 0, IsReducedDrawingEnabled(), GetCanvasSource(dc));
 
     const size_t count = markers.GetCount();
     for (size_t n = 0; n < count; ++n) {

@@ -108,10 +108,8 @@ private:
 // every faster way of drawing it must give.
 wxBitmap RenderPlainly(DisplayFrame* frame, int w, int h)
 {
-    wxPlotDrawerDataCurve::EnableColumnReduction(false);
-    const wxBitmap drawn = frame->RenderImage(w, h);
-    wxPlotDrawerDataCurve::EnableColumnReduction(true);
-    return drawn;
+    const wxPlotDrawerBase::ReducedDrawingScope plain(false);
+    return frame->RenderImage(w, h);
 }
 
 // Over random plots, sizes and colours: the written file decodes to exactly

@@ -33,6 +33,7 @@
 #include <vector>
 
 class WXDLLIMPEXP_FWD_CORE wxDC;
+class wxDCPieceWatch;
 
 // Sets one of the switches tests and benchmarks turn, to compare the fast
 // forms with the plain ones, for as long as the object lives; then the value
@@ -109,6 +110,9 @@ public:
     // clipping box, so that a dashed stroke under a narrower clip loses
     // dashes the whole area shows. Empty (the default): no such care.
     void SetArea(const wxRect& area) { m_area = area; }
+    // The watch told of the dashed strokes (drawn for the area) that the
+    // device context's edges cut; none (the default): nobody is told.
+    void SetPieceWatch(wxDCPieceWatch* watch) { m_pieceWatch = watch; }
 
     // A line between two pixels, both lit.
     void Line(int x0, int y0, int x1, int y1) override;
@@ -196,6 +200,7 @@ private:
 
     wxDC* m_dc;
     wxRect m_area;
+    wxDCPieceWatch* m_pieceWatch = nullptr;
     bool m_fast;
     wxGraphicsContext* m_gc;       // whose antialiasing was turned off
     wxAntialiasMode m_oldAntialias;
@@ -204,17 +209,17 @@ private:
 };
 
 // Drawing on a device context that holds only a piece of a larger picture
-// (a band of rows of an image), watched while this object lives. The
-// toolkit leaves out a dash of a dashed stroke that runs across a narrow
-// box, both its ends beyond the box, when the stroke reaches beyond what
-// the device context holds; the whole picture shows that dash. The fast
-// path reports every dashed stroke it draws cut by the device context's
-// edges, so that the caller knows the piece may differ from the picture.
+// (a band of rows of an image), watched. The toolkit leaves out a dash of a
+// dashed stroke that runs across a narrow box, both its ends beyond the
+// box, when the stroke reaches beyond what the device context holds; the
+// whole picture shows that dash. A fast path given the watch
+// (wxDCFastPath::SetPieceWatch) reports every dashed stroke it draws cut by
+// the device context's edges, so that the caller knows the piece may
+// differ from the picture.
 class wxDCPieceWatch
 {
 public:
-    explicit wxDCPieceWatch(wxDC* dc);
-    ~wxDCPieceWatch();
+    wxDCPieceWatch() {}
 
     wxDCPieceWatch(const wxDCPieceWatch&) = delete;
     wxDCPieceWatch& operator=(const wxDCPieceWatch&) = delete;
@@ -223,13 +228,11 @@ public:
     // the whole picture.
     bool IsExact() const { return m_cuts == 0; }
 
-    // A stroke cut by dc's edges was drawn on dc.
-    static void ReportCut(wxDC* dc);
+    // A stroke cut by the device context's edges was drawn.
+    void ReportCut() { ++m_cuts; }
 
 private:
-    wxDC* m_dc;
     long m_cuts = 0;
-    wxDCPieceWatch* m_outer;
 };
 
 // Limits drawing to a rectangle (within whatever clipping the caller has set)

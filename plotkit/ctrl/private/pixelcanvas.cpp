@@ -29,14 +29,9 @@
 
 using namespace dcraster;
 
-namespace {
-
-} // namespace
-
-// The caches every canvas shares: the pen shapes with their step tables, one
-// pixel array of a normal area and the image a flush copies through. Every
-// plot control holds them, and so does every canvas while it lives: they go
-// with the last holder.
+// The caches the canvases of one owner share: the pen shapes with their step
+// tables, one pixel array of a normal area and the image a flush copies
+// through. A plot control owns one set; a canvas given none has its own.
 struct wxDCCanvasCaches {
     std::vector<std::unique_ptr<LineShape>> shapes;
     unsigned* pixels = nullptr;
@@ -50,10 +45,12 @@ struct wxDCCanvasCaches {
     ~wxDCCanvasCaches() { std::free(pixels); }
 };
 
-namespace {
+void wxDCCanvasCachesFree::operator()(wxDCCanvasCaches* caches) const
+{
+    delete caches;
+}
 
-// Where a new holder finds the caches the others hold; it holds none itself.
-std::weak_ptr<wxDCCanvasCaches> s_sharedCaches;
+namespace {
 
 LineShape* FindShape(wxDCCanvasCaches& caches, const wxPen& pen, bool identity)
 {
@@ -185,12 +182,14 @@ unsigned UsableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The steps where tests make memory run out (wxDCPixelCanvas::Fault).
-unsigned s_faults = 0;
+// The steps where tests make memory run out (wxDCPixelCanvas::Fault), and
+// how many more times they pass first (bands count on several threads).
+wxDCPixelCanvas::FaultPlan s_faults = { 0, 0 };
+std::atomic<long> s_faultPasses{ 0 };
 
-void InjectFault(unsigned step)
+inline void InjectFault(unsigned step)
 {
-    if (s_faults & step)
+    if ((s_faults.steps & step) && s_faultPasses.fetch_sub(1) <= 0)
         throw std::bad_alloc();
 }
 
@@ -211,28 +210,20 @@ double UnderAfterPixels(const wxRect& bounds)
 
 } // namespace
 
-std::shared_ptr<wxDCCanvasCaches> wxDCPixelCanvas::HoldCaches()
+wxDCCanvasCachesPtr wxDCPixelCanvas::NewCaches()
 {
-    std::shared_ptr<wxDCCanvasCaches> caches = s_sharedCaches.lock();
-    if (!caches) {
-        caches = std::make_shared<wxDCCanvasCaches>();
-        s_sharedCaches = caches;
-    }
-    return caches;
+    return wxDCCanvasCachesPtr(new wxDCCanvasCaches);
 }
 
-size_t wxDCPixelCanvas::GetCacheBytes()
+size_t wxDCPixelCanvas::GetCacheBytes(const wxDCCanvasCaches& caches)
 {
-    const std::shared_ptr<wxDCCanvasCaches> caches = s_sharedCaches.lock();
-    if (!caches)
-        return 0;
     size_t bytes = sizeof(wxDCCanvasCaches);
-    if (caches->pixels)
+    if (caches.pixels)
         bytes += kSharedPixels * sizeof(unsigned);
-    if (caches->image.IsOk())
-        bytes += size_t(caches->image.GetWidth()) * size_t(caches->image.GetHeight()) * 4;
-    bytes += caches->deferred.capacity() * sizeof(Op);
-    for (const auto& shape : caches->shapes) {
+    if (caches.image.IsOk())
+        bytes += size_t(caches.image.GetWidth()) * size_t(caches.image.GetHeight()) * 4;
+    bytes += caches.deferred.capacity() * sizeof(Op);
+    for (const auto& shape : caches.shapes) {
         bytes += sizeof(LineShape) + shape->penVertices.size() * sizeof(FixedPoint);
         bytes += shape->steps.entries.capacity() * sizeof(StepTable::Entry) +
                  shape->steps.spans.capacity() * sizeof(StepSpan);
@@ -240,8 +231,9 @@ size_t wxDCPixelCanvas::GetCacheBytes()
     return bytes;
 }
 
-wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds)
-    : m_path(path), m_caches(HoldCaches()), m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
+wxDCPixelCanvas::wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds, wxDCCanvasCaches* caches)
+    : m_path(path), m_ownCaches(caches ? nullptr : NewCaches()), m_caches(caches ? caches : m_ownCaches.get()),
+      m_bounds(bounds), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
       m_deferring(s_underAfter == 0)
 {
 }
@@ -305,7 +297,9 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     if (!m_pixels) {
         const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
         wxDCCanvasCaches& caches = *m_caches;
-        if (need <= kSharedPixels && !caches.pixelsInUse) {
+        // (Caches of its own would hold an array of the normal size for
+        // this canvas alone.)
+        if (need <= kSharedPixels && !caches.pixelsInUse && !m_ownCaches) {
             if (!caches.pixels)
                 caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
             if (caches.pixels) {
@@ -448,7 +442,10 @@ bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
         // within the device context, far inside the limit).
         if (BeyondReach(x0, y0, x1, y1))
             return false;
-        Defer(false, x0, y0, x1, y1);
+        if (!Defer(false, x0, y0, x1, y1)) {
+            Flush();
+            return false;
+        }
     }
     Record(Op{ false, m_penIndex, x0, y0, x1, y1 },
            kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
@@ -655,10 +652,14 @@ bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut
     const std::vector<wxDCMarkPixel>* pixels = m_markPixels;
     if (!pixels)
         return false;
-    if (m_deferring)
-        Defer(true, x, y, w, h);
-    else
+    if (m_deferring) {
+        if (!Defer(true, x, y, w, h)) {
+            Flush();
+            return false;
+        }
+    } else {
         LayMark(x, y, *pixels, m_pens[size_t(m_penIndex)].markPlaces, m_markReach);
+    }
     Record(Op{ true, m_penIndex, x, y, w, h }, kPieceCost);
     return true;
 }
@@ -678,11 +679,15 @@ bool wxDCPixelCanvas::AddCutMark(int x, int y, int w, int h, const wxDCMarkCut& 
         std::swap(m_markReach, reach);
         current.markPlaces.swap(places);
         m_layer = -1;
-        Defer(true, x, y, w, h);
+        const bool deferred = Defer(true, x, y, w, h);
         m_layer = -1;
         std::swap(m_markPixels, pixels);
         std::swap(m_markReach, reach);
         current.markPlaces.swap(places);
+        if (!deferred) {
+            Flush();
+            return false;
+        }
     } else {
         LayMark(x, y, *pixels, places, reach);
     }
@@ -772,11 +777,15 @@ wxDCPixelCanvas::UnderAfterScope::UnderAfterScope(double areas)
 {
 }
 
-wxDCPixelCanvas::FaultScope::FaultScope(unsigned faults) : wxDCSwitchScope(s_faults, faults) {}
+wxDCPixelCanvas::FaultScope::FaultScope(unsigned faults, long passes)
+    : wxDCSwitchScope(s_faults, FaultPlan{ faults, passes })
+{
+    s_faultPasses = passes;
+}
 
 wxDCPixelCanvas::LayBandsScope::LayBandsScope(int bands) : wxDCSwitchScope(s_layBands, std::max(bands, 0)) {}
 
-void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
+bool wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
 {
     if (m_deferred.capacity() == 0 && !m_caches->deferredInUse) {
         // The room of earlier drawings, without new pages to touch.
@@ -784,34 +793,47 @@ void wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
         m_caches->deferredInUse = true;
         m_ownsDeferred = true;
     }
-    PenAndBrush& current = m_pens[size_t(m_penIndex)];
-    if (m_layer < 0 && current.layer >= 0 && current.layerLimits == m_limits && current.layerMark == m_markPixels)
-        m_layer = current.layer;
-    if (m_layer < 0) {
-        // The few pens of a drawing come back again and again.
-        static const std::vector<wxDCMarkPixel> noMark;
-        const std::vector<wxDCMarkPixel>& pixels = m_markPixels ? *m_markPixels : noMark;
-        const int markReach = m_markPixels ? m_markReach : 0;
-        auto same = [&](const Layer& l) {
-            return l.shape == m_shape && l.rgb == m_rgb && l.limits == m_limits && l.markReach == markReach &&
-                   l.mark.size() == pixels.size() &&
-                   std::equal(l.mark.begin(), l.mark.end(), pixels.begin(),
-                              [](const wxDCMarkPixel& a, const wxDCMarkPixel& b) {
-                                  return a.dx == b.dx && a.dy == b.dy && a.rgb == b.rgb;
-                              });
-        };
-        const auto found = std::find_if(m_layers.begin(), m_layers.end(), same);
-        m_layer = int(found - m_layers.begin());
-        if (found == m_layers.end())
-            m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
-                                       markReach, m_penIndex });
-        current.layer = m_layer;
-        current.layerLimits = m_limits;
-        current.layerMark = m_markPixels;
+    try {
+        InjectFault(kFaultDefer);
+        if (m_layer < 0)
+            m_layer = FindLayer();
+        m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
+    } catch (const std::bad_alloc&) {
+        // No room to hold it back: the caller draws it as it comes, after
+        // what is held back.
+        return false;
     }
-    m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
     if (m_deferred.size() >= kMaxDeferred)
         LayDeferred();
+    return true;
+}
+
+int wxDCPixelCanvas::FindLayer()
+{
+    PenAndBrush& current = m_pens[size_t(m_penIndex)];
+    if (current.layer >= 0 && current.layerLimits == m_limits && current.layerMark == m_markPixels)
+        return current.layer;
+    // The few pens of a drawing come back again and again.
+    static const std::vector<wxDCMarkPixel> noMark;
+    const std::vector<wxDCMarkPixel>& pixels = m_markPixels ? *m_markPixels : noMark;
+    const int markReach = m_markPixels ? m_markReach : 0;
+    auto same = [&](const Layer& l) {
+        return l.shape == m_shape && l.rgb == m_rgb && l.limits == m_limits && l.markReach == markReach &&
+               l.mark.size() == pixels.size() &&
+               std::equal(l.mark.begin(), l.mark.end(), pixels.begin(),
+                          [](const wxDCMarkPixel& a, const wxDCMarkPixel& b) {
+                              return a.dx == b.dx && a.dy == b.dy && a.rgb == b.rgb;
+                          });
+    };
+    const auto found = std::find_if(m_layers.begin(), m_layers.end(), same);
+    const int layer = int(found - m_layers.begin());
+    if (found == m_layers.end())
+        m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
+                                  markReach, m_penIndex });
+    current.layer = layer;
+    current.layerLimits = m_limits;
+    current.layerMark = m_markPixels;
+    return layer;
 }
 
 void wxDCPixelCanvas::LayDeferred()
@@ -1155,7 +1177,12 @@ void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
 
 bool wxDCPixelCanvas::PaintPicture(unsigned* row0, int bw, int bh, size_t stride)
 {
-    const bool fail = s_faults & kFaultImage;
+    bool fail = false;
+    try {
+        InjectFault(kFaultImage);
+    } catch (const std::bad_alloc&) {
+        fail = true;
+    }
     if (!fail && PaintThroughCairo(m_path.GetDC(), row0, bw, bh, stride, m_bounds.x + m_x0, m_bounds.y + m_y0)) {
         ++m_imagesDrawn;
         return true;

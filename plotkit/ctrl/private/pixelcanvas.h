@@ -25,6 +25,13 @@ struct UnderLayer;
 } // namespace dcraster
 struct wxDCCanvasCaches;
 
+// Frees caches made by wxDCPixelCanvas::NewCaches (their type is the
+// canvas's own).
+struct wxDCCanvasCachesFree {
+    void operator()(wxDCCanvasCaches* caches) const;
+};
+using wxDCCanvasCachesPtr = std::unique_ptr<wxDCCanvasCaches, wxDCCanvasCachesFree>;
+
 // A software picture of lines and marks of solid opaque pens: each line and
 // mark is laid into an array of pixels (the last one on a pixel wins, as on
 // the device context) and the whole is copied to the device context as one
@@ -48,7 +55,9 @@ class wxDCPixelCanvas
 {
 public:
     // bounds: the pixels the drawing may reach; the caller clips to them.
-    wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds);
+    // caches: those of the canvas's owner (NewCaches), which outlive it;
+    // null: caches of its own, for its lifetime.
+    wxDCPixelCanvas(wxDCFastPath& path, const wxRect& bounds, wxDCCanvasCaches* caches = nullptr);
     ~wxDCPixelCanvas();
 
     wxDCPixelCanvas(const wxDCPixelCanvas&) = delete;
@@ -73,14 +82,13 @@ public:
     long GetPiecesLaidUnder() const { return m_piecesUnder; }
     long GetPiecesPassedOver() const { return m_piecesPassed; }
 
-    // The canvases share caches (a pixel array of a normal area, the image a
-    // flush goes through, the tables of each pen's short steps): the caches
-    // that others hold now, or new ones. They live while someone holds them
-    // -- every plot control and every canvas does -- and are freed with the
-    // last holder.
-    static std::shared_ptr<wxDCCanvasCaches> HoldCaches();
-    // What the shared caches take now, in bytes.
-    static size_t GetCacheBytes();
+    // What the canvases of one owner share from one drawing to the next (a
+    // pixel array of a normal area, the image a flush goes through, the
+    // tables of each pen's short steps): each plot control owns one set and
+    // hands it to the canvases it draws with; they go with the control.
+    static wxDCCanvasCachesPtr NewCaches();
+    // What caches take now, in bytes.
+    static size_t GetCacheBytes(const wxDCCanvasCaches& caches);
 
     // Whether a flush may draw a few pieces again instead of copying an
     // image (on by default) while it lives; tests compare the two.
@@ -123,12 +131,18 @@ public:
         kFaultBandThread = 4,     // a band laid on a thread beside the calling one
         kFaultCallingThread = 8,  // the calling thread, before it joins the others
         kFaultImage = 16,         // the image a flush copies through
+        kFaultDefer = 32,         // the room for a piece held back
     };
-    // Makes the steps of `faults` (Fault values or'ed) fail while it lives.
-    class FaultScope : wxDCSwitchScope<unsigned>
+    struct FaultPlan {
+        unsigned steps;
+        long passes;
+    };
+    // Makes the steps of `faults` (Fault values or'ed) fail while it lives,
+    // once the canvas has come to them `passes` times (counted together).
+    class FaultScope : wxDCSwitchScope<FaultPlan>
     {
     public:
-        explicit FaultScope(unsigned faults);
+        explicit FaultScope(unsigned faults, long passes = 0);
     };
 
 private:
@@ -166,8 +180,12 @@ private:
     bool AddCutMark(int x, int y, int w, int h, const wxDCMarkCut& cut);
     // Whether a line reaches farther out than the rasteriser goes.
     bool BeyondReach(int x0, int y0, int x1, int y1) const;
-    // Holds a piece back with the pen it is drawn with.
-    void Defer(bool mark, int x0, int y0, int x1, int y1);
+    // Holds a piece back with the pen it is drawn with; false (nothing
+    // held back) without the memory for it.
+    bool Defer(bool mark, int x0, int y0, int x1, int y1);
+    // The layer of the current pen (and mark) for pieces held back, made
+    // when there is none yet (throws when there is no room for it).
+    int FindLayer();
     // Lays the pieces held back, the last first.
     void LayDeferred();
     struct Layer;
@@ -209,7 +227,8 @@ private:
     void PaintRuns(const unsigned* row0, int bw, int bh, size_t stride);
 
     wxDCFastPath& m_path;
-    std::shared_ptr<wxDCCanvasCaches> m_caches;  // held while the canvas lives
+    wxDCCanvasCachesPtr m_ownCaches;  // when the owner gave none
+    wxDCCanvasCaches* m_caches;       // the owner's, or m_ownCaches
     const bool m_band = false;      // a band of another canvas's rows
     dcraster::LineRasterizer* m_rasterizer = nullptr;  // a band's own; else the shared one
     wxRect m_bounds;
@@ -278,24 +297,25 @@ private:
 };
 
 // One software picture for several curves drawn one after the other on a
-// device context: while this object lives, the sinks on that context lay
-// their lines and marks into its canvas (when their bounds lie within its
-// bounds) and leave them there at their end; the picture reaches the device
-// context once, when the object goes (or before anything is drawn directly).
-// Whoever draws the curves in a row creates it round them and draws nothing
-// else on the context meanwhile; the context's clipping must not shrink
-// below the curves' own.
+// device context: while this object lives, the sinks given it (see
+// wxDCCanvasSource) on that context lay their lines and marks into its
+// canvas (when their bounds lie within its bounds) and leave them there at
+// their end; the picture reaches the device context once, when the object
+// goes (or before anything is drawn directly). Whoever draws the curves in a
+// row creates it round them and draws nothing else on the context
+// meanwhile; the context's clipping must not shrink below the curves' own.
 class wxDCSharedCanvas
 {
 public:
-    wxDCSharedCanvas(wxDC* dc, const wxRect& bounds);
+    // caches: as wxDCPixelCanvas takes them.
+    wxDCSharedCanvas(wxDC* dc, const wxRect& bounds, wxDCCanvasCaches* caches = nullptr);
     ~wxDCSharedCanvas();
 
     wxDCSharedCanvas(const wxDCSharedCanvas&) = delete;
     wxDCSharedCanvas& operator=(const wxDCSharedCanvas&) = delete;
 
     // The canvas sinks on dc with these bounds use, or null.
-    static wxDCPixelCanvas* Find(wxDC* dc, const wxRect& bounds);
+    wxDCPixelCanvas* CanvasFor(const wxDC* dc, const wxRect& bounds);
 
     long GetImagesDrawn() const { return m_canvas.GetImagesDrawn(); }
 
@@ -303,5 +323,12 @@ private:
     wxDCFastPath m_path;
     wxDCPixelCanvas m_canvas;
     wxRect m_bounds;
-    wxDCSharedCanvas* m_outer;
+};
+
+// Where a sink's canvas comes from: the caches of the drawing's owner (null:
+// the canvas keeps its own), and the picture the curves drawn in a row share
+// (null: the sink has a canvas of its own).
+struct wxDCCanvasSource {
+    wxDCCanvasCaches* caches = nullptr;
+    wxDCSharedCanvas* shared = nullptr;
 };

@@ -59,6 +59,10 @@ inline wxRect wxPlotMarkInk(int x, int y, int w, int h, const wxPen& pen)
                          (long long)y + 2 * hh + reach);
 }
 
+// The size of the dots of curves on the screen: ellipses of this size round
+// each point.
+const int wxPLOTCTRL_DOT_SIZE = 2;
+
 // How far the ink of a point mark of pixel size (w, h) reaches from its
 // point, in x or in y.
 inline int wxPlotMarkInkReach(int w, int h, const wxPen& pen)

@@ -40,6 +40,9 @@ struct wxPlotPan {
     // the move crosses and still be moved: its differences stay within the
     // ring.
     static const int kShortLine = 8;
+    // Where an edge cuts a line, the cut end is rounded to a pixel either
+    // side of the edge.
+    static const int kCutRounding = 2;
 
     // The move by (moveX, moveY) of the area's pixels.
     void SetMove(const wxRect& pixels, int moveX, int moveY)

@@ -12,13 +12,15 @@ bool IsOpaqueSolid(const wxPen& pen)
 
 } // namespace
 
-wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
+wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce,
+                           const wxDCCanvasSource& source)
     : m_path(path), m_pen(path.GetDC() ? path.GetDC()->GetPen() : wxNullPen), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
-      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
+      m_runs(*this), m_marks(m_runs, *this, markW, markH),
+      m_canvas(m_allowReduce && source.shared ? source.shared->CanvasFor(path.GetDC(), bounds) : nullptr)
 {
-    if (wxDCPixelCanvas* shared = m_allowReduce ? wxDCSharedCanvas::Find(path.GetDC(), bounds) : nullptr)
-        m_canvas = shared;
+    if (!m_canvas)
+        m_canvas = &m_ownCanvas.emplace(path, bounds, source.caches);
 }
 
 wxDCPlotSink::~wxDCPlotSink()
@@ -85,7 +87,7 @@ void wxDCPlotSink::Flush()
 {
     m_marks.Flush();
     m_runs.Flush();
-    if (m_canvas == &m_ownCanvas)
+    if (m_ownCanvas)
         m_canvas->Flush();  // a shared canvas goes on to the next curve
     if (m_path.GetDC())
         SelectPenOnDC();

@@ -12,6 +12,8 @@
 #include <wx/gdicmn.h>
 #include <wx/pen.h>
 
+#include <optional>
+
 // The one sink the curve drawers feed: segments and marks in pixels, in
 // drawing order, with pen changes in between. It decides how they reach the
 // device context without changing a pixel: on the fast path with a solid
@@ -25,8 +27,11 @@ class wxDCPlotSink : public wxDCPixelTarget
 {
 public:
     // markW, markH: the size of the marks; bounds: the pixels the drawing may
-    // reach (the caller clips to them); reduce false draws plainly.
-    wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce);
+    // reach (the caller clips to them); reduce false draws plainly; source:
+    // the owner's caches and the picture shared with the curves around, if
+    // any (its own canvas otherwise).
+    wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce,
+                 const wxDCCanvasSource& source = wxDCCanvasSource());
     ~wxDCPlotSink() override;
 
     wxDCPlotSink(const wxDCPlotSink&) = delete;
@@ -108,6 +113,6 @@ private:
     bool m_onCanvas = false;   // lines and marks go to the canvas
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
-    wxDCPixelCanvas m_ownCanvas;
+    std::optional<wxDCPixelCanvas> m_ownCanvas;  // without a shared one
     wxDCPixelCanvas* m_canvas;  // the own one, or a shared one
 };

@@ -3,28 +3,17 @@
 // canvas, flushed once when the paint ends.
 #include "plotkit/ctrl/private/pixelcanvas.h"
 
-namespace {
-wxDCSharedCanvas* s_sharedCanvas = nullptr;  // the innermost one alive
-} // namespace
-
-wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds)
-    : m_path(dc), m_canvas(m_path, bounds), m_bounds(bounds), m_outer(s_sharedCanvas)
+wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds, wxDCCanvasCaches* caches)
+    : m_path(dc), m_canvas(m_path, bounds, caches), m_bounds(bounds)
 {
-    if (m_path.IsFast())
-        s_sharedCanvas = this;
 }
 
 wxDCSharedCanvas::~wxDCSharedCanvas()
 {
     m_canvas.Flush();
-    if (s_sharedCanvas == this)
-        s_sharedCanvas = m_outer;
 }
 
-wxDCPixelCanvas* wxDCSharedCanvas::Find(wxDC* dc, const wxRect& bounds)
+wxDCPixelCanvas* wxDCSharedCanvas::CanvasFor(const wxDC* dc, const wxRect& bounds)
 {
-    for (wxDCSharedCanvas* shared = s_sharedCanvas; shared; shared = shared->m_outer)
-        if (shared->m_path.GetDC() == dc)
-            return shared->m_bounds.Contains(bounds) ? &shared->m_canvas : nullptr;
-    return nullptr;
+    return m_path.IsFast() && m_path.GetDC() == dc && m_bounds.Contains(bounds) ? &m_canvas : nullptr;
 }

@@ -107,6 +107,7 @@ struct FaultCase {
     int bands;
     int pieces;
     bool warns;  // the drawing says it could not go as it should
+    long passes;  // times the steps pass before they fail
 };
 
 class PixelCanvasFaults : public testing::TestWithParam<FaultCase> {};
@@ -131,7 +132,7 @@ TEST_P(PixelCanvasFaults, PictureComesOutWhole)
         LogCatcher log;
         wxImage sunk;
         {
-            const wxDCPixelCanvas::FaultScope faults(c.faults);
+            const wxDCPixelCanvas::FaultScope faults(c.faults, c.passes);
             sunk = Draw(pieces, w, h, true);
         }
         EXPECT_EQ(Differing(plain, sunk), 0);
@@ -141,14 +142,22 @@ TEST_P(PixelCanvasFaults, PictureComesOutWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, PixelCanvasFaults,
-    testing::Values(FaultCase{ "Prepare", wxDCPixelCanvas::kFaultPrepare, 1, 3000, false },
-                    FaultCase{ "Cover", wxDCPixelCanvas::kFaultCover, 1, 3000, false },
-                    FaultCase{ "CoverInBands", wxDCPixelCanvas::kFaultCover, 4, 3000, false },
-                    FaultCase{ "BandThread", wxDCPixelCanvas::kFaultBandThread, 4, 3000, false },
-                    FaultCase{ "CallingThread", wxDCPixelCanvas::kFaultCallingThread, 4, 3000, false },
+    testing::Values(FaultCase{ "Prepare", wxDCPixelCanvas::kFaultPrepare, 1, 3000, false, 0 },
+                    FaultCase{ "Cover", wxDCPixelCanvas::kFaultCover, 1, 3000, false, 0 },
+                    FaultCase{ "CoverInBands", wxDCPixelCanvas::kFaultCover, 4, 3000, false, 0 },
+                    FaultCase{ "BandThread", wxDCPixelCanvas::kFaultBandThread, 4, 3000, false, 0 },
+                    FaultCase{ "CallingThread", wxDCPixelCanvas::kFaultCallingThread, 4, 3000, false, 0 },
                     FaultCase{ "EveryThread",
                                wxDCPixelCanvas::kFaultBandThread | wxDCPixelCanvas::kFaultCallingThread, 7, 3000,
-                               false },
-                    FaultCase{ "Image", wxDCPixelCanvas::kFaultImage, 1, 3000, true },
-                    FaultCase{ "ImageOfFewPieces", wxDCPixelCanvas::kFaultImage, 1, 40, true }),
+                               false, 0 },
+                    FaultCase{ "Image", wxDCPixelCanvas::kFaultImage, 1, 3000, true, 0 },
+                    FaultCase{ "ImageOfFewPieces", wxDCPixelCanvas::kFaultImage, 1, 40, true, 0 },
+                    // Pieces held back, then no room for more: those are laid
+                    // (or, with no room to lay them either, drawn as they
+                    // came) and the rest drawn as they come.
+                    FaultCase{ "Defer", wxDCPixelCanvas::kFaultDefer, 1, 3000, false, 0 },
+                    FaultCase{ "DeferAfterSome", wxDCPixelCanvas::kFaultDefer, 1, 3000, false, 700 },
+                    FaultCase{ "DeferAndPrepareAfterSome",
+                               wxDCPixelCanvas::kFaultDefer | wxDCPixelCanvas::kFaultPrepare, 1, 3000, false, 700 },
+                    FaultCase{ "DeferInBandsAfterSome", wxDCPixelCanvas::kFaultDefer, 4, 3000, false, 2000 }),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

@@ -114,16 +114,9 @@ inline Difference CompareWithFullRedraw(wxPlotCtrl* plot)
 
 // The curves and markers drawn one by one, every segment, dot and marker as
 // it comes.
-class PlainDrawing {
+class PlainDrawing : public wxPlotDrawerBase::ReducedDrawingScope {
 public:
-    PlainDrawing() : m_was(wxPlotDrawerDataCurve::IsColumnReductionEnabled())
-    {
-        wxPlotDrawerDataCurve::EnableColumnReduction(false);
-    }
-    ~PlainDrawing() { wxPlotDrawerDataCurve::EnableColumnReduction(m_was); }
-
-private:
-    bool m_was;
+    PlainDrawing() : ReducedDrawingScope(false) {}
 };
 
 // The cache against a plain full redraw of the same state.

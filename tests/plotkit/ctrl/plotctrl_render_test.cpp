@@ -370,9 +370,11 @@ TEST_F(WholePlotTest, DenseDataGetTheSamePixelsAtAnyOriginAndAsThePlainDrawing)
     const wxSize size(400, 300);
     const wxImage atZero = RenderWhole(plot, size, wxRect(wxPoint(0, 0), size));
     const wxImage shifted = RenderWhole(plot, wxSize(460, 340), wxRect(wxPoint(31, 17), size));
-    wxPlotDrawerDataCurve::EnableColumnReduction(false);
-    const wxImage plain = RenderWhole(plot, wxSize(460, 340), wxRect(wxPoint(31, 17), size));
-    wxPlotDrawerDataCurve::EnableColumnReduction(true);
+    wxImage plain;
+    {
+        const wxPlotDrawerBase::ReducedDrawingScope plainly(false);
+        plain = RenderWhole(plot, wxSize(460, 340), wxRect(wxPoint(31, 17), size));
+    }
 
     int differing = 0, plainDiffering = 0;
     for (int y = 0; y < size.y; ++y)

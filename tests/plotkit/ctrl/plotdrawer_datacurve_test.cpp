@@ -1,12 +1,14 @@
 #include "plotdrawer_fixture.h"
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "plotkit/ctrl/private/plotspline.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace drawertest;
 
@@ -489,44 +491,25 @@ TEST_F(DataDrawing, StripRedrawMatchesThePlainStripAndStaysInIt)
 }
 
 // The caches the drawing keeps between paints (the canvas's pixel array, its
-// image, the pixels of each pen's steps) stay while a plot control lives and
-// go with the last one: nothing of them is left once no plot is open.
-TEST(DataCurveCaches, GoWithTheLastPlotControl)
+// image, the pixels of each pen's steps) are each plot control's own: its
+// drawing fills its caches and leaves another plot's as they were.
+TEST(DataCurveCaches, EachPlotControlHasItsOwn)
 {
-    ASSERT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u) << "a plot control of another test is still alive";
-    auto draw = [](Owner& owner) {
+    auto draw = [](Owner& owner, Canvas& c) {
         wxPlotData* data = RandomWalk(5, 20000, 6);
         const int i = owner.Add(data);
         wxPlotDrawerDataCurve drawer(&owner);
         drawer.SetDCRect(wxRect(0, 0, 200, 100));
         drawer.SetPlotViewRect(owner.GetViewRect());
-        Canvas c(200, 100);
         drawer.Draw(&c.dc, data, i);
     };
-    {
-        Owner first(200, 100, wxRect2DDouble(0, 0, 200, 100));
-        {
-            Owner second(200, 100, wxRect2DDouble(0, 0, 200, 100));
-            draw(second);
-            EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), size_t(200 * 100 * 4));
-        }
-        EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), 0u);  // kept for the plot still open
-        draw(first);
-    }
-    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u);
-
-    // Drawing with no plot control at all keeps nothing either.
-    {
-        Canvas c(60, 60);
-        wxDCFastPath path(&c.dc);
-        wxDCPlotSink sink(path, wxRect(0, 0, 60, 60), 2, 2, true);
-        sink.SetPen(*wxBLACK_PEN);
-        for (int k = 0; k < 200; ++k)
-            sink.AddSegment(k % 50, 5, 50 - k % 50, 55);
-        sink.Flush();
-        EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(), 0u);
-    }
-    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(), 0u);
+    Owner first(200, 100, wxRect2DDouble(0, 0, 200, 100));
+    Owner second(200, 100, wxRect2DDouble(0, 0, 200, 100));
+    const size_t firstBefore = wxDCPixelCanvas::GetCacheBytes(wxPlotDrawPass::GetCaches(first));
+    Canvas drawn(200, 100);
+    draw(second, drawn);
+    EXPECT_GT(wxDCPixelCanvas::GetCacheBytes(wxPlotDrawPass::GetCaches(second)), size_t(200 * 100 * 4));
+    EXPECT_EQ(wxDCPixelCanvas::GetCacheBytes(wxPlotDrawPass::GetCaches(first)), firstBefore);
 }
 
 // Curves drawn one after the other into one shared canvas give the pixels of
@@ -548,11 +531,15 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
     owner.DataSelection(curves[4]).AddRange(wxIntRange(0, 100));
     auto drawAll = [&](bool shared) {
         Canvas c(200, 100);
-        std::unique_ptr<wxDCSharedCanvas> canvas(shared ? new wxDCSharedCanvas(&c.dc, wxRect(0, 0, 200, 100)) : nullptr);
+        std::optional<wxPlotDrawPass> pass;
+        if (shared) {
+            pass.emplace(owner, &c.dc);
+            pass->BeginSharedCanvas(wxRect(0, 0, 200, 100));
+        }
         for (int i : curves)
             drawer.Draw(&c.dc, static_cast<wxPlotData*>(owner.GetCurve(i)), i);
-        const long images = canvas ? canvas->GetImagesDrawn() : 0;
-        canvas.reset();
+        const long images = pass ? pass->GetSharedCanvas()->GetImagesDrawn() : 0;
+        pass.reset();
         if (shared) {
             EXPECT_EQ(images, 1);  // the curves before the dashed one; the rest when it goes
         }
@@ -561,6 +548,27 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
     const wxImage oneByOne = drawAll(false), shared = drawAll(true);
     EXPECT_GT(Count(oneByOne, *wxCYAN), 0);
     EXPECT_TRUE(SamePixels(oneByOne, shared));
+}
+
+// The picture a drawing pass shares is that of its own device context: the
+// curves drawn meanwhile on another one reach that one at once, and leave
+// the pass's picture as it was.
+TEST_F(DataDrawing, ASharedPictureTakesOnlyItsOwnContextsCurves)
+{
+    wxPlotData* data = RandomWalk(77, 3000, 9);
+    const int i = owner.Add(data);
+    Canvas alone(200, 100);
+    drawer.Draw(&alone.dc, data, i);
+    const wxImage expected = alone.Take();
+    EXPECT_FALSE(InkBox(expected, *wxWHITE).IsEmpty());
+    Canvas shared(200, 100), other(200, 100);
+    {
+        wxPlotDrawPass pass(owner, &shared.dc);
+        pass.BeginSharedCanvas(wxRect(0, 0, 200, 100));
+        drawer.Draw(&other.dc, data, i);
+        EXPECT_TRUE(SamePixels(other.Take(), expected));
+    }
+    EXPECT_TRUE(InkBox(shared.Take(), *wxWHITE).IsEmpty());
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "plotctrl_areacompare.h"
 
 #include "plotkit/ctrl/private/dcfastpath.h"
+#include "plotkit/ctrl/private/plotdrawpass.h"
 #include "plotkit/ctrl/plotdrawer.h"
 
 #include <cmath>
@@ -96,8 +97,7 @@ TEST(EdgeDots, DotsCutByTheAreasEdgesGetThePlainDrawingsPixels)
             data->SetPen(state, Pen(*wxBLUE));
         const wxImage plain = PlainDots(owner, t.points, wxPen(*wxBLUE, 1), *wxGREEN_BRUSH, 2, w, h);
         for (bool reduce : { false, true }) {
-            const plotctrltest::PlainDrawing restore;
-            wxPlotDrawerBase::EnableReducedDrawing(reduce);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduce);
             const wxImage drawn = DrawnDots(drawer, data, i, w, h, *wxGREEN_BRUSH);
             EXPECT_TRUE(SamePixels(drawn, plain)) << (reduce ? "reduced: " : "plain: ") << Differences(drawn, plain);
         }
@@ -163,8 +163,7 @@ TEST(EdgeDots, RandomDotsNearTheEdgesMatchThePlainDrawing)
         const int scaledWidth = std::max(0, int(width * penScale));
         const wxImage plain = PlainDots(owner, points, wxPen(penColour, scaledWidth), brush, d, w, h);
         for (bool reduce : { false, true }) {
-            const plotctrltest::PlainDrawing restore;
-            wxPlotDrawerBase::EnableReducedDrawing(reduce);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduce);
             const wxImage drawn = DrawnDots(drawer, data, i, w, h, brush);
             EXPECT_TRUE(SamePixels(drawn, plain))
                 << (reduce ? "reduced: " : "plain: ") << "dpi " << dpi << ", dot " << d << ", pen " << width
@@ -229,7 +228,8 @@ TEST(EdgeDots, ManyDotsPaintedWithTheAreaAreThePlainDrawing)
             Canvas c(w, h);
             {
                 wxDCFastPath::NoAntialias(c.dc);
-                wxDCSharedCanvas shared(&c.dc, wxRect(0, 0, w, h));
+                wxPlotDrawPass pass(owner, &c.dc);
+                pass.BeginSharedCanvas(wxRect(0, 0, w, h));
                 drawer.Draw(&c.dc, data, i);
             }
             const wxImage painted = c.Take();
@@ -279,8 +279,7 @@ TEST(EdgeDots, FormulaCurveDotsCutByTheEdgesAreThePlainDrawing)
         }
         const wxImage expected = plain.Take();
         for (bool reduce : { false, true }) {
-            const plotctrltest::PlainDrawing restore;
-            wxPlotDrawerBase::EnableReducedDrawing(reduce);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduce);
             Canvas c(w, h);
             drawer.Draw(&c.dc, owner.GetCurve(i), i);
             const wxImage drawn = c.Take();

@@ -192,8 +192,7 @@ struct Scene {
     // The markers, then the curves, as the area's paint draws them.
     wxImage Draw(bool reduced)
     {
-        const bool was = wxPlotDrawerBase::IsReducedDrawingEnabled();
-        wxPlotDrawerBase::EnableReducedDrawing(reduced);
+        const wxPlotDrawerBase::ReducedDrawingScope mode(reduced);
         Canvas c(kWidth + 20, kHeight + 20);
         c.dc.SetDeviceOrigin(origin.x, origin.y);
         c.dc.SetClippingRegion(piece);
@@ -207,7 +206,6 @@ struct Scene {
         for (size_t i = 0; i < curves.size(); ++i)
             curveDrawer.Draw(&c.dc, curves[i], int(i));
         c.dc.DestroyClippingRegion();
-        wxPlotDrawerBase::EnableReducedDrawing(was);
         return c.Take();
     }
 };
@@ -246,12 +244,11 @@ TEST(DrawersThroughTheSink, SelectedSteepCurveGivesThePlainPixels)
         drawer.SetPlotViewRect(owner.GetViewRect());
         wxImage images[2];
         for (const bool reduced : { false, true }) {
-            wxPlotDrawerBase::EnableReducedDrawing(reduced);
+            const wxPlotDrawerBase::ReducedDrawingScope mode(reduced);
             Canvas c(kWidth, kHeight);
             drawer.Draw(&c.dc, curve, index);
             images[reduced] = c.Take();
         }
-        wxPlotDrawerBase::EnableReducedDrawing(true);
         EXPECT_GT(Count(images[0], *wxRED), 0);
         if (width < 4) {  // a wide pen covers the dots' insides
             EXPECT_GT(Count(images[0], *wxGREEN), 0);
