@@ -424,12 +424,44 @@ void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int
         plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
         Repaint(plot);
     }
-    RecordArea(row, plain, plot);
+    if (row >= 0)
+        RecordArea(row, plain, plot);
 }
 void BM_Curves100x1e4(benchmark::State& s) { ManyCurves(s, 100, 10000, false, kRowCurves100); }
 void BM_Curves100x1e4Plain(benchmark::State& s) { ManyCurves(s, 100, 10000, true, kRowCurves100); }
 void BM_Curves1000x1e3(benchmark::State& s) { ManyCurves(s, 1000, 1000, false, kRowCurves1000); }
 void BM_Curves1000x1e3Plain(benchmark::State& s) { ManyCurves(s, 1000, 1000, true, kRowCurves1000); }
+
+// The same band of curves as one curve: the bands joined end to end, every
+// other one walked backwards, so that the joins are short steps at the
+// sides and the segments are those of the many curves.
+void OneJoinedCurve(benchmark::State& state, int curves, int points)
+{
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    const size_t n = size_t(curves) * points;
+    double* x = static_cast<double*>(std::malloc(sizeof(double) * n));
+    double* y = static_cast<double*>(std::malloc(sizeof(double) * n));
+    Lcg rng;
+    for (int c = 0; c < curves; ++c) {
+        std::unique_ptr<wxPlotData> band(MakeBandCurve(rng, c, points));
+        for (int i = 0; i < points; ++i) {
+            const int j = c % 2 ? points - 1 - i : i;
+            x[size_t(c) * points + i] = band->GetXValue(j);
+            y[size_t(c) * points + i] = band->GetYValue(j);
+        }
+    }
+    plot->AddCurve(new wxPlotData(x, y, int(n)), true);
+    plot->SetViewRect(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
+    benchsupport::Flush();
+    Repaint(plot);
+    for (auto _ : state) {
+        plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
+        Repaint(plot);
+    }
+}
 
 // One pan motion (10 pixels, back and forth) with the repaint it asks for,
 // over the curves `fill` gives the plot; with fullRedraw every motion draws
@@ -579,6 +611,14 @@ BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 1
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 100 }, { 10000 }, { 0, 1 } });
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 1000 }, { 1000 }, { 0, 1 } });
+// 10^4 curves of 100 points beside the same points as one curve, and one
+// band curve of 10^6 points (ordered: drawn by pixel columns), in one run.
+BENCHMARK_CAPTURE(ManyCurves, Curves1e4x100, 10000, 100, false, -1)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(OneJoinedCurve, Curve1e6Joined1e4x100, 10000, 100)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(ManyCurves, Curve1e6, 1, 1000000, false, -1)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---------------------------------------------------------------------------
 // 2-D walks of 10^6 points by step size, each beside a floor measured in the

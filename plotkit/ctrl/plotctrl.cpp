@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <typeinfo>
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -455,6 +456,12 @@ wxPlotCurve* wxPlotCtrl::GetCurve(int index) const
     return CurveIndexOk(index) ? m_curves[size_t(index)].curve.get() : NULL;
 }
 
+void wxPlotCtrlCurveRecord::Release::operator()(wxPlotCurve* curve) const
+{
+    curve->SetHeldByPlot(false);
+    delete curve;
+}
+
 int wxPlotCtrl::AppendCurve(wxPlotCurve* curve)
 {
     wxPlotCtrlCurveRecord::Kind kind = wxPlotCtrlCurveRecord::OTHER;
@@ -464,7 +471,14 @@ int wxPlotCtrl::AppendCurve(wxPlotCurve* curve)
     else if (wxPlotClassCast<wxPlotFunction>(curve))
         kind = wxPlotCtrlCurveRecord::FUNCTION;
 #endif
-    m_curves.push_back(wxPlotCtrlCurveRecord{std::unique_ptr<wxPlotCurve>(curve), {}, {}, kind});
+    const std::type_info& type = typeid(*curve);
+    bool kitClass = type == typeid(wxPlotCurve) || type == typeid(wxPlotData);
+#ifdef KELVANE_HAVE_PLOTFUNCTION
+    kitClass = kitClass || type == typeid(wxPlotFunction);
+#endif
+    curve->SetHeldByPlot(true);
+    m_curves.push_back(wxPlotCtrlCurveRecord{
+        std::unique_ptr<wxPlotCurve, wxPlotCtrlCurveRecord::Release>(curve), {}, {}, kind, kitClass});
     return GetCurveCount() - 1;
 }
 
@@ -472,10 +486,9 @@ bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
 {
     if (!curve)
         return false;
-    // A curve the control already owns would get two owners, and be deleted
-    // twice: refused, and left to its one owner.
-    if (std::any_of(m_curves.begin(), m_curves.end(),
-                    [curve](const wxPlotCtrlCurveRecord& r) { return r.curve.get() == curve; }))
+    // A curve a control already owns (this one or another) would get two
+    // owners, and be deleted twice: refused, and left to its one owner.
+    if (curve->IsHeldByPlot())
         return false;
     if (!curve->Ok()) {
         delete curve;
@@ -484,7 +497,7 @@ bool wxPlotCtrl::AddCurve(wxPlotCurve* curve, bool select, bool sendEvent)
 
     AppendCurve(curve);
 
-    CalcBoundingPlotRect();
+    CalcBoundingPlotRectAfterAdd();
     UpdateKeyString();
 
     if (sendEvent)
@@ -683,38 +696,54 @@ wxArrayInt wxPlotCtrl::GetPlotFunctionIndexes() const
     return indexes;
 }
 
+void wxPlotCtrl::AppendKeyLine(size_t index)
+{
+    static const wxString fileName(wxT("File.Name"));
+    const wxPlotCtrlCurveRecord& record = m_curves[index];
+    switch (record.kind) {
+    case wxPlotCtrlCurveRecord::DATA: {
+        const wxPlotCurve* curve = record.curve.get();
+        if (curve->GetOptionCount() > 0) {
+            const int option = curve->FindOption(fileName);
+            if (option >= 0)
+                m_keyString += curve->GetOptionValue(size_t(option));
+        }
+        break;
+    }
+#ifdef KELVANE_HAVE_PLOTFUNCTION
+    case wxPlotCtrlCurveRecord::FUNCTION:
+        m_keyString += static_cast<const wxPlotFunction*>(record.curve.get())->GetExpression();
+        break;
+#endif
+    default:
+        m_keyString += wxT("Curve ");
+        m_keyString << int(index);
+        break;
+    }
+    m_keyString += wxT('\n');
+}
+
 void wxPlotCtrl::UpdateKeyString()
 {
-    // Every add passes over every curve: the file name is read where it is
-    // kept rather than copied out, and a curve without options has none.
-    // The pieces are read afresh each time, since a curve's options and
-    // expression can change through any handle that shares its data.
-    static const wxString fileName(wxT("File.Name"));
-    m_keyString.clear();
-    for (size_t i = 0; i < m_curves.size(); ++i) {
-        const wxPlotCtrlCurveRecord& record = m_curves[i];
-        switch (record.kind) {
-        case wxPlotCtrlCurveRecord::DATA: {
-            const wxPlotCurve* curve = record.curve.get();
-            if (curve->GetOptionCount() > 0) {
-                const int option = curve->FindOption(fileName);
-                if (option >= 0)
-                    m_keyString += curve->GetOptionValue(size_t(option));
-            }
-            break;
-        }
-#ifdef KELVANE_HAVE_PLOTFUNCTION
-        case wxPlotCtrlCurveRecord::FUNCTION:
-            m_keyString += static_cast<const wxPlotFunction*>(record.curve.get())->GetExpression();
-            break;
-#endif
-        default:
-            m_keyString += wxT("Curve ");
-            m_keyString << int(i);
-            break;
-        }
-        m_keyString += wxT('\n');
+    // The lines of the curves read when the text was built are still true
+    // while no held curve has changed since (a file name or a formula can
+    // change through any handle that shares a curve's data): then a curve
+    // added since only appends its own line.
+    const unsigned long changes = wxPlotCurve::GetHeldChangeCount();
+    const KeyBuilt& built = m_keyBuilt;
+    const bool oneAdded = built.valid && built.count + 1 == m_curves.size() && built.changes == changes &&
+                          built.length == m_keyString.length();
+    if (oneAdded) {
+        AppendKeyLine(m_curves.size() - 1);
+    } else {
+        m_keyString.clear();
+        for (size_t i = 0; i < m_curves.size(); ++i)
+            AppendKeyLine(i);
     }
+    m_keyBuilt.valid = true;
+    m_keyBuilt.count = m_curves.size();
+    m_keyBuilt.length = m_keyString.length();
+    m_keyBuilt.changes = changes;
 }
 
 // ---------------------------------------------------------------------------

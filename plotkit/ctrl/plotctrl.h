@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -15,6 +16,7 @@
 #include <wx/dynarray.h>
 #include <wx/font.h>
 #include <wx/geometry.h>
+#include <wx/hashmap.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -154,17 +156,43 @@ enum {
 // each + 0.5 and truncated toward zero.
 wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY);
 
+// A tick label: wxString::Format(format, value), for a format of one double.
+wxString wxPlotFormatTickLabel(const wxString& format, double value);
+
 // What the control keeps for each of its curves: the curve, which it owns,
 // and the curve's selections -- index ranges for point data, x ranges for
 // other curves -- so that the three come and go together.
 struct wxPlotCtrlCurveRecord {
-    std::unique_ptr<wxPlotCurve> curve;
+    // Lets go of the control's hold on the curve as it deletes it.
+    struct Release {
+        void operator()(wxPlotCurve* curve) const;
+    };
+    std::unique_ptr<wxPlotCurve, Release> curve;
     wxIntRangeSelection dataSelection;
     wxDoubleRangeSelection curveSelection;
     // What the key asks of the curve, fixed by its class when it is added:
     // the class test would otherwise run for every curve at every add.
     enum Kind { OTHER, DATA, FUNCTION };
     Kind kind = OTHER;
+    // A class of the kit's own, whose rectangle comes from its data alone; a
+    // class from elsewhere may compute it, and is asked again every time.
+    bool kitClass = false;
+};
+
+// The union of the curves' rectangles as far as CalcBoundingPlotRect has
+// folded them, kept so that adding a curve folds in the new one only while
+// nothing the fold read has changed.
+struct wxPlotCtrlBoundsFold {
+    bool valid = false;
+    size_t count = 0;            // curves folded
+    unsigned long changes = 0;   // wxPlotCurve::GetHeldChangeCount() after the fold
+    wxRect2DDouble result;
+    bool found = false;
+    // The unions that failed a finiteness check, in order: the failing check
+    // (0 left .. 3 top), whose message a full fold would send again.
+    std::vector<int> failures;
+    // The curves not of a kit class, with the rectangle they gave.
+    std::vector<std::pair<size_t, wxRect2DDouble>> foreign;
 };
 
 class wxPlotCtrl : public wxWindow {
@@ -685,6 +713,17 @@ protected:
     // no check, notification or redraw.
     int AppendCurve(wxPlotCurve* curve);
 
+    // CalcBoundingPlotRect after one curve was appended: the new curve
+    // folded into the last fold when nothing it read has changed since,
+    // else all of them again. The same rectangle and messages either way.
+    void CalcBoundingPlotRectAfterAdd();
+    // One step of the fold over the curves' rectangles: curve index's r.
+    void FoldBounds(size_t index, const wxRect2DDouble& r);
+    // m_curveBoundingRect from the fold, with its margins, and the scroll bars.
+    void FinishBoundingPlotRect();
+    // The key's line of curve index, appended to m_keyString.
+    void AppendKeyLine(size_t index);
+
     // The layout, scale and tick state that whole-plot rendering changes
     // while it lays the plot out for another target: one value, so that the
     // control can be put back exactly as it was in one step.
@@ -750,6 +789,14 @@ protected:
     // --- Title, labels and key ---
     bool m_showKey;
     wxString m_keyString;
+    // What UpdateKeyString built m_keyString from last: the curve count, the
+    // count of held changes then and the text's length (to see that nobody
+    // else wrote it), so that an add appends one line.
+    struct KeyBuilt {
+        bool valid = false;
+        size_t count = 0, length = 0;
+        unsigned long changes = 0;
+    } m_keyBuilt;
     bool m_showTitle;
     wxString m_title;
     bool m_showXAxisLabel;
@@ -787,6 +834,7 @@ protected:
     double m_aspectRatio;
     wxRect2DDouble m_viewRect;
     wxRect2DDouble m_curveBoundingRect;
+    wxPlotCtrlBoundsFold m_boundsFold;
     wxRect2DDouble m_defaultPlotRect;
     wxRect m_areaClientRect;
 
@@ -987,6 +1035,13 @@ private:
     // The y-axis width that fits "-5.5e+555", which the labels may widen.
     int m_yAxisBaseWidth = 30;
     bool m_fittingYAxis = false;
+    // The widths of y tick labels measured on the window in the tick font:
+    // every change of the view measures its labels, which mostly come again.
+    struct LabelWidths {
+        wxFont font;
+        std::unordered_map<wxString, int, wxStringHash, wxStringEqual> widths;
+    };
+    mutable LabelWidths m_labelWidths;
     // The tick positions and the tick snapping of one axis.
     void CalcAxisTickPositions(bool xAxis);
     void CorrectAxisTicks(bool xAxis);

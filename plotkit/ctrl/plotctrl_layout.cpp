@@ -473,8 +473,25 @@ int wxPlotCtrl::YAxisLabelsWidth(const wxFont& font, const wxDC* dc) const
     // The labels start two pixels in; as many are kept free on the other
     // side.
     int widest = 0;
-    for (const wxString& label : m_yAxisTickLabels)
-        widest = std::max(widest, TextWidth(this, dc, label, font));
+    if (dc) {
+        for (const wxString& label : m_yAxisTickLabels)
+            widest = std::max(widest, TextWidth(this, dc, label, font));
+        return widest > 0 ? widest + 4 : 0;
+    }
+    // On the window the same label in the same font always measures the
+    // same.
+    const size_t kMaxRemembered = 1024;
+    LabelWidths& cache = m_labelWidths;
+    if (!(cache.font == font) || cache.widths.size() > kMaxRemembered) {
+        cache.font = font;
+        cache.widths.clear();
+    }
+    for (const wxString& label : m_yAxisTickLabels) {
+        auto known = cache.widths.find(label);
+        if (known == cache.widths.end())
+            known = cache.widths.emplace(label, TextWidth(this, NULL, label, font)).first;
+        widest = std::max(widest, known->second);
+    }
     return widest > 0 ? widest + 4 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "plotkit/ctrl/plotctrl.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -115,7 +116,7 @@ bool NeighboursPrintAlike(double lo, double hi, double step, const wxString& for
         return false;
     wxString previous;
     for (double k = first; k <= last; k += 1.0) {
-        const wxString label = wxString::Format(format, TickValue(k, step));
+        const wxString label = wxPlotFormatTickLabel(format, TickValue(k, step));
         if (k > first && label == previous)
             return true;
         previous = label;
@@ -283,6 +284,30 @@ bool SnapToTicks(bool xAxis, double lo, double z, double step, double H, double&
 
 } // namespace
 
+// The formats the control makes go straight to the C library, which prints
+// them alike and several times faster (every view change prints its labels,
+// and the choice of a step prints many more); other formats go through the
+// toolkit.
+wxString wxPlotFormatTickLabel(const wxString& format, double v)
+{
+    char spec[16];
+    const size_t n = format.length();
+    bool plain = n >= 5 && n < sizeof spec && format[0] == wxT('%') && format[1] == wxT('.') &&
+                 format[n - 2] == wxT('l') && (format[n - 1] == wxT('f') || format[n - 1] == wxT('e'));
+    for (size_t i = 2; plain && i < n - 2; ++i)
+        plain = format[i] >= wxT('0') && format[i] <= wxT('9');
+    if (plain) {
+        for (size_t i = 0; i < n; ++i)
+            spec[i] = char(format[i]);
+        spec[n] = '\0';
+        char text[400];
+        const int written = std::snprintf(text, sizeof text, spec, v);
+        if (written >= 0 && size_t(written) < sizeof text)
+            return wxString::FromAscii(text, size_t(written));
+    }
+    return wxString::Format(format, v);
+}
+
 void wxPlotCtrl::AutoCalcTicks(bool xAxis)
 {
     (xAxis ? m_xAxisTickPositions : m_yAxisTickPositions).Clear();
@@ -382,7 +407,7 @@ void wxPlotCtrl::CalcAxisTickPositions(bool xAxis)
         const int p = xAxis ? GetClientCoordFromPlotX(v) : GetClientCoordFromPlotY(v);
         if (p >= -1 && p < ext + 2) {
             positions.Add(p);
-            labels.Add(wxString::Format(format, v));
+            labels.Add(wxPlotFormatTickLabel(format, v));
         }
         // The ticks run toward the far end of the axis (right, or up to row
         // 0): past it no later tick is kept.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <wx/scrolbar.h>
 
@@ -161,7 +162,99 @@ void wxPlotCtrl::FixAspectRatio(double* zoomX, double* zoomY, double* originX, d
     *originY = cy - H / *zoomY / 2.0;
 }
 
+namespace {
+
+const wxChar* const kBadBoundsMessages[] = { wxT("left curve boundary is NaN"), wxT("bottom curve boundary is NaN"),
+                                             wxT("right curve boundary is NaN"), wxT("top curve boundary is NaN") };
+const int kBoundsSound = -1, kBoundsNegative = 4;
+
+// Which check a rectangle fails first: an edge that is not finite (the
+// index of its message), a negative width or height (kBoundsNegative), or
+// none (kBoundsSound).
+int CheckBounds(const wxRect2DDouble& r)
+{
+    const double edges[] = { r.m_x, r.m_y, r.m_x + r.m_width, r.m_y + r.m_height };
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(edges[i]))
+            return i;
+    return r.m_width >= 0 && r.m_height >= 0 ? kBoundsSound : kBoundsNegative;
+}
+
+} // namespace
+
+void wxPlotCtrl::FoldBounds(size_t index, const wxRect2DDouble& r)
+{
+    wxPlotCtrlBoundsFold& fold = m_boundsFold;
+    // After the first curve only those with a proper area count.
+    if (index > 0 && !(r.m_width > 0 && r.m_height > 0))
+        return;
+    wxRect2DDouble candidate = r;
+    if (index > 0 && fold.found) {
+        const wxRect2DDouble& result = fold.result;
+        const double left = std::min(result.m_x, r.m_x);
+        const double bottom = std::min(result.m_y, r.m_y);
+        const double right = std::max(result.m_x + result.m_width, r.m_x + r.m_width);
+        const double top = std::max(result.m_y + result.m_height, r.m_y + r.m_height);
+        candidate = wxRect2DDouble(left, bottom, right - left, top - bottom);
+    }
+    const int check = CheckBounds(candidate);
+    if (check == kBoundsSound) {
+        fold.result = candidate;
+        fold.found = true;
+    } else if (check != kBoundsNegative) {
+        fold.failures.push_back(check);
+        IsFinite(NAN, kBadBoundsMessages[check]);
+    }
+}
+
 void wxPlotCtrl::CalcBoundingPlotRect()
+{
+    wxPlotCtrlBoundsFold& fold = m_boundsFold;
+    fold = wxPlotCtrlBoundsFold();
+    fold.result = wxRect2DDouble(0, 0, 0, 0);
+    for (size_t i = 0; i < m_curves.size(); ++i) {
+        const wxRect2DDouble r = m_curves[i].curve->GetBoundingRect();
+        if (!m_curves[i].kitClass)
+            fold.foreign.emplace_back(i, r);
+        FoldBounds(i, r);
+    }
+    fold.count = m_curves.size();
+    fold.changes = wxPlotCurve::GetHeldChangeCount();
+    fold.valid = true;
+    FinishBoundingPlotRect();
+}
+
+void wxPlotCtrl::CalcBoundingPlotRectAfterAdd()
+{
+    // Every add would fold all curves again: the last fold stands while no
+    // held curve has changed since (the kit's classes tell) and the curves
+    // of other classes give the same rectangles as then.
+    wxPlotCtrlBoundsFold& fold = m_boundsFold;
+    bool same = fold.valid && fold.count + 1 == m_curves.size() &&
+                fold.changes == wxPlotCurve::GetHeldChangeCount();
+    for (size_t i = 0; same && i < fold.foreign.size(); ++i) {
+        const wxRect2DDouble r = m_curves[fold.foreign[i].first].curve->GetBoundingRect();
+        same = std::memcmp(&r, &fold.foreign[i].second, sizeof r) == 0;
+    }
+    if (!same) {
+        CalcBoundingPlotRect();
+        return;
+    }
+
+    // The messages the curves folded before gave, as a full fold sends them.
+    for (int check : fold.failures)
+        IsFinite(NAN, kBadBoundsMessages[check]);
+    const size_t index = m_curves.size() - 1;
+    const wxRect2DDouble r = m_curves[index].curve->GetBoundingRect();
+    if (!m_curves[index].kitClass)
+        fold.foreign.emplace_back(index, r);
+    FoldBounds(index, r);
+    fold.count = m_curves.size();
+    fold.changes = wxPlotCurve::GetHeldChangeCount();
+    FinishBoundingPlotRect();
+}
+
+void wxPlotCtrl::FinishBoundingPlotRect()
 {
     if (m_curves.empty()) {
         m_curveBoundingRect = m_defaultPlotRect;
@@ -169,51 +262,7 @@ void wxPlotCtrl::CalcBoundingPlotRect()
         return;
     }
 
-    // Every add passes over every curve: the messages, strings made afresh,
-    // are made only for a rectangle that fails.
-    auto sound = [](const wxRect2DDouble& r) {
-        return std::isfinite(r.m_x) && std::isfinite(r.m_y) && std::isfinite(r.m_x + r.m_width) &&
-               std::isfinite(r.m_y + r.m_height) && r.m_width >= 0 && r.m_height >= 0;
-    };
-    // Reached only by a rectangle that is not sound.
-    auto valid = [this](const wxRect2DDouble& r) {
-        if (std::isfinite(r.m_x) && std::isfinite(r.m_y) && std::isfinite(r.m_x + r.m_width) &&
-            std::isfinite(r.m_y + r.m_height))
-            return r.m_width >= 0 && r.m_height >= 0;
-        return IsFinite(r.m_x, wxT("left curve boundary is NaN")) &&
-               IsFinite(r.m_y, wxT("bottom curve boundary is NaN")) &&
-               IsFinite(r.m_x + r.m_width, wxT("right curve boundary is NaN")) &&
-               IsFinite(r.m_y + r.m_height, wxT("top curve boundary is NaN")) && r.m_width >= 0 &&
-               r.m_height >= 0;
-    };
-
-    wxRect2DDouble result(0, 0, 0, 0);
-    bool found = false;
-
-    const wxRect2DDouble first = m_curves[0].curve->GetBoundingRect();
-    if (sound(first) || valid(first)) {
-        result = first;
-        found = true;
-    }
-
-    for (size_t i = 1; i < m_curves.size(); ++i) {
-        const wxRect2DDouble r = m_curves[i].curve->GetBoundingRect();
-        if (!(r.m_width > 0 && r.m_height > 0))
-            continue;
-        wxRect2DDouble candidate = r;
-        if (found) {
-            const double left = std::min(result.m_x, r.m_x);
-            const double bottom = std::min(result.m_y, r.m_y);
-            const double right = std::max(result.m_x + result.m_width, r.m_x + r.m_width);
-            const double top = std::max(result.m_y + result.m_height, r.m_y + r.m_height);
-            candidate = wxRect2DDouble(left, bottom, right - left, top - bottom);
-        }
-        if (sound(candidate) || valid(candidate)) {
-            result = candidate;
-            found = true;
-        }
-    }
-
+    wxRect2DDouble result = m_boundsFold.result;
     double mx = result.m_width / 50.0;
     double my = result.m_height / 50.0;
     if (result.m_width == 0) {
@@ -261,7 +310,10 @@ bool SetScrollBarFromView(wxPlotCtrl* plot, wxScrollBar* bar, double zoom, doubl
         return false;
     position = std::min(double(irange - ithumb), std::max(0.0, position));
 
-    bar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
+    // The toolkit's bar goes through its signals even when nothing moves.
+    if (bar->GetThumbPosition() != int(position) || bar->GetThumbSize() != ithumb || bar->GetRange() != irange ||
+        bar->GetPageSize() != ithumb)
+        bar->SetScrollbar(int(position), ithumb, irange, ithumb, true);
     return true;
 }
 

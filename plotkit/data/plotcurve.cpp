@@ -1,5 +1,7 @@
 #include "plotkit/data/plotcurve.h"
 
+#include <atomic>
+
 #include <cstdlib>
 
 // Start-up order matters: the rectangle and the symbols first, then the null
@@ -62,10 +64,68 @@ void wxPlotCurveRefData::CopyData(const wxPlotCurveRefData& source)
     m_pens = source.m_pens;
     m_optionNames = source.m_optionNames;
     m_optionValues = source.m_optionValues;
+    Changed();
 }
 
 // ----------------------------------------------------------------------------
 // wxPlotCurve
+
+namespace {
+std::atomic<unsigned long> s_heldChanges{0};
+} // namespace
+
+unsigned long wxPlotCurve::GetHeldChangeCount()
+{
+    return s_heldChanges.load(std::memory_order_relaxed);
+}
+
+void wxPlotCurve::NoteHeldChange()
+{
+    s_heldChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+void wxPlotCurve::SetHeldByPlot(bool held)
+{
+    if (held == m_heldByPlot)
+        return;
+    m_heldByPlot = held;
+    if (m_refData)
+        CurveData()->m_plotHolds += held ? 1 : -1;
+}
+
+// The hold moves with the handle from the old data to the new; for the
+// control the curve has changed.
+template <class Repoint>
+void wxPlotCurve::MoveHold(Repoint repoint)
+{
+    const bool held = m_heldByPlot;
+    SetHeldByPlot(false);
+    repoint();
+    SetHeldByPlot(held);
+    if (held)
+        NoteHeldChange();
+}
+
+void wxPlotCurve::Ref(const wxObject& clone)
+{
+    if (clone.GetRefData() != m_refData)
+        MoveHold([&]() { wxObject::Ref(clone); });
+}
+
+void wxPlotCurve::UnRef()
+{
+    MoveHold([this]() { wxObject::UnRef(); });
+}
+
+void wxPlotCurve::SetRefData(wxObjectRefData* data)
+{
+    MoveHold([&]() { wxObject::SetRefData(data); });
+}
+
+void wxPlotCurve::AdoptRefData(wxObjectRefData* data)
+{
+    SetRefData(data);
+}
 
 wxObjectRefData* wxPlotCurve::CreateRefData() const
 {
@@ -99,6 +159,7 @@ void wxPlotCurve::SetBoundingRect(const wxRect2DDouble& rect)
     // points change again.
     CurveData()->RefreshBoundingRect();
     CurveData()->m_boundingRect = rect;
+    CurveData()->Changed();
 }
 
 wxGenericPen wxPlotCurve::GetPen(int state) const
@@ -191,11 +252,13 @@ int wxPlotCurve::SetOption(const wxString& name, const wxString& value, bool upd
         }
         data->m_optionNames.Insert(name, lo);
         data->m_optionValues.Insert(value, lo);
+        data->Changed();
         return int(lo);
     }
     if (update) {
         data->m_optionNames[index] = name;
         data->m_optionValues[index] = value;
+        data->Changed();
     }
     return index;
 }

@@ -48,11 +48,17 @@ public:
     // Brings m_boundingRect up to date before it is read; data that keep it
     // lazily (point data) override this.
     virtual void RefreshBoundingRect() {}
+    // To be called on every change of what a plot control reads of the
+    // data (the rectangle, whether the curve is Ok, the options, a formula):
+    // counted while a control holds a handle on them.
+    inline void Changed();
 
     wxRect2DDouble m_boundingRect;
     wxArrayGenericPen m_pens;
     wxArrayString m_optionNames;   // sorted, case-sensitive
     wxArrayString m_optionValues;  // value i belongs to name i
+    // Handles held by plot controls on these data (wxPlotCurve::SetHeldByPlot).
+    int m_plotHolds = 0;
 };
 
 class wxPlotCurve : public wxObject {
@@ -67,6 +73,11 @@ public:
             Ref(curve);
         return *this;
     }
+    // A handle pointed at other data is a change for a plot control that
+    // holds it: the object's own forms, hidden here, tell the control.
+    void Ref(const wxObject& clone);
+    void UnRef();
+    void SetRefData(wxObjectRefData* data);
     // Identity: whether both handles share the same data.
     bool operator==(const wxPlotCurve& curve) const { return m_refData == curve.m_refData; }
     bool operator!=(const wxPlotCurve& curve) const { return m_refData != curve.m_refData; }
@@ -107,6 +118,17 @@ public:
     wxArrayString GetOptionNames() const;
     wxArrayString GetOptionValues() const;
 
+    // A plot control that owns this handle marks it held, so that a change
+    // of its data, or of the data it points at, reaches the control's
+    // count of changes (GetHeldChangeCount) and its cached fold of all
+    // curves is known to be stale. The handle must be held by one control
+    // at most.
+    void SetHeldByPlot(bool held);
+    bool IsHeldByPlot() const { return m_heldByPlot; }
+    // Changes to data held by any plot control, so far; it only grows.
+    static unsigned long GetHeldChangeCount();
+    static void NoteHeldChange();
+
     // Client data live in the shared data; a client object is owned there.
     void SetClientObject(wxClientData* data);
     wxClientData* GetClientObject() const;
@@ -118,9 +140,23 @@ protected:
     wxObjectRefData* CloneRefData(const wxObjectRefData* data) const override;
 
     wxPlotCurveRefData* CurveData() const { return static_cast<wxPlotCurveRefData*>(m_refData); }
+    // Points the handle at new data of its own (no one else's), as
+    // m_refData = data after UnRef would, keeping a plot's hold.
+    void AdoptRefData(wxObjectRefData* data);
 
 private:
+    template <class Repoint>
+    void MoveHold(Repoint repoint);
+
+    bool m_heldByPlot = false;
+
     wxDECLARE_DYNAMIC_CLASS(wxPlotCurve);
 };
+
+void wxPlotCurveRefData::Changed()
+{
+    if (m_plotHolds > 0)
+        wxPlotCurve::NoteHeldChange();
+}
 
 extern const wxPlotCurve wxNullPlotCurve;

@@ -115,6 +115,7 @@ void wxPlotDataRefData::Destroy()
     m_extentStale = false;
     m_xDisorder = 0;
     m_xUnchecked = false;
+    Changed();
 }
 
 void wxPlotDataRefData::CopyArrays(const wxPlotDataRefData& source)
@@ -144,6 +145,7 @@ void wxPlotDataRefData::CopyArrays(const wxPlotDataRefData& source)
     m_extentStale = source.m_extentStale;
     m_xDisorder = source.m_xDisorder;
     m_xUnchecked = source.m_xUnchecked;
+    Changed();
 }
 
 void wxPlotDataRefData::CopyData(const wxPlotDataRefData& source)
@@ -191,6 +193,7 @@ wxRect2DDouble wxPlotDataRefData::OwnRect() const
 void wxPlotDataRefData::StoreRect()
 {
     m_boundingRect = OwnRect();
+    Changed();
 }
 
 bool wxPlotDataRefData::HoldsCallerRect() const
@@ -213,6 +216,7 @@ void wxPlotDataRefData::ExtentChanged(double oldX, double oldY, double newX, dou
             || (oldY == m_maxY && !(newFinite && newY >= m_maxY));
         if (lost) {
             m_extentStale = true;
+            Changed();
             return;
         }
     }
@@ -358,9 +362,8 @@ bool wxPlotData::Create(double* x, double* y, int count, bool staticData)
         old->m_count = 0;
     }
 
-    UnRef();
     wxPlotDataRefData* d = new wxPlotDataRefData;
-    m_refData = d;
+    AdoptRefData(d);
     d->m_x = ownX;
     d->m_y = ownY;
     d->m_count = count;
@@ -382,9 +385,8 @@ bool wxPlotData::Create(int count, bool WXUNUSED(zero))
         UnRef();
         return false;
     }
-    UnRef();
     wxPlotDataRefData* d = new wxPlotDataRefData;
-    m_refData = d;
+    AdoptRefData(d);
     d->m_x = x;
     d->m_y = y;
     d->m_count = count;
@@ -632,6 +634,7 @@ void KeepCallerRect(wxPlotDataRefData* d, wxRect2DDouble held, double oldX, doub
     // overwrite the rectangle later.
     d->RefreshBoundingRect();
     d->m_boundingRect = held;
+    d->Changed();
 }
 
 // One edit of the point at index through assign, keeping a caller's

@@ -34,8 +34,7 @@ bool wxPlotFunction::Create(const wxPlotFunction& other)
 
 int wxPlotFunction::Create(const wxString& expression, const wxString& variables, bool useDegrees)
 {
-    UnRef();
-    m_refData = CreateRefData();
+    AdoptRefData(CreateRefData());
     return ParseInto(expression, variables, useDegrees);
 }
 
@@ -51,6 +50,7 @@ int wxPlotFunction::ParseInto(const wxString& expression, const wxString& variab
 {
     wxPlotFunctionParser& parser = FunctionData()->m_parser;
     const int result = parser.Parse(expression, variables, useDegrees);
+    FunctionData()->Changed();
     return parser.GetErrorMsg().empty() ? -1 : result;
 }
 

@@ -41,11 +41,13 @@ public:
     using wxPlotCtrl::m_axisFontCharHeight;
     using wxPlotCtrl::m_axisFontCharWidth;
     using wxPlotCtrl::m_border;
+    using wxPlotCtrl::m_boundsFold;
     using wxPlotCtrl::m_cursorCurveIndex;
     using wxPlotCtrl::m_cursorDataIndex;
     using wxPlotCtrl::m_cursorMarker;
     using wxPlotCtrl::m_curves;
     using wxPlotCtrl::m_focusedBitmap;
+    using wxPlotCtrl::m_keyBuilt;
     using wxPlotCtrl::m_marginCursor;
     using wxPlotCtrl::m_unfocusedBitmap;
     using wxPlotCtrl::m_timer;

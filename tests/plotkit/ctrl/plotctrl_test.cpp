@@ -4,7 +4,9 @@
 #include "plotctrl_fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include <wx/scrolbar.h>
@@ -741,6 +743,172 @@ TEST_F(PlotFixture, KeyTextAndBoundsMatchPlainWalkOverRandomEdits)
                 << " " << want.m_y << " " << want.m_width << " " << want.m_height;
         }
     }
+}
+
+namespace {
+
+// The notifications in a log, each as one line of its fields.
+std::vector<std::string> EventLines(const EventLog& log)
+{
+    std::vector<std::string> lines;
+    for (const Seen& s : log.events)
+        lines.push_back(s.name + " " + s.text + " " + std::to_string(s.curveIndex) + " " + std::to_string(s.x) +
+                        " " + std::to_string(s.y) + " " + std::to_string(s.activeIndex));
+    return lines;
+}
+
+bool SameRect(const wxRect2DDouble& a, const wxRect2DDouble& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A curve of a class of its own that computes its rectangle: here it reads
+// one that the test changes, shared with its twin.
+class ComputedBoundsCurve : public LineCurve {
+public:
+    explicit ComputedBoundsCurve(std::shared_ptr<wxRect2DDouble> rect)
+        : LineCurve(1, 0, wxRect2DDouble()), m_rect(std::move(rect))
+    {
+    }
+    wxRect2DDouble GetBoundingRect() const override { return *m_rect; }
+
+private:
+    std::shared_ptr<wxRect2DDouble> m_rect;
+};
+
+} // namespace
+
+// Seeded random adds, deletes and changes of the curves behind the control's
+// back (points, rectangles, options, formulas, handles pointed at other
+// data, a curve class of its own), mirrored on a second control of the same
+// size through handles on the same data, which forgets its fold of the
+// curves and its key before every add: each add gives the same
+// notifications, bounds, view and key text with the fold carried on as with
+// all curves folded and the key built anew.
+TEST_F(PlotFixture, AddingCurvesMatchesAFullRecomputation)
+{
+    TestPlotCtrl* plain = NewPlot(panel);
+    plain->SetSize(420, 320);
+    plain->SetPosition(wxPoint(0, 320));
+    FlushEvents();
+    ASSERT_EQ(plain->GetAreaClientRect(), plot->GetAreaClientRect());
+    EventLog got(plot), want(plain);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const char* const names[] = {"a.dat", "", "b c.txt", "\xc3\xa9t\xc3\xa9.csv"};
+    const char* const exprs[] = {"sin(x)", "x^2", "1/x", "("};
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        plot->DeleteCurve(-1);
+        plain->DeleteCurve(-1);
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+        auto value = [&]() {
+            switch (pick(24)) {
+            case 0: return nan;
+            case 1: return pick(2) ? inf : -inf;
+            case 2: return 1e308;
+            case 3: return -1e308;
+            default: return double(pick(2001) - 1000) / 8.0;
+            }
+        };
+        auto points = [&](int n) {
+            std::vector<double> xs, ys;
+            for (int k = 0; k < n; ++k) {
+                xs.push_back(value());
+                ys.push_back(value());
+            }
+            return std::unique_ptr<wxPlotData>(MakeData(xs, ys));
+        };
+        auto anyIndex = [&]() { return pick(plot->GetCurveCount()); };
+        std::vector<std::shared_ptr<wxRect2DDouble>> computed;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE(step);
+            const int op = pick(16);
+            const int count = plot->GetCurveCount();
+            got.Clear();
+            want.Clear();
+            plain->m_boundsFold.valid = false;
+            plain->m_keyBuilt.valid = false;
+            if (op <= 4) {
+                std::unique_ptr<wxPlotData> data = points(1 + pick(4));
+                if (pick(2))
+                    data->SetOption("File.Name", names[pick(4)], true);
+                const bool select = pick(2) != 0;
+                plain->AddCurve(new wxPlotData(*data), select);
+                ASSERT_TRUE(plot->AddCurve(data.release(), select));
+            } else if (op == 5 && pick(2)) {
+                LineCurve* line = new LineCurve(1, 0, wxRect2DDouble(value(), value(), value(), value()));
+                LineCurve* twin = new LineCurve(1, 0, wxRect2DDouble());
+                twin->Ref(*line);
+                plain->AddCurve(twin);
+                ASSERT_TRUE(plot->AddCurve(line));
+            } else if (op == 5) {
+                computed.push_back(std::make_shared<wxRect2DDouble>(value(), value(), value(), value()));
+                plain->AddCurve(new ComputedBoundsCurve(computed.back()));
+                ASSERT_TRUE(plot->AddCurve(new ComputedBoundsCurve(computed.back())));
+            } else if (op == 6) {
+                wxPlotFunction f;
+                if (f.Create(exprs[pick(3)], "x") != -1)
+                    continue;
+                f.SetBoundingRect(wxRect2DDouble(value(), value(), value(), value()));
+                plain->AddCurve(f);
+                ASSERT_TRUE(plot->AddCurve(f));
+            } else if (count == 0) {
+                continue;
+            } else if (op == 7) {
+                const int index = pick(10) == 0 ? -1 : anyIndex();
+                plot->DeleteCurve(index);
+                plain->DeleteCurve(index);
+                continue;
+            } else {
+                // A change the control is not told of; the next add shows it.
+                const int index = anyIndex();
+                wxPlotCurve* curve = plot->GetCurve(index);
+                wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
+                wxPlotFunction* f = wxPlotClassCast<wxPlotFunction>(curve);
+                const int k = data && data->Ok() ? pick(data->GetCount()) : 0;
+                if (op == 8 && data && data->Ok())
+                    data->SetPoint(k, value(), value());
+                else if (op == 9 && data && data->Ok())
+                    pick(2) ? data->SetXValue(k, value()) : data->SetYValue(k, value());
+                else if (op == 10 && !computed.empty() && pick(2))
+                    *computed[size_t(pick(int(computed.size())))] = wxRect2DDouble(value(), value(), value(), value());
+                else if (op == 10 && curve->Ok())
+                    curve->SetBoundingRect(wxRect2DDouble(value(), value(), value(), value()));
+                else if (op == 11)
+                    curve->SetOption(pick(2) ? "File.Name" : "Other", names[pick(4)], true);
+                else if (op == 12 && data)
+                    *data = *points(1 + pick(3)); // the handle points at other data
+                else if (op == 13 && data)
+                    data->Destroy();
+                else if (op == 14 && f)
+                    f->Parse(exprs[pick(4)], "x");
+                else if (op == 15 && data && data->Ok())
+                    data->ShiftY(value());
+                // The twin follows a handle pointed elsewhere.
+                wxPlotData* twin = wxPlotClassCast<wxPlotData>(plain->GetCurve(index));
+                if (data && twin && !(*twin == *data))
+                    *twin = *data;
+                continue;
+            }
+            ASSERT_EQ(plot->GetKeyString(), plain->GetKeyString());
+            ASSERT_PRED2(SameRect, plot->GetCurveBoundingRect(), plain->GetCurveBoundingRect());
+            ASSERT_PRED2(SameRect, plot->GetViewRect(), plain->GetViewRect());
+            ASSERT_EQ(EventLines(got), EventLines(want));
+        }
+    }
+}
+
+// A curve another control owns would be deleted twice: refused.
+TEST_F(PlotFixture, AddCurveRefusesACurveAnotherControlHolds)
+{
+    TestPlotCtrl* other = NewPlot(panel);
+    wxPlotData* data = MakeData({0, 1}, {0, 1});
+    ASSERT_TRUE(other->AddCurve(data));
+    EXPECT_FALSE(plot->AddCurve(data));
+    EXPECT_EQ(plot->GetCurveCount(), 0);
+    EXPECT_EQ(other->GetCurve(0), data);
 }
 
 TEST_F(PlotFixture, Markers)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include <wx/scrolbar.h>
@@ -690,5 +691,26 @@ TEST_F(LabelPixelsFixture, RandomViewsDrawEveryLabelWholeWithDifferentNeighbours
                 }
             }
         }
+    }
+}
+
+// Tick labels are printed as the toolkit prints them, for the control's own
+// formats and any other, over seeded values of every magnitude and sign,
+// the special values among them.
+TEST(TickLabel, PrintsAsTheToolkitFormatDoes)
+{
+    std::mt19937_64 rng(20261215);
+    std::uniform_real_distribution<double> exponent(-320.0, 308.0), unit(-1.0, 1.0);
+    const double specials[] = { 0.0, -0.0, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(), 0.5,
+                                2.5, -1e-300 };
+    const wxString others[] = { "%g", "%.3f", "%.2e", "x = %.2lf", "%.2lf%%", "%12.4lf", "%.lf", "%.0123lf" };
+    for (int i = 0; i < 4000; ++i) {
+        const double v = i < 10 ? specials[i] : unit(rng) * std::pow(10.0, exponent(rng));
+        const wxString format = i % 5 == 4 ? others[size_t(i / 5) % 8]
+                                           : wxString::Format("%%.%dl%c", int(rng() % 21), i % 2 ? 'e' : 'f');
+        SCOPED_TRACE(format);
+        EXPECT_EQ(wxPlotFormatTickLabel(format, v), wxString::Format(format, v)) << v;
     }
 }
