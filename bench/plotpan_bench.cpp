@@ -67,7 +67,7 @@ wxPlotData* NewData(int n, const std::function<void(int, double&, double&)>& poi
 }
 
 // The cases: each fills a plot and sets a view showing a tenth to a fifth of
-// the data's x, in the middle.
+// the data's x, in the middle (one keeps its data inside the view).
 struct Case {
     const char* name;
     std::function<void(wxPlotCtrl*)> fill;
@@ -92,6 +92,24 @@ void SparseLines(wxPlotCtrl* plot)
     plot->AddCurve(NewData(200, [&](int i, double& x, double& y) {
         x = i;
         y = rng.Next() * 2 - 1;
+    }), true);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    plot->SetViewRect(wxRect2DDouble(90, -1.25, 20, 2.5));
+}
+
+// The same lines, the 13 points of the view's middle only: the drag keeps
+// them inside the view, no edge cuts them (the yardstick of the lines the
+// edges cut above).
+void SparseLinesInside(wxPlotCtrl* plot)
+{
+    Lcg rng;
+    std::vector<double> ys(200);
+    for (double& y : ys)
+        y = rng.Next() * 2 - 1;
+    plot->AddCurve(NewData(13, [&](int i, double& x, double& y) {
+        x = 94 + i;
+        y = ys[94 + i];
     }), true);
     plot->SetDrawSymbols(false);
     plot->SetDrawLines(true);
@@ -138,6 +156,7 @@ void Spline(wxPlotCtrl* plot)
 const Case kCases[] = {
     { "10^6 ordered, lines + dots", DenseDots },
     { "200 points, long lines", SparseLines },
+    { "13 of them, inside the view", SparseLinesInside },
     { "10^5 scattered, lines + dots", Scatter },
     { "3 formula curves", Formulas },
     { "10^5 points as a spline", Spline },
@@ -243,7 +262,7 @@ BENCHMARK(BM_LongDrag)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3)
-    ->ArgsProduct({ { 0, 1, 2, 3, 4 }, { 0, 1 } });
+    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 0, 1 } });
 
 int main(int argc, char** argv)
 {
