@@ -821,12 +821,20 @@ void wxPlotDrawerDataCurve::AnswerLinesPan(const wxPlotData& data, const wxPlotP
             flush();
         piece.Union(ink);
     };
+    // (Lines all over the area, as scattered data draw, soon make too many
+    // pieces or one too large: the area is drawn whole then.)
+    auto tooMuch = [&]() {
+        return damage.GetRects().size() > wxPlotPanDamage::kMaxPieces ||
+               2LL * piece.width * piece.height > (long long)pan.area.width * pan.area.height;
+    };
     for (int r = 0; r < 2; ++r)
-        for (int j = ranges.from[r]; j < ranges.to[r] && damage.GetRects().size() <= wxPlotPanDamage::kMaxPieces; ++j)
+        for (int j = ranges.from[r]; j < ranges.to[r] && !tooMuch(); ++j)
             look(j);
-    flush();
-    if (damage.GetRects().size() > wxPlotPanDamage::kMaxPieces)
+    if (tooMuch()) {
         damage.RedrawWhole();
+        return;
+    }
+    flush();
 }
 
 void wxPlotDrawerDataCurve::AnswerPan(wxPlotData* data, int curveIndex, const wxPlotPan& pan,
