@@ -751,11 +751,12 @@ bool SameLinesWithin(const std::vector<wxPlotSplineLine>& was, const std::vector
 namespace {
 
 // The segments (j - 1, j) of data a move may cut by an edge it crosses, j
-// in [from, to) of one range or the other. In a move sideways over x-ordered
-// data (whose columns never fall as j grows) those that lie far beyond
-// either view, and those whose ends both lie in the columns both views
-// show, move whole: halving finds the rest, by the edges. Otherwise (the
-// top and bottom edges may cut lines anywhere along) all of them.
+// in [from, to) of one range or the other. Over x-ordered data (whose
+// columns never fall as j grows) those that lie far left or right of either
+// view move whole, and in a move sideways so do those whose ends both lie
+// in the columns both views show: halving finds the rest, by the edges (in
+// a move up or down, the top and bottom edges may cut lines anywhere
+// between). Over other data, all of them.
 struct SegmentRanges {
     int from[2], to[2];
 };
@@ -763,7 +764,7 @@ struct SegmentRanges {
 SegmentRanges SegmentsNearCrossedEdges(const wxPlotData& data, const wxPlotPan& pan, int width)
 {
     const int n = int(data.GetCount());
-    if (pan.dy != 0 || !(pan.was.zoomX > 0) || !data.IsXOrdered())
+    if (!(pan.was.zoomX > 0) || !data.IsXOrdered())
         return SegmentRanges{ { 1, n }, { n, n } };
     const double* xs = data.GetXArray();
     // The first point whose column is not `before` the edge.
@@ -789,6 +790,8 @@ SegmentRanges SegmentsNearCrossedEdges(const wxPlotData& data, const wxPlotPan& 
     // Segment j ends left of farLeft for j < c, starts in the columns both
     // views show for j > a and ends there for j < b, starts right of
     // farRight for j > d.
+    if (pan.dy != 0)
+        return SegmentRanges{ { std::max(c, 1), n }, { std::min(d + 1, n), n } };
     const int leftEnd = std::min(a + 1, n), rightStart = std::max(b, leftEnd);
     return SegmentRanges{ { std::max(c, 1), rightStart }, { leftEnd, std::min(d + 1, n) } };
 }
