@@ -3,8 +3,10 @@
 // same way, for 24 motions. Every motion is timed with the repaint it asks
 // for (wall and process CPU), beside the same drag with the area drawn whole
 // at every motion; after each drag the area is compared with a full redraw of
-// the same view. The table at the end gives, per case, the first motion, the
-// median, the slowest, and the pixels that differ.
+// the same view. The table at the end gives, per case, the first motion of
+// the first drag in a new window, and of the other motions the median and
+// the slowest (wall, and the process's CPU time, which another process's
+// load does not lengthen), and the pixels that differ.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
 #include "plotkit/ctrl/plotctrl.h"
 #include "plotkit/ctrl/plotwindows.h"
@@ -67,7 +69,7 @@ wxPlotData* NewData(int n, const std::function<void(int, double&, double&)>& poi
 }
 
 // The cases: each fills a plot and sets a view showing a tenth to a fifth of
-// the data's x, in the middle.
+// the data's x, in the middle (one keeps its data inside the view).
 struct Case {
     const char* name;
     std::function<void(wxPlotCtrl*)> fill;
@@ -92,6 +94,24 @@ void SparseLines(wxPlotCtrl* plot)
     plot->AddCurve(NewData(200, [&](int i, double& x, double& y) {
         x = i;
         y = rng.Next() * 2 - 1;
+    }), true);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    plot->SetViewRect(wxRect2DDouble(90, -1.25, 20, 2.5));
+}
+
+// The same lines, the 13 points of the view's middle only: the drag keeps
+// them inside the view, no edge cuts them (the yardstick of the lines the
+// edges cut above).
+void SparseLinesInside(wxPlotCtrl* plot)
+{
+    Lcg rng;
+    std::vector<double> ys(200);
+    for (double& y : ys)
+        y = rng.Next() * 2 - 1;
+    plot->AddCurve(NewData(13, [&](int i, double& x, double& y) {
+        x = 94 + i;
+        y = ys[94 + i];
     }), true);
     plot->SetDrawSymbols(false);
     plot->SetDrawLines(true);
@@ -138,6 +158,7 @@ void Spline(wxPlotCtrl* plot)
 const Case kCases[] = {
     { "10^6 ordered, lines + dots", DenseDots },
     { "200 points, long lines", SparseLines },
+    { "13 of them, inside the view", SparseLinesInside },
     { "10^5 scattered, lines + dots", Scatter },
     { "3 formula curves", Formulas },
     { "10^5 points as a spline", Spline },
@@ -221,18 +242,28 @@ double Quantile(std::vector<double> v, double q)
     return v[std::min(v.size() - 1, size_t(q * (v.size() - 1) + 0.5))];
 }
 
+// The motions after the first of the first drag, which alone meets the
+// window's and the process's first-use costs.
+std::vector<double> Later(const std::vector<double>& v)
+{
+    return v.size() > 1 ? std::vector<double>(v.begin() + 1, v.end()) : v;
+}
+
 void PrintTable()
 {
-    std::printf("\n%d motions of %d px per drag, every motion timed with its repaint (ms)\n", kMotions, kStep);
-    std::printf("%-32s %8s %8s %8s %8s %9s %10s %10s\n", "case, 1920 x 1080", "first", "median", "p90", "max",
-                "CPU med", "whole med", "differing");
+    std::printf("\n%d motions of %d px per drag, every motion timed with its repaint (ms); the first motion of the\n"
+                "first drag in a new window apart, the others' median, p90 and slowest\n",
+                kMotions, kStep);
+    std::printf("%-32s %8s %9s %8s %8s %8s %9s %9s %10s %10s\n", "case, 1920 x 1080", "first", "first CPU", "median",
+                "p90", "max", "CPU med", "CPU max", "whole med", "differing");
     for (size_t c = 0; c < std::size(kCases); ++c) {
         const Result& r = g_results[c][0];
         if (r.wall.empty())
             continue;
-        std::printf("%-32s %8.2f %8.2f %8.2f %8.2f %9.2f %10.2f %10ld\n", kCases[c].name, r.wall.front(),
-                    Quantile(r.wall, 0.5), Quantile(r.wall, 0.9), Quantile(r.wall, 1.0), Quantile(r.cpu, 0.5),
-                    Quantile(g_results[c][1].wall, 0.5), r.differing);
+        const std::vector<double> wall = Later(r.wall), cpu = Later(r.cpu);
+        std::printf("%-32s %8.2f %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %10.2f %10ld\n", kCases[c].name, r.wall.front(),
+                    r.cpu.front(), Quantile(wall, 0.5), Quantile(wall, 0.9), Quantile(wall, 1.0), Quantile(cpu, 0.5),
+                    Quantile(cpu, 1.0), Quantile(g_results[c][1].wall, 0.5), r.differing);
     }
 }
 
@@ -243,7 +274,7 @@ BENCHMARK(BM_LongDrag)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3)
-    ->ArgsProduct({ { 0, 1, 2, 3, 4 }, { 0, 1 } });
+    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 0, 1 } });
 
 int main(int argc, char** argv)
 {

@@ -438,6 +438,8 @@ void wxPlotCtrl::AreaLeftDown(bool dclick, const wxPoint& pos, const wxPoint2DDo
 
     if (!dclick)
         SetMouseBand(wxRect(pos.x, pos.y, 0, 0));
+    if (!dclick && m_areaMouseFunction == wxPLOTCTRL_MOUSE_PAN)
+        m_areaWin->PrepareScroll();
 
     int curveIndex = -1, dataIndex = -1;
     wxPoint2DDouble curvePt;

@@ -440,12 +440,11 @@ bool wxPlotCtrl::GetPanMove(const wxPlotTransform& was, const wxRect2DDouble& be
 bool wxPlotCtrl::GetPanDamage(const wxPlotPan& pan, wxPlotPanDamage& damage, wxRegion& stale) const
 {
     // Many scattered pieces, or most of the area, are not worth it.
-    const size_t kMaxChangedPieces = 32;
     const wxRect& c = pan.area;
     long long changedArea = 0;
     for (const wxRect& r : damage.GetRects())
         changedArea += (long long)wxRect(r).Intersect(c).width * wxRect(r).Intersect(c).height;
-    if (damage.IsWhole() || damage.GetRects().size() > kMaxChangedPieces ||
+    if (damage.IsWhole() || damage.GetRects().size() > wxPlotPanDamage::kMaxPieces ||
         2 * changedArea > (long long)c.width * c.height)
         return false;
     // The border and tick marks along the edges across the move, and the

@@ -374,13 +374,16 @@ public:
     static bool IsColumnReductionEnabled();
 
 private:
+    // What the move damages of data's lines, drawn `width` wide with ink
+    // reaching `reach` beyond them: the ink, before and after, of those an
+    // edge the move crosses cuts (the others light the same pixels moved,
+    // or differ only within the pan's ring).
+    void AnswerLinesPan(const wxPlotData& data, const wxPlotPan& pan, int width, int reach,
+                        wxPlotPanDamage& damage) const;
+
     // The lines of data's spline, in drawing order, as a drawing of the
     // whole area (m_dcRect) in the view xf (of the plot rectangle view)
     // draws them; none when the owner draws no spline.
-    // Whether data's lines drawn in the view before the move light the same
-    // pixels moved, or differ only within the pan's ring.
-    bool LinesMove(const wxPlotData& data, const wxPlotPan& pan, int width) const;
-
     void GetSplineLines(wxPlotData* data, int curveIndex, const wxPlotTransform& xf, const wxRect2DDouble& view,
                         std::vector<wxPlotSplineLine>& lines) const;
 

@@ -746,20 +746,96 @@ bool SameLinesWithin(const std::vector<wxPlotSplineLine>& was, const std::vector
 
 } // namespace
 
-bool wxPlotDrawerDataCurve::LinesMove(const wxPlotData& data, const wxPlotPan& pan, int width) const
+namespace {
+
+// The segments (j - 1, j) of data a move may cut by an edge it crosses, j
+// in [from, to) of one range or the other. Over x-ordered data (whose
+// columns never fall as j grows) those that lie far left or right of either
+// view move whole, and in a move sideways so do those whose ends both lie
+// in the columns both views show: halving finds the rest, by the edges (in
+// a move up or down, the top and bottom edges may cut lines anywhere
+// between). Over other data, all of them.
+struct SegmentRanges {
+    int from[2], to[2];
+};
+
+SegmentRanges SegmentsNearCrossedEdges(const wxPlotData& data, const wxPlotPan& pan, int width)
+{
+    const int n = int(data.GetCount());
+    if (!(pan.was.zoomX > 0) || !data.IsXOrdered())
+        return SegmentRanges{ { 1, n }, { n, n } };
+    const double* xs = data.GetXArray();
+    // The first point whose column is not `before` the edge.
+    auto firstIndex = [&](auto before) {
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (before(pan.was.ColumnOf(xs[mid])))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    // (As far beyond as LineMoves tells.)
+    const double m = width + 2.0;
+    const double farLeft = pan.either.x - m, farRight = pan.either.GetRight() + m;
+    const double left = pan.both.x, right = pan.both.GetRight();
+    const int c = firstIndex([farLeft](double col) { return col < farLeft; });
+    const int a = firstIndex([left](double col) { return col < left; });
+    const int b = firstIndex([right](double col) { return col <= right; });
+    const int d = firstIndex([farRight](double col) { return col <= farRight; });
+    // Segment j ends left of farLeft for j < c, starts in the columns both
+    // views show for j > a and ends there for j < b, starts right of
+    // farRight for j > d.
+    if (pan.dy != 0)
+        return SegmentRanges{ { std::max(c, 1), n }, { std::min(d + 1, n), n } };
+    const int leftEnd = std::min(a + 1, n), rightStart = std::max(b, leftEnd);
+    return SegmentRanges{ { std::max(c, 1), rightStart }, { leftEnd, std::min(d + 1, n) } };
+}
+
+} // namespace
+
+void wxPlotDrawerDataCurve::AnswerLinesPan(const wxPlotData& data, const wxPlotPan& pan, int width, int reach,
+                                           wxPlotPanDamage& damage) const
 {
     const double* xs = data.GetXArray();
     const double* ys = data.GetYArray();
-    const int n = int(data.GetCount());
-    double px = 0, py = 0;
-    for (int j = 0; j < n; ++j) {
+    const wxRect kept = pan.Kept(width);
+    const SegmentRanges ranges = SegmentsNearCrossedEdges(data, pan, width);
+    // Neighbouring cut lines mostly share their pixels: one piece holds
+    // them while they overlap.
+    wxRect piece;
+    auto flush = [&]() {
+        damage.Add(piece);
+        piece = wxRect();
+    };
+    auto look = [&](int j) {
+        const double px = pan.was.ColumnOf(xs[j - 1]), py = pan.was.RowOf(ys[j - 1]);
         const double qx = pan.was.ColumnOf(xs[j]), qy = pan.was.RowOf(ys[j]);
-        if (j > 0 && !pan.OnlyAlongStillEdges(px, py, qx, qy) && !pan.LineMoves(px, py, qx, qy, width))
-            return false;
-        px = qx;
-        py = qy;
+        if (pan.OnlyAlongStillEdges(px, py, qx, qy) || pan.LineMoves(px, py, qx, qy, width))
+            return;
+        const wxRect ink = pan.LineInk(px, py, qx, qy, reach, kept);
+        if (ink.IsEmpty())
+            return;
+        if (!piece.IsEmpty() && !piece.Intersects(ink))
+            flush();
+        piece.Union(ink);
+    };
+    // (Lines all over the area, as scattered data draw, soon make too many
+    // pieces or one too large: the area is drawn whole then.)
+    auto tooMuch = [&]() {
+        return damage.GetRects().size() > wxPlotPanDamage::kMaxPieces ||
+               2LL * piece.width * piece.height > (long long)pan.area.width * pan.area.height;
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int j = ranges.from[r]; j < ranges.to[r] && !tooMuch(); ++j)
+            look(j);
+    if (tooMuch()) {
+        damage.RedrawWhole();
+        return;
     }
-    return true;
+    flush();
 }
 
 void wxPlotDrawerDataCurve::AnswerPan(wxPlotData* data, int curveIndex, const wxPlotPan& pan,
@@ -776,11 +852,11 @@ void wxPlotDrawerDataCurve::AnswerPan(wxPlotData* data, int curveIndex, const wx
     damage.ReachEdges(width);
     // A line the area's edge cuts is drawn from where the cut falls, rounded
     // to a pixel: cut in one view and not (or elsewhere) in the other, it
-    // may light other pixels all along.
-    if (m_owner->GetDrawLines() && !LinesMove(*data, pan, width)) {
-        damage.RedrawWhole();
+    // may light other pixels all along its ink.
+    if (m_owner->GetDrawLines())
+        AnswerLinesPan(*data, pan, width, reach, damage);
+    if (damage.IsWhole())
         return;
-    }
     const wxRect kept = pan.Kept(width);
     if (!m_owner->GetDrawSpline() || SplineMoves(data, curveIndex, pan.was, pan.now, pan.dx, pan.dy, kept))
         return;

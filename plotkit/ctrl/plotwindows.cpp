@@ -106,8 +106,7 @@ void wxPlotCtrlArea::ScrollBitmap(int dx, int dy, const wxRegion& stale)
         m_validRegion.Clear();
         return;
     }
-    if (!m_spare.IsOk() || m_spare.GetWidth() != w || m_spare.GetHeight() != h)
-        m_spare.Create(w, h, -1);
+    PrepareScroll();
     {
         // Only the pixels that stay in the area are copied; the uncovered
         // rest is drawn anew before it is shown.
@@ -120,6 +119,22 @@ void wxPlotCtrlArea::ScrollBitmap(int dx, int dy, const wxRegion& stale)
     m_validRegion.Intersect(clientRect);
     if (!stale.IsEmpty())
         m_validRegion.Subtract(stale);
+}
+
+void wxPlotCtrlArea::PrepareScroll()
+{
+    if (!m_bitmap.IsOk())
+        return;
+    const int w = m_bitmap.GetWidth(), h = m_bitmap.GetHeight();
+    if (m_spare.IsOk() && m_spare.GetWidth() == w && m_spare.GetHeight() == h)
+        return;
+    m_spare.Create(w, h, -1);
+    // The system hands fresh memory out page by page as it is first
+    // written: filled once here, a full-screen area's first scroll cost
+    // several motions' time.
+    wxMemoryDC dc(m_spare);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
 }
 
 void wxPlotCtrlArea::DrawPiece(wxMemoryDC& mdc, const wxRect& piece, const wxRect& clientRect)

@@ -52,6 +52,11 @@ public:
     // still holds it where it went, the rest and `stale` are to be drawn.
     void ScrollBitmap(int dx, int dy, const wxRegion& stale);
 
+    // Makes the bitmap a scroll moves the pixels into, the cached drawing's
+    // size, unless it is there: a pan drag's press makes it, so that the
+    // drag's first motion does not wait for fresh memory.
+    void PrepareScroll();
+
     wxPlotCtrl* GetOwner() const { return m_owner; }
 
     // The rubber band being dragged and the last mouse position, both in

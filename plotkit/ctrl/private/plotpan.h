@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -83,6 +84,27 @@ struct wxPlotPan {
         return std::abs(x1 - x0) <= kShortLine && std::abs(y1 - y0) <= kShortLine;
     }
 
+    // The pixels after the move, within `kept`, where the line from (x0, y0)
+    // to (x1, y1), pixels of the view before (unrounded), may be drawn
+    // otherwise than its moved self: where its ink lies in either view,
+    // reaching `reach` beyond the line and a pixel more either way for the
+    // rounding of an end the edge cut. All of kept for a line not a number.
+    wxRect LineInk(double x0, double y0, double x1, double y1, int reach, const wxRect& kept) const
+    {
+        if (kept.IsEmpty())
+            return wxRect();
+        if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1))
+            return kept;
+        const double m = reach + 2.0;
+        const double l = std::max(std::min(x0, x1) - m + dx, double(kept.x));
+        const double r = std::min(std::max(x0, x1) + m + dx, double(kept.GetRight()));
+        const double t = std::max(std::min(y0, y1) - m + dy, double(kept.y));
+        const double b = std::min(std::max(y0, y1) + m + dy, double(kept.GetBottom()));
+        if (!(l <= r && t <= b))
+            return wxRect();
+        return wxRect(wxPoint(int(std::floor(l)), int(std::floor(t))), wxPoint(int(std::ceil(r)), int(std::ceil(b))));
+    }
+
     // Whether the line, pixels of the view before, is cut only by edges the
     // move runs along (its ends within the columns both views show, in a
     // move sideways; within the rows, in a move up or down): those edges
@@ -101,6 +123,10 @@ struct wxPlotPan {
 // What a move damaged, as the drawers answer it.
 class wxPlotPanDamage {
 public:
+    // More pieces than this are not worth drawing one by one: the area is
+    // drawn whole.
+    static const size_t kMaxPieces = 32;
+
     // The layer cannot tell: the area is drawn whole.
     void RedrawWhole() { m_whole = true; }
     bool IsWhole() const { return m_whole; }

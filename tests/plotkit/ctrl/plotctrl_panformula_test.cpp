@@ -1,8 +1,10 @@
-// Pan drags over formula curves and splines. Formula curves are sampled
-// anew in each view, at x a rounding apart from where the moved column was
-// sampled, and a spline follows the rounded pixels of its points: after every
-// motion the cache must still be, pixel for pixel, a plain full redraw of the
-// view it shows, while the pixels are moved rather than drawn again.
+// Pan drags over formula curves, splines and data wider than the view.
+// Formula curves are sampled anew in each view, at x a rounding apart from
+// where the moved column was sampled, a spline follows the rounded pixels of
+// its points, and a line the area's edge cuts is drawn from where the cut
+// falls: after every motion the cache must still be, pixel for pixel, a
+// plain full redraw of the view it shows, while the pixels are moved rather
+// than drawn again.
 #include "plotctrl_input.h"
 #include "plotctrl_randomplot.h"
 #include "support/testsupport.h"
@@ -206,6 +208,103 @@ protected:
         }
     }
 
+    // Data reaching far past both edges, as a user pans along it: dense
+    // dots joined by the long lines of their noise, or a few points whose
+    // long lines the edges cut (the top and bottom ones too); now and then
+    // shuffled, a selection, a cursor or a marker. `what` tells it.
+    void WideScene(std::string& what)
+    {
+        const wxSize size(Int(260, 520), Int(200, 420));
+        if (plot->GetSize() != size) {
+            plot->SetSize(size);
+            testsupport::FlushEvents();
+        }
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->ClearMarkers();
+        const bool dense = Chance(0.5);
+        const int n = dense ? Int(8000, 30000) : Int(15, 120);
+        // Points across the view.
+        const double shown = dense ? n / Real(4, 10) : Real(3, 12);
+        plot->SetDrawGrid(Chance(0.5));
+        plot->SetDrawLines(true);
+        plot->SetDrawSymbols(dense || Chance(0.3));
+        plot->SetDrawSpline(false);
+        std::vector<double> xs, ys;
+        const double k = Real(1, 8) / shown;
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(i);
+            ys.push_back(dense ? 0.6 * std::sin(k * i) + Real(-0.25, 0.25) : Real(-0.8, 0.8));
+        }
+        const bool shuffled = Chance(0.15);
+        if (shuffled)
+            std::shuffle(xs.begin(), xs.end(), rng);
+        wxPlotData* data = MakeData(xs, ys);
+        for (int type : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED })
+            data->SetPen(type, Pen(9));
+        plot->AddCurve(data, Chance(0.7));
+        plot->SetViewRect(wxRect2DDouble(n / 2.0 - shown / 2 + Real(0, 1), -0.5, shown, 1.0));
+        what = "size " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", " + std::to_string(n) +
+               (shuffled ? " shuffled" : "") + " points, " + std::to_string(shown) + " across";
+        if (Chance(0.3)) {
+            const int a = Int(0, n - 1);
+            plot->SelectDataRange(0, wxIntRange(a, std::min(n - 1, a + Int(0, int(shown)))));
+            what += ", a selection";
+        }
+        if (Chance(0.3)) {
+            plot->SetCursorDataIndex(0, Int(n / 3, 2 * n / 3));
+            what += ", the cursor";
+        }
+        if (Chance(0.2)) {
+            wxPlotMarker m;
+            m.MakeXLineMarker(n / 2.0 + Real(-1, 1) * shown, Pen(6));
+            plot->AddMarker(m);
+            what += ", a marker";
+        }
+        plot->EndBatch(true);
+    }
+
+    // A long drag one way, now and then a step up or down, each motion's
+    // cache compared with a plain full redraw when `compare`; the motions
+    // sideways, and those of them that moved the pixels, are counted.
+    void DragWideSeed(int seed, bool compare)
+    {
+        rng.seed(unsigned(seed) * 6007u);
+        std::string what;
+        WideScene(what);
+        const wxRect client = plot->GetAreaClientRect();
+        area->PrepareBitmap(wxRegion(client));
+        const int way = Chance(0.5) ? 1 : -1;
+        wxPoint pos(way > 0 ? Int(0, 20) : client.width - 1 - Int(0, 20), Int(0, client.height - 1));
+        std::string trail = "seed " + std::to_string(seed) + " (" + what + "): down at " + std::to_string(pos.x) +
+                            "," + std::to_string(pos.y);
+        Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
+        for (int step = Int(8, 20); step > 0; --step) {
+            const bool sideways = !Chance(0.15);
+            const wxPoint to(std::max(0, std::min(client.width - 1, pos.x + way * Int(1, 20))),
+                             sideways ? pos.y : std::max(0, std::min(client.height - 1, pos.y + Int(-15, 15))));
+            if (to == pos)
+                continue;
+            pos = to;
+            trail += " to " + std::to_string(pos.x) + "," + std::to_string(pos.y);
+            plot->fullRenders = 0;
+            Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
+            area->PrepareBitmap(wxRegion(client));
+            if (sideways) {
+                ++motions;
+                moved += plot->fullRenders == 0;
+            }
+            if (compare) {
+                ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail;
+            }
+        }
+        Mouse(area, wxEVT_LEFT_UP, pos.x, pos.y, false);
+        area->PrepareBitmap(wxRegion(client));
+        if (compare) {
+            ASSERT_TRUE(CacheIsPlainRedraw(plot)) << trail << " up";
+        }
+    }
+
     long long motions = 0, moved = 0;
 };
 
@@ -245,6 +344,32 @@ TEST_F(PanFormulas, MostMotionsMoveThePixels)
         DragSeed(seed, false);
     std::printf("[          ] %lld of %lld motions moved the pixels\n", moved, motions);
     EXPECT_GT(moved * 2, motions) << moved << " of " << motions;
+}
+
+// Seeded long drags over dense dotted data and sparse long lines that reach
+// past both edges: every motion's cache is a plain full redraw of its view,
+// and once more after the drag ends. In blocks of seeds, as above.
+class PanWideSeeds : public PanFormulas, public testing::WithParamInterface<int> {};
+
+TEST_P(PanWideSeeds, EveryMotionIsThePlainFullRedraw)
+{
+    for (int seed = GetParam() + 1; seed <= PanSeeds(); seed += kSeedBlocks)
+        ASSERT_NO_FATAL_FAILURE(DragWideSeed(seed, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PanWideSeeds, testing::Range(0, kSeedBlocks));
+
+// The same drags: a motion sideways draws again only the lines the edges
+// cut (and the edges), not the area whole, unless the ticks fall elsewhere
+// or the data are not ordered. Counted in the optimised build, as above.
+TEST_F(PanFormulas, MostMotionsOverDataWiderThanTheViewMoveThePixels)
+{
+    if (testsupport::kUnderSanitizer)
+        GTEST_SKIP() << "counted in the optimised build";
+    for (int seed = 1; seed <= EnvInt("KELVANE_PAN_SEEDS", 60); ++seed)
+        DragWideSeed(seed, false);
+    std::printf("[          ] %lld of %lld motions sideways moved the pixels\n", moved, motions);
+    EXPECT_GT(moved * 3, motions * 2) << moved << " of " << motions;
 }
 
 // The pixels of the area and both axes as they are now, and as a redraw of
@@ -361,6 +486,37 @@ TEST_F(PanFormulas, SimplePlotsMoveTheirPixels)
         }
         plot->EndBatch(true);
         Drag(c.step, c.formula);
+    }
+}
+
+// Data wider than the view, on a plain plot: the long lines the left and
+// right edges cut as a drag moves sideways are drawn again, and no motion
+// draws the area whole, over a few sparse points and over dense dots.
+TEST_F(PanFormulas, LinesCutByTheEdgesAreDrawnAgainNotTheArea)
+{
+    const struct {
+        int points;
+        bool dots;
+        wxPoint step;
+    } cases[] = {
+        {40, false, wxPoint(-9, 0)},
+        {40, true, wxPoint(7, 0)},
+        {200000, true, wxPoint(-6, 0)},
+        {200000, true, wxPoint(10, 0)},
+    };
+    for (const auto& c : cases) {
+        BeginPlainPlot("x/2+3", false);
+        plot->SetDrawSymbols(c.dots);
+        const wxRect2DDouble v = plot->GetViewRect();
+        std::vector<double> xs, ys;
+        for (int i = 0; i < c.points; ++i) {
+            // Ten times the view's width, zigzagging over most of its height.
+            xs.push_back(v.m_x - 4.5 * v.m_width + 10 * v.m_width * i / c.points);
+            ys.push_back(v.m_y + v.m_height * (i % 2 ? 0.85 : 0.15 + 0.1 * std::sin(i * 0.37)));
+        }
+        plot->AddCurve(MakeData(xs, ys), false);
+        plot->EndBatch(true);
+        Drag(c.step, std::to_string(c.points) + " points");
     }
 }
 
