@@ -544,8 +544,10 @@ class Soak:
     # -- actions -----------------------------------------------------------
     def pick_point(self, geo, margin=2):
         x, y, w, h = geo
-        return (x + self.rng.randint(margin, max(margin, w - margin)),
-                y + self.rng.randint(margin, max(margin, h - margin)))
+        # Off the screen's left or top edge is not a place: xdotool takes
+        # "-36" for an option and stops the command there.
+        return (max(0, x + self.rng.randint(margin, max(margin, w - margin))),
+                max(0, y + self.rng.randint(margin, max(margin, h - margin))))
 
     def random_text(self):
         kind = self.rng.random()
