@@ -109,6 +109,9 @@ public:
     // clipping box, so that a dashed stroke under a narrower clip loses
     // dashes the whole area shows. Empty (the default): no such care.
     void SetArea(const wxRect& area) { m_area = area; }
+    // Whether the device context is clipped to less than that area, so that
+    // strokes of dashed pens take the care above.
+    bool ClipCutsArea() const;
 
     // A line between two pixels, both lit.
     void Line(int x0, int y0, int x1, int y1) override;

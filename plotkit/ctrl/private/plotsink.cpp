@@ -4,10 +4,9 @@
 
 namespace {
 
-bool IsOpaqueSolid(const wxPen& pen)
+bool IsOpaque(const wxPen& pen)
 {
-    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetColour().IsOk() &&
-           pen.GetColour().Alpha() == wxALPHA_OPAQUE;
+    return pen.IsOk() && pen.GetColour().IsOk() && pen.GetColour().Alpha() == wxALPHA_OPAQUE;
 }
 
 } // namespace
@@ -35,17 +34,25 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     wxDC* dc = m_path.GetDC();
     if (!dc) {
         m_canvas->Flush();
-        m_onCanvas = false;
+        m_onCanvas = m_dashed = false;
+        m_dash = nullptr;
         return;
     }
     m_pen = pen;
-    m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
+    const bool dashed = dcraster::IsDashedStyle(pen);
+    m_reduce = m_allowReduce && IsOpaque(pen) && (pen.GetStyle() == wxPENSTYLE_SOLID || dashed) &&
+               dc->GetLogicalFunction() == wxCOPY;
     // Whatever the canvas can draw goes there, across pen changes: it draws
     // the pieces again one by one when there were too few to gain by an
     // image. Anything drawn directly goes over what it holds, so it puts that
     // on the device context first. The device context is given the pen only
     // when something is drawn on it: a selection changes pens at every run.
     m_onCanvas = m_reduce && m_canvas->SetPen(pen);
+    // Dashes merge only on the canvas, which knows where they fall.
+    m_dashed = dashed && m_onCanvas;
+    m_dash = m_dashed ? m_canvas->GetDashPattern() : nullptr;
+    if (dashed && !m_onCanvas)
+        m_reduce = false;
     m_dcPenStale = true;
     if (!m_onCanvas) {
         m_canvas->Flush();
@@ -67,7 +74,9 @@ void wxDCPlotSink::AddMarkUnheld(int x, int y)
         m_path.MarkEllipse(x, y, m_markW, m_markH);
         return;
     }
-    if (m_holdMarks || m_path.MarkCoversItsPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH)) {
+    // Dashed lines do not merge round marks.
+    if (!m_dashed &&
+        (m_holdMarks || m_path.MarkCoversItsPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH))) {
         // From here on each column's marks wait for the ones that cover them.
         if (!m_holdMarks) {
             int reach = 0;
@@ -91,15 +100,35 @@ void wxDCPlotSink::Flush()
         SelectPenOnDC();
 }
 
+void wxDCPlotSink::AddDashedSegment(int x0, int y0, int x1, int y1)
+{
+    // A segment no longer than the first dash is drawn solid: it merges with
+    // its neighbours in the column as solid ones do.
+    if (m_dash->IsWhole((long long)x1 - x0, (long long)y1 - y0)) {
+        m_runs.AddSegment(x0, y0, x1, y1);
+        return;
+    }
+    if (m_canvas->AddSegment(x0, y0, x1, y1))
+        return;
+    m_canvas->Flush();
+    SelectPenOnDC();
+    m_path.Line(x0, y0, x1, y1);
+}
+
 void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 {
+    // With a dashed pen, what comes here (merged runs) is drawn as one solid
+    // piece.
     if (m_onCanvas) {
-        if (m_canvas->AddSegment(x0, y0, x1, y1))
+        if (m_canvas->AddSegment(x0, y0, x1, y1, m_dashed))
             return;
         m_canvas->Flush();
     }
     SelectPenOnDC();
-    m_path.Line(x0, y0, x1, y1);
+    if (m_dashed)
+        dcraster::DrawAsWholes(*m_dash, x0, y0, x1, y1, [this](int ax, int ay, int bx, int by) { m_path.Line(ax, ay, bx, by); });
+    else
+        m_path.Line(x0, y0, x1, y1);
 }
 
 void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
@@ -166,7 +195,8 @@ void wxDCPlotSink::AddBitmap(const wxBitmap& bitmap, int x, int y)
 void wxDCPlotSink::ReleasePen()
 {
     Flush();
-    m_reduce = m_holdMarks = m_onCanvas = false;
+    m_reduce = m_holdMarks = m_onCanvas = m_dashed = false;
+    m_dash = nullptr;
     if (wxDC* dc = m_path.GetDC())
         dc->SetPen(wxNullPen);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plotkit/ctrl/private/columnruns.h"
+#include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/fastpath.h"
 #include "plotkit/ctrl/private/pixelcanvas.h"
 
@@ -18,9 +19,12 @@
 // opaque pen, runs of segments inside one pixel column are merged, marks that
 // a later mark of the same pixel covers are left out, and the rest is laid
 // into a software picture copied in one go (or drawn piece by piece when
-// there are too few pieces to gain); otherwise (the toolkit path, dashes,
-// patterns, blending) every segment and mark is drawn as it comes, the plain
-// drawing that the others are compared against.
+// there are too few pieces to gain). A dashed or dotted opaque pen dashes
+// every segment afresh from its start: segments no longer than the first
+// dash are solid ones and merge as those do, longer ones go to the picture
+// dash by dash. Otherwise (the toolkit path, patterns, blending) every
+// segment and mark is drawn as it comes, the plain drawing that the others
+// are compared against.
 class wxDCPlotSink : public wxDCPixelTarget
 {
 public:
@@ -41,6 +45,8 @@ public:
     {
         if (!m_reduce)
             m_path.Line(x0, y0, x1, y1);
+        else if (m_dashed)
+            AddDashedSegment(x0, y0, x1, y1);
         else if (m_holdMarks)
             m_marks.AddSegment(x0, y0, x1, y1);
         else
@@ -78,7 +84,7 @@ public:
     void ReleasePen();
 
     // Whether consecutive segments in one column may be given as spans.
-    bool MergesColumns() const { return m_reduce && !m_holdMarks; }
+    bool MergesColumns() const { return m_reduce && !m_holdMarks && !m_dashed; }
     wxDCFastPath& GetPath() { return m_path; }
 
     // How the drawing went, for tests and benchmarks.
@@ -94,6 +100,7 @@ private:
     // device context before something is drawn there directly.
     void FlushForDirect();
     void AddMarkUnheld(int x, int y);
+    void AddDashedSegment(int x0, int y0, int x1, int y1);
     // Gives the device context the sink's pen, before anything is drawn on
     // it directly.
     void SelectPenOnDC();
@@ -105,6 +112,8 @@ private:
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen
     bool m_holdMarks = false;  // marks are held back per column
+    const dcraster::DashPattern* m_dash = nullptr;  // of a dashed pen the canvas draws
+    bool m_dashed = false;     // m_dash is set
     bool m_onCanvas = false;   // lines and marks go to the canvas
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
