@@ -4,6 +4,9 @@
 
 namespace {
 
+// Rows beyond the bounds that the dashes of a column are followed into.
+const int kDashColumnMargin = 64;
+
 bool IsOpaque(const wxPen& pen)
 {
     return pen.IsOk() && pen.GetColour().IsOk() && pen.GetColour().Alpha() == wxALPHA_OPAQUE;
@@ -14,7 +17,9 @@ bool IsOpaque(const wxPen& pen)
 wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, int markH, bool reduce)
     : m_path(path), m_pen(path.GetDC() ? path.GetDC()->GetPen() : wxNullPen), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
-      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_dashedTarget(*this),
+      m_dashColumn(*this, m_dashedTarget, bounds.y - kDashColumnMargin, bounds.GetBottom() + 1 + kDashColumnMargin),
+      m_ownCanvas(path, bounds), m_canvas(&m_ownCanvas)
 {
     if (wxDCPixelCanvas* shared = m_allowReduce ? wxDCSharedCanvas::Find(path.GetDC(), bounds) : nullptr)
         m_canvas = shared;
@@ -28,14 +33,14 @@ wxDCPlotSink::~wxDCPlotSink()
 void wxDCPlotSink::SetPen(const wxPen& pen)
 {
     // What is held back was laid with the old pen.
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     m_holdMarks = false;
     wxDC* dc = m_path.GetDC();
     if (!dc) {
         m_canvas->Flush();
         m_onCanvas = m_dashed = false;
         m_dash = nullptr;
+        m_dashColumn.SetPattern(nullptr, false);
         return;
     }
     m_pen = pen;
@@ -51,6 +56,7 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     // Dashes merge only on the canvas, which knows where they fall.
     m_dashed = dashed && m_onCanvas;
     m_dash = m_dashed ? m_canvas->GetDashPattern() : nullptr;
+    m_dashColumn.SetPattern(m_dash, pen.GetCap() == wxCAP_BUTT);
     if (dashed && !m_onCanvas)
         m_reduce = false;
     m_dcPenStale = true;
@@ -86,28 +92,41 @@ void wxDCPlotSink::AddMarkUnheld(int x, int y)
         m_marks.AddMark(x, y);
         return;
     }
-    m_runs.Flush();  // the mark lies over the lines drawn so far
+    FlushRuns();  // the mark lies over the lines drawn so far
     MarkEllipse(x, y, m_markW, m_markH);
 }
 
 void wxDCPlotSink::Flush()
 {
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     if (m_canvas == &m_ownCanvas)
         m_canvas->Flush();  // a shared canvas goes on to the next curve
     if (m_path.GetDC())
         SelectPenOnDC();
 }
 
+void wxDCPlotSink::FlushRuns()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    m_dashColumn.Flush();
+}
+
 void wxDCPlotSink::AddDashedSegment(int x0, int y0, int x1, int y1)
 {
-    // A segment no longer than the first dash is drawn solid: it merges with
-    // its neighbours in the column as solid ones do.
-    if (m_dash->IsWhole((long long)x1 - x0, (long long)y1 - y0)) {
-        m_runs.AddSegment(x0, y0, x1, y1);
+    // A segment no longer than the first dash is drawn solid; the dashes of
+    // a column merge.
+    const bool whole = m_dash->IsWhole((long long)x1 - x0, (long long)y1 - y0);
+    if (x0 == x1 && m_dashColumn.AddSegment(x0, y0, y1, whole))
         return;
-    }
+    if (whole)
+        Line(x0, y0, x1, y1);
+    else
+        DrawDashed(x0, y0, x1, y1);
+}
+
+void wxDCPlotSink::DrawDashed(int x0, int y0, int x1, int y1)
+{
     if (m_canvas->AddSegment(x0, y0, x1, y1))
         return;
     m_canvas->Flush();
@@ -149,8 +168,7 @@ void wxDCPlotSink::SetBrush(const wxBrush& brush)
         return;
     // What is held back keeps the old brush; the choices made for the pen
     // depend on the brush too (which marks cover their pixels).
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     dc->SetBrush(brush);
     // The sink's own pen: the device context's may not have caught up.
     const wxPen pen = m_pen;
@@ -159,15 +177,13 @@ void wxDCPlotSink::SetBrush(const wxBrush& brush)
 
 void wxDCPlotSink::AddMark(int x, int y, int w, int h)
 {
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     MarkEllipse(x, y, w, h);
 }
 
 void wxDCPlotSink::FlushForDirect()
 {
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     m_canvas->Flush();
     if (m_path.GetDC())
         SelectPenOnDC();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plotkit/ctrl/private/columnruns.h"
+#include "plotkit/ctrl/private/dashcolumns.h"
 #include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/fastpath.h"
 #include "plotkit/ctrl/private/pixelcanvas.h"
@@ -101,6 +102,17 @@ private:
     void FlushForDirect();
     void AddMarkUnheld(int x, int y);
     void AddDashedSegment(int x0, int y0, int x1, int y1);
+    // Segments of a dashed pen dash by dash on the canvas (or the device
+    // context).
+    void DrawDashed(int x0, int y0, int x1, int y1);
+    // Flushes the merging stages.
+    void FlushRuns();
+    struct DashedTarget : wxDCPixelTarget {
+        explicit DashedTarget(wxDCPlotSink& sink) : sink(sink) {}
+        void Line(int x0, int y0, int x1, int y1) override { sink.DrawDashed(x0, y0, x1, y1); }
+        void MarkEllipse(int, int, int, int) override {}
+        wxDCPlotSink& sink;
+    };
     // Gives the device context the sink's pen, before anything is drawn on
     // it directly.
     void SelectPenOnDC();
@@ -117,6 +129,8 @@ private:
     bool m_onCanvas = false;   // lines and marks go to the canvas
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
+    DashedTarget m_dashedTarget;
+    wxDCDashColumn m_dashColumn;
     wxDCPixelCanvas m_ownCanvas;
     wxDCPixelCanvas* m_canvas;  // the own one, or a shared one
 };

@@ -278,8 +278,9 @@ TEST(DashedLines, SinkDrawsOrderedDataAndWalksAsThePlainDrawingDoes)
             const wxImage plain = DrawPolyline(pen, size, n, ordered, seed, false);
             long images = 0;
             const wxImage sunk = DrawPolyline(pen, size, n, ordered, seed, true, &images);
-            if (!mode.direct)
+            if (!mode.direct) {
                 EXPECT_GT(images, 0) << dashed.Name() << ": drawn as a picture";
+            }
             ++curves;
             if (memcmp(plain.GetData(), sunk.GetData(), size_t(size) * size * 3) != 0 && ++differing <= 8)
                 ADD_FAILURE() << dashed.Name() << (ordered ? " ordered" : " walk") << " seed " << seed << " direct "
