@@ -24,6 +24,14 @@ void wxDCDashColumn::SetPattern(const dcraster::DashPattern* pattern, bool buttC
 
 void wxDCDashColumn::Mark(long long from, long long to)
 {
+    const long long lo = std::min(from, to), hi = std::max(from, to);
+    if (lo <= m_coverHi && hi >= m_coverLo) {  // meets it
+        m_coverLo = std::min(lo, m_coverLo);
+        m_coverHi = std::max(hi, m_coverHi);
+    } else if (m_coverLo > m_coverHi || hi - lo > m_coverHi - m_coverLo) {
+        m_coverLo = lo;
+        m_coverHi = hi;
+    }
     long long a = 2 * (std::min(from, to) - m_top), b = 2 * (std::max(from, to) - m_top);
     m_lo = std::min(m_lo, a);
     m_hi = std::max(m_hi, b);
@@ -68,6 +76,7 @@ bool wxDCDashColumn::AddSegment(int x, int y0, int y1, bool whole)
         return true;
     if (whole) {
         Mark(y0, y1);
+        GrowCover();
         return true;
     }
     const long long sign = y1 > y0 ? 1 : -1, length = std::llabs((long long)y1 - y0);
@@ -91,7 +100,37 @@ bool wxDCDashColumn::AddSegment(int x, int y0, int y1, bool whole)
     // caps leave unseen.
     if (on && !m_buttCaps)
         m_ends.emplace_back(y0, y1);
+    GrowCover();
     return true;
+}
+
+void wxDCDashColumn::GrowCover()
+{
+    if (m_coverLo > m_coverHi)
+        return;
+    // Set bits end on whole rows (even bits): the first clear bit beyond
+    // each end of the stretch is odd.
+    const long long last = 2 * ((long long)m_bottom - m_top);
+    long long b = 2 * (m_coverHi - m_top) + 1;
+    while (b <= last) {
+        const uint64_t clear = ~m_bits[size_t(b >> 6)] & (~0ULL << (b & 63));
+        if (clear) {
+            b = (b & ~63LL) + __builtin_ctzll(clear);
+            break;
+        }
+        b = (b | 63) + 1;
+    }
+    m_coverHi = (std::min(b, last + 1) - 1) / 2 + m_top;
+    b = 2 * (m_coverLo - m_top) - 1;
+    while (b >= 0) {
+        const uint64_t clear = ~m_bits[size_t(b >> 6)] & (~0ULL >> (63 - (b & 63)));
+        if (clear) {
+            b = (b & ~63LL) + 63 - __builtin_clzll(clear);
+            break;
+        }
+        b = (b & ~63LL) - 1;
+    }
+    m_coverLo = (b + 1) / 2 + m_top;
 }
 
 void wxDCDashColumn::Flush()
@@ -99,6 +138,8 @@ void wxDCDashColumn::Flush()
     if (!m_open)
         return;
     m_open = false;
+    m_coverLo = 1;
+    m_coverHi = 0;
     for (const auto& end : m_ends)
         if (!Covered(end.second, end.second))
             m_dashed.Line(m_x, end.first, m_x, end.second);
@@ -137,4 +178,6 @@ void wxDCDashColumn::Flush()
     std::fill(m_bits.begin() + (m_lo >> 6), m_bits.begin() + (m_hi >> 6) + 1, 0);
     m_lo = LLONG_MAX;
     m_hi = -1;
+    m_coverLo = 1;
+    m_coverHi = 0;
 }

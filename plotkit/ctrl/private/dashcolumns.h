@@ -9,6 +9,7 @@
 #include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/fastpath.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -43,10 +44,19 @@ public:
     // (drawn solid); false when it is not one this stage takes.
     bool AddSegment(int x, int y0, int y1, bool whole);
 
+    // Whether the segment from (x, y0) to (x, y1) lies within a stretch of
+    // the current column known to be covered: adding it changes nothing.
+    bool InCovered(int x, int y0, int y1) const
+    {
+        return m_open && x == m_x && std::min(y0, y1) >= m_coverLo && std::max(y0, y1) <= m_coverHi;
+    }
+
     void Flush();
 
 private:
     void Mark(long long from, long long to);  // rows, either order
+    // Grows the covered stretch over the rows set next to it.
+    void GrowCover();
     bool Covered(long long from, long long to) const;
 
     wxDCPixelTarget& m_whole;
@@ -59,5 +69,8 @@ private:
     int m_x = 0;
     std::vector<uint64_t> m_bits;      // half rows from m_top on
     long long m_lo = LLONG_MAX, m_hi = -1;  // bits set lie within
+    // A stretch of rows known to be covered (the longest one grown so far;
+    // dense data come back into it again and again).
+    long long m_coverLo = 1, m_coverHi = 0;
     std::vector<std::pair<int, int>> m_ends;  // segments ending in a dash of no length
 };

@@ -46,8 +46,10 @@ public:
     {
         if (!m_reduce)
             m_path.Line(x0, y0, x1, y1);
-        else if (m_dashed)
-            AddDashedSegment(x0, y0, x1, y1);
+        else if (m_dashed) {
+            if (x0 != x1 || !m_dashColumn.InCovered(x0, y0, y1))
+                AddDashedSegment(x0, y0, x1, y1);
+        }
         else if (m_holdMarks)
             m_marks.AddSegment(x0, y0, x1, y1);
         else
@@ -86,6 +88,14 @@ public:
 
     // Whether consecutive segments in one column may be given as spans.
     bool MergesColumns() const { return m_reduce && !m_holdMarks && !m_dashed; }
+    // Whether segments inside one column, dashed each from its own start,
+    // are gathered; they are then given one by one here.
+    bool DashesColumns() const { return m_reduce && m_dashed; }
+    void AddColumnStep(int x, int y0, int y1)
+    {
+        if (!m_dashColumn.InCovered(x, y0, y1))
+            AddDashedSegment(x, y0, x, y1);
+    }
     wxDCFastPath& GetPath() { return m_path; }
 
     // How the drawing went, for tests and benchmarks.
