@@ -45,7 +45,11 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     }
     m_pen = pen;
     const bool dashed = dcraster::IsDashedStyle(pen);
-    m_reduce = m_allowReduce && IsOpaque(pen) && (pen.GetStyle() == wxPENSTYLE_SOLID || dashed) &&
+    // Dashes under a clipping narrower than the area are drawn as the whole
+    // area draws them, which only the path does (a shared canvas's path does
+    // not know the area).
+    m_reduce = m_allowReduce && IsOpaque(pen) &&
+               (pen.GetStyle() == wxPENSTYLE_SOLID || (dashed && !m_path.ClipCutsArea())) &&
                dc->GetLogicalFunction() == wxCOPY;
     // Whatever the canvas can draw goes there, across pen changes: it draws
     // the pieces again one by one when there were too few to gain by an
@@ -117,7 +121,9 @@ void wxDCPlotSink::AddDashedSegment(int x0, int y0, int x1, int y1)
     // A segment no longer than the first dash is drawn solid; the dashes of
     // a column merge.
     const bool whole = m_dash->IsWhole((long long)x1 - x0, (long long)y1 - y0);
-    if (x0 == x1 && m_dashColumn.AddSegment(x0, y0, y1, whole))
+    // (A dot's round cap faces along x, unlike a column's dashes: it is
+    // drawn on its own.)
+    if (x0 == x1 && y0 != y1 && m_dashColumn.AddSegment(x0, y0, y1, whole))
         return;
     if (whole)
         Line(x0, y0, x1, y1);

@@ -47,7 +47,7 @@ public:
         if (!m_reduce)
             m_path.Line(x0, y0, x1, y1);
         else if (m_dashed) {
-            if (x0 != x1 || !m_dashColumn.InCovered(x0, y0, y1))
+            if (x0 != x1 || y0 == y1 || !m_dashColumn.InCovered(x0, y0, y1))
                 AddDashedSegment(x0, y0, x1, y1);
         }
         else if (m_holdMarks)

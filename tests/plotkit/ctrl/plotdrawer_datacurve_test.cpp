@@ -536,7 +536,9 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
 {
     owner.Options(true, true, false);
     std::vector<int> curves;
-    const wxGenericPen pens[] = { Pen(*wxBLACK, 1), Pen(*wxRED, 3), Pen(*wxBLUE, 1, wxPENSTYLE_SHORT_DASH),
+    // The third pen's hatch lines up with the device origin: the canvas
+    // hands it back.
+    const wxGenericPen pens[] = { Pen(*wxBLACK, 1), Pen(*wxRED, 3), Pen(*wxBLUE, 1, wxPENSTYLE_BDIAGONAL_HATCH),
                                   Pen(wxColour(0, 128, 0), 2), Pen(*wxCYAN, 1) };
     for (int k = 0; k < 5; ++k) {
         wxPlotData* data = RandomWalk(300u + unsigned(k), 3000, 9);
@@ -554,7 +556,7 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
         const long images = canvas ? canvas->GetImagesDrawn() : 0;
         canvas.reset();
         if (shared) {
-            EXPECT_EQ(images, 1);  // the curves before the dashed one; the rest when it goes
+            EXPECT_EQ(images, 1);  // the curves before the hatched one; the rest when it goes
         }
         return c.Take();
     };
