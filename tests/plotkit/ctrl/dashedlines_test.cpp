@@ -135,9 +135,13 @@ struct SegmentMaker {
     }
 };
 
+// How many random segments each pen gets (a tenth under the sanitizer);
+// KELVANE_DASHED_LINES asks for more (the splitting was checked on 1500 a
+// pen).
 long SegmentsPerPen(long normal)
 {
-    return testsupport::kUnderSanitizer ? normal / 10 : normal;
+    const char* more = std::getenv("KELVANE_DASHED_LINES");
+    return more ? std::max(1L, std::atol(more)) : testsupport::kUnderSanitizer ? normal / 10 : normal;
 }
 
 } // namespace
@@ -166,7 +170,7 @@ TEST(DashedLines, CanvasLightsThePixelsOfTheToolkitsDashes)
     for (const DashedPen& dashed : AllDashedPens()) {
         const wxPen pen = dashed.Make(*wxBLUE);
         SegmentMaker maker(++seed, size, pen);
-        const long count = SegmentsPerPen(std::getenv("DASHMANY") ? 1500 : 120);
+        const long count = SegmentsPerPen(120);
         for (long k = 0; k < count; ++k) {
             const Place& place = places[k % placeCount];
             int x0, y0, x1, y1;
