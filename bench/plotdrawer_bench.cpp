@@ -172,7 +172,7 @@ struct Row {
 enum {
     kRowOrdered, kRowOrderedDots, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
     kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowPanFormulas,
-    kRowPanSpline, kRowWholePlot
+    kRowPanSpline, kRowWholePlot, kRowOrderedShortDash, kRowWalkShortDash, kRowSplineSolid, kRowSplineDot
 };
 Row g_rows[] = {
     { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
@@ -191,6 +191,11 @@ Row g_rows[] = {
     { "pan motion, 3 formula curves", 10, { "BM_PanMotionFormulas", "BM_PanMotionFormulasPlain" }, {}, {}, {} },
     { "pan motion, 10^5 points as a spline", 10, { "BM_PanMotionSpline", "BM_PanMotionSplinePlain" }, {}, {}, {} },
     { "whole-plot render, ordered lines", 25, { "BM_WholePlot1e6Lines", "BM_WholePlot1e6LinesPlain" }, {}, {}, {} },
+    // Dashed pens: 3 times the solid pen's goal; a dotted spline twice its solid drawing.
+    { "ordered, lines, short-dash pen", 24, { "BM_Ordered1e6ShortDash", "BM_Ordered1e6ShortDashPlain" }, {}, {}, {} },
+    { "2-D walk up to 2 px, short-dash pen", 180, { "BM_Walk1e6ShortDash", "BM_Walk1e6ShortDashPlain" }, {}, {}, {} },
+    { "10^5 unordered as a spline, solid", 0, { "BM_Spline1e5UnorderedSolid", nullptr }, {}, {}, {} },
+    { "10^5 unordered as a spline, dotted", 0, { "BM_Spline1e5UnorderedDot", "BM_Spline1e5UnorderedDotPlain" }, {}, {}, {} },
 };
 
 void Record(int row, bool plain, const wxBitmap& bitmap)
@@ -251,6 +256,17 @@ void DrawData(benchmark::State& state, wxPlotData* data, double viewFraction, bo
         frame.dc.SelectObject(wxNullBitmap);
         Record(row, !reduce, frame.bitmap);
     }
+}
+
+// The data's curve drawn with a pen of that style (its colour and width).
+wxPlotData* WithPenStyle(wxPlotData* data, wxPenStyle style)
+{
+    for (int state : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE }) {
+        wxPen pen = data->GetPen(state).ToPen();
+        pen.SetStyle(style);
+        data->SetPen(state, wxGenericPen(pen));
+    }
+    return data;
 }
 
 void DrawData(benchmark::State& state, int n, bool ordered, double viewFraction,
@@ -730,6 +746,44 @@ BENCHMARK(BM_WalkBesideFloor)
     ->Args({ 1200, 0 })
     ->Args({ 2000, 0 })
     ->Args({ 2000, 1 });
+
+// Dashed and dotted pens: every segment dashed from its own start.
+void BM_Ordered1e6ShortDash(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(1000000, true), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, true,
+             kRowOrderedShortDash);
+}
+void BM_Ordered1e6ShortDashPlain(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(1000000, true), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, false,
+             kRowOrderedShortDash);
+}
+void BM_Walk1e6ShortDash(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeWalk(1000000), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, true,
+             kRowWalkShortDash);
+}
+void BM_Walk1e6ShortDashPlain(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeWalk(1000000), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, false,
+             kRowWalkShortDash);
+}
+void BM_Spline1e5UnorderedSolid(benchmark::State& s)
+{
+    DrawData(s, MakeData(100000, false), 1.0, false, false, true, true, kRowSplineSolid);
+}
+void BM_Spline1e5UnorderedDot(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(100000, false), wxPENSTYLE_DOT), 1.0, false, false, true, true, kRowSplineDot);
+}
+void BM_Spline1e5UnorderedDotPlain(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(100000, false), wxPENSTYLE_DOT), 1.0, false, false, true, false, kRowSplineDot);
+}
+ROW_BENCHMARKS(BM_Ordered1e6ShortDash);
+ROW_BENCHMARKS(BM_Walk1e6ShortDash);
+BENCHMARK(BM_Spline1e5UnorderedSolid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+ROW_BENCHMARKS(BM_Spline1e5UnorderedDot);
 
 namespace {
 

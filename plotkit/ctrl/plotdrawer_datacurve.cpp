@@ -218,6 +218,30 @@ public:
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
 
+    // The same for a sink that dashes each segment from its start: every
+    // point's segment is handed on as it comes, without the clipping work
+    // of StepTo.
+    int WalkColumn(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        int k = j, py = m_py;
+        for (; k < stop; ++k) {
+            const double x = xs[k], y = ys[k];
+            if (!(x >= m_left && x <= m_right && y >= m_bottom && y <= m_top) || m_xf.XToPixel(x) != m_px)
+                break;
+            const int row = m_xf.YToPixel(y);
+            if (row != py)
+                sink.AddColumnStep(m_px, py, row);
+            py = row;
+        }
+        if (k > j) {
+            m_py = py;
+            m_x = xs[k - 1];
+            m_y = ys[k - 1];
+        }
+        return k;
+    }
+    bool CanWalkColumn(const wxDCPlotSink& sink) const { return m_inView && sink.DashesColumns(); }
+
 private:
     const wxPlotTransform m_xf;
     const wxRect2DDouble m_view;
@@ -364,6 +388,10 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
     for (int j = first; j < last; ++j) {
         if (linesOnly && j > first && walk.CanFold(sink)) {
             j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            if (j >= last)
+                break;
+        } else if (linesOnly && j > first && walk.CanWalkColumn(sink)) {
+            j = walk.WalkColumn(xs, ys, j, runs.NextChange(j, last), sink);
             if (j >= last)
                 break;
         }
