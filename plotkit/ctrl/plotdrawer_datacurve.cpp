@@ -202,19 +202,34 @@ public:
     }
 
     // Points from j on (up to stop) that stay in the pixel column of the last
-    // point, folded into the sink as one vertical span without segment work;
+    // point, folded into the sink as vertical spans without segment work;
     // the index after them. Only while the last point lies in the view and
     // the sink merges columns.
     int FoldColumn(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
     {
-        const ColumnSpan span = SpanInColumn(xs, ys, j, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, m_py);
-        if (span.next > j) {
-            sink.AddColumnSpan(m_px, m_py, span.lo, span.hi, span.end);
-            m_py = span.end;
-            m_x = xs[span.next - 1];
-            m_y = ys[span.next - 1];
+        for (;;) {
+            const ColumnSpan span =
+                SpanInColumn(xs, ys, j, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, m_py);
+            if (span.next > j) {
+                sink.AddColumnSpan(m_px, span.lo, span.hi, span.end);
+                m_py = span.end;
+                m_x = xs[span.next - 1];
+                m_y = ys[span.next - 1];
+            }
+            j = span.next;
+            // A gap (points that are not numbers: no segment reaches or
+            // leaves them) followed by a point of the same column: the fold
+            // goes on from that point, the sink joining the spans that meet.
+            int after = j;
+            while (after < stop && !(std::isfinite(xs[after]) && std::isfinite(ys[after])))
+                ++after;
+            if (after == j || after >= stop || !InView(xs[after], ys[after]) || Column(xs[after]) != m_px)
+                return j;
+            m_py = Row(ys[after]);
+            m_x = xs[after];
+            m_y = ys[after];
+            j = after + 1;
         }
-        return span.next;
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
 

@@ -4,9 +4,10 @@
 
 void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
 {
-    if (m_open && x0 == m_x && y0 == m_last && x1 == m_x) {
-        m_lo = std::min(m_lo, y1);
-        m_hi = std::max(m_hi, y1);
+    const int lo = std::min(y0, y1), hi = std::max(y0, y1);
+    if (x0 == x1 && Joins(x1, lo, hi)) {
+        m_lo = std::min(m_lo, lo);
+        m_hi = std::max(m_hi, hi);
         m_last = y1;
         if (y0 == y1)
             m_lit = true;
@@ -17,8 +18,8 @@ void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
     m_x = x1;
     m_last = y1;
     if (x0 == x1) {
-        m_lo = std::min(y0, y1);
-        m_hi = std::max(y0, y1);
+        m_lo = lo;
+        m_hi = hi;
         m_lit = true;
     } else {
         m_path.Line(x0, y0, x1, y1);
@@ -137,7 +138,7 @@ void wxDCColumnRunMarks::FlushLoneMark()
         ++m_marksSkipped;
     }
     if (inColumn)
-        m_lines.AddColumnSpan(m_x, segment.y0, lo, hi, segment.y1);
+        m_lines.AddColumnSpan(m_x, lo, hi, segment.y1);
     else if (m_count == 2)
         m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
 }
@@ -238,7 +239,7 @@ void wxDCColumnRunMarks::DrawKept(long marks)
                 if (m_steps[i].kind & kSegment)
                     m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
         } else if (!kept.none) {
-            m_lines.AddColumnSpan(m_x, kept.from, kept.spanLo, kept.spanHi, kept.last);
+            m_lines.AddColumnSpan(m_x, kept.spanLo, kept.spanHi, kept.last);
         }
         if (kept.step < m_count) {
             // the mark lies over the lines drawn so far

@@ -13,9 +13,11 @@
 
 // Draws the segments of a polyline in pixels with one pen, merging every run of
 // consecutive segments that stay in one pixel column into a single vertical
-// line from the run's lowest to its highest row. With a solid pen and no
-// antialiasing those lines cover exactly the pixels of the segments they stand
-// for, so huge x-ordered data cost a few lines per pixel column.
+// line from the run's lowest to its highest row, together with the runs after
+// it in the column that share a row with it (past a gap in the data). With a
+// solid pen and no antialiasing those lines cover exactly the pixels of the
+// segments they stand for, so huge x-ordered data cost a few lines per pixel
+// column, gaps or not.
 //
 // Call Flush before the pen changes or anything else is drawn in between that
 // must stay under later segments.
@@ -41,14 +43,13 @@ public:
         }
         StartSegment(x0, y0, x1, y1);
     }
-    // Segments inside column x from row `from` that visit rows lo..hi (which
-    // include `from`) and end at row `last`: the same as adding them one by
-    // one.
-    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    // Segments inside column x that visit rows lo..hi and end at row `last`:
+    // the same as adding them one by one.
+    void AddColumnSpan(int x, int lo, int hi, int last)
     {
         if (lo == hi)
             return;  // never left its pixel
-        if (m_open && x == m_x && from == m_last) {
+        if (Joins(x, lo, hi)) {
             if (lo < m_lo)
                 m_lo = lo;
             if (hi > m_hi)
@@ -75,6 +76,12 @@ public:
     long GetLinesDrawn() const { return m_linesDrawn; }
 
 private:
+    // Whether the vertical line over rows lo..hi of column x shares a row
+    // with the open run: one pen lights the same pixels for the two lines
+    // as for one over both (the pixels of a vertical line are those of its
+    // pieces), in whatever order they come. So a run goes on across a gap
+    // in the data (a NaN ends a chain) or a jump back into rows it drew.
+    bool Joins(int x, int lo, int hi) const { return m_open && x == m_x && lo <= m_hi && hi >= m_lo; }
     void StartSegment(int x0, int y0, int x1, int y1);
 
     wxDCPixelTarget& m_path;

@@ -46,11 +46,11 @@ public:
         else
             m_runs.AddSegment(x0, y0, x1, y1);
     }
-    // Segments inside column x from row `from` visiting rows lo..hi and ending
-    // at row `last`; only while MergesColumns().
-    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    // Segments inside column x visiting rows lo..hi and ending at row
+    // `last`; only while MergesColumns().
+    void AddColumnSpan(int x, int lo, int hi, int last)
     {
-        m_runs.AddColumnSpan(x, from, lo, hi, last);
+        m_runs.AddColumnSpan(x, lo, hi, last);
     }
     void AddMark(int x, int y)
     {
