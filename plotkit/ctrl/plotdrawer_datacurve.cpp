@@ -233,6 +233,41 @@ public:
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
 
+    // Lines and dots: points from j on (up to stop) that stay in the pixel
+    // column of the last point, handed to the sink by column (the segment to
+    // each and its dot; none for a point on the pixel of the one before);
+    // the index after them. Only while the last point lies in the view and
+    // the sink holds marks back.
+    int FoldColumnMarks(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        const int kChunk = 256;
+        int rows[kChunk];
+        int n = 0, from = m_py, row = m_py, k = j;
+        for (; k < stop; ++k) {
+            const double x = xs[k], y = ys[k];
+            if (!InView(x, y) || Column(x) != m_px)
+                break;
+            const int r = Row(y);
+            if (r == row)
+                continue;
+            row = rows[n++] = r;
+            if (n == kChunk) {
+                sink.AddColumnMarks(m_px, from, rows, size_t(n));
+                from = row;
+                n = 0;
+            }
+        }
+        if (n > 0)
+            sink.AddColumnMarks(m_px, from, rows, size_t(n));
+        if (k > j) {
+            m_py = row;
+            m_x = xs[k - 1];
+            m_y = ys[k - 1];
+        }
+        return k;
+    }
+    bool CanFoldMarks(const wxDCPlotSink& sink) const { return m_inView && sink.HoldsMarks(); }
+
 private:
     const wxPlotTransform m_xf;
     const wxRect2DDouble m_view;
@@ -376,9 +411,14 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
     // Lines only: points that stay in the current pixel column are folded
     // into its vertical span (up to the next point where the pen changes).
     const bool linesOnly = style.lines && !style.symbols && !spline;
+    const bool linesAndDots = style.lines && style.symbols && !spline;
     for (int j = first; j < last; ++j) {
         if (linesOnly && j > first && walk.CanFold(sink)) {
             j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            if (j >= last)
+                break;
+        } else if (linesAndDots && j > first && walk.CanFoldMarks(sink)) {
+            j = walk.FoldColumnMarks(xs, ys, j, runs.NextChange(j, last), sink);
             if (j >= last)
                 break;
         }

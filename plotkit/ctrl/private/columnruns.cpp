@@ -106,6 +106,40 @@ void wxDCColumnRunMarks::StartColumn(int x, int y)
     Push(x, y, x, y, kMark);
 }
 
+void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t n)
+{
+    size_t k = 0;
+    // One by one until the column is held with room for the rest.
+    for (; k < n && !(m_count != 0 && x == m_x && m_count + (n - k) < kMaxHeldSteps); ++k) {
+        AddSegment(x, from, x, rows[k]);
+        AddMark(x, rows[k]);
+        from = rows[k];
+    }
+    if (k == n)
+        return;
+    if (m_steps.size() < m_count + (n - k))
+        m_steps.resize(std::max(2 * m_steps.size(), m_count + (n - k)));
+    if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from)
+        m_pureFrom = m_count;  // not going on from steps given by column
+    int top = m_top, bottom = m_bottom;
+    Step* step = m_steps.data() + m_count;
+    for (; k < n; ++k, ++step) {
+        const int y = rows[k];
+        step->x0 = x;
+        step->y0 = from;
+        step->x1 = x;
+        step->y1 = y;
+        step->kind = kSegment | kMark;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        from = y;
+    }
+    m_count = size_t(step - m_steps.data());
+    m_pureEnd = m_count;
+    m_top = top;
+    m_bottom = bottom;
+}
+
 void wxDCColumnRunMarks::Flush()
 {
     if (m_count == 0)
@@ -115,6 +149,7 @@ void wxDCColumnRunMarks::Flush()
     else
         DrawKept(FindKeptMarks());
     m_count = 0;
+    m_pureFrom = m_pureEnd = 0;
 }
 
 void wxDCColumnRunMarks::FlushLoneMark()
@@ -185,9 +220,13 @@ long wxDCColumnRunMarks::FindKeptMarks()
     bool chain = true, none = true;
     int from = 0, last = 0, spanLo = 0, spanHi = 0;
     long marks = 0;
-    for (size_t i = m_count; i-- > 0;) {
+    // One step: what it is, given as constants for the steps given by
+    // column (a segment in the column and the mark at its end) so that their
+    // loop, hundreds of steps a column of dense data, has no branch on it
+    // (inlined, into each loop on its own).
+    auto take = [&](size_t i, bool isMark, bool isSegment, bool inColumn) __attribute__((always_inline)) {
         const Step& step = m_steps[i];
-        if (step.kind & kMark) {
+        if (isMark) {
             ++marks;
             if (!tracked || MarkShows(step.y1, mark, markRows)) {
                 m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
@@ -197,8 +236,7 @@ long wxDCColumnRunMarks::FindKeptMarks()
                 chain = none = true;
             }
         }
-        if (step.kind & kSegment) {
-            const bool inColumn = step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1;
+        if (isSegment) {
             const int top = std::min(step.y0, step.y1), bottom = std::max(step.y0, step.y1);
             if (inColumn) {
                 if (lo > hi) {
@@ -223,7 +261,22 @@ long wxDCColumnRunMarks::FindKeptMarks()
                 spanHi = std::max(spanHi, bottom);
             }
         }
+    };
+    auto takeAny = [&](size_t i) __attribute__((always_inline)) {
+        const Step& step = m_steps[i];
+        take(i, step.kind & kMark, step.kind & kSegment,
+             step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1);
+    };
+    const bool pure = m_pureFrom < m_pureEnd && m_pureEnd <= m_count;
+    size_t i = m_count;
+    if (pure) {
+        while (i > m_pureEnd)
+            takeAny(--i);
+        while (i > m_pureFrom)
+            take(--i, true, true, true);
     }
+    while (i > 0)
+        takeAny(--i);
     m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
     return marks;
 }

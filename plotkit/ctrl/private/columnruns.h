@@ -144,6 +144,11 @@ public:
         StartColumn(x, y);
     }
 
+    // Points of column x after one at row `from` (the last one added), each
+    // at another row than the one before: the segment to each and its mark,
+    // as AddSegment and AddMark add them, without their work per point.
+    void AddColumnMarks(int x, int from, const int* rows, size_t n);
+
     // Draws what is held back.
     void Flush();
 
@@ -206,6 +211,9 @@ private:
     int m_w, m_h;
     std::vector<Step> m_steps;  // from the first held-back mark on: the first m_count
     size_t m_count = 0;
+    // Steps m_pureFrom .. m_pureEnd - 1 were given by column: each a segment
+    // in the column from where the one before ended, and the mark at its end.
+    size_t m_pureFrom = 0, m_pureEnd = 0;
     std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows

@@ -59,6 +59,10 @@ public:
         else
             AddMarkUnheld(x, y);
     }
+    // Points of column x after one at row `from`, each at another row than
+    // the one before: the segment to each and its mark. Only while
+    // HoldsMarks().
+    void AddColumnMarks(int x, int from, const int* rows, size_t n) { m_marks.AddColumnMarks(x, from, rows, n); }
     // Draws what is held back.
     void Flush();
 
@@ -79,6 +83,8 @@ public:
 
     // Whether consecutive segments in one column may be given as spans.
     bool MergesColumns() const { return m_reduce && !m_holdMarks; }
+    // Whether marks are held back per column (and may be given by column).
+    bool HoldsMarks() const { return m_reduce && m_holdMarks; }
     wxDCFastPath& GetPath() { return m_path; }
 
     // How the drawing went, for tests and benchmarks.
