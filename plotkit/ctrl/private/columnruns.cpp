@@ -178,12 +178,12 @@ void wxDCColumnRunMarks::FlushLoneMark()
         m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
 }
 
-inline bool wxDCColumnRunMarks::MarkShows(int y, const unsigned long long* mark, int markRows)
+inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark,
+                                          int markRows)
 {
     // The top bit of a mark's middle row (never one of its columns): a later
     // mark on the same pixel, the common case.
-    unsigned long long* covered = m_covered.data() + (y - m_top);
-    unsigned long long& middle = covered[m_reach];
+    unsigned long long& middle = covered[reach];
     if (middle >> 63)
         return false;
     // All rows, without a branch: a covered mark adds nothing to what covers
@@ -211,6 +211,9 @@ long wxDCColumnRunMarks::FindKeptMarks()
         m_covered.assign(size_t(rows), 0);
     const unsigned long long* const mark = m_markRows.data();
     const int markRows = int(m_markRows.size());
+    // In locals, which the loops keep in registers.
+    unsigned long long* const covered = m_covered.data();
+    const int top = m_top, reach = m_reach;
     int lo = 1, hi = 0;  // none yet
     m_kept.clear();
     // The kept mark (or the end) the segments met now lead to, and their
@@ -228,7 +231,7 @@ long wxDCColumnRunMarks::FindKeptMarks()
         const Step& step = m_steps[i];
         if (isMark) {
             ++marks;
-            if (!tracked || MarkShows(step.y1, mark, markRows)) {
+            if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
                 m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
                 nextStep = i;
                 nextLo = lo;
@@ -237,14 +240,14 @@ long wxDCColumnRunMarks::FindKeptMarks()
             }
         }
         if (isSegment) {
-            const int top = std::min(step.y0, step.y1), bottom = std::max(step.y0, step.y1);
+            const int upper = std::min(step.y0, step.y1), lower = std::max(step.y0, step.y1);
             if (inColumn) {
                 if (lo > hi) {
-                    lo = top;
-                    hi = bottom;
-                } else if (top <= hi && bottom >= lo) {  // shares a row with them
-                    lo = std::min(lo, top);
-                    hi = std::max(hi, bottom);
+                    lo = upper;
+                    hi = lower;
+                } else if (upper <= hi && lower >= lo) {  // shares a row with them
+                    lo = std::min(lo, upper);
+                    hi = std::max(hi, lower);
                 }
             }
             if (!inColumn || (!none && step.y1 != from)) {
@@ -253,12 +256,12 @@ long wxDCColumnRunMarks::FindKeptMarks()
                 none = false;
                 from = step.y0;
                 last = step.y1;
-                spanLo = top;
-                spanHi = bottom;
+                spanLo = upper;
+                spanHi = lower;
             } else {
                 from = step.y0;
-                spanLo = std::min(spanLo, top);
-                spanHi = std::max(spanHi, bottom);
+                spanLo = std::min(spanLo, upper);
+                spanHi = std::max(spanHi, lower);
             }
         }
     };

@@ -187,9 +187,10 @@ private:
     void FlushLoneMark();
     long FindKeptMarks();
     void DrawKept(long marks);
-    // Whether the mark at row y shows a pixel the later marks of the column
-    // leave uncovered; notes its pixels as covered.
-    bool MarkShows(int y, const unsigned long long* mark, int markRows);
+    // Whether a mark shows a pixel the later marks of the column leave
+    // uncovered, its rows in covered from the top one on (its middle row
+    // `reach` further); notes its pixels as covered.
+    static bool MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark, int markRows);
 
     void Push(int x0, int y0, int x1, int y1, unsigned char kind)
     {
