@@ -240,7 +240,9 @@ long wxDCColumnRunMarks::FindKeptMarks()
             }
         }
         if (isSegment) {
-            const int upper = std::min(step.y0, step.y1), lower = std::max(step.y0, step.y1);
+            // Without a branch: dense data go up and down at random.
+            const int down = (step.y1 - step.y0) & ((step.y1 - step.y0) >> 31);
+            const int upper = step.y0 + down, lower = step.y1 - down;
             if (inColumn) {
                 if (lo > hi) {
                     lo = upper;
