@@ -60,11 +60,11 @@ public:
         else
             m_runs.AddSegment(x0, y0, x1, y1);
     }
-    // Segments inside column x from row `from` visiting rows lo..hi and ending
-    // at row `last`; only while MergesColumns().
-    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    // Segments inside column x visiting rows lo..hi and ending at row
+    // `last`; only while MergesColumns().
+    void AddColumnSpan(int x, int lo, int hi, int last)
     {
-        m_runs.AddColumnSpan(x, from, lo, hi, last);
+        m_runs.AddColumnSpan(x, lo, hi, last);
     }
     void AddMark(int x, int y)
     {
@@ -73,6 +73,10 @@ public:
         else
             AddMarkUnheld(x, y);
     }
+    // Points of column x after one at row `from`, each at another row than
+    // the one before: the segment to each and its mark. Only while
+    // HoldsMarks().
+    void AddColumnMarks(int x, int from, const int* rows, size_t n) { m_marks.AddColumnMarks(x, from, rows, n); }
     // Draws what is held back.
     void Flush();
 
@@ -101,6 +105,8 @@ public:
         if (!m_dashColumn.InCovered(x, y0, y1))
             AddDashedSegment(x, y0, x, y1);
     }
+    // Whether marks are held back per column (and may be given by column).
+    bool HoldsMarks() const { return m_reduce && m_holdMarks && !m_dashed; }
     wxDCFastPath& GetPath() { return m_path; }
 
     // How the drawing went, for tests and benchmarks.

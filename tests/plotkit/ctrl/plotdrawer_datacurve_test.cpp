@@ -469,6 +469,53 @@ TEST_F(DataDrawing, PipelineMatchesThePlainDrawingPixelForPixel)
     }
 }
 
+// Gaps (points whose x or y is not a number, or infinite) at random places
+// and densities, alone or in runs, in ordered and near-ordered data (x steps
+// back now and then), dense or a few points a column: the pipeline, which
+// folds the points of a column across gaps and joins the spans that meet,
+// gives the plain drawing's pixels, lines alone or with dots, with a
+// selection switching pens.
+TEST_F(DataDrawing, RandomGapsMatchThePlainDrawingPixelForPixel)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        Lcg rng{ seed };
+        const bool nearOrdered = seed % 2 == 0, dots = seed % 4 == 3;
+        const int n = seed % 3 == 0 ? 1500 : 30000;
+        const double gapShare = std::vector<double>{ 0.01, 0.1, 0.2, 0.5 }[(seed / 2) % 4];
+        const int width = seed % 5 == 4 ? 3 : 1;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (nearOrdered ? " near-ordered" : " ordered") << ", "
+                                        << n << " points, gaps " << gapShare << (dots ? ", dots" : "")
+                                        << ", width " << width);
+        owner.Options(true, dots, false);
+        std::vector<double> xs, ys;
+        double y = 50;
+        for (int k = 0; k < n; ++k) {
+            const double jitter = nearOrdered && rng.Next() < 0.2 ? -1.5 * rng.Next() : 0.0;
+            xs.push_back(-5 + 210.0 * k / n + jitter);
+            y = std::max(-10.0, std::min(110.0, y + (rng.Next() - 0.5) * 6));
+            ys.push_back(y + 0.3);
+        }
+        for (int k = 0; k < n; ++k) {
+            if (rng.Next() >= gapShare)
+                continue;
+            const double bad = rng.Next() < 0.8 ? nan : (rng.Next() < 0.5 ? inf : -inf);
+            for (int run = rng.Next() < 0.7 ? 1 : 1 + int(rng.Next() * 4); run > 0 && k < n; --run, ++k)
+                (rng.Next() < 0.75 ? ys : xs)[size_t(k)] = bad;
+        }
+        wxPlotData* data = MakeData(xs, ys);
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, width));
+        data->SetPen(2, Pen(*wxRED, width));
+        owner.DataSelection(i).AddRange(wxIntRange(n / 3, n / 3 + n / 10));
+
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage pipeline = DrawWith(true, data, i);
+        EXPECT_GT(Count(plain, *wxBLACK), 0);
+        EXPECT_TRUE(SamePixels(plain, pipeline));
+    }
+}
+
 // A strip redraw (selection changes redraw the strip of the points
 // concerned) paints only its strip, and the pipeline's strip is the plain
 // drawing's strip.
