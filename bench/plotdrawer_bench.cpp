@@ -337,7 +337,7 @@ void DrawData(benchmark::State& state, wxPlotData* data, double viewFraction, bo
         frame.dc.SelectObject(wxNullBitmap);
         Record(row, !reduce, frame.bitmap);
         if (reduce)
-            RecordFloor(row, { data }, owner.GetViewRect());
+            RecordFloor(row, { data }, scene.owner.GetViewRect());
     }
 }
 
