@@ -1,12 +1,13 @@
 // Frame times of the curve drawers on 1920 x 1080 pixels: the rows of the
-// drawing table (ordered lines, ordered lines with dots, 2-D walks, unordered
-// data whose every segment crosses the plot, selecting and clearing over
-// 10^5 and 10^6 unordered dots with the redraw that follows, many curves, a
-// pan motion with dots, the whole plot as PNG export draws it), each beside
-// the plain segment-by-segment drawing where that finishes in reasonable
-// time, closed by a table of the times (median of the repetitions, wall and
-// thread CPU) and of the pixels in which the two drawings differ. Further
-// cases follow.
+// drawing table (ordered lines, ordered lines with dots, both again with a
+// NaN every 5th point, 2-D walks, unordered data whose every segment crosses
+// the plot, selecting and clearing over 10^5 and 10^6 unordered dots with
+// the redraw that follows, many curves, a pan motion with dots, the whole
+// plot as PNG export draws it), each beside the plain segment-by-segment
+// drawing where that finishes in reasonable time, closed by a table of the
+// times (median of the repetitions, wall and process CPU, the load), of the
+// floor of each row's data (see RecordFloor) and of the pixels in which the
+// two drawings differ. Further cases follow.
 // Run under an X server (xvfb-run) since the toolkit needs a display.
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/private/plotdrawpass.h"
@@ -19,9 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cairo.h>
+
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/init.h>
 #include <wx/panel.h>
 
@@ -35,8 +39,10 @@
 #include "bench/benchsupport.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -107,6 +113,15 @@ wxPlotData* MakeData(int n, bool ordered)
     return new wxPlotData(x, y, n);
 }
 
+// MakeData with every `every`-th point's y not a number: a curve of gaps.
+wxPlotData* MakeGappedData(int n, int every)
+{
+    wxPlotData* data = MakeData(n, true);
+    for (int i = every - 1; i < n; i += every)
+        data->GetYArray()[i] = std::nan("");
+    return data;
+}
+
 struct Frame {
     wxBitmap bitmap{ kWidth, kHeight, 24 };
     wxMemoryDC dc{ bitmap };
@@ -170,13 +185,16 @@ struct Row {
     wxImage image[2];
 };
 enum {
-    kRowOrdered, kRowOrderedDots, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
+    kRowOrdered, kRowOrderedDots, kRowOrderedGaps, kRowOrderedDotsGaps, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
     kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowPanFormulas,
-    kRowPanSpline, kRowWholePlot
+    kRowPanSpline, kRowWholePlot, kRowOrderedShortDash, kRowWalkShortDash, kRowSplineSolid, kRowSplineDot
 };
 Row g_rows[] = {
     { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
-    { "ordered, lines + dots", 30, { "BM_Ordered1e6LinesDots", "BM_Ordered1e6LinesDotsPlain" }, {}, {}, {} },
+    { "ordered, lines + dots", 15, { "BM_Ordered1e6LinesDots", "BM_Ordered1e6LinesDotsPlain" }, {}, {}, {} },
+    { "ordered, lines, NaN every 5th point", 10, { "BM_Ordered1e6LinesGaps", "BM_Ordered1e6LinesGapsPlain" }, {}, {}, {} },
+    { "ordered, lines + dots, NaN every 5th", 15, { "BM_Ordered1e6LinesDotsGaps", "BM_Ordered1e6LinesDotsGapsPlain" },
+      {}, {}, {} },
     { "2-D walk, steps up to 2 px", 60, { "BM_Walk1e6Lines", "BM_Walk1e6LinesPlain" }, {}, {}, {} },
     { "2-D walk, steps up to 2.45 px", 60, { "BM_Walk245_1e6Lines", "BM_Walk245_1e6LinesPlain" }, {}, {}, {} },
     { "unordered, golden-ratio x", 1000, { "BM_Golden1e6Lines", "BM_Golden1e6LinesPlain" }, {}, {}, {} },
@@ -191,7 +209,19 @@ Row g_rows[] = {
     { "pan motion, 3 formula curves", 10, { "BM_PanMotionFormulas", "BM_PanMotionFormulasPlain" }, {}, {}, {} },
     { "pan motion, 10^5 points as a spline", 10, { "BM_PanMotionSpline", "BM_PanMotionSplinePlain" }, {}, {}, {} },
     { "whole-plot render, ordered lines", 25, { "BM_WholePlot1e6Lines", "BM_WholePlot1e6LinesPlain" }, {}, {}, {} },
+    // Dashed pens: 3 times the solid pen's goal; a dotted spline twice its solid drawing.
+    { "ordered, lines, short-dash pen", 24, { "BM_Ordered1e6ShortDash", "BM_Ordered1e6ShortDashPlain" }, {}, {}, {} },
+    { "2-D walk up to 2 px, short-dash pen", 180, { "BM_Walk1e6ShortDash", "BM_Walk1e6ShortDashPlain" }, {}, {}, {} },
+    { "10^5 unordered as a spline, solid", 0, { "BM_Spline1e5UnorderedSolid", nullptr }, {}, {}, {} },
+    { "10^5 unordered as a spline, dotted", 0, { "BM_Spline1e5UnorderedDot", "BM_Spline1e5UnorderedDotPlain" }, {}, {}, {} },
 };
+
+// Beside each row: the 1-minute load at each of its runs, and its floor
+// (see RecordFloor).
+struct RowLoad {
+    std::vector<double> loads, floorMs;
+};
+std::map<const Row*, RowLoad> g_rowLoads;
 
 void Record(int row, bool plain, const wxBitmap& bitmap)
 {
@@ -235,6 +265,62 @@ struct DataScene {
     }
 };
 
+// The floor of a row: what any drawing of its points must do at the least --
+// read every point and map it to its pixel, write each pixel of the picture
+// once, copy one image to the device context. One pass of it, in ms.
+double FloorPass(const std::vector<const wxPlotData*>& curves, const wxRect2DDouble& view, int width, int height,
+                 std::vector<uint32_t>& pixels, wxGraphicsContext* gc)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::fill(pixels.begin(), pixels.end(), 0u);
+    const double zx = width / view.m_width, zy = height / view.m_height;
+    for (const wxPlotData* data : curves) {
+        const double* xs = data->GetXArray();
+        const double* ys = data->GetYArray();
+        for (int i = 0, n = data->GetCount(); i < n; ++i) {
+            const double c = (xs[i] - view.m_x) * zx + 0.5, r = height - (ys[i] - view.m_y) * zy + 0.5;
+            if (c >= 0 && c < width && r >= 0 && r < height)
+                pixels[size_t(r) * width + size_t(c)] = 0xff000000u;
+        }
+    }
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    gc->Flush();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor of a row's curves over a view of width x height pixels, passed
+// several times in this process right after the row's own runs (so under the
+// same load): the row's table entry shows how far the drawing is from it.
+void RecordFloor(int row, const std::vector<const wxPlotData*>& curves, const wxRect2DDouble& view,
+                 int width = kWidth, int height = kHeight)
+{
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer() || curves.empty())
+        return;
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    const int kPasses = 7;
+    for (int pass = 0; pass < kPasses; ++pass)
+        g_rowLoads[&g_rows[row]].floorMs.push_back(FloorPass(curves, view, width, height, pixels, gc));
+}
+
+// The same for the point curves a plot control shows.
+void RecordFloor(int row, const wxPlotCtrl* plot)
+{
+    std::vector<const wxPlotData*> curves;
+    for (int i = 0; i < plot->GetCurveCount(); ++i)
+        if (const wxPlotData* data = plot->GetDataCurve(i))
+            curves.push_back(data);
+    const wxRect& area = plot->GetAreaClientRect();
+    RecordFloor(row, curves, plot->GetViewRect(), area.width, area.height);
+}
+
 void DrawData(benchmark::State& state, wxPlotData* data, double viewFraction, bool lines, bool symbols,
               bool spline, bool reduce, int row = -1)
 {
@@ -250,7 +336,20 @@ void DrawData(benchmark::State& state, wxPlotData* data, double viewFraction, bo
     if (row >= 0) {
         frame.dc.SelectObject(wxNullBitmap);
         Record(row, !reduce, frame.bitmap);
+        if (reduce)
+            RecordFloor(row, { data }, scene.owner.GetViewRect());
     }
+}
+
+// The data's curve drawn with a pen of that style (its colour and width).
+wxPlotData* WithPenStyle(wxPlotData* data, wxPenStyle style)
+{
+    for (int state : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE }) {
+        wxPen pen = data->GetPen(state).ToPen();
+        pen.SetStyle(style);
+        data->SetPen(state, wxGenericPen(pen));
+    }
+    return data;
 }
 
 void DrawData(benchmark::State& state, int n, bool ordered, double viewFraction,
@@ -264,6 +363,10 @@ void BM_Ordered1e6Lines(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, t
 void BM_Ordered1e6LinesPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, false, false, false, kRowOrdered); }
 void BM_Ordered1e6LinesDots(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, true, kRowOrderedDots); }
 void BM_Ordered1e6LinesDotsPlain(benchmark::State& s) { DrawData(s, 1000000, true, 1.0, true, true, false, false, kRowOrderedDots); }
+void BM_Ordered1e6LinesGaps(benchmark::State& s) { DrawData(s, MakeGappedData(1000000, 5), 1.0, true, false, false, true, kRowOrderedGaps); }
+void BM_Ordered1e6LinesGapsPlain(benchmark::State& s) { DrawData(s, MakeGappedData(1000000, 5), 1.0, true, false, false, false, kRowOrderedGaps); }
+void BM_Ordered1e6LinesDotsGaps(benchmark::State& s) { DrawData(s, MakeGappedData(1000000, 5), 1.0, true, true, false, true, kRowOrderedDotsGaps); }
+void BM_Ordered1e6LinesDotsGapsPlain(benchmark::State& s) { DrawData(s, MakeGappedData(1000000, 5), 1.0, true, true, false, false, kRowOrderedDotsGaps); }
 void BM_Walk1e6Lines(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, true, kRowWalk2); }
 void BM_Walk1e6LinesPlain(benchmark::State& s) { DrawData(s, MakeWalk(1000000), 1.0, true, false, false, false, kRowWalk2); }
 void BM_Walk245_1e6Lines(benchmark::State& s) { DrawData(s, MakeWalk(1000000, 2.45), 1.0, true, false, false, true, kRowWalk245); }
@@ -313,8 +416,11 @@ void WholePlot(benchmark::State& state, bool reduce, int width = kWidth, int hei
     }
     wxPlotDrawerDataCurve::EnableColumnReduction(wasReducing);
     dc.SelectObject(wxNullBitmap);
-    if (width == kWidth && height == kHeight)
+    if (width == kWidth && height == kHeight) {
         Record(kRowWholePlot, !reduce, bitmap);
+        if (reduce)
+            RecordFloor(kRowWholePlot, { plot->GetDataCurve(0) }, plot->GetViewRect(), width, height);
+    }
     frame->Destroy();
     benchsupport::Flush();
 }
@@ -336,6 +442,8 @@ using benchsupport::SendMouse;
 void RecordArea(int row, bool plain, wxPlotCtrl* plot)
 {
     g_rows[row].image[plain ? 1 : 0] = plot->GetAreaWindow()->GetBitmap().ConvertToImage();
+    if (!plain && g_rowLoads[&g_rows[row]].floorMs.empty())  // once: some rows record every step
+        RecordFloor(row, plot);
 }
 
 // Reduction (and so the canvas) off for the plain drawing, for the object's
@@ -588,6 +696,8 @@ void BM_ThreeFunctionCurves1920(benchmark::State& state)
 
 ROW_BENCHMARKS(BM_Ordered1e6Lines);
 ROW_BENCHMARKS(BM_Ordered1e6LinesDots);
+ROW_BENCHMARKS(BM_Ordered1e6LinesGaps);
+ROW_BENCHMARKS(BM_Ordered1e6LinesDotsGaps);
 ROW_BENCHMARKS(BM_Walk1e6Lines);
 ROW_BENCHMARKS(BM_Walk245_1e6Lines);
 ROW_BENCHMARKS(BM_Golden1e6Lines);
@@ -731,6 +841,44 @@ BENCHMARK(BM_WalkBesideFloor)
     ->Args({ 2000, 0 })
     ->Args({ 2000, 1 });
 
+// Dashed and dotted pens: every segment dashed from its own start.
+void BM_Ordered1e6ShortDash(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(1000000, true), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, true,
+             kRowOrderedShortDash);
+}
+void BM_Ordered1e6ShortDashPlain(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(1000000, true), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, false,
+             kRowOrderedShortDash);
+}
+void BM_Walk1e6ShortDash(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeWalk(1000000), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, true,
+             kRowWalkShortDash);
+}
+void BM_Walk1e6ShortDashPlain(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeWalk(1000000), wxPENSTYLE_SHORT_DASH), 1.0, true, false, false, false,
+             kRowWalkShortDash);
+}
+void BM_Spline1e5UnorderedSolid(benchmark::State& s)
+{
+    DrawData(s, MakeData(100000, false), 1.0, false, false, true, true, kRowSplineSolid);
+}
+void BM_Spline1e5UnorderedDot(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(100000, false), wxPENSTYLE_DOT), 1.0, false, false, true, true, kRowSplineDot);
+}
+void BM_Spline1e5UnorderedDotPlain(benchmark::State& s)
+{
+    DrawData(s, WithPenStyle(MakeData(100000, false), wxPENSTYLE_DOT), 1.0, false, false, true, false, kRowSplineDot);
+}
+ROW_BENCHMARKS(BM_Ordered1e6ShortDash);
+ROW_BENCHMARKS(BM_Walk1e6ShortDash);
+BENCHMARK(BM_Spline1e5UnorderedSolid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+ROW_BENCHMARKS(BM_Spline1e5UnorderedDot);
+
 namespace {
 
 // Keeps each run's times per iteration for the closing table: every
@@ -750,6 +898,9 @@ public:
                     if (row.bench[plain] && name == row.bench[plain]) {
                         row.ms[plain].push_back(run.GetAdjustedRealTime());  // in the run's unit (ms)
                         row.cpuMs[plain].push_back(run.GetAdjustedCPUTime());
+                        double load = -1;
+                        if (plain == 0 && getloadavg(&load, 1) == 1)
+                            g_rowLoads[&row].loads.push_back(load);
                     }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -766,19 +917,28 @@ double Median(std::vector<double> v)
 
 void PrintTable()
 {
-    std::printf("\nmedians of the repetitions; CPU is the process's, all threads\n");
-    std::printf("%-40s %10s %10s %10s %8s %10s\n", "case (10^6 points unless said), 1920 x 1080", "wall ms",
-                "CPU ms", "plain ms", "goal ms", "differing");
+    std::printf("\nmedians of the repetitions; CPU is the process's, all threads; the floor (same process, same\n"
+                "data): map every point, write each pixel once, copy one image; load: 1-minute, at the runs\n");
+    std::printf("%-40s %9s %9s %9s %7s %9s %7s %9s %6s\n", "case (10^6 points unless said), 1920 x 1080",
+                "wall ms", "CPU ms", "floor ms", "x floor", "plain ms", "goal ms", "differing", "load");
     for (const Row& r : g_rows) {
         if (r.ms[0].empty() && r.ms[1].empty())
             continue;
-        char plain[32] = "-", diff[32] = "-";
+        char plain[32] = "-", diff[32] = "-", floor[32] = "-", times[32] = "-", load[32] = "-";
         if (!r.ms[1].empty())
             std::snprintf(plain, sizeof plain, "%.1f", Median(r.ms[1]));
         if (r.image[0].IsOk() && r.image[1].IsOk())
             std::snprintf(diff, sizeof diff, "%ld", DifferingPixels(r.image[0], r.image[1]));
-        std::printf("%-40s %10.1f %10.1f %10s %8.0f %10s\n", r.name, Median(r.ms[0]), Median(r.cpuMs[0]), plain,
-                    r.goalMs, diff);
+        const RowLoad& measured = g_rowLoads[&r];
+        if (!measured.floorMs.empty()) {
+            std::snprintf(floor, sizeof floor, "%.1f", Median(measured.floorMs));
+            if (!r.ms[0].empty())
+                std::snprintf(times, sizeof times, "%.1f", Median(r.ms[0]) / Median(measured.floorMs));
+        }
+        if (!measured.loads.empty())
+            std::snprintf(load, sizeof load, "%.1f", Median(measured.loads));
+        std::printf("%-40s %9.1f %9.1f %9s %7s %9s %7.0f %9s %6s\n", r.name, Median(r.ms[0]), Median(r.cpuMs[0]),
+                    floor, times, plain, r.goalMs, diff, load);
     }
 }
 

@@ -432,7 +432,7 @@ void DisplayFrame::OnAxisLabelFont(wxCommandEvent&)
     const ModalSection section(this);
     if (!section.Open())
         return;
-    const wxFont font = ChooseFont(this, m_plotCtrl->GetAxisLabelFont());
+    const wxFont font = ShowFontDialog(this, m_plotCtrl->GetAxisLabelFont());
     if (!font.IsOk())
         return;
     m_plotCtrl->SetAxisLabelFont(font);
@@ -444,7 +444,7 @@ void DisplayFrame::OnTitleFont(wxCommandEvent&)
     const ModalSection section(this);
     if (!section.Open())
         return;
-    const wxFont font = ChooseFont(this, m_plotCtrl->GetPlotTitleFont());
+    const wxFont font = ShowFontDialog(this, m_plotCtrl->GetPlotTitleFont());
     if (!font.IsOk())
         return;
     m_plotCtrl->SetPlotTitleFont(font);
@@ -456,7 +456,7 @@ void DisplayFrame::OnAxisFont(wxCommandEvent&)
     const ModalSection section(this);
     if (!section.Open())
         return;
-    const wxFont font = ChooseFont(this, m_plotCtrl->GetAxisFont());
+    const wxFont font = ShowFontDialog(this, m_plotCtrl->GetAxisFont());
     if (!font.IsOk())
         return;
     m_plotCtrl->SetAxisFont(font);

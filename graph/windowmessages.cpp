@@ -270,7 +270,7 @@ private:
 
 }  // namespace
 
-wxFont ChooseFont(wxWindow* parent, const wxFont& initial)
+wxFont ShowFontDialog(wxWindow* parent, const wxFont& initial)
 {
     wxFontData data;
     data.SetInitialFont(initial);

@@ -67,4 +67,4 @@ int ShowWindowMessage(wxWindow* parent, const wxString& text);
 // no font chosen (a row activated just as the search filters it away); that
 // answer counts as Cancel, so nothing changes. The caller holds the window's
 // modal section.
-wxFont ChooseFont(wxWindow* parent, const wxFont& initial);
+wxFont ShowFontDialog(wxWindow* parent, const wxFont& initial);

@@ -1,5 +1,6 @@
 #include "plotkit/ctrl/private/fastpath.h"
 
+#include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/plotink.h"
 
 #include <wx/dc.h>
@@ -117,32 +118,17 @@ wxDCFastPath::~wxDCFastPath()
         m_gc->SetAntialiasMode(m_oldAntialias);
 }
 
-namespace {
-
-bool IsDashed(const wxPen& pen)
+bool wxDCFastPath::ClipCutsArea() const
 {
-    if (!pen.IsOk())
-        return false;
-    switch (pen.GetStyle()) {
-    case wxPENSTYLE_DOT:
-    case wxPENSTYLE_LONG_DASH:
-    case wxPENSTYLE_SHORT_DASH:
-    case wxPENSTYLE_DOT_DASH:
-    case wxPENSTYLE_USER_DASH:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-bool wxDCFastPath::NeedsWholeArea() const
-{
-    if (m_area.IsEmpty() || !m_fast || !IsDashed(m_dc->GetPen()) || !wxDynamicCast(m_dc, wxMemoryDC))
+    if (m_area.IsEmpty() || !m_fast || !wxDynamicCast(m_dc, wxMemoryDC))
         return false;
     wxRect clip;
     return m_dc->GetClippingBox(clip) && !clip.Contains(m_area);
+}
+
+bool wxDCFastPath::NeedsWholeArea() const
+{
+    return dcraster::IsDashedStyle(m_dc->GetPen()) && ClipCutsArea();
 }
 
 template <class Draw>

@@ -202,21 +202,95 @@ public:
     }
 
     // Points from j on (up to stop) that stay in the pixel column of the last
-    // point, folded into the sink as one vertical span without segment work;
+    // point, folded into the sink as vertical spans without segment work;
     // the index after them. Only while the last point lies in the view and
     // the sink merges columns.
     int FoldColumn(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
     {
-        const ColumnSpan span = SpanInColumn(xs, ys, j, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, m_py);
-        if (span.next > j) {
-            sink.AddColumnSpan(m_px, m_py, span.lo, span.hi, span.end);
-            m_py = span.end;
-            m_x = xs[span.next - 1];
-            m_y = ys[span.next - 1];
+        for (;;) {
+            const ColumnSpan span =
+                SpanInColumn(xs, ys, j, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, m_py);
+            if (span.next > j) {
+                sink.AddColumnSpan(m_px, span.lo, span.hi, span.end);
+                m_py = span.end;
+                m_x = xs[span.next - 1];
+                m_y = ys[span.next - 1];
+            }
+            j = span.next;
+            // A gap (points that are not numbers: no segment reaches or
+            // leaves them) followed by a point of the same column: the fold
+            // goes on from that point, the sink joining the spans that meet.
+            int after = j;
+            while (after < stop && !(std::isfinite(xs[after]) && std::isfinite(ys[after])))
+                ++after;
+            if (after == j || after >= stop || !InView(xs[after], ys[after]) || Column(xs[after]) != m_px)
+                return j;
+            m_py = Row(ys[after]);
+            m_x = xs[after];
+            m_y = ys[after];
+            j = after + 1;
         }
-        return span.next;
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
+
+    // The same for a sink that dashes each segment from its start: every
+    // point's segment is handed on as it comes, without the clipping work
+    // of StepTo.
+    int WalkColumn(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        int k = j, py = m_py;
+        for (; k < stop; ++k) {
+            const double x = xs[k], y = ys[k];
+            if (!(x >= m_left && x <= m_right && y >= m_bottom && y <= m_top) || m_xf.XToPixel(x) != m_px)
+                break;
+            const int row = m_xf.YToPixel(y);
+            if (row != py)
+                sink.AddColumnStep(m_px, py, row);
+            py = row;
+        }
+        if (k > j) {
+            m_py = py;
+            m_x = xs[k - 1];
+            m_y = ys[k - 1];
+        }
+        return k;
+    }
+
+    // Lines and dots: points from j on (up to stop) that stay in the pixel
+    // column of the last point, handed to the sink by column (the segment to
+    // each and its dot; none for a point on the pixel of the one before);
+    // the index after them. Only while the last point lies in the view and
+    // the sink holds marks back.
+    int FoldColumnMarks(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        const int kChunk = 256;
+        int rows[kChunk];
+        int n = 0, from = m_py, row = m_py, k = j;
+        for (; k < stop; ++k) {
+            const double x = xs[k], y = ys[k];
+            if (!InView(x, y) || Column(x) != m_px)
+                break;
+            const int r = Row(y);
+            if (r == row)
+                continue;
+            row = rows[n++] = r;
+            if (n == kChunk) {
+                sink.AddColumnMarks(m_px, from, rows, size_t(n));
+                from = row;
+                n = 0;
+            }
+        }
+        if (n > 0)
+            sink.AddColumnMarks(m_px, from, rows, size_t(n));
+        if (k > j) {
+            m_py = row;
+            m_x = xs[k - 1];
+            m_y = ys[k - 1];
+        }
+        return k;
+    }
+    bool CanWalkColumn(const wxDCPlotSink& sink) const { return m_inView && sink.DashesColumns(); }
+    bool CanFoldMarks(const wxDCPlotSink& sink) const { return m_inView && sink.HoldsMarks(); }
 
 private:
     const wxPlotTransform m_xf;
@@ -361,9 +435,18 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
     // Lines only: points that stay in the current pixel column are folded
     // into its vertical span (up to the next point where the pen changes).
     const bool linesOnly = style.lines && !style.symbols && !spline;
+    const bool linesAndDots = style.lines && style.symbols && !spline;
     for (int j = first; j < last; ++j) {
         if (linesOnly && j > first && walk.CanFold(sink)) {
             j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            if (j >= last)
+                break;
+        } else if (linesOnly && j > first && walk.CanWalkColumn(sink)) {
+            j = walk.WalkColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            if (j >= last)
+                break;
+        } else if (linesAndDots && j > first && walk.CanFoldMarks(sink)) {
+            j = walk.FoldColumnMarks(xs, ys, j, runs.NextChange(j, last), sink);
             if (j >= last)
                 break;
         }

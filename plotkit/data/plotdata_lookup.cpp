@@ -8,9 +8,6 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
 // One pass over values in any order. The nearest value wins ties by coming
 // first; "below" is the greatest value under v and "above" the least value
 // over it, so the answer always lies on the asked side when one exists (and
@@ -18,7 +15,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 int FindIndexLinear(const double* values, int n, double v, int mode)
 {
     int nearest = -1, below = -1, above = -1;
-    double best = kInf, belowValue = 0, aboveValue = 0;
+    double best = std::numeric_limits<double>::infinity(), belowValue = 0, aboveValue = 0;
     for (int i = 0; i < n; ++i) {
         const double w = values[i];
         if (std::isnan(w))
@@ -151,7 +148,7 @@ int wxPlotData::FindIndexOfXY(double x, double y, double xRange) const
         + (d->m_y[answer] - y) * (d->m_y[answer] - y);
     // A starting point without a distance must not hide every other point.
     if (std::isnan(best))
-        best = kInf;
+        best = std::numeric_limits<double>::infinity();
     for (int i = first; i <= last; ++i) {
         const double xi = d->m_x[i];
         if (xRange != 0 && !(x - xRange <= xi && xi <= x + xRange))
@@ -170,7 +167,7 @@ double wxPlotData::GetY(double x) const
     if (!Ok())
         return 0.0;
     if (std::isnan(x))
-        return kNaN;
+        return std::numeric_limits<double>::quiet_NaN();
     const wxPlotDataRefData* d = PlotData();
     const int i = FindIndexOfX(x, wxPLOTDATA_FIND_BELOW);
     if (d->m_x[i] == x)

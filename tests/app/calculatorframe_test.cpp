@@ -1128,31 +1128,37 @@ TEST_F(CalculatorFileTest, AnythingButAPlainFileIsRefusedWithoutReadingIt)
     }
 }
 
-// Counts what the toolkit logs; in the program every such message would end
-// in a log dialog after ours.
+// Counts what the toolkit logs while it lives; in the program every such
+// message would end in a log dialog after ours. The former log target is put
+// back however the test ends.
 class CountingLog : public wxLog {
 public:
+    CountingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CountingLog() override { wxLog::SetActiveTarget(m_previous); }
     int count = 0;
 
 protected:
     void DoLogTextAtLevel(wxLogLevel, const wxString&) override { ++count; }
+
+private:
+    wxLog* m_previous;
 };
 
 TEST_F(CalculatorFileTest, AFileThatCannotBeReadChangesNothing)
 {
     SetUpState();
-    CountingLog* log = new CountingLog;
-    wxLog* previous = wxLog::SetActiveTarget(log);
-    wxTEST_DIALOG(Menu(CF::ID_MENU_OPEN), wxExpectModal<wxFileDialog>(temp.File("missing.txt")),
-                  ExpectMessage("Error opening file"));
-    ExpectStateKept();
-    wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.Path()),
-                  ExpectMessage("Error opening file"));
-    ExpectStateKept();
-    testsupport::FlushEvents();
-    wxLog::FlushActive();
-    EXPECT_EQ(log->count, 0);  // only our own message
-    delete wxLog::SetActiveTarget(previous);
+    {
+        CountingLog log;
+        wxTEST_DIALOG(Menu(CF::ID_MENU_OPEN), wxExpectModal<wxFileDialog>(temp.File("missing.txt")),
+                      ExpectMessage("Error opening file"));
+        ExpectStateKept();
+        wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.Path()),
+                      ExpectMessage("Error opening file"));
+        ExpectStateKept();
+        testsupport::FlushEvents();
+        wxLog::FlushActive();
+        EXPECT_EQ(log.count, 0);  // only our own message
+    }
     wxTEST_DIALOG(Click(CF::ID_OPEN), wxExpectModal<wxFileDialog>(temp.File("x"), wxID_CANCEL));
     ExpectStateKept();
 }

@@ -103,15 +103,17 @@ private:
     testsupport::FailOnUnexpectedDialog m_guard;
 };
 
-TEST_F(ClosingWithDialogTest, ClosingAWindowWaitsForItsDialogAndTheCodeAfterItMeetsNoDestroyedWindow)
+struct DialogCase {
+    const char* dialog;
+    bool ofGraph;  // a dialog of the graph window, else of the calculator
+    std::function<void(ClosingWithDialogTest&)> run;
+};
+
+// Each dialog its own test (they open and close both windows, which takes a
+// while, and the shards of the test program share them).
+const std::vector<DialogCase>& DialogCases()
 {
-    typedef std::function<void(ClosingWithDialogTest&)> Run;
-    struct Case {
-        const char* dialog;
-        bool ofGraph;  // a dialog of the graph window, else of the calculator
-        Run run;
-    };
-    const Case cases[] = {
+    static const std::vector<DialogCase> cases = {
         {"calculator's save dialog", false,
          [](ClosingWithDialogTest& t) {
              wxTEST_DIALOG(calculatortest::Click(t.calculator, CF::ID_SAVE),
@@ -186,32 +188,40 @@ TEST_F(ClosingWithDialogTest, ClosingAWindowWaitsForItsDialogAndTheCodeAfterItMe
                            }));
          }},
     };
+    return cases;
+}
+
+class ClosingWithDialogCases : public ClosingWithDialogTest, public testing::WithParamInterface<size_t> {};
+
+TEST_P(ClosingWithDialogCases, ClosingAWindowWaitsForItsDialogAndTheCodeAfterItMeetsNoDestroyedWindow)
+{
+    const DialogCase& c = DialogCases()[GetParam()];
     // A native dialog that got past the test's hook would wait for a user.
     testsupport::CancelNativeDialogs native;
-    for (const Case& c : cases) {
-        // A graph window's dialog meets its own window closing and the
-        // calculator closing (which takes its graph windows with it).
-        for (bool closeCalculator : {false, true}) {
-            if (!c.ofGraph && !closeCalculator)
-                continue;
-            if (!calculator)
-                Open();
-            const std::string context = std::string(c.dialog) + (closeCalculator ? ", calculator closed" : ", graph window closed");
-            closing = closeCalculator ? static_cast<wxWindow*>(calculator.get()) : graph.get();
-            outlived = false;
-            c.run(*this);
-            EXPECT_TRUE(outlived) << context;
-            // Closed once the dialog is done.
+    // A graph window's dialog meets its own window closing and the
+    // calculator closing (which takes its graph windows with it).
+    for (bool closeCalculator : {false, true}) {
+        if (!c.ofGraph && !closeCalculator)
+            continue;
+        if (!calculator)
+            Open();
+        const std::string context = std::string(c.dialog) + (closeCalculator ? ", calculator closed" : ", graph window closed");
+        closing = closeCalculator ? static_cast<wxWindow*>(calculator.get()) : graph.get();
+        outlived = false;
+        c.run(*this);
+        EXPECT_TRUE(outlived) << context;
+        // Closed once the dialog is done.
+        testsupport::FlushEvents();
+        EXPECT_EQ(graph.get(), nullptr) << context;
+        EXPECT_EQ(calculator.get() == nullptr, closeCalculator) << context;
+        if (calculator) {
+            testsupport::DestroyNow(calculator);
             testsupport::FlushEvents();
-            EXPECT_EQ(graph.get(), nullptr) << context;
-            EXPECT_EQ(calculator.get() == nullptr, closeCalculator) << context;
-            if (calculator) {
-                testsupport::DestroyNow(calculator);
-                testsupport::FlushEvents();
-            }
-            graph = nullptr;
         }
+        graph = nullptr;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ClosingWithDialogCases, testing::Range(size_t(0), DialogCases().size()));
 
 }  // namespace

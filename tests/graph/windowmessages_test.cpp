@@ -115,7 +115,7 @@ TEST(FileDialog, ComesBackWithTheWholeNameSelected)
 
 // The font dialog answered from inside its loop: the chooser set to a font
 // (empty: every font filtered away, as a search that matches nothing leaves
-// it), then OK. Returns what ChooseFont gave.
+// it), then OK. Returns what ShowFontDialog gave.
 wxFont AnswerFontDialog(wxWindow* owner, const char* font, bool* answered)
 {
     typedef int (*Filter)(const void*, const void*, void*);
@@ -148,7 +148,7 @@ wxFont AnswerFontDialog(wxWindow* owner, const char* font, bool* answered)
         testsupport::AnswerNativeDialog(chooser, GTK_RESPONSE_OK);
     });
     timer.Start(50);
-    const wxFont chosen = ChooseFont(owner, *wxNORMAL_FONT);
+    const wxFont chosen = ShowFontDialog(owner, *wxNORMAL_FONT);
     timer.Stop();
     return chosen;
 }

@@ -4,9 +4,10 @@
 
 void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
 {
-    if (m_open && x0 == m_x && y0 == m_last && x1 == m_x) {
-        m_lo = std::min(m_lo, y1);
-        m_hi = std::max(m_hi, y1);
+    const int lo = std::min(y0, y1), hi = std::max(y0, y1);
+    if (x0 == x1 && Joins(x1, lo, hi)) {
+        m_lo = std::min(m_lo, lo);
+        m_hi = std::max(m_hi, hi);
         m_last = y1;
         if (y0 == y1)
             m_lit = true;
@@ -17,8 +18,8 @@ void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
     m_x = x1;
     m_last = y1;
     if (x0 == x1) {
-        m_lo = std::min(y0, y1);
-        m_hi = std::max(y0, y1);
+        m_lo = lo;
+        m_hi = hi;
         m_lit = true;
     } else {
         m_path.Line(x0, y0, x1, y1);
@@ -105,6 +106,40 @@ void wxDCColumnRunMarks::StartColumn(int x, int y)
     Push(x, y, x, y, kMark);
 }
 
+void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t n)
+{
+    size_t k = 0;
+    // One by one until the column is held with room for the rest.
+    for (; k < n && !(m_count != 0 && x == m_x && m_count + (n - k) < kMaxHeldSteps); ++k) {
+        AddSegment(x, from, x, rows[k]);
+        AddMark(x, rows[k]);
+        from = rows[k];
+    }
+    if (k == n)
+        return;
+    if (m_steps.size() < m_count + (n - k))
+        m_steps.resize(std::max(2 * m_steps.size(), m_count + (n - k)));
+    if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from)
+        m_pureFrom = m_count;  // not going on from steps given by column
+    int top = m_top, bottom = m_bottom;
+    Step* step = m_steps.data() + m_count;
+    for (; k < n; ++k, ++step) {
+        const int y = rows[k];
+        step->x0 = x;
+        step->y0 = from;
+        step->x1 = x;
+        step->y1 = y;
+        step->kind = kSegment | kMark;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        from = y;
+    }
+    m_count = size_t(step - m_steps.data());
+    m_pureEnd = m_count;
+    m_top = top;
+    m_bottom = bottom;
+}
+
 void wxDCColumnRunMarks::Flush()
 {
     if (m_count == 0)
@@ -114,6 +149,7 @@ void wxDCColumnRunMarks::Flush()
     else
         DrawKept(FindKeptMarks());
     m_count = 0;
+    m_pureFrom = m_pureEnd = 0;
 }
 
 void wxDCColumnRunMarks::FlushLoneMark()
@@ -137,17 +173,17 @@ void wxDCColumnRunMarks::FlushLoneMark()
         ++m_marksSkipped;
     }
     if (inColumn)
-        m_lines.AddColumnSpan(m_x, segment.y0, lo, hi, segment.y1);
+        m_lines.AddColumnSpan(m_x, lo, hi, segment.y1);
     else if (m_count == 2)
         m_lines.AddSegment(segment.x0, segment.y0, segment.x1, segment.y1);
 }
 
-inline bool wxDCColumnRunMarks::MarkShows(int y, const unsigned long long* mark, int markRows)
+inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark,
+                                          int markRows)
 {
     // The top bit of a mark's middle row (never one of its columns): a later
     // mark on the same pixel, the common case.
-    unsigned long long* covered = m_covered.data() + (y - m_top);
-    unsigned long long& middle = covered[m_reach];
+    unsigned long long& middle = covered[reach];
     if (middle >> 63)
         return false;
     // All rows, without a branch: a covered mark adds nothing to what covers
@@ -175,6 +211,9 @@ long wxDCColumnRunMarks::FindKeptMarks()
         m_covered.assign(size_t(rows), 0);
     const unsigned long long* const mark = m_markRows.data();
     const int markRows = int(m_markRows.size());
+    // In locals, which the loops keep in registers.
+    unsigned long long* const covered = m_covered.data();
+    const int top = m_top, reach = m_reach;
     int lo = 1, hi = 0;  // none yet
     m_kept.clear();
     // The kept mark (or the end) the segments met now lead to, and their
@@ -184,11 +223,15 @@ long wxDCColumnRunMarks::FindKeptMarks()
     bool chain = true, none = true;
     int from = 0, last = 0, spanLo = 0, spanHi = 0;
     long marks = 0;
-    for (size_t i = m_count; i-- > 0;) {
+    // One step: what it is, given as constants for the steps given by
+    // column (a segment in the column and the mark at its end) so that their
+    // loop, hundreds of steps a column of dense data, has no branch on it
+    // (inlined, into each loop on its own).
+    auto take = [&](size_t i, bool isMark, bool isSegment, bool inColumn) __attribute__((always_inline)) {
         const Step& step = m_steps[i];
-        if (step.kind & kMark) {
+        if (isMark) {
             ++marks;
-            if (!tracked || MarkShows(step.y1, mark, markRows)) {
+            if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
                 m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
                 nextStep = i;
                 nextLo = lo;
@@ -196,16 +239,17 @@ long wxDCColumnRunMarks::FindKeptMarks()
                 chain = none = true;
             }
         }
-        if (step.kind & kSegment) {
-            const bool inColumn = step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1;
-            const int top = std::min(step.y0, step.y1), bottom = std::max(step.y0, step.y1);
+        if (isSegment) {
+            // Without a branch: dense data go up and down at random.
+            const int down = (step.y1 - step.y0) & ((step.y1 - step.y0) >> 31);
+            const int upper = step.y0 + down, lower = step.y1 - down;
             if (inColumn) {
                 if (lo > hi) {
-                    lo = top;
-                    hi = bottom;
-                } else if (top <= hi && bottom >= lo) {  // shares a row with them
-                    lo = std::min(lo, top);
-                    hi = std::max(hi, bottom);
+                    lo = upper;
+                    hi = lower;
+                } else if (upper <= hi && lower >= lo) {  // shares a row with them
+                    lo = std::min(lo, upper);
+                    hi = std::max(hi, lower);
                 }
             }
             if (!inColumn || (!none && step.y1 != from)) {
@@ -214,15 +258,30 @@ long wxDCColumnRunMarks::FindKeptMarks()
                 none = false;
                 from = step.y0;
                 last = step.y1;
-                spanLo = top;
-                spanHi = bottom;
+                spanLo = upper;
+                spanHi = lower;
             } else {
                 from = step.y0;
-                spanLo = std::min(spanLo, top);
-                spanHi = std::max(spanHi, bottom);
+                spanLo = std::min(spanLo, upper);
+                spanHi = std::max(spanHi, lower);
             }
         }
+    };
+    auto takeAny = [&](size_t i) __attribute__((always_inline)) {
+        const Step& step = m_steps[i];
+        take(i, step.kind & kMark, step.kind & kSegment,
+             step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1);
+    };
+    const bool pure = m_pureFrom < m_pureEnd && m_pureEnd <= m_count;
+    size_t i = m_count;
+    if (pure) {
+        while (i > m_pureEnd)
+            takeAny(--i);
+        while (i > m_pureFrom)
+            take(--i, true, true, true);
     }
+    while (i > 0)
+        takeAny(--i);
     m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
     return marks;
 }
@@ -238,7 +297,7 @@ void wxDCColumnRunMarks::DrawKept(long marks)
                 if (m_steps[i].kind & kSegment)
                     m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
         } else if (!kept.none) {
-            m_lines.AddColumnSpan(m_x, kept.from, kept.spanLo, kept.spanHi, kept.last);
+            m_lines.AddColumnSpan(m_x, kept.spanLo, kept.spanHi, kept.last);
         }
         if (kept.step < m_count) {
             // the mark lies over the lines drawn so far

@@ -13,9 +13,11 @@
 
 // Draws the segments of a polyline in pixels with one pen, merging every run of
 // consecutive segments that stay in one pixel column into a single vertical
-// line from the run's lowest to its highest row. With a solid pen and no
-// antialiasing those lines cover exactly the pixels of the segments they stand
-// for, so huge x-ordered data cost a few lines per pixel column.
+// line from the run's lowest to its highest row, together with the runs after
+// it in the column that share a row with it (past a gap in the data). With a
+// solid pen and no antialiasing those lines cover exactly the pixels of the
+// segments they stand for, so huge x-ordered data cost a few lines per pixel
+// column, gaps or not.
 //
 // Call Flush before the pen changes or anything else is drawn in between that
 // must stay under later segments.
@@ -41,14 +43,13 @@ public:
         }
         StartSegment(x0, y0, x1, y1);
     }
-    // Segments inside column x from row `from` that visit rows lo..hi (which
-    // include `from`) and end at row `last`: the same as adding them one by
-    // one.
-    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    // Segments inside column x that visit rows lo..hi and end at row `last`:
+    // the same as adding them one by one.
+    void AddColumnSpan(int x, int lo, int hi, int last)
     {
         if (lo == hi)
             return;  // never left its pixel
-        if (m_open && x == m_x && from == m_last) {
+        if (Joins(x, lo, hi)) {
             if (lo < m_lo)
                 m_lo = lo;
             if (hi > m_hi)
@@ -75,6 +76,12 @@ public:
     long GetLinesDrawn() const { return m_linesDrawn; }
 
 private:
+    // Whether the vertical line over rows lo..hi of column x shares a row
+    // with the open run: one pen lights the same pixels for the two lines
+    // as for one over both (the pixels of a vertical line are those of its
+    // pieces), in whatever order they come. So a run goes on across a gap
+    // in the data (a NaN ends a chain) or a jump back into rows it drew.
+    bool Joins(int x, int lo, int hi) const { return m_open && x == m_x && lo <= m_hi && hi >= m_lo; }
     void StartSegment(int x0, int y0, int x1, int y1);
 
     wxDCPixelTarget& m_path;
@@ -137,6 +144,11 @@ public:
         StartColumn(x, y);
     }
 
+    // Points of column x after one at row `from` (the last one added), each
+    // at another row than the one before: the segment to each and its mark,
+    // as AddSegment and AddMark add them, without their work per point.
+    void AddColumnMarks(int x, int from, const int* rows, size_t n);
+
     // Draws what is held back.
     void Flush();
 
@@ -175,9 +187,10 @@ private:
     void FlushLoneMark();
     long FindKeptMarks();
     void DrawKept(long marks);
-    // Whether the mark at row y shows a pixel the later marks of the column
-    // leave uncovered; notes its pixels as covered.
-    bool MarkShows(int y, const unsigned long long* mark, int markRows);
+    // Whether a mark shows a pixel the later marks of the column leave
+    // uncovered, its rows in covered from the top one on (its middle row
+    // `reach` further); notes its pixels as covered.
+    static bool MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark, int markRows);
 
     void Push(int x0, int y0, int x1, int y1, unsigned char kind)
     {
@@ -199,6 +212,9 @@ private:
     int m_w, m_h;
     std::vector<Step> m_steps;  // from the first held-back mark on: the first m_count
     size_t m_count = 0;
+    // Steps m_pureFrom .. m_pureEnd - 1 were given by column: each a segment
+    // in the column from where the one before ended, and the mark at its end.
+    size_t m_pureFrom = 0, m_pureEnd = 0;
     std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows

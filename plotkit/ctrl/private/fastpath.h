@@ -113,6 +113,9 @@ public:
     // The watch told of the dashed strokes (drawn for the area) that the
     // device context's edges cut; none (the default): nobody is told.
     void SetPieceWatch(wxDCPieceWatch* watch) { m_pieceWatch = watch; }
+    // Whether the device context is clipped to less than that area, so that
+    // strokes of dashed pens take the care above.
+    bool ClipCutsArea() const;
 
     // A line between two pixels, both lit.
     void Line(int x0, int y0, int x1, int y1) override;

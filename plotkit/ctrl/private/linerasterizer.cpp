@@ -6,11 +6,6 @@ namespace dcraster {
 
 namespace {
 
-Fixed FixedFromDouble(double d)
-{
-    return Fixed(std::nearbyint(d * 256.0));  // to the nearest, halves to even
-}
-
 Fixed FloorDiv(Fixed a, Fixed b)  // b > 0
 {
     const Fixed q = a / b;
@@ -82,14 +77,55 @@ void FindCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int
     stop = i;
 }
 
+// The same as the toolkit's dashed stroke finds them: the vertices from
+// `start` up to `stop` (exclusive).
+void FindDashCapVertices(const LineShape& shape, Fixed dx, Fixed dy, int& start, int& stop)
+{
+    const FixedPoint* edges = shape.penEdges.data();
+    const int n = int(shape.penEdges.size());
+    auto ccw = [&](int i) { return edges[i]; };                    // from vertex i to the next
+    auto cw = [&](int i) { return edges[i == 0 ? n - 1 : i - 1]; };  // to vertex i
+    const Fixed ox = -dx, oy = -dy;
+    int lo = 0, hi = n;
+    int i = (lo + hi) >> 1;
+    do {
+        if (SlopeCompare(cw(i).x, cw(i).y, dx, dy) < 0)
+            lo = i;
+        else
+            hi = i;
+        i = (lo + hi) >> 1;
+    } while (hi - lo > 1);
+    if (SlopeCompare(cw(i).x, cw(i).y, dx, dy) < 0)
+        if (++i == n)
+            i = 0;
+    start = i;
+    if (SlopeCompare(ox, oy, ccw(i).x, ccw(i).y) >= 0) {
+        lo = i;
+        hi = i + n;
+        i = (lo + hi) >> 1;
+        do {
+            const int j = i >= n ? i - n : i;
+            if (SlopeCompare(cw(j).x, cw(j).y, ox, oy) > 0)
+                hi = i;
+            else
+                lo = i;
+            i = (lo + hi) >> 1;
+        } while (hi - lo > 1);
+        if (i >= n)
+            i -= n;
+    }
+    stop = i;
+}
+
 } // namespace
 
-LineShape* NewLineShape(int width, int cap, bool identity)
+LineShape* NewLineShape(int width, int cap, bool identity, bool dashed)
 {
     LineShape* shape = new LineShape;
     shape->width = width;
     shape->cap = cap;
     shape->identity = identity;
+    shape->dashed = dashed;
     shape->lineWidth = width == 0 ? 1.0 : width;
     shape->offset = (width == 0 || width % 2 == 1) ? kFixedOne / 2 : 0;
     if (cap == 0) {
@@ -120,12 +156,13 @@ LineShape* NewLineShape(int width, int cap, bool identity)
     return shape;
 }
 
-void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b)
+void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction,
+                                  unsigned bevels)
 {
     m_outlineSize = 0;
     if (m_outline.size() < 8 + 2 * shape.penVertices.size())
         m_outline.resize(8 + 2 * shape.penVertices.size());
-    Fixed dx = b.x - a.x, dy = b.y - a.y;
+    Fixed dx = direction.x, dy = direction.y;
     if (dx == 0 && dy == 0) {
         if (shape.cap != 0)
             return;  // nothing to stroke; a round cap still shows its dot
@@ -150,14 +187,21 @@ void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoi
     const FixedPoint cw{ -ccw.x, -ccw.y };
 
     // One cap at p, facing (fx, fy), from the side `from` round to the other.
-    auto cap = [&](FixedPoint p, Fixed fx, Fixed fy, double vx, double vy, FixedPoint from, FixedPoint to) {
-        if (shape.cap == 0) {
+    auto cap = [&](FixedPoint p, Fixed fx, Fixed fy, double vx, double vy, FixedPoint from, FixedPoint to,
+                   bool bevel) {
+        if (shape.cap == 0 && !bevel) {
             // The pen's vertices the toolkit finds active for the turn from
             // (fx, fy) round the front to its reverse, from the one at the
             // `from` side to the one at the other.
             const std::vector<FixedPoint>& pen = shape.penVertices;
             const int n = int(pen.size());
             int start, stop;
+            if (shape.dashed) {
+                FindDashCapVertices(shape, fx, fy, start, stop);
+                for (int i = start, k = 0; i != stop && k < n; ++k, i = i + 1 == n ? 0 : i + 1)
+                    PushOutline(FixedPoint{ p.x + pen[size_t(i)].x, p.y + pen[size_t(i)].y });
+                return;
+            }
             FindCapVertices(shape, fx, fy, start, stop);
             for (int i = stop, k = 0; i != start && k < n; ++k) {
                 i = i + 1 == n ? 0 : i + 1;
@@ -171,10 +215,10 @@ void LineRasterizer::BuildOutline(const LineShape& shape, FixedPoint a, FixedPoi
     };
     PushOutline(FixedPoint{ a.x + cw.x, a.y + cw.y });
     PushOutline(FixedPoint{ b.x + cw.x, b.y + cw.y });
-    cap(b, dx, dy, ux, uy, cw, ccw);
+    cap(b, dx, dy, ux, uy, cw, ccw, (bevels & 2) != 0);
     PushOutline(FixedPoint{ b.x + ccw.x, b.y + ccw.y });
     PushOutline(FixedPoint{ a.x + ccw.x, a.y + ccw.y });
-    cap(a, -dx, -dy, -ux, -uy, ccw, cw);
+    cap(a, -dx, -dy, -ux, -uy, ccw, cw, (bevels & 1) != 0);
 }
 
 // The edge from p1 to p2 of the outline, cut at the limits: what lies beside
@@ -260,7 +304,14 @@ void LineRasterizer::AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limit
 void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits,
                           const SpanTarget& target)
 {
-    if (CollectEdges(shape, a, b, limits))
+    if (CollectEdges(shape, a, b, FixedPoint{ b.x - a.x, b.y - a.y }, limits))
+        RasterizeSortedEdges(target);
+}
+
+void LineRasterizer::Draw(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction,
+                          const FixedBox& limits, const SpanTarget& target)
+{
+    if (CollectEdges(shape, a, b, direction, limits))
         RasterizeSortedEdges(target);
 }
 
@@ -277,12 +328,14 @@ void LineRasterizer::Reserve(size_t penVertices)
     m_crossings.reserve(3 * outline);
 }
 
-bool LineRasterizer::CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits)
+bool LineRasterizer::CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction,
+                                  const FixedBox& limits, unsigned bevels, bool append)
 {
-    BuildOutline(shape, a, b);
+    BuildOutline(shape, a, b, direction, bevels);
     if (m_outlineSize < 3)
         return false;
-    m_edges.clear();
+    if (!append)
+        m_edges.clear();
     // The outline lies within the pen's reach of the ends.
     const Fixed reach = Fixed(shape.reach) * kFixedOne;
     if (std::min(a.x, b.x) - reach >= limits.x1 && std::max(a.x, b.x) + reach <= limits.x2 &&

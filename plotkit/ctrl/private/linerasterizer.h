@@ -9,6 +9,7 @@
 #include "plotkit/ctrl/private/underlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -29,6 +30,13 @@ const Fixed kFixedOne = 256;
 // Lines reaching farther than this from the origin overflow the toolkit's
 // own arithmetic; they are handed back and drawn by the toolkit.
 const long long kMaxCoordinate = 1LL << 21;
+
+// A length in pixels as the toolkit rounds it to fixed point: to the
+// nearest 1/256, halves to even.
+inline Fixed FixedFromDouble(double d)
+{
+    return Fixed(std::nearbyint(d * 256.0));
+}
 
 // The first pixel (column or row) whose centre is at or after v.
 inline Fixed PixelAt(Fixed v)
@@ -83,6 +91,8 @@ struct LineShape {
     int width;
     int cap;            // 0 round, 1 butt, 2 square
     bool identity;      // no translation: the slope is rounded once, not twice
+    bool dashed;        // the toolkit's dashed stroke, whose round caps pick
+                        // their vertices by a search of their own
     double lineWidth;   // the stroke's width; a zero width strokes one pixel
     Fixed offset;       // odd widths run through pixel centres
     std::vector<FixedPoint> penVertices;  // the round cap's polygon
@@ -92,8 +102,8 @@ struct LineShape {
 };
 
 // A new shape of a pen of this width (pixels) and cap (0 round, 1 butt,
-// 2 square).
-LineShape* NewLineShape(int width, int cap, bool identity);
+// 2 square), dashed or not.
+LineShape* NewLineShape(int width, int cap, bool identity, bool dashed = false);
 
 // Where the rasteriser writes: an array of pixels whose first one is the
 // device pixel (originX, originY), and the window of it to fill (right and
@@ -167,6 +177,26 @@ public:
     // The stroke of shape from a to b (fixed, device space, offset
     // included), cut at limits (pixel edges), laid into the target's window.
     void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target);
+    // The same of a piece from a to b of a longer stroke running in
+    // `direction` (not zero): its outline and caps face the stroke's way,
+    // and a piece of no length still has both caps.
+    void Draw(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction, const FixedBox& limits,
+              const SpanTarget& target);
+    // Pieces of one stroke filled together, as the toolkit fills the dashes
+    // of a line: their outlines gathered (a round cap that `bevels` names --
+    // 1 the start's, 2 the end's -- cut straight across), then filled by
+    // nonzero winding in one pass, gaps of a pixel between them bridged.
+    void BeginPieces() { m_edges.clear(); }
+    void AddPiece(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction, unsigned bevels,
+                  const FixedBox& limits)
+    {
+        CollectEdges(shape, a, b, direction, limits, bevels, true);
+    }
+    void FillPieces(const SpanTarget& target)
+    {
+        if (!m_edges.empty())
+            RasterizeSortedEdges(target);
+    }
     // Room for the lines of a pen of up to that many vertices, so that
     // drawing them needs no more memory.
     void Reserve(size_t penVertices);
@@ -190,8 +220,10 @@ private:
 
     // The outline's edges, cut at the limits, into m_edges; false when none
     // serves a row.
-    bool CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, const FixedBox& limits);
-    void BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b);
+    // (added to those before when `append`).
+    bool CollectEdges(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction,
+                      const FixedBox& limits, unsigned bevels = 0, bool append = false);
+    void BuildOutline(const LineShape& shape, FixedPoint a, FixedPoint b, FixedPoint direction, unsigned bevels);
     void AddEdge(FixedPoint p1, FixedPoint p2, const FixedBox& limits);
     // Walks the rows of the edges (sorted here by their tops) and writes
     // the spans of each stretch of rows over which the active edges stay.

@@ -1,5 +1,6 @@
 #include "plotkit/ctrl/private/pixelcanvas.h"
 
+#include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/linerasterizer.h"
 
 #include <wx/dc.h>
@@ -52,7 +53,7 @@ void wxDCCanvasCachesFree::operator()(wxDCCanvasCaches* caches) const
 
 namespace {
 
-LineShape* FindShape(wxDCCanvasCaches& caches, const wxPen& pen, bool identity)
+LineShape* FindShape(wxDCCanvasCaches& caches, const wxPen& pen, bool identity, bool dashed)
 {
     const int width = pen.GetWidth();
     if (width < 0 || width > 64)
@@ -64,12 +65,13 @@ LineShape* FindShape(wxDCCanvasCaches& caches, const wxPen& pen, bool identity)
     case wxCAP_PROJECTING: cap = 2; break;
     default: return nullptr;
     }
-    // An odd width is offset by half a pixel: never the identity.
-    identity = identity && width != 0 && width % 2 == 0;
+    // An odd width is offset by half a pixel: never the identity. The
+    // toolkit's dashed strokes round the slope once whatever the offset.
+    identity = dashed || (identity && width != 0 && width % 2 == 0);
     for (const auto& shape : caches.shapes)
-        if (shape->width == width && shape->cap == cap && shape->identity == identity)
+        if (shape->width == width && shape->cap == cap && shape->identity == identity && shape->dashed == dashed)
             return shape.get();
-    caches.shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity)));
+    caches.shapes.push_back(std::unique_ptr<LineShape>(NewLineShape(width, cap, identity, dashed)));
     return caches.shapes.back().get();
 }
 
@@ -284,6 +286,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
         m_markPixels = nullptr;
         Flush();
         m_shape = nullptr;
+        m_dash = nullptr;
         return false;
     }
     return true;
@@ -341,13 +344,22 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
                 found = k;
                 break;
             }
+    // Dashes under a clipping narrower than the area are drawn as the whole
+    // area draws them, which only the path does.
+    if (IsDashedStyle(pen) && m_path.ClipCutsArea())
+        return false;
     if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
-        if (pen.GetStyle() != wxPENSTYLE_SOLID)
-            return false;
+        std::shared_ptr<const DashPattern> dash;
+        if (pen.GetStyle() != wxPENSTYLE_SOLID) {
+            DashPattern pattern;
+            if (!dcraster::GetDashPattern(pen, pattern))
+                return false;
+            dash = std::make_shared<const DashPattern>(std::move(pattern));
+        }
         const wxColour colour = pen.GetColour();
         if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
             return false;
-        LineShape* shape = FindShape(*m_caches, pen, identity);
+        LineShape* shape = FindShape(*m_caches, pen, identity, dash != nullptr);
         if (!shape)
             return false;
         if (found < 0) {
@@ -356,12 +368,14 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
         }
         PenAndBrush& taken = m_pens[size_t(found)];
         taken.shape = shape;
+        taken.dash = dash;
         taken.identity = identity;
         taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
     }
     m_penIndex = found;
     const PenAndBrush& taken = m_pens[size_t(found)];
     m_shape = taken.shape;
+    m_dash = taken.dash.get();
     m_rgb = taken.rgb;
     m_markPixels = taken.markPixels;
     m_markW = taken.markW;
@@ -428,26 +442,27 @@ bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
 #define CANVAS_INLINE inline
 #endif
 
-bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1)
+bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1, bool whole)
 {
     const LineShape* shape = m_shape;
     if (!shape)
         return false;
     const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+    whole = whole || !m_dash || m_dash->IsWhole(dx, dy);
     if (!m_deferring) {
-        if (!LaySegment(x0, y0, x1, y1))
+        if (!LaySegment(x0, y0, x1, y1, whole))
             return false;
     } else {
         // Refused as laying it would refuse it (a step of the table lies
         // within the device context, far inside the limit).
         if (BeyondReach(x0, y0, x1, y1))
             return false;
-        if (!Defer(false, x0, y0, x1, y1)) {
+        if (!Defer(false, x0, y0, x1, y1, whole)) {
             Flush();
             return false;
         }
     }
-    Record(Op{ false, m_penIndex, x0, y0, x1, y1 },
+    Record(Op{ false, m_penIndex, x0, y0, x1, y1, whole },
            kPieceCost + kLinePixelCost * double(std::max(std::llabs(dx), std::llabs(dy)) + 1) *
                             std::max(shape->width, 1));
     return true;
@@ -556,7 +571,7 @@ CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int dx, int y1, con
     }
 }
 
-CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
+CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, bool whole)
 {
     LineShape* shape = m_shape;
     const UnderLayer* under = m_under;
@@ -573,7 +588,7 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     if (under && PassedUnder(x0, y0, x1, y1, openFirst, openLast))
         return true;
     const int part = int(std::max<long long>(-kMaxStepDy, std::min<long long>(kMaxStepDy, dy)));
-    if (inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && (part == dy || dx == 0) && HasSteps(int(dx), part) &&
+    if (whole && inside && dx >= -kMaxStepDx && dx <= kMaxStepDx && (part == dy || dx == 0) && HasSteps(int(dx), part) &&
         (part == dy || HasSteps(0, int(dy % kMaxStepDy)))) {
         if (const int touched = Touch(left, top, right, bottom))
             LaySteps(x0, y0, int(dx), y1, shape->steps, touched);
@@ -619,9 +634,12 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
                                      BlockStride(),
                                      under ? nullptr : &m_rowsSinceScan,
                                      under };
-            if (!area.IsEmpty())
-                (m_rasterizer ? *m_rasterizer : m_caches->rasterizer)
-                    .Draw(*shape, a, b, limits, target);
+            if (!area.IsEmpty()) {
+                if (whole)
+                    (m_rasterizer ? *m_rasterizer : m_caches->rasterizer).Draw(*shape, a, b, limits, target);
+                else
+                    LayDashes(a, b, limits, target);
+            }
 
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
                 ScanTiles();
@@ -629,6 +647,25 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1)
     }
     return true;
 }
+void wxDCPixelCanvas::LayDashes(FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target)
+{
+    LineRasterizer& rasterizer = m_rasterizer ? *m_rasterizer : m_caches->rasterizer;
+    const LineShape& shape = *m_shape;
+    const FixedPoint direction{ b.x - a.x, b.y - a.y };
+    if (m_dash->axisBoxes && (a.x == b.x || a.y == b.y)) {
+        // Boxes, each filled on its own; those left out lie beyond the box.
+        SplitDashes(*m_dash, a, b, limits, [&](FixedPoint from, FixedPoint to, unsigned) {
+            rasterizer.Draw(shape, from, to, direction, limits, target);
+        });
+        return;
+    }
+    rasterizer.BeginPieces();
+    SplitDashes(*m_dash, a, b, limits, [&](FixedPoint from, FixedPoint to, unsigned bevels) {
+        rasterizer.AddPiece(shape, from, to, direction, bevels, limits);
+    });
+    rasterizer.FillPieces(target);
+}
+
 bool wxDCPixelCanvas::AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut)
 {
     if (!m_shape)
@@ -785,7 +822,7 @@ wxDCPixelCanvas::FaultScope::FaultScope(unsigned faults, long passes)
 
 wxDCPixelCanvas::LayBandsScope::LayBandsScope(int bands) : wxDCSwitchScope(s_layBands, std::max(bands, 0)) {}
 
-bool wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
+bool wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1, bool whole)
 {
     if (m_deferred.capacity() == 0 && !m_caches->deferredInUse) {
         // The room of earlier drawings, without new pages to touch.
@@ -797,7 +834,7 @@ bool wxDCPixelCanvas::Defer(bool mark, int x0, int y0, int x1, int y1)
         InjectFault(kFaultDefer);
         if (m_layer < 0)
             m_layer = FindLayer();
-        m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1 });
+        m_deferred.push_back(Op{ mark, m_layer, x0, y0, x1, y1, whole });
     } catch (const std::bad_alloc&) {
         // No room to hold it back: the caller draws it as it comes, after
         // what is held back.
@@ -818,7 +855,8 @@ int wxDCPixelCanvas::FindLayer()
     const std::vector<wxDCMarkPixel>& pixels = m_markPixels ? *m_markPixels : noMark;
     const int markReach = m_markPixels ? m_markReach : 0;
     auto same = [&](const Layer& l) {
-        return l.shape == m_shape && l.rgb == m_rgb && l.limits == m_limits && l.markReach == markReach &&
+        return l.shape == m_shape && l.dash.get() == m_dash && l.rgb == m_rgb && l.limits == m_limits &&
+               l.markReach == markReach &&
                l.mark.size() == pixels.size() &&
                std::equal(l.mark.begin(), l.mark.end(), pixels.begin(),
                           [](const wxDCMarkPixel& a, const wxDCMarkPixel& b) {
@@ -828,8 +866,8 @@ int wxDCPixelCanvas::FindLayer()
     const auto found = std::find_if(m_layers.begin(), m_layers.end(), same);
     const int layer = int(found - m_layers.begin());
     if (found == m_layers.end())
-        m_layers.push_back(Layer{ m_shape, m_rgb, m_limits, pixels, m_markPixels ? current.markPlaces : MarkPlaces(),
-                                  markReach, m_penIndex });
+        m_layers.push_back(Layer{ m_shape, current.dash, m_rgb, m_limits, pixels,
+                                  m_markPixels ? current.markPlaces : MarkPlaces(), markReach, m_penIndex });
     current.layer = layer;
     current.layerLimits = m_limits;
     current.layerMark = m_markPixels;
@@ -1024,6 +1062,7 @@ bool wxDCPixelCanvas::AllocateCover()
 void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer>& layers)
 {
     LineShape* const shape = m_shape;
+    const DashPattern* const dash = m_dash;
     const unsigned rgb = m_rgb;
     const wxRect limits = m_limits;
     const size_t width = size_t(m_bounds.width);
@@ -1057,6 +1096,7 @@ void wxDCPixelCanvas::LayOps(const std::vector<Op>& ops, const std::vector<Layer
         }
     }
     m_shape = shape;
+    m_dash = dash;
     m_rgb = rgb;
     m_limits = limits;
 }
@@ -1065,6 +1105,7 @@ void wxDCPixelCanvas::LayOp(const Op& op, const std::vector<Layer>& layers)
 {
     const Layer& layer = layers[size_t(op.pen)];
     m_shape = layer.shape;
+    m_dash = layer.dash.get();
     m_rgb = layer.rgb;
     m_limits = layer.limits;
     if (m_tilesValue != (0xFF000000u | m_rgb))
@@ -1072,7 +1113,7 @@ void wxDCPixelCanvas::LayOp(const Op& op, const std::vector<Layer>& layers)
     if (op.mark)
         LayMark(op.x0, op.y0, layer.mark, layer.places, layer.markReach);
     else
-        LaySegment(op.x0, op.y0, op.x1, op.y1);
+        LaySegment(op.x0, op.y0, op.x1, op.y1, op.whole);
 }
 
 void wxDCPixelCanvas::LayUnder(const std::vector<Op>& ops, const std::vector<Layer>& layers, size_t count)
@@ -1166,10 +1207,15 @@ void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
             dc->SetPen(m_pens[size_t(pen)].pen);
             dc->SetBrush(m_pens[size_t(pen)].brush);
         }
-        if (op.mark)
+        const PenAndBrush& with = m_pens[size_t(pen)];
+        if (op.mark) {
             m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
-        else
+        } else if (op.whole && with.dash) {
+            DrawAsWholes(*with.dash, op.x0, op.y0, op.x1, op.y1,
+                         [&](int x0, int y0, int x1, int y1) { m_path.Line(x0, y0, x1, y1); });
+        } else {
             m_path.Line(op.x0, op.y0, op.x1, op.y1);
+        }
     }
     dc->SetPen(current);
     dc->SetBrush(currentBrush);

@@ -22,6 +22,10 @@ struct LineShape;
 struct StepTable;
 class LineRasterizer;
 struct UnderLayer;
+struct DashPattern;
+struct FixedBox;
+struct FixedPoint;
+struct SpanTarget;
 } // namespace dcraster
 struct wxDCCanvasCaches;
 
@@ -50,7 +54,11 @@ using wxDCCanvasCachesPtr = std::unique_ptr<wxDCCanvasCaches, wxDCCanvasCachesFr
 // of up to 32 columns and 64 rows are looked up in tables of spans made
 // once per pen shape, a step at a time. Lines beyond
 // +-2^21 pixels are handed back (false), and so is everything when the pen is
-// not one the rasteriser knows (dashes, blending, patterns, widths above 64).
+// not one the rasteriser knows (blending, patterns, widths above 64). A
+// dashed or dotted pen's line is split into its dashes, each laid as a solid
+// piece, unless the device context is clipped to less than the path's area
+// (the toolkit then dashes as the whole area does: those pens are handed
+// back).
 class wxDCPixelCanvas
 {
 public:
@@ -66,13 +74,18 @@ public:
     // Takes pen as the pen of what follows, keeping what is laid; false
     // (after a flush) when the canvas cannot draw its lines.
     bool SetPen(const wxPen& pen);
-    bool AddSegment(int x0, int y0, int x1, int y1);
+    // whole: with a dashed pen, the line is laid as one solid piece of that
+    // pen, as the toolkit draws a line no longer than the first dash (a run
+    // of such lines merged into one).
+    bool AddSegment(int x0, int y0, int x1, int y1, bool whole = false);
     // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
     // (the brush must stay while the pen does), cut by the area as given.
     bool AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut = wxDCMarkCut());
     // Puts what was laid so far on the device context.
     void Flush();
     bool IsEmpty() const { return m_x1 < m_x0 && m_deferred.empty(); }
+    // The current pen's dashes (null: a solid pen, or none taken).
+    const dcraster::DashPattern* GetDashPattern() const { return m_dash; }
 
     long GetImagesDrawn() const { return m_imagesDrawn; }
     // Looks at the pixels for tiles full of the pen's colour, so far.
@@ -103,6 +116,7 @@ public:
         bool mark;
         int pen;             // into m_pens (held back: into m_layers)
         int x0, y0, x1, y1;  // a mark: point and size
+        bool whole = false;  // a line: as AddSegment's
     };
 
     // How many times the bounds' area the lines across the columns laid in
@@ -162,7 +176,10 @@ private:
     void ScanTiles();
     // Lays a line (false: one the canvas refuses) or a mark, in drawing
     // order or (while m_under is set) under what later pieces laid.
-    bool LaySegment(int x0, int y0, int x1, int y1);
+    bool LaySegment(int x0, int y0, int x1, int y1, bool whole);
+    // A line of a dashed pen longer than its first dash, dash by dash.
+    void LayDashes(dcraster::FixedPoint a, dcraster::FixedPoint b, const dcraster::FixedBox& limits,
+                   const dcraster::SpanTarget& target);
     // Whether a line laid under what is laid finds no pixel open (and is
     // passed over); else the rows it may find open.
     bool PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst, long long& openLast);
@@ -182,7 +199,7 @@ private:
     bool BeyondReach(int x0, int y0, int x1, int y1) const;
     // Holds a piece back with the pen it is drawn with; false (nothing
     // held back) without the memory for it.
-    bool Defer(bool mark, int x0, int y0, int x1, int y1);
+    bool Defer(bool mark, int x0, int y0, int x1, int y1, bool whole = false);
     // The layer of the current pen (and mark) for pieces held back, made
     // when there is none yet (throws when there is no room for it).
     int FindLayer();
@@ -238,6 +255,7 @@ private:
     int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
     wxRect m_limits;              // where the device context draws, in device pixels
     dcraster::LineShape* m_shape = nullptr;  // how the pen's lines are rasterised
+    const dcraster::DashPattern* m_dash = nullptr;  // the pen's dashes, if it has any
     unsigned m_rgb = 0;
     const std::vector<wxDCMarkPixel>* m_markPixels = nullptr;
     int m_markW = 0, m_markH = 0, m_markReach = 0;
@@ -248,6 +266,7 @@ private:
         // What was made of them when they were taken last: a selection
         // goes back and forth between two pens at every run.
         dcraster::LineShape* shape = nullptr;
+        std::shared_ptr<const dcraster::DashPattern> dash = nullptr;
         bool identity = false;
         unsigned rgb = 0;
         const std::vector<wxDCMarkPixel>* markPixels = nullptr;
@@ -276,6 +295,7 @@ private:
     // back to front, each only where no later one lies.
     struct Layer {           // what a held-back piece is drawn with
         dcraster::LineShape* shape;
+        std::shared_ptr<const dcraster::DashPattern> dash;
         unsigned rgb;
         wxRect limits;
         std::vector<wxDCMarkPixel> mark;

@@ -4,10 +4,12 @@
 
 namespace {
 
-bool IsOpaqueSolid(const wxPen& pen)
+// Rows beyond the bounds that the dashes of a column are followed into.
+const int kDashColumnMargin = 64;
+
+bool IsOpaque(const wxPen& pen)
 {
-    return pen.IsOk() && pen.GetStyle() == wxPENSTYLE_SOLID && pen.GetColour().IsOk() &&
-           pen.GetColour().Alpha() == wxALPHA_OPAQUE;
+    return pen.IsOk() && pen.GetColour().IsOk() && pen.GetColour().Alpha() == wxALPHA_OPAQUE;
 }
 
 } // namespace
@@ -16,7 +18,8 @@ wxDCPlotSink::wxDCPlotSink(wxDCFastPath& path, const wxRect& bounds, int markW, 
                            const wxDCCanvasSource& source)
     : m_path(path), m_pen(path.GetDC() ? path.GetDC()->GetPen() : wxNullPen), m_markW(markW), m_markH(markH),
       m_allowReduce(reduce && path.IsFast()),
-      m_runs(*this), m_marks(m_runs, *this, markW, markH),
+      m_runs(*this), m_marks(m_runs, *this, markW, markH), m_dashedTarget(*this),
+      m_dashColumn(*this, m_dashedTarget, bounds.y - kDashColumnMargin, bounds.GetBottom() + 1 + kDashColumnMargin),
       m_canvas(m_allowReduce && source.shared ? source.shared->CanvasFor(path.GetDC(), bounds) : nullptr)
 {
     if (!m_canvas)
@@ -31,23 +34,36 @@ wxDCPlotSink::~wxDCPlotSink()
 void wxDCPlotSink::SetPen(const wxPen& pen)
 {
     // What is held back was laid with the old pen.
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     m_holdMarks = false;
     wxDC* dc = m_path.GetDC();
     if (!dc) {
         m_canvas->Flush();
-        m_onCanvas = false;
+        m_onCanvas = m_dashed = false;
+        m_dash = nullptr;
+        m_dashColumn.SetPattern(nullptr, false);
         return;
     }
     m_pen = pen;
-    m_reduce = m_allowReduce && IsOpaqueSolid(pen) && dc->GetLogicalFunction() == wxCOPY;
+    const bool dashed = dcraster::IsDashedStyle(pen);
+    // Dashes under a clipping narrower than the area are drawn as the whole
+    // area draws them, which only the path does (a shared canvas's path does
+    // not know the area).
+    m_reduce = m_allowReduce && IsOpaque(pen) &&
+               (pen.GetStyle() == wxPENSTYLE_SOLID || (dashed && !m_path.ClipCutsArea())) &&
+               dc->GetLogicalFunction() == wxCOPY;
     // Whatever the canvas can draw goes there, across pen changes: it draws
     // the pieces again one by one when there were too few to gain by an
     // image. Anything drawn directly goes over what it holds, so it puts that
     // on the device context first. The device context is given the pen only
     // when something is drawn on it: a selection changes pens at every run.
     m_onCanvas = m_reduce && m_canvas->SetPen(pen);
+    // Dashes merge only on the canvas, which knows where they fall.
+    m_dashed = dashed && m_onCanvas;
+    m_dash = m_dashed ? m_canvas->GetDashPattern() : nullptr;
+    m_dashColumn.SetPattern(m_dash, pen.GetCap() == wxCAP_BUTT);
+    if (dashed && !m_onCanvas)
+        m_reduce = false;
     m_dcPenStale = true;
     if (!m_onCanvas) {
         m_canvas->Flush();
@@ -69,7 +85,9 @@ void wxDCPlotSink::AddMarkUnheld(int x, int y)
         m_path.MarkEllipse(x, y, m_markW, m_markH);
         return;
     }
-    if (m_holdMarks || m_path.MarkCoversItsPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH)) {
+    // Dashed lines do not merge round marks.
+    if (!m_dashed &&
+        (m_holdMarks || m_path.MarkCoversItsPixels(m_pen, m_path.GetDC()->GetBrush(), m_markW, m_markH))) {
         // From here on each column's marks wait for the ones that cover them.
         if (!m_holdMarks) {
             int reach = 0;
@@ -79,29 +97,64 @@ void wxDCPlotSink::AddMarkUnheld(int x, int y)
         m_marks.AddMark(x, y);
         return;
     }
-    m_runs.Flush();  // the mark lies over the lines drawn so far
+    FlushRuns();  // the mark lies over the lines drawn so far
     MarkEllipse(x, y, m_markW, m_markH);
 }
 
 void wxDCPlotSink::Flush()
 {
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     if (m_ownCanvas)
         m_canvas->Flush();  // a shared canvas goes on to the next curve
     if (m_path.GetDC())
         SelectPenOnDC();
 }
 
+void wxDCPlotSink::FlushRuns()
+{
+    m_marks.Flush();
+    m_runs.Flush();
+    m_dashColumn.Flush();
+}
+
+void wxDCPlotSink::AddDashedSegment(int x0, int y0, int x1, int y1)
+{
+    // A segment no longer than the first dash is drawn solid; the dashes of
+    // a column merge.
+    const bool whole = m_dash->IsWhole((long long)x1 - x0, (long long)y1 - y0);
+    // (A dot's round cap faces along x, unlike a column's dashes: it is
+    // drawn on its own.)
+    if (x0 == x1 && y0 != y1 && m_dashColumn.AddSegment(x0, y0, y1, whole))
+        return;
+    if (whole)
+        Line(x0, y0, x1, y1);
+    else
+        DrawDashed(x0, y0, x1, y1);
+}
+
+void wxDCPlotSink::DrawDashed(int x0, int y0, int x1, int y1)
+{
+    if (m_canvas->AddSegment(x0, y0, x1, y1))
+        return;
+    m_canvas->Flush();
+    SelectPenOnDC();
+    m_path.Line(x0, y0, x1, y1);
+}
+
 void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 {
+    // With a dashed pen, what comes here (merged runs) is drawn as one solid
+    // piece.
     if (m_onCanvas) {
-        if (m_canvas->AddSegment(x0, y0, x1, y1))
+        if (m_canvas->AddSegment(x0, y0, x1, y1, m_dashed))
             return;
         m_canvas->Flush();
     }
     SelectPenOnDC();
-    m_path.Line(x0, y0, x1, y1);
+    if (m_dashed)
+        dcraster::DrawAsWholes(*m_dash, x0, y0, x1, y1, [this](int ax, int ay, int bx, int by) { m_path.Line(ax, ay, bx, by); });
+    else
+        m_path.Line(x0, y0, x1, y1);
 }
 
 void wxDCPlotSink::MarkEllipse(int x, int y, int w, int h)
@@ -122,8 +175,7 @@ void wxDCPlotSink::SetBrush(const wxBrush& brush)
         return;
     // What is held back keeps the old brush; the choices made for the pen
     // depend on the brush too (which marks cover their pixels).
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     dc->SetBrush(brush);
     // The sink's own pen: the device context's may not have caught up.
     const wxPen pen = m_pen;
@@ -132,15 +184,13 @@ void wxDCPlotSink::SetBrush(const wxBrush& brush)
 
 void wxDCPlotSink::AddMark(int x, int y, int w, int h)
 {
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     MarkEllipse(x, y, w, h);
 }
 
 void wxDCPlotSink::FlushForDirect()
 {
-    m_marks.Flush();
-    m_runs.Flush();
+    FlushRuns();
     m_canvas->Flush();
     if (m_path.GetDC())
         SelectPenOnDC();
@@ -168,7 +218,8 @@ void wxDCPlotSink::AddBitmap(const wxBitmap& bitmap, int x, int y)
 void wxDCPlotSink::ReleasePen()
 {
     Flush();
-    m_reduce = m_holdMarks = m_onCanvas = false;
+    m_reduce = m_holdMarks = m_onCanvas = m_dashed = false;
+    m_dash = nullptr;
     if (wxDC* dc = m_path.GetDC())
         dc->SetPen(wxNullPen);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "plotkit/ctrl/private/columnruns.h"
+#include "plotkit/ctrl/private/dashcolumns.h"
+#include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/fastpath.h"
 #include "plotkit/ctrl/private/pixelcanvas.h"
 
@@ -20,9 +22,12 @@
 // opaque pen, runs of segments inside one pixel column are merged, marks that
 // a later mark of the same pixel covers are left out, and the rest is laid
 // into a software picture copied in one go (or drawn piece by piece when
-// there are too few pieces to gain); otherwise (the toolkit path, dashes,
-// patterns, blending) every segment and mark is drawn as it comes, the plain
-// drawing that the others are compared against.
+// there are too few pieces to gain). A dashed or dotted opaque pen dashes
+// every segment afresh from its start: segments no longer than the first
+// dash are solid ones and merge as those do, longer ones go to the picture
+// dash by dash. Otherwise (the toolkit path, patterns, blending) every
+// segment and mark is drawn as it comes, the plain drawing that the others
+// are compared against.
 class wxDCPlotSink : public wxDCPixelTarget
 {
 public:
@@ -46,16 +51,20 @@ public:
     {
         if (!m_reduce)
             m_path.Line(x0, y0, x1, y1);
+        else if (m_dashed) {
+            if (x0 != x1 || y0 == y1 || !m_dashColumn.InCovered(x0, y0, y1))
+                AddDashedSegment(x0, y0, x1, y1);
+        }
         else if (m_holdMarks)
             m_marks.AddSegment(x0, y0, x1, y1);
         else
             m_runs.AddSegment(x0, y0, x1, y1);
     }
-    // Segments inside column x from row `from` visiting rows lo..hi and ending
-    // at row `last`; only while MergesColumns().
-    void AddColumnSpan(int x, int from, int lo, int hi, int last)
+    // Segments inside column x visiting rows lo..hi and ending at row
+    // `last`; only while MergesColumns().
+    void AddColumnSpan(int x, int lo, int hi, int last)
     {
-        m_runs.AddColumnSpan(x, from, lo, hi, last);
+        m_runs.AddColumnSpan(x, lo, hi, last);
     }
     void AddMark(int x, int y)
     {
@@ -64,6 +73,10 @@ public:
         else
             AddMarkUnheld(x, y);
     }
+    // Points of column x after one at row `from`, each at another row than
+    // the one before: the segment to each and its mark. Only while
+    // HoldsMarks().
+    void AddColumnMarks(int x, int from, const int* rows, size_t n) { m_marks.AddColumnMarks(x, from, rows, n); }
     // Draws what is held back.
     void Flush();
 
@@ -83,7 +96,17 @@ public:
     void ReleasePen();
 
     // Whether consecutive segments in one column may be given as spans.
-    bool MergesColumns() const { return m_reduce && !m_holdMarks; }
+    bool MergesColumns() const { return m_reduce && !m_holdMarks && !m_dashed; }
+    // Whether segments inside one column, dashed each from its own start,
+    // are gathered; they are then given one by one here.
+    bool DashesColumns() const { return m_reduce && m_dashed; }
+    void AddColumnStep(int x, int y0, int y1)
+    {
+        if (!m_dashColumn.InCovered(x, y0, y1))
+            AddDashedSegment(x, y0, x, y1);
+    }
+    // Whether marks are held back per column (and may be given by column).
+    bool HoldsMarks() const { return m_reduce && m_holdMarks && !m_dashed; }
     wxDCFastPath& GetPath() { return m_path; }
 
     // How the drawing went, for tests and benchmarks.
@@ -99,6 +122,18 @@ private:
     // device context before something is drawn there directly.
     void FlushForDirect();
     void AddMarkUnheld(int x, int y);
+    void AddDashedSegment(int x0, int y0, int x1, int y1);
+    // Segments of a dashed pen dash by dash on the canvas (or the device
+    // context).
+    void DrawDashed(int x0, int y0, int x1, int y1);
+    // Flushes the merging stages.
+    void FlushRuns();
+    struct DashedTarget : wxDCPixelTarget {
+        explicit DashedTarget(wxDCPlotSink& sink) : sink(sink) {}
+        void Line(int x0, int y0, int x1, int y1) override { sink.DrawDashed(x0, y0, x1, y1); }
+        void MarkEllipse(int, int, int, int) override {}
+        wxDCPlotSink& sink;
+    };
     // Gives the device context the sink's pen, before anything is drawn on
     // it directly.
     void SelectPenOnDC();
@@ -110,9 +145,13 @@ private:
     bool m_allowReduce;
     bool m_reduce = false;     // merging of any kind for the current pen
     bool m_holdMarks = false;  // marks are held back per column
+    const dcraster::DashPattern* m_dash = nullptr;  // of a dashed pen the canvas draws
+    bool m_dashed = false;     // m_dash is set
     bool m_onCanvas = false;   // lines and marks go to the canvas
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
+    DashedTarget m_dashedTarget;
+    wxDCDashColumn m_dashColumn;
     std::optional<wxDCPixelCanvas> m_ownCanvas;  // without a shared one
     wxDCPixelCanvas* m_canvas;  // the own one, or a shared one
 };

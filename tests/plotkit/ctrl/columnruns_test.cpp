@@ -61,6 +61,86 @@ TEST(DCColumnRunLines, MergedRunsDrawTheSamePixelsAsEverySegment)
     }
 }
 
+// A gap in the data (a point that is not a number) takes away the segments to
+// and from it, so the polyline goes on in the column from another row: the
+// runs on both sides of it still become one line where they share a row, and
+// vertical segments of one column that come in any order (as where the view
+// cuts a curve) give the pixels of drawing each of them. Seeded random
+// polylines with gaps at random places and densities, and random stacks of
+// vertical segments, for pens of several widths and caps.
+TEST(DCColumnRunLines, GapsAndJumpsInAColumnDrawTheSamePixelsAsEverySegment)
+{
+    struct PenCase {
+        int width;
+        wxPenCap cap;
+    } pens[] = { { 1, wxCAP_ROUND }, { 2, wxCAP_BUTT }, { 3, wxCAP_PROJECTING }, { 4, wxCAP_ROUND } };
+    struct Segment {
+        int x0, y0, x1, y1;
+    };
+    auto draw = [](const wxPen& pen, const std::vector<Segment>& segments, bool merge, long* lines) {
+        Canvas c(200, 120);
+        c.dc.SetPen(pen);
+        {
+            wxDCFastPath path(&c.dc);
+            wxDCColumnRunLines runs(path);
+            for (const Segment& s : segments) {
+                if (merge)
+                    runs.AddSegment(s.x0, s.y0, s.x1, s.y1);
+                else
+                    path.Line(s.x0, s.y0, s.x1, s.y1);
+            }
+            runs.Flush();
+            if (lines)
+                *lines = runs.GetLinesDrawn();
+        }
+        return c.Take();
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const PenCase& penCase = pens[seed % 4];
+        wxPen pen(*wxBLUE, penCase.width, wxPENSTYLE_SOLID);
+        pen.SetCap(penCase.cap);
+
+        // Dense noisy data, fifty points a column, with gaps: every n-th
+        // point, or points at random, not a number. A gap takes the segments
+        // to and from its point.
+        const int gapEvery = std::vector<int>{ 3, 5, 20, 0 }[seed % 4];
+        std::vector<wxPoint> pts;
+        std::vector<bool> gap;
+        for (int k = 0; k < 8500; ++k) {
+            pts.emplace_back(10 + k / 50, 60 + int(30 * std::sin(k / 700.0)) + uniform(-5, 5));
+            gap.push_back(gapEvery ? k % gapEvery == gapEvery - 1 : uniform(0, 9) == 0);
+        }
+        std::vector<Segment> whole, gapped;
+        for (size_t k = 1; k < pts.size(); ++k) {
+            if (pts[k] == pts[k - 1])
+                continue;
+            const Segment segment{ pts[k - 1].x, pts[k - 1].y, pts[k].x, pts[k].y };
+            whole.push_back(segment);
+            if (!gap[k - 1] && !gap[k])
+                gapped.push_back(segment);
+        }
+        long wholeLines = 0, gappedLines = 0;
+        EXPECT_TRUE(SamePixels(draw(pen, whole, false, nullptr), draw(pen, whole, true, &wholeLines)));
+        EXPECT_TRUE(SamePixels(draw(pen, gapped, false, nullptr), draw(pen, gapped, true, &gappedLines)));
+        // gaps cost no lines of their own
+        EXPECT_LE(gappedLines, wholeLines);
+
+        // Vertical segments in one column in any order and direction, some
+        // of no length, with now and then a step to the next column.
+        std::vector<Segment> stack;
+        for (int k = uniform(2, 12), cx = 50; k > 0; --k) {
+            const int y0 = uniform(2, 30) * 3, y1 = uniform(0, 5) == 0 ? y0 : uniform(2, 30) * 3;
+            const int step = uniform(0, 6) == 0;
+            stack.push_back(Segment{ cx, y0, cx + step, y1 });
+            cx += step;
+        }
+        EXPECT_TRUE(SamePixels(draw(pen, stack, false, nullptr), draw(pen, stack, true, nullptr)));
+    }
+}
+
 TEST(DCColumnRunLines, SingleVerticalSegmentAndDegenerateRunAreDrawn)
 {
     Canvas c(40, 40);

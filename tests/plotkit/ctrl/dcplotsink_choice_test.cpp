@@ -58,26 +58,38 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 // A hundred points spread over an image the size of a large export cost far
 // less drawn one by one than a copy of millions of pixels; a dense drawing,
 // or a few pieces close together, are laid into a picture of the part they
-// cover. Either way the pixels are the plain ones.
-TEST(DCPlotSinkChoice, APictureOnlyWhereItsPiecesPayForIt)
+// cover. Either way the pixels are the plain ones. (Each case its own test:
+// the large ones take a while, and the shards of the test program share
+// them.)
+namespace {
+
+struct PictureCase {
+    int w, h, pieces;
+    bool spread, picture;
+};
+
+const PictureCase kPictureCases[] = {
+    {4000, 3000, 200, true, false},  // a few points over a large export
+    {2000, 1500, 60000, false, true},  // a dense drawing on one
+    {4000, 3000, 200, false, true},  // a few points close together
+    {1000, 700, 200, false, true},
+};
+
+class DCPlotSinkChoiceCases : public testing::TestWithParam<PictureCase> {};
+
+}  // namespace
+
+TEST_P(DCPlotSinkChoiceCases, APictureOnlyWhereItsPiecesPayForIt)
 {
-    const struct {
-        int w, h, pieces;
-        bool spread, picture;
-    } cases[] = {
-        {4000, 3000, 200, true, false},  // a few points over a large export
-        {2000, 1500, 60000, false, true},  // a dense drawing on one
-        {4000, 3000, 200, false, true},  // a few points close together
-        {1000, 700, 200, false, true},
-    };
-    for (const auto& c : cases) {
-        const std::string context = std::to_string(c.pieces) + (c.spread ? " spread" : " close") +
-                                    " pieces on " + std::to_string(c.w) + " x " + std::to_string(c.h);
-        long plainImages = 0, images = 0;
-        const wxBitmap plain = Draw(c.w, c.h, c.pieces, c.spread, 7, false, plainImages);
-        const wxBitmap sunk = Draw(c.w, c.h, c.pieces, c.spread, 7, true, images);
-        EXPECT_EQ(plainImages, 0) << context;
-        EXPECT_EQ(images > 0, c.picture) << context;
-        EXPECT_TRUE(SamePixels(plain, sunk)) << context;
-    }
+    const PictureCase& c = GetParam();
+    const std::string context = std::to_string(c.pieces) + (c.spread ? " spread" : " close") + " pieces on " +
+                                std::to_string(c.w) + " x " + std::to_string(c.h);
+    long plainImages = 0, images = 0;
+    const wxBitmap plain = Draw(c.w, c.h, c.pieces, c.spread, 7, false, plainImages);
+    const wxBitmap sunk = Draw(c.w, c.h, c.pieces, c.spread, 7, true, images);
+    EXPECT_EQ(plainImages, 0) << context;
+    EXPECT_EQ(images > 0, c.picture) << context;
+    EXPECT_TRUE(SamePixels(plain, sunk)) << context;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DCPlotSinkChoiceCases, testing::ValuesIn(kPictureCases));

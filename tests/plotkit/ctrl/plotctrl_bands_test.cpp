@@ -119,7 +119,7 @@ std::string Differences(const wxImage& a, const wxImage& b)
 
 // The random plots in parts, each a test of its own, so that the test
 // programs' shards share them out.
-const int kSeedParts = 4;
+const int kSeedParts = 8;
 
 class WholePlotBandsSeeds : public WholePlotBands, public testing::WithParamInterface<int> {};
 

@@ -200,16 +200,23 @@ TEST_F(FastPaint, PanMovesValuesOnPixelEdgesWhole)
     EXPECT_GT(moved, 48) << "motions that moved the cache";
 }
 
+// The forty seeds of the pan drags below run in blocks, each its own test,
+// so that the shards of the test program share them; each block holds every
+// kPanSeedBlocks-th seed and so draws alike scenes.
+const unsigned kPanSeedBlocks = 4;
+
+class FastPaintPanSeeds : public FastPaint, public testing::WithParamInterface<unsigned> {};
+
 // Seeded random pan drags, through the mouse handlers, over curves with
 // lines, dots, wide pens and markers: after every motion the cache is the
 // plain full redraw of the view it shows, though only the strips the moved
 // pixels leave uncovered (and the area's edges) were drawn; after the drag
 // ends the area is drawn whole once, and is the same again.
-TEST_F(FastPaint, PanDragsMoveTheCacheAndDrawOnlyWhatIsUncovered)
+TEST_P(FastPaintPanSeeds, PanDragsMoveTheCacheAndDrawOnlyWhatIsUncovered)
 {
     plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_PAN);
     long long motions = 0, partial = 0;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = GetParam() + 1; seed <= 40; seed += kPanSeedBlocks) {
         rng.seed(seed);
         NewCurves(Chance(0.2), true);
         Paint(false);
@@ -247,6 +254,8 @@ TEST_F(FastPaint, PanDragsMoveTheCacheAndDrawOnlyWhatIsUncovered)
     std::printf("[          ] %lld of %lld motions moved the pixels\n", partial, motions);
     EXPECT_GT(partial * 5, motions) << partial << " of " << motions << " motions drew part of the area";
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, FastPaintPanSeeds, testing::Range(0u, kPanSeedBlocks));
 
 // A drag of many small steps ends on the very view one step of the same
 // length gives: the steps do not add up rounding (ticks left where they

@@ -78,6 +78,13 @@ private:
     double m_offset;
 };
 
+// y = c everywhere: the selected columns of a sampled curve, each with its
+// dot on one row.
+inline LineCurve* NewLevelCurve(double c)
+{
+    return new LineCurve(0, c, wxRect2DDouble(0, c, 10, 0));
+}
+
 // Point data from two lists.
 inline wxPlotData* MakeData(const std::vector<double>& xs, const std::vector<double>& ys)
 {

@@ -312,7 +312,7 @@ protected:
 // data: every motion's cache against a plain full redraw of its view, and
 // once more after the drag ends. The seeds run in blocks, each its own
 // test, so that the test program's shards stay balanced.
-const int kSeedBlocks = 6;
+const int kSeedBlocks = 12;
 
 // (A sample of them under the sanitizer, which slows drawing tenfold.)
 int PanSeeds()

@@ -619,13 +619,6 @@ TEST_F(WholePlotTicks, AnExportAtTheScreensSizeIsTheRenderingWithTheScreensSteps
 
 namespace {
 
-// y = c everywhere: the selected columns of a sampled curve, each with its
-// dot on one row.
-plotctrltest::LineCurve* NewLevelCurve(double c)
-{
-    return new plotctrltest::LineCurve(0, c, wxRect2DDouble(0, c, 10, 0));
-}
-
 void SetAllPens(wxPlotCurve* curve, const wxColour& colour, int width)
 {
     for (int state = 0; state < 3; ++state)
@@ -656,7 +649,7 @@ TEST_F(WholePlotTest, FormulaCurveDotsScaleWithTheTargetAsDataCurveDotsDo)
     }
     wxPlotData* data = new wxPlotData(x, y, n);
     plot->AddCurve(data, false, false);
-    plotctrltest::LineCurve* level = NewLevelCurve(3.0);
+    plotctrltest::LineCurve* level = plotctrltest::NewLevelCurve(3.0);
     plot->AddCurve(level, true, false);
     plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
     plot->SelectXRange(1, wxDoubleRange(3.0, 7.0));

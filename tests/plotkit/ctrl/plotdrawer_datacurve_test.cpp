@@ -469,6 +469,53 @@ TEST_F(DataDrawing, PipelineMatchesThePlainDrawingPixelForPixel)
     }
 }
 
+// Gaps (points whose x or y is not a number, or infinite) at random places
+// and densities, alone or in runs, in ordered and near-ordered data (x steps
+// back now and then), dense or a few points a column: the pipeline, which
+// folds the points of a column across gaps and joins the spans that meet,
+// gives the plain drawing's pixels, lines alone or with dots, with a
+// selection switching pens.
+TEST_F(DataDrawing, RandomGapsMatchThePlainDrawingPixelForPixel)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        Lcg rng{ seed };
+        const bool nearOrdered = seed % 2 == 0, dots = seed % 4 == 3;
+        const int n = seed % 3 == 0 ? 1500 : 30000;
+        const double gapShare = std::vector<double>{ 0.01, 0.1, 0.2, 0.5 }[(seed / 2) % 4];
+        const int width = seed % 5 == 4 ? 3 : 1;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (nearOrdered ? " near-ordered" : " ordered") << ", "
+                                        << n << " points, gaps " << gapShare << (dots ? ", dots" : "")
+                                        << ", width " << width);
+        owner.Options(true, dots, false);
+        std::vector<double> xs, ys;
+        double y = 50;
+        for (int k = 0; k < n; ++k) {
+            const double jitter = nearOrdered && rng.Next() < 0.2 ? -1.5 * rng.Next() : 0.0;
+            xs.push_back(-5 + 210.0 * k / n + jitter);
+            y = std::max(-10.0, std::min(110.0, y + (rng.Next() - 0.5) * 6));
+            ys.push_back(y + 0.3);
+        }
+        for (int k = 0; k < n; ++k) {
+            if (rng.Next() >= gapShare)
+                continue;
+            const double bad = rng.Next() < 0.8 ? nan : (rng.Next() < 0.5 ? inf : -inf);
+            for (int run = rng.Next() < 0.7 ? 1 : 1 + int(rng.Next() * 4); run > 0 && k < n; --run, ++k)
+                (rng.Next() < 0.75 ? ys : xs)[size_t(k)] = bad;
+        }
+        wxPlotData* data = MakeData(xs, ys);
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, width));
+        data->SetPen(2, Pen(*wxRED, width));
+        owner.DataSelection(i).AddRange(wxIntRange(n / 3, n / 3 + n / 10));
+
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage pipeline = DrawWith(true, data, i);
+        EXPECT_GT(Count(plain, *wxBLACK), 0);
+        EXPECT_TRUE(SamePixels(plain, pipeline));
+    }
+}
+
 // A strip redraw (selection changes redraw the strip of the points
 // concerned) paints only its strip, and the pipeline's strip is the plain
 // drawing's strip.
@@ -519,7 +566,9 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
 {
     owner.Options(true, true, false);
     std::vector<int> curves;
-    const wxGenericPen pens[] = { Pen(*wxBLACK, 1), Pen(*wxRED, 3), Pen(*wxBLUE, 1, wxPENSTYLE_SHORT_DASH),
+    // The third pen's hatch lines up with the device origin: the canvas
+    // hands it back.
+    const wxGenericPen pens[] = { Pen(*wxBLACK, 1), Pen(*wxRED, 3), Pen(*wxBLUE, 1, wxPENSTYLE_BDIAGONAL_HATCH),
                                   Pen(wxColour(0, 128, 0), 2), Pen(*wxCYAN, 1) };
     for (int k = 0; k < 5; ++k) {
         wxPlotData* data = RandomWalk(300u + unsigned(k), 3000, 9);
@@ -541,7 +590,7 @@ TEST_F(DataDrawing, CurvesSharingOneCanvasMatchCurvesDrawnOneByOne)
         const long images = pass ? pass->GetSharedCanvas()->GetImagesDrawn() : 0;
         pass.reset();
         if (shared) {
-            EXPECT_EQ(images, 1);  // the curves before the dashed one; the rest when it goes
+            EXPECT_EQ(images, 1);  // the curves before the hatched one; the rest when it goes
         }
         return c.Take();
     };
@@ -620,5 +669,55 @@ TEST_F(DataDrawing, RandomSelectionsOverScatteredDotsMatchThePlainDrawing)
         EXPECT_GT(Count(plain, *wxBLACK), 0);
         EXPECT_GT(Count(plain, *wxGREEN), 0);
         EXPECT_TRUE(SamePixels(plain, pipeline));
+    }
+}
+
+// Dashed and dotted pens: each segment dashed from its own start. The fast
+// path gathers the dashes of a column and gives the pixels of drawing every
+// segment plainly, on dense ordered data and on data that run back and forth,
+// with selected ranges in another pattern, with and without the spline.
+TEST_F(DataDrawing, DashedCurvesMatchThePlainDrawingPixelForPixel)
+{
+    const struct {
+        wxPenStyle style, selected;
+        int width;
+        wxPenCap cap;
+        bool spline, ordered;
+    } configs[] = {
+        { wxPENSTYLE_SHORT_DASH, wxPENSTYLE_DOT, 1, wxCAP_ROUND, false, true },
+        { wxPENSTYLE_DOT, wxPENSTYLE_LONG_DASH, 3, wxCAP_PROJECTING, false, true },
+        { wxPENSTYLE_DOT_DASH, wxPENSTYLE_SOLID, 2, wxCAP_BUTT, false, false },
+        { wxPENSTYLE_LONG_DASH, wxPENSTYLE_SHORT_DASH, 1, wxCAP_ROUND, true, true },
+        { wxPENSTYLE_DOT, wxPENSTYLE_DOT, 2, wxCAP_ROUND, true, false },
+    };
+    for (const auto& config : configs) {
+        SCOPED_TRACE(testing::Message() << "style " << int(config.style) << " width " << config.width << " cap "
+                                        << int(config.cap) << (config.spline ? " spline" : "")
+                                        << (config.ordered ? " ordered" : " back and forth"));
+        owner.Options(true, false, config.spline);
+        wxPlotData* data = RandomWalk(77u + unsigned(config.width), 20000, config.ordered ? 30 : 8);
+        if (!config.ordered) {
+            // x runs back and forth over the view.
+            std::vector<double> xs, ys(data->GetYArray(), data->GetYArray() + data->GetCount());
+            for (int k = 0; k < data->GetCount(); ++k)
+                xs.push_back(100 + 95 * std::sin(k * 0.013) + 0.3);
+            delete data;
+            data = MakeData(xs, ys);
+        }
+        const int i = owner.Add(data);
+        wxPen pen(*wxBLACK, config.width, config.style), selected(*wxRED, config.width + 1, config.selected);
+        pen.SetCap(config.cap);
+        selected.SetCap(config.cap);
+        data->SetPen(0, wxGenericPen(pen));
+        data->SetPen(1, wxGenericPen(pen));
+        data->SetPen(2, wxGenericPen(selected));
+        owner.DataSelection(i).AddRange(wxIntRange(3000, 4500));
+        owner.DataSelection(i).AddRange(wxIntRange(15000, 19000));
+
+        const wxImage plain = DrawWith(false, data, i);
+        const wxImage reduced = DrawWith(true, data, i);
+        EXPECT_GT(Count(plain, *wxRED), 0);
+        EXPECT_GT(Count(plain, *wxBLACK), 0);
+        EXPECT_TRUE(SamePixels(plain, reduced));
     }
 }

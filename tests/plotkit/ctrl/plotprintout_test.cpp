@@ -410,12 +410,6 @@ double LargestPostScriptEllipse(const std::string& ps, bool height = false)
     return largest;
 }
 
-// y = c everywhere.
-plotctrltest::LineCurve* NewLevelCurve(double c)
-{
-    return new plotctrltest::LineCurve(0, c, wxRect2DDouble(0, c, 10, 0));
-}
-
 // The share of the page's width a dot takes in a preview (a bitmap a sixth
 // of an A4 page from a 600 dpi printer) and on a PostScript printer. A
 // dot's size is its width, or, where dots stand side by side (a formula
@@ -487,7 +481,7 @@ TEST_F(PrintoutTest, PrintedFormulaCurveDotsKeepTheProportionTheyHaveInThePrevie
     plot->DeleteCurve(0);
     plot->SetFitOnNewCurve(false);
     plot->SetShowKey(false);  // its sample is in the curve's colour
-    plot->AddCurve(NewLevelCurve(5.0), true, false);
+    plot->AddCurve(plotctrltest::NewLevelCurve(5.0), true, false);
     plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
     wxPlotCurve* curve = plot->GetCurve(0);
     for (int state = 0; state < 3; ++state)

@@ -60,7 +60,7 @@ TEST_F(PlacedWindow, OpensCentredOnItsOwner)
 {
     wxPlotPlaceCentredOn(window, owner->GetScreenRect());
     window->Show();
-    testsupport::RunToolkitFor(300);
+    testsupport::RunToolkitFor(kSettled);
     EXPECT_EQ(window->GetPosition(), Centred());
 }
 

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "plotkit/data/lmleastsquare.h"
+#include "plotdatahelpers.h"
 #include "support/minpackoracle.h"
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using plotdatatest::kNaN;
 
 wxPlotData MakeData(const std::vector<double>& x, const std::vector<double>& y)
 {

@@ -162,20 +162,33 @@ TEST(PlotCurveTest, IntegerOptions)
     EXPECT_EQ(curve.GetOptionInt("absent"), 0);
 }
 
+// The default pens are shared by all curves: a test that sets one puts it
+// back however it ends.
+class DefaultPenScope {
+public:
+    explicit DefaultPenScope(int state) : m_state(state), m_original(wxPlotCurve::GetDefaultPen(state)) {}
+    ~DefaultPenScope() { wxPlotCurve::SetDefaultPen(m_state, m_original); }
+
+private:
+    int m_state;
+    wxGenericPen m_original;
+};
+
 TEST(PlotCurveTest, DefaultPensApplyToLaterCurvesOnly)
 {
-    const wxGenericPen original = wxPlotCurve::GetDefaultPen(0);
-    CurveWithData before;
-    const wxGenericPen thick(wxGenericColour(10, 20, 30), 5);
-    wxPlotCurve::SetDefaultPen(0, thick);
-    CurveWithData after;
-    EXPECT_EQ(after.GetPen(0).GetWidth(), 5);
-    EXPECT_EQ(before.GetPen(0).GetWidth(), 1);
-    EXPECT_TRUE(wxPlotCurve::GetDefaultPen(0) == thick);
-    EXPECT_FALSE(wxPlotCurve::GetDefaultPen(3).Ok());
-    EXPECT_FALSE(wxPlotCurve::GetDefaultPen(-1).Ok());
-    wxPlotCurve::SetDefaultPen(3, thick);  // ignored
-    wxPlotCurve::SetDefaultPen(0, original);
+    {
+        const DefaultPenScope scope(0);
+        CurveWithData before;
+        const wxGenericPen thick(wxGenericColour(10, 20, 30), 5);
+        wxPlotCurve::SetDefaultPen(0, thick);
+        CurveWithData after;
+        EXPECT_EQ(after.GetPen(0).GetWidth(), 5);
+        EXPECT_EQ(before.GetPen(0).GetWidth(), 1);
+        EXPECT_TRUE(wxPlotCurve::GetDefaultPen(0) == thick);
+        EXPECT_FALSE(wxPlotCurve::GetDefaultPen(3).Ok());
+        EXPECT_FALSE(wxPlotCurve::GetDefaultPen(-1).Ok());
+        wxPlotCurve::SetDefaultPen(3, thick);  // ignored
+    }
     EXPECT_EQ(CurveWithData().GetPen(0).GetWidth(), 1);
 }
 

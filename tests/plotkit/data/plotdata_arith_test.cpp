@@ -20,9 +20,6 @@ namespace {
 
 using namespace plotdatatest;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
 // x = 0, 1, ..., n - 1.
 wxPlotData MakeY(const std::vector<double>& y)
 {
@@ -225,7 +222,7 @@ double PlainValueAt(const wxPlotData& d, double v)
     return InterpolateYAtX(x[j0], y[j0], x[j1], y[j1], v);
 }
 
-bool SameValue(double a, double b)
+bool SameOrBothNaN(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
@@ -309,7 +306,7 @@ TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
             continue;
         for (int k = 0; k < r.GetCount(); ++k) {
             const double v = r.GetXValue(k);
-            ASSERT_TRUE(SameValue(r.GetYValue(k), PlainValueAt(d, v)))
+            ASSERT_TRUE(SameOrBothNaN(r.GetYValue(k), PlainValueAt(d, v)))
                 << shapes[shape] << ", round " << round << ", target " << v << ": got "
                 << r.GetYValue(k) << ", want " << PlainValueAt(d, v);
             int at = 0;
@@ -317,7 +314,7 @@ TEST(PlotDataArith, ResampleAtEqualsThePlainLookUpOnAnyData)
                 at += xi == v;
             if (at > 1) {
                 ++exactRepeats;
-                ASSERT_TRUE(SameValue(r.GetYValue(k), d.GetY(v))) << shapes[shape] << " at " << v;
+                ASSERT_TRUE(SameOrBothNaN(r.GetYValue(k), d.GetY(v))) << shapes[shape] << " at " << v;
             }
         }
     }
@@ -1061,7 +1058,7 @@ TEST(PlotDataArith, ManyLookUpsInDataOutOfOrderEqualThePointByPointOnes)
         ASSERT_EQ(r.GetCount(), count) << what;
         for (int i = 0; i < count; ++i) {
             const double v = r.GetXValue(i);
-            ASSERT_TRUE(SameValue(r.GetYValue(i), d.GetY(v)))
+            ASSERT_TRUE(SameOrBothNaN(r.GetYValue(i), d.GetY(v)))
                 << what << ", at " << v << ": got " << r.GetYValue(i) << ", want " << d.GetY(v);
         }
         wxPlotData sampled;
@@ -1082,7 +1079,7 @@ TEST(PlotDataArith, ManyLookUpsInDataOutOfOrderEqualThePointByPointOnes)
         }
         const wxPlotData me = Make(mx, RandomYs(rng, m));
         const double got = me.GetDifference(d, 0, -1), want = PlainDifference(me, d);
-        ASSERT_TRUE(SameValue(got, want)) << what << ": " << got << " against " << want;
+        ASSERT_TRUE(SameOrBothNaN(got, want)) << what << ": " << got << " against " << want;
         const wxPlotData sum = me.AddScaled(d, 2, -3);
         const wxRect2DDouble rect = d.GetBoundingRect();
         for (int i = 0; i < m; ++i) {
@@ -1091,7 +1088,7 @@ TEST(PlotDataArith, ManyLookUpsInDataOutOfOrderEqualThePointByPointOnes)
             double value = 0;
             if (rect.m_x < v && v < rect.m_x + rect.m_width && PlainBracket(d, v, j0, j1))
                 value = 2 * me.GetYValue(i) - 3 * PlainValue(d, j0, j1, v);
-            ASSERT_TRUE(SameValue(sum.GetYValue(i), value)) << what << ", point " << i;
+            ASSERT_TRUE(SameOrBothNaN(sum.GetYValue(i), value)) << what << ", point " << i;
         }
     }
     EXPECT_GT(unordered, 200);

@@ -18,12 +18,13 @@
 
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/plotdatafile.h"
+#include "plotdatahelpers.h"
 #include "support/testsupport.h"
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using plotdatatest::kInf;
+using plotdatatest::kNaN;
 
 struct Point {
     double x, y;

@@ -18,10 +18,8 @@ namespace {
 
 using namespace plotdatatest;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-wxPlotData Make(const std::vector<double>& x, const std::vector<double>& y,
-                const std::vector<double>& imag)
+wxPlotData MakeComplex(const std::vector<double>& x, const std::vector<double>& y,
+                       const std::vector<double>& imag)
 {
     wxPlotData d = plotdatatest::Make(x, y);
     d.SetImagArray(HeapArray(imag));
@@ -111,7 +109,7 @@ TEST(PlotDataSort, EveryTripleStaysTogether)
                 y[i] = double(i);
                 im[i] = -double(i);
             }
-            wxPlotData byX = Make(keys, y, im);
+            wxPlotData byX = MakeComplex(keys, y, im);
             std::vector<Triple> before = Triples(byX);
             ASSERT_TRUE(byX.SortByX());
             std::vector<Triple> after = Triples(byX);
@@ -123,7 +121,7 @@ TEST(PlotDataSort, EveryTripleStaysTogether)
             std::sort(after.begin(), after.end());
             EXPECT_EQ(after, before);
 
-            wxPlotData byY = Make(y, keys, im);
+            wxPlotData byY = MakeComplex(y, keys, im);
             ASSERT_TRUE(byY.SortByY());
             const std::vector<double> sortedY = Ys(byY);
             EXPECT_TRUE(std::is_sorted(sortedY.begin(), sortedY.end()));
@@ -142,7 +140,7 @@ TEST(PlotDataSort, KeysThatAreNotNumbersGoLast)
         y.push_back(i);
         im.push_back(i % 5 == 0 ? 1000 + i : -i);
     }
-    wxPlotData d = Make(x, y, im);
+    wxPlotData d = MakeComplex(x, y, im);
     ASSERT_TRUE(d.SortByX());
     ASSERT_EQ(d.GetCount(), 200);
     for (int i = 0; i < 200; ++i) {

@@ -21,9 +21,6 @@ namespace {
 
 using namespace plotdatatest;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
 // The extent and order worked out from scratch, to hold the cached ones to.
 struct Truth {
     wxRect2DDouble rect;

@@ -11,7 +11,7 @@
 
 namespace {
 
-wxPlotData MakeData(const std::vector<double>& ys)
+wxPlotData MakeYs(const std::vector<double>& ys)
 {
     wxPlotData data(int(ys.size()));
     for (size_t i = 0; i < ys.size(); ++i)
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(PlotDataClipboard, APasteIsADeepCopyOfTheDataAsCopied)
 {
-    wxPlotData source = MakeData({1, 2, 3});
+    wxPlotData source = MakeYs({1, 2, 3});
     source.SetOption("Name", "force");
     source.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxGenericColour(10, 20, 30), 3));
     ASSERT_TRUE(source.CopyToClipboard());
@@ -63,19 +63,19 @@ TEST_F(PlotDataClipboard, APasteIsADeepCopyOfTheDataAsCopied)
 
 TEST_F(PlotDataClipboard, TheLastCopyPastesEvenWithinOneSecond)
 {
-    ASSERT_TRUE(MakeData({1}).CopyToClipboard());
-    ASSERT_TRUE(MakeData({2, 2}).CopyToClipboard());
+    ASSERT_TRUE(MakeYs({1}).CopyToClipboard());
+    ASSERT_TRUE(MakeYs({2, 2}).CopyToClipboard());
     EXPECT_EQ(Ys(wxPlotData::PasteFromClipboard()), (std::vector<double>{2, 2}));
 }
 
 TEST_F(PlotDataClipboard, OtherDataOnTheClipboardNeverPasteOurs)
 {
-    ASSERT_TRUE(MakeData({4}).CopyToClipboard());
+    ASSERT_TRUE(MakeYs({4}).CopyToClipboard());
     PutText("something else");
     EXPECT_FALSE(wxPlotData::PasteFromClipboard().Ok());
 
     // Not even plain text that spells out our stamp.
-    const wxString stamp = wxPlotDataClipboardObject(MakeData({5})).GetText();
+    const wxString stamp = wxPlotDataClipboardObject(MakeYs({5})).GetText();
     PutText(stamp);
     EXPECT_FALSE(wxPlotData::PasteFromClipboard().Ok());
 }
@@ -94,7 +94,7 @@ TEST_F(PlotDataClipboard, TheClipboardOffersOnlyThePrivateFormat)
     wxPlotDataClipboardObject receiver;
     EXPECT_FALSE(receiver.SetData(wxDF_UNICODETEXT, 4, "abc"));
 
-    ASSERT_TRUE(MakeData({6}).CopyToClipboard());
+    ASSERT_TRUE(MakeYs({6}).CopyToClipboard());
     wxClipboardLocker lock;
     EXPECT_TRUE(wxTheClipboard->IsSupported(own));
     EXPECT_FALSE(wxTheClipboard->IsSupported(wxDF_TEXT));
@@ -103,15 +103,15 @@ TEST_F(PlotDataClipboard, TheClipboardOffersOnlyThePrivateFormat)
 
 TEST_F(PlotDataClipboard, StampsAreUniqueAndNameTheProcess)
 {
-    const wxString first = wxPlotDataClipboardObject(MakeData({1})).GetText();
-    const wxString second = wxPlotDataClipboardObject(MakeData({1})).GetText();
+    const wxString first = wxPlotDataClipboardObject(MakeYs({1})).GetText();
+    const wxString second = wxPlotDataClipboardObject(MakeYs({1})).GetText();
     EXPECT_NE(first, second);
     EXPECT_TRUE(first.Contains(wxString::Format("%lu", wxGetProcessId())));
 }
 
 TEST_F(PlotDataClipboard, EmptyDataAreNotCopied)
 {
-    ASSERT_TRUE(MakeData({7}).CopyToClipboard());
+    ASSERT_TRUE(MakeYs({7}).CopyToClipboard());
     EXPECT_FALSE(wxPlotData().CopyToClipboard());
     EXPECT_EQ(Ys(wxPlotData::PasteFromClipboard()), (std::vector<double>{7}));
 }
@@ -119,7 +119,7 @@ TEST_F(PlotDataClipboard, EmptyDataAreNotCopied)
 TEST_F(PlotDataClipboard, AnOpenClipboardStaysOpen)
 {
     ASSERT_TRUE(wxTheClipboard->Open());
-    EXPECT_TRUE(MakeData({8}).CopyToClipboard());
+    EXPECT_TRUE(MakeYs({8}).CopyToClipboard());
     EXPECT_TRUE(wxTheClipboard->IsOpened());
     EXPECT_EQ(Ys(wxPlotData::PasteFromClipboard()), (std::vector<double>{8}));
     EXPECT_TRUE(wxTheClipboard->IsOpened());
@@ -128,7 +128,7 @@ TEST_F(PlotDataClipboard, AnOpenClipboardStaysOpen)
 
 TEST_F(PlotDataClipboard, TheModuleReleasesTheKeptCopy)
 {
-    ASSERT_TRUE(MakeData({9}).CopyToClipboard());
+    ASSERT_TRUE(MakeYs({9}).CopyToClipboard());
     EXPECT_TRUE(wxPlotDataClipboardObject().GetPlotData().Ok());
     wxObject* made = wxCreateDynamicObject("wxPlotDataModule");
     wxModule* module = dynamic_cast<wxModule*>(made);

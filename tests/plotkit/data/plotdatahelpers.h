@@ -6,11 +6,15 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "plotkit/data/plotdata.h"
 
 namespace plotdatatest {
+
+inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline const double kInf = std::numeric_limits<double>::infinity();
 
 inline double* HeapArray(std::initializer_list<double> values)
 {
