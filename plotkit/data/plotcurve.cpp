@@ -124,7 +124,12 @@ void wxPlotCurve::SetRefData(wxObjectRefData* data)
 
 void wxPlotCurve::AdoptRefData(wxObjectRefData* data)
 {
-    SetRefData(data);
+    // The toolkit's SetRefData only stores the pointer: the data held
+    // before are let go here, or they would leak.
+    MoveHold([&]() {
+        wxObject::UnRef();
+        wxObject::SetRefData(data);
+    });
 }
 
 wxObjectRefData* wxPlotCurve::CreateRefData() const
