@@ -246,82 +246,105 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
 {
     if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())
         return false;
+    if (!m_pixels && !TakePixels())
+        return false;
     wxDC* dc = m_path.GetDC();
-    if (!m_pixels) {
-        const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
-        wxDCCanvasCaches& caches = *m_caches;
-        // (Caches of its own would hold an array of the normal size for
-        // this canvas alone.)
-        if (need <= kSharedPixels && !caches.pixelsInUse && !m_ownCaches) {
-            if (!caches.pixels)
-                caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
-            if (caches.pixels) {
-                m_pixels = caches.pixels;
-                caches.pixelsInUse = true;
-            }
-        }
-        if (!m_pixels && need <= kMaxOwnPixels) {
-            m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
-            m_ownPixels = m_pixels != nullptr;
-        }
-        if (!m_pixels)
-            return false;
-    }
-    // Where the device context draws: its clipping box within its surface,
-    // in device pixels; lines are cut there as the toolkit cuts them. What
-    // was laid before under another origin must go first.
-    const int deviceDx = dc->LogicalToDeviceX(0), deviceDy = dc->LogicalToDeviceY(0);
-    if ((deviceDx != m_deviceDx || deviceDy != m_deviceDy) && !IsEmpty())
-        Flush();
-    m_deviceDx = deviceDx;
-    m_deviceDy = deviceDy;
-    wxRect limits(wxPoint(0, 0), dc->GetSize());
-    wxRect clip;
-    if (dc->GetClippingBox(clip))
-        limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
-    m_limits = limits;
-
-    // Drawings go back and forth between a few pens (a selection's and the
-    // curve's): a recent one is taken again, with what was made of it.
+    FollowDevice(*dc);
     const wxBrush& brush = dc->GetBrush();
     const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
-    int found = -1;
-    for (int pass = 0; pass < 2 && found < 0; ++pass)  // the very same pen and brush first
-        for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
-            if (pass == 0 ? m_pens[size_t(k)].pen.GetRefData() == pen.GetRefData() &&
-                                m_pens[size_t(k)].brush.GetRefData() == brush.GetRefData()
-                          : m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush) {
-                found = k;
-                break;
-            }
+    int found = FindRecentPen(pen, brush);
     // Dashes under a clipping narrower than the area are drawn as the whole
     // area draws them, which only the path does.
     if (IsDashedStyle(pen) && m_path.ClipCutsArea())
         return false;
     if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
-        std::shared_ptr<const DashPattern> dash;
-        if (pen.GetStyle() != wxPENSTYLE_SOLID) {
-            DashPattern pattern;
-            if (!dcraster::GetDashPattern(pen, pattern))
-                return false;
-            dash = std::make_shared<const DashPattern>(std::move(pattern));
-        }
-        const wxColour colour = pen.GetColour();
-        if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+        if (!MakePenShape(pen, brush, identity, found))
             return false;
-        LineShape* shape = FindShape(*m_caches, pen, identity, dash != nullptr);
-        if (!shape)
-            return false;
-        if (found < 0) {
-            m_pens.push_back(PenAndBrush{ pen, brush });
-            found = int(m_pens.size()) - 1;
-        }
-        PenAndBrush& taken = m_pens[size_t(found)];
-        taken.shape = shape;
-        taken.dash = dash;
-        taken.identity = identity;
-        taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
     }
+    UsePen(found);
+    return true;
+}
+
+bool wxDCPixelCanvas::TakePixels()
+{
+    const size_t need = size_t(m_bounds.width) * size_t(m_bounds.height);
+    wxDCCanvasCaches& caches = *m_caches;
+    // (Caches of its own would hold an array of the normal size for
+    // this canvas alone.)
+    if (need <= kSharedPixels && !caches.pixelsInUse && !m_ownCaches) {
+        if (!caches.pixels)
+            caches.pixels = static_cast<unsigned*>(std::calloc(kSharedPixels, sizeof(unsigned)));
+        if (caches.pixels) {
+            m_pixels = caches.pixels;
+            caches.pixelsInUse = true;
+        }
+    }
+    if (!m_pixels && need <= kMaxOwnPixels) {
+        m_pixels = static_cast<unsigned*>(std::calloc(need, sizeof(unsigned)));
+        m_ownPixels = m_pixels != nullptr;
+    }
+    return m_pixels != nullptr;
+}
+
+void wxDCPixelCanvas::FollowDevice(wxDC& dc)
+{
+    // Where the device context draws: its clipping box within its surface,
+    // in device pixels; lines are cut there as the toolkit cuts them. What
+    // was laid before under another origin must go first.
+    const int deviceDx = dc.LogicalToDeviceX(0), deviceDy = dc.LogicalToDeviceY(0);
+    if ((deviceDx != m_deviceDx || deviceDy != m_deviceDy) && !IsEmpty())
+        Flush();
+    m_deviceDx = deviceDx;
+    m_deviceDy = deviceDy;
+    wxRect limits(wxPoint(0, 0), dc.GetSize());
+    wxRect clip;
+    if (dc.GetClippingBox(clip))
+        limits.Intersect(wxRect(clip.x + m_deviceDx, clip.y + m_deviceDy, clip.width, clip.height));
+    m_limits = limits;
+}
+
+int wxDCPixelCanvas::FindRecentPen(const wxPen& pen, const wxBrush& brush) const
+{
+    // Drawings go back and forth between a few pens (a selection's and the
+    // curve's): a recent one is taken again, with what was made of it.
+    for (int pass = 0; pass < 2; ++pass)  // the very same pen and brush first
+        for (int k = int(m_pens.size()) - 1; k >= 0 && k >= int(m_pens.size()) - 4; --k)
+            if (pass == 0 ? m_pens[size_t(k)].pen.GetRefData() == pen.GetRefData() &&
+                                m_pens[size_t(k)].brush.GetRefData() == brush.GetRefData()
+                          : m_pens[size_t(k)].pen == pen && m_pens[size_t(k)].brush == brush)
+                return k;
+    return -1;
+}
+
+bool wxDCPixelCanvas::MakePenShape(const wxPen& pen, const wxBrush& brush, bool identity, int& found)
+{
+    std::shared_ptr<const DashPattern> dash;
+    if (pen.GetStyle() != wxPENSTYLE_SOLID) {
+        DashPattern pattern;
+        if (!dcraster::GetDashPattern(pen, pattern))
+            return false;
+        dash = std::make_shared<const DashPattern>(std::move(pattern));
+    }
+    const wxColour colour = pen.GetColour();
+    if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE)
+        return false;
+    LineShape* shape = FindShape(*m_caches, pen, identity, dash != nullptr);
+    if (!shape)
+        return false;
+    if (found < 0) {
+        m_pens.push_back(PenAndBrush{ pen, brush });
+        found = int(m_pens.size()) - 1;
+    }
+    PenAndBrush& taken = m_pens[size_t(found)];
+    taken.shape = shape;
+    taken.dash = dash;
+    taken.identity = identity;
+    taken.rgb = (unsigned(colour.Red()) << 16) | (unsigned(colour.Green()) << 8) | colour.Blue();
+    return true;
+}
+
+void wxDCPixelCanvas::UsePen(int found)
+{
     m_penIndex = found;
     const PenAndBrush& taken = m_pens[size_t(found)];
     m_shape = taken.shape;
@@ -333,7 +356,6 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     m_markReach = taken.markReach;
     if (m_tilesValue != (0xFF000000u | m_rgb))
         ForgetTiles();
-    return true;
 }
 
 inline void wxDCPixelCanvas::Set(int x, int y, unsigned rgb)
