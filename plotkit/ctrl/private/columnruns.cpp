@@ -197,25 +197,30 @@ inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach
     return missing != 0;
 }
 
-long wxDCColumnRunMarks::FindKeptMarks()
+inline bool wxDCColumnRunMarks::StartKeptMarks()
 {
-    // From the end back: a mark is kept when the later ones leave a pixel of
-    // it uncovered (all held-back marks share the column, so their pixels
-    // line up), and a kept one notes the rows of the column that the
-    // segments after it cover, as far as they hang together (rows lo..hi:
-    // the pixels of the line from lo to hi), and the segments between it and
-    // the kept mark before.
     const long rows = long(m_bottom) - m_top + 1 + 2 * m_reach;
     const bool tracked = rows <= kMaxTrackedRows;
     if (tracked)
         m_covered.assign(size_t(rows), 0);
+    m_kept.clear();
+    return tracked;
+}
+
+// From the end back: a mark is kept when the later ones leave a pixel of it
+// uncovered (all held-back marks share the column, so their pixels line up),
+// and a kept one notes the rows of the column that the segments after it
+// cover, as far as they hang together (rows lo..hi: the pixels of the line
+// from lo to hi), and the segments between it and the kept mark before.
+long wxDCColumnRunMarks::FindKeptMarks()
+{
+    const bool tracked = StartKeptMarks();
     const unsigned long long* const mark = m_markRows.data();
     const int markRows = int(m_markRows.size());
     // In locals, which the loops keep in registers.
     unsigned long long* const covered = m_covered.data();
     const int top = m_top, reach = m_reach;
     int lo = 1, hi = 0;  // none yet
-    m_kept.clear();
     // The kept mark (or the end) the segments met now lead to, and their
     // chain so far, in locals that stay in registers.
     size_t nextStep = m_count;
@@ -272,9 +277,8 @@ long wxDCColumnRunMarks::FindKeptMarks()
         take(i, step.kind & kMark, step.kind & kSegment,
              step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1);
     };
-    const bool pure = m_pureFrom < m_pureEnd && m_pureEnd <= m_count;
     size_t i = m_count;
-    if (pure) {
+    if (m_pureFrom < m_pureEnd && m_pureEnd <= m_count) {  // steps given by column among them
         while (i > m_pureEnd)
             takeAny(--i);
         while (i > m_pureFrom)

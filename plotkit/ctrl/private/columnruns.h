@@ -186,6 +186,9 @@ private:
     // the drawing of each kept mark over the segments before it.
     void FlushLoneMark();
     long FindKeptMarks();
+    // The start of FindKeptMarks: the rows the marks may cover set up when
+    // they are few enough to track (returns whether they are), none kept.
+    bool StartKeptMarks();
     void DrawKept(long marks);
     // Whether a mark shows a pixel the later marks of the column leave
     // uncovered, its rows in covered from the top one on (its middle row

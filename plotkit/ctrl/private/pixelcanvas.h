@@ -168,6 +168,22 @@ private:
     void Set(int x, int y, unsigned rgb);
     int Touch(long long left, long long top, long long right, long long bottom);
     bool TakePen(const wxPen& pen);
+    // The steps of TakePen: the pixel array (shared when it is free; false
+    // without one), the device context's origin and clipping, a recent pen
+    // and brush (-1: none), the pen's shape and dashes made (false: a pen
+    // the canvas cannot draw; found becomes its index) and taken.
+    bool TakePixels();
+    void FollowDevice(wxDC& dc);
+    int FindRecentPen(const wxPen& pen, const wxBrush& brush) const;
+    bool MakePenShape(const wxPen& pen, const wxBrush& brush, bool identity, int& found);
+    void UsePen(int found);
+    // Lines of up to this many columns are the steep steps of x-ordered
+    // data, which stay in their columns: they never count among the lines
+    // across the columns that make the canvas hold pieces back, and their
+    // spans are made before pieces are laid in bands.
+    static constexpr int kSteepDx = 3;
+    // Throws bad_alloc at the steps tests make fail (FaultScope).
+    static void InjectFault(unsigned step);
     void Restart();
     long long TileStride() const;
     long long BlockStride() const;
