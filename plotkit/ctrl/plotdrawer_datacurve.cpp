@@ -784,7 +784,7 @@ bool wxPlotDrawerDataCurve::SplineMoves(wxPlotData* data, int curveIndex, const 
         return false;
 
     const wxPlotTransform xf[2] = {before.xf, after.xf};
-    return EndLinesKeepOff(*data, xf, ends, sameOrigin, dx, dy, after.area, wxRect(kept).Inflate(reach + 2));
+    return EndLinesKeepOff(*data, xf, ends, sameOrigin, dx, dy, after.area, wxRect(kept).Inflate(reach + wxPlotPan::kEndRounding));
 }
 
 namespace {
@@ -861,7 +861,7 @@ SegmentRanges SegmentsNearCrossedEdges(const wxPlotData& data, const wxPlotPan& 
         return lo;
     };
     // (As far beyond as LineMoves tells.)
-    const double m = width + 2.0;
+    const double m = width + double(wxPlotPan::kEndRounding);
     const double farLeft = pan.either.x - m, farRight = pan.either.GetRight() + m;
     const double left = pan.both.x, right = pan.both.GetRight();
     const int c = firstIndex([farLeft](double col) { return col < farLeft; });

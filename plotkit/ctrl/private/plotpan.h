@@ -44,6 +44,9 @@ struct wxPlotPan {
     // Where an edge cuts a line, the cut end is rounded to a pixel either
     // side of the edge.
     static const int kCutRounding = 2;
+    // A line's ends are rounded to pixels: its ink may reach a pixel
+    // farther at either end than its width says.
+    static const int kEndRounding = 2;
 
     // The move by (moveX, moveY) of the area's pixels.
     void SetMove(const wxRect& pixels, int moveX, int moveY)
@@ -75,9 +78,9 @@ struct wxPlotPan {
         if (std::min(x0, x1) >= both.x && std::max(x0, x1) <= both.GetRight() && std::min(y0, y1) >= both.y &&
             std::max(y0, y1) <= both.GetBottom())
             return true;
-        // A stroke's ink reaches its width beyond the line, a pixel more for
-        // the rounding of either end.
-        const double m = width + 2.0;
+        // A stroke's ink reaches its width beyond the line, and the rounding
+        // of its ends beyond that.
+        const double m = width + double(kEndRounding);
         if (std::max(x0, x1) < either.x - m || std::min(x0, x1) > either.GetRight() + m ||
             std::max(y0, y1) < either.y - m || std::min(y0, y1) > either.GetBottom() + m)
             return true;
@@ -95,7 +98,7 @@ struct wxPlotPan {
             return wxRect();
         if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1))
             return kept;
-        const double m = reach + 2.0;
+        const double m = reach + double(kEndRounding);
         const double l = std::max(std::min(x0, x1) - m + dx, double(kept.x));
         const double r = std::min(std::max(x0, x1) + m + dx, double(kept.GetRight()));
         const double t = std::max(std::min(y0, y1) - m + dy, double(kept.y));
