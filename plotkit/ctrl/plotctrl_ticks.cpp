@@ -290,18 +290,18 @@ bool SnapToTicks(bool xAxis, double lo, double z, double step, double H, double&
 // toolkit.
 wxString wxPlotFormatTickLabel(const wxString& format, double v)
 {
-    char spec[16];
+    char cformat[16];
     const size_t n = format.length();
-    bool plain = n >= 5 && n < sizeof spec && format[0] == wxT('%') && format[1] == wxT('.') &&
+    bool plain = n >= 5 && n < sizeof cformat && format[0] == wxT('%') && format[1] == wxT('.') &&
                  format[n - 2] == wxT('l') && (format[n - 1] == wxT('f') || format[n - 1] == wxT('e'));
     for (size_t i = 2; plain && i < n - 2; ++i)
         plain = format[i] >= wxT('0') && format[i] <= wxT('9');
     if (plain) {
         for (size_t i = 0; i < n; ++i)
-            spec[i] = char(format[i]);
-        spec[n] = '\0';
+            cformat[i] = char(format[i]);
+        cformat[n] = '\0';
         char text[400];
-        const int written = std::snprintf(text, sizeof text, spec, v);
+        const int written = std::snprintf(text, sizeof text, cformat, v);
         if (written >= 0 && size_t(written) < sizeof text)
             return wxString::FromAscii(text, size_t(written));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/image.h>
@@ -32,6 +33,17 @@ constexpr bool kUnderSanitizer = true;
 #else
 constexpr bool kUnderSanitizer = false;
 #endif
+
+// A whole number from the environment (a long run by hand), else fallback.
+inline int EnvInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    return (*end == '\0' && n > 0 && n < 100000000) ? int(n) : fallback;
+}
 #else
 constexpr bool kUnderSanitizer = false;
 #endif

@@ -140,8 +140,7 @@ struct SegmentMaker {
 // pen).
 long SegmentsPerPen(long normal)
 {
-    const char* more = std::getenv("KELVANE_DASHED_LINES");
-    return more ? std::max(1L, std::atol(more)) : testsupport::kUnderSanitizer ? normal / 10 : normal;
+    return testsupport::EnvInt("KELVANE_DASHED_LINES", int(testsupport::kUnderSanitizer ? normal / 10 : normal));
 }
 
 } // namespace

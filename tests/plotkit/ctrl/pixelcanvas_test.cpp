@@ -99,8 +99,7 @@ struct LineMaker {
 // KELVANE_CANVAS_LINES asks for more (the rasteriser was checked on millions).
 long LinesPerShape(long normal)
 {
-    const char* more = std::getenv("KELVANE_CANVAS_LINES");
-    return more ? std::max(1L, std::atol(more)) : testsupport::kUnderSanitizer ? normal / 10 : normal;
+    return testsupport::EnvInt("KELVANE_CANVAS_LINES", int(testsupport::kUnderSanitizer ? normal / 10 : normal));
 }
 
 } // namespace

@@ -12,19 +12,11 @@
 
 #include "plotctrl_areacompare.h"
 #include "plotkit/data/plotmarker.h"
+#include "support/testsupport.h"
 
 namespace plotctrltest {
 
-// A whole number from the environment (a long run by hand), else fallback.
-inline int EnvInt(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    if (!value || !*value)
-        return fallback;
-    char* end = nullptr;
-    const long n = std::strtol(value, &end, 10);
-    return (*end == '\0' && n > 0 && n < 100000000) ? int(n) : fallback;
-}
+using testsupport::EnvInt;
 
 class RandomPlotFixture : public RedrawFixture {
 protected:
