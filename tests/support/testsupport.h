@@ -33,6 +33,9 @@ constexpr bool kUnderSanitizer = true;
 #else
 constexpr bool kUnderSanitizer = false;
 #endif
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
 
 // A whole number from the environment (a long run by hand), else fallback.
 inline int EnvInt(const char* name, int fallback)
@@ -44,9 +47,6 @@ inline int EnvInt(const char* name, int fallback)
     const long n = std::strtol(value, &end, 10);
     return (*end == '\0' && n > 0 && n < 100000000) ? int(n) : fallback;
 }
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
 
 // Runs pending events and idle handlers until nothing is left to do, so that
 // posted events and windows destroyed with Destroy() are really processed.
