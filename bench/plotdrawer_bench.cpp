@@ -187,7 +187,8 @@ struct Row {
 enum {
     kRowOrdered, kRowOrderedDots, kRowOrderedGaps, kRowOrderedDotsGaps, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
     kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowPanFormulas,
-    kRowPanSpline, kRowWholePlot, kRowOrderedShortDash, kRowWalkShortDash, kRowSplineSolid, kRowSplineDot
+    kRowPanSpline, kRowWholePlot, kRowOrderedShortDash, kRowWalkShortDash, kRowSplineSolid, kRowSplineDot,
+    kRowCurves1e4, kRowCurves1e4PerCall, kRowTallCurves1e4, kRowTallCurves1e4PerCall
 };
 Row g_rows[] = {
     { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
@@ -214,6 +215,14 @@ Row g_rows[] = {
     { "2-D walk up to 2 px, short-dash pen", 180, { "BM_Walk1e6ShortDash", "BM_Walk1e6ShortDashPlain" }, {}, {}, {} },
     { "10^5 unordered as a spline, solid", 0, { "BM_Spline1e5UnorderedSolid", nullptr }, {}, {}, {} },
     { "10^5 unordered as a spline, dotted", 0, { "BM_Spline1e5UnorderedDot", "BM_Spline1e5UnorderedDotPlain" }, {}, {}, {} },
+    // The same curves painted by the area and drawn one call at a time by an
+    // embedder: the calls within twice the paint.
+    { "10^4 curves x 100, area paint", 0, { "BM_Curves1e4x100", "BM_Curves1e4x100Plain" }, {}, {}, {} },
+    { "10^4 curves x 100, a call per curve", 0, { "BM_Curves1e4x100PerCall", "BM_Curves1e4x100PerCallPlain" },
+      {}, {}, {} },
+    { "10^4 tall curves x 100, area paint", 0, { "BM_TallCurves1e4x100", "BM_TallCurves1e4x100Plain" }, {}, {}, {} },
+    { "10^4 tall curves x 100, call per curve", 0,
+      { "BM_TallCurves1e4x100PerCall", "BM_TallCurves1e4x100PerCallPlain" }, {}, {}, {} },
 };
 
 // Beside each row: the 1-minute load at each of its runs, and its floor
@@ -501,21 +510,29 @@ void BM_Select1e6DotsPlain(benchmark::State& s) { SelectThenClear(s, false, true
 void BM_Clear1e6Dots(benchmark::State& s) { SelectThenClear(s, true, false, 1000000); }
 void BM_Clear1e6DotsPlain(benchmark::State& s) { SelectThenClear(s, true, true, 1000000); }
 
-// Curve c of a band of many: a noisy sine over x = 0 .. 1000, raised by c/50.
-wxPlotData* MakeBandCurve(Lcg& rng, int c, int points)
+// Curve c of a band of many: a noisy sine over x = 0 .. 1000, raised by c/50
+// (tall: not raised, all of them over one another).
+wxPlotData* MakeBandCurve(Lcg& rng, int c, int points, bool tall = false)
 {
     double* x = static_cast<double*>(std::malloc(sizeof(double) * points));
     double* y = static_cast<double*>(std::malloc(sizeof(double) * points));
     for (int i = 0; i < points; ++i) {
         x[i] = i * (1000.0 / points);
-        y[i] = std::sin(i * 12.0 / points + c) + c * 0.02 + 0.1 * (rng.Next() - 0.5);
+        y[i] = std::sin(i * 12.0 / points + c) + (tall ? 0.0 : c * 0.02) + 0.1 * (rng.Next() - 0.5);
     }
     return new wxPlotData(x, y, points);
 }
 
+// The view of a band of that many curves: each curve a few rows high, or
+// (tall) as high as the area.
+wxRect2DDouble BandView(int curves, bool tall)
+{
+    return wxRect2DDouble(0, -1.5, 1000, 3.0 + (tall ? 0.0 : 0.02 * curves));
+}
+
 // Many ordered curves of noisy sines, each its own colour band; the area
 // redrawn whole.
-void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int row)
+void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int row, bool tall = false)
 {
     PlotWindow win(kWidth, kHeight);
     wxPlotCtrl* plot = win.plot;
@@ -524,8 +541,8 @@ void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int
     plot->SetDrawLines(true);
     Lcg rng;
     for (int c = 0; c < curves; ++c)
-        plot->AddCurve(MakeBandCurve(rng, c, points), c == curves - 1);
-    plot->SetViewRect(wxRect2DDouble(0, -1.5, 1000, 2.0 + curves * 0.02 + 1.0));
+        plot->AddCurve(MakeBandCurve(rng, c, points, tall), c == curves - 1);
+    plot->SetViewRect(BandView(curves, tall));
     benchsupport::Flush();
     Repaint(plot);
     for (auto _ : state) {
@@ -539,6 +556,45 @@ void BM_Curves100x1e4(benchmark::State& s) { ManyCurves(s, 100, 10000, false, kR
 void BM_Curves100x1e4Plain(benchmark::State& s) { ManyCurves(s, 100, 10000, true, kRowCurves100); }
 void BM_Curves1000x1e3(benchmark::State& s) { ManyCurves(s, 1000, 1000, false, kRowCurves1000); }
 void BM_Curves1000x1e3Plain(benchmark::State& s) { ManyCurves(s, 1000, 1000, true, kRowCurves1000); }
+void BM_Curves1e4x100(benchmark::State& s) { ManyCurves(s, 10000, 100, false, kRowCurves1e4); }
+void BM_Curves1e4x100Plain(benchmark::State& s) { ManyCurves(s, 10000, 100, true, kRowCurves1e4); }
+
+// The same band of curves drawn by an embedder on a memory bitmap of the
+// area's size, calling the control's DrawDataCurve once per curve (the
+// device context is the caller's between the calls).
+void CurvesPerCall(benchmark::State& state, int curves, int points, bool plain, int row, bool tall = false)
+{
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    const PlainIf mode(plain);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    Lcg rng;
+    for (int c = 0; c < curves; ++c)
+        plot->AddCurve(MakeBandCurve(rng, c, points, tall), c == curves - 1);
+    plot->SetViewRect(BandView(curves, tall));
+    benchsupport::Flush();
+    Repaint(plot);
+    const wxRect area(wxPoint(0, 0), plot->GetAreaClientRect().GetSize());
+    wxBitmap bitmap(area.width, area.height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    for (auto _ : state) {
+        dc.Clear();
+        for (int i = 0; i < plot->GetCurveCount(); ++i)
+            plot->DrawDataCurve(&dc, plot->GetDataCurve(i), i, area);
+    }
+    dc.SelectObject(wxNullBitmap);
+    g_rows[row].image[plain ? 1 : 0] = bitmap.ConvertToImage();
+    if (!plain)
+        RecordFloor(row, plot);
+}
+void BM_Curves1e4x100PerCall(benchmark::State& s) { CurvesPerCall(s, 10000, 100, false, kRowCurves1e4PerCall); }
+void BM_Curves1e4x100PerCallPlain(benchmark::State& s) { CurvesPerCall(s, 10000, 100, true, kRowCurves1e4PerCall); }
+void BM_TallCurves1e4x100(benchmark::State& s) { ManyCurves(s, 10000, 100, false, kRowTallCurves1e4, true); }
+void BM_TallCurves1e4x100Plain(benchmark::State& s) { ManyCurves(s, 10000, 100, true, kRowTallCurves1e4, true); }
+void BM_TallCurves1e4x100PerCall(benchmark::State& s) { CurvesPerCall(s, 10000, 100, false, kRowTallCurves1e4PerCall, true); }
+void BM_TallCurves1e4x100PerCallPlain(benchmark::State& s) { CurvesPerCall(s, 10000, 100, true, kRowTallCurves1e4PerCall, true); }
 
 // The same band of curves as one curve: the bands joined end to end, every
 // other one walked backwards, so that the joins are short steps at the
@@ -878,6 +934,10 @@ ROW_BENCHMARKS(BM_Ordered1e6ShortDash);
 ROW_BENCHMARKS(BM_Walk1e6ShortDash);
 BENCHMARK(BM_Spline1e5UnorderedSolid)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 ROW_BENCHMARKS(BM_Spline1e5UnorderedDot);
+ROW_BENCHMARKS(BM_Curves1e4x100);
+ROW_BENCHMARKS(BM_Curves1e4x100PerCall);
+ROW_BENCHMARKS(BM_TallCurves1e4x100);
+ROW_BENCHMARKS(BM_TallCurves1e4x100PerCall);
 
 namespace {
 
