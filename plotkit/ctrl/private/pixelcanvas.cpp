@@ -3,6 +3,7 @@
 #include "plotkit/ctrl/private/canvascaches.h"
 #include "plotkit/ctrl/private/dashsplitter.h"
 #include "plotkit/ctrl/private/linerasterizer.h"
+#include "plotkit/ctrl/private/plotink.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
@@ -92,6 +93,76 @@ bool PaintThroughCairo(wxDC* dc, unsigned* pixels, int width, int height, size_t
 #endif
 }
 
+// The image a device context draws on, when pixels written there are what
+// painting an opaque picture through cairo gives: an image surface of 32-bit
+// pixels, drawn on over its contents without scaling, clipped (if at all)
+// to one rectangle of whole pixels.
+struct DirectImage {
+    cairo_surface_t* surface = nullptr;
+    unsigned char* data = nullptr;
+    long long stride = 0;  // in pixels
+    int dx = 0, dy = 0;    // a logical pixel to the image's
+    wxRect clip;           // where pixels may change, in logical pixels
+};
+
+#ifdef __WXGTK__
+bool IsWhole(double v)
+{
+    return v == std::floor(v) && std::fabs(v) < 1 << 24;
+}
+#endif
+
+bool FindDirectImage(wxDC* dc, DirectImage& image)
+{
+#ifdef __WXGTK__
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return false;
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* surface = cairo_get_group_target(cr);  // where drawing goes now
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || sx != 1 || sy != 1 || !IsWhole(m.x0) ||
+        !IsWhole(m.y0) || !IsWhole(ox) || !IsWhole(oy))
+        return false;
+    image.dx = int(m.x0 + ox);
+    image.dy = int(m.y0 + oy);
+    image.clip = wxRect(-image.dx, -image.dy, cairo_image_surface_get_width(surface),
+                        cairo_image_surface_get_height(surface));
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+    bool usable = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles <= 1;
+    if (usable && clips->num_rectangles == 0) {
+        image.clip = wxRect();  // clipped away whole
+    } else if (usable) {
+        const cairo_rectangle_t& r = clips->rectangles[0];
+        usable = IsWhole(r.x) && IsWhole(r.y) && IsWhole(r.width) && IsWhole(r.height);
+        if (usable)
+            image.clip.Intersect(wxRect(int(r.x), int(r.y), int(r.width), int(r.height)));
+    }
+    cairo_rectangle_list_destroy(clips);
+    if (!usable)
+        return false;
+    cairo_surface_flush(surface);
+    image.surface = surface;
+    image.data = cairo_image_surface_get_data(surface);
+    image.stride = cairo_image_surface_get_stride(surface) / 4;
+    return image.data != nullptr;
+#else
+    (void)dc; (void)image;
+    return false;
+#endif
+}
+
 // A pixel array of this many pixels serves every canvas of a normal size in
 // turn; a canvas that finds it in use (or needs more) takes one of its own,
 // up to kMaxOwnPixels (larger areas are drawn plainly).
@@ -107,6 +178,15 @@ const size_t kMaxOwnPixels = size_t(1) << 24;
 const double kPieceCost = 1500, kLinePixelCost = 4;
 const double kImageCost = 20000, kImagePixelCost = 3;
 bool s_directDrawing = true;
+
+// What moving a piece's pixels into the device context's image costs a
+// pixel looked at (the rows within the reach of its ink), against a pixel of
+// the box an image is copied through (read, blended and emptied): the ink is
+// moved while it costs less than kMoveShare of the box. Set by
+// bench/plotdrawer_bench's rows of 10^4 curves drawn a call per curve (a
+// band, where the box is the ink's, and tall curves, where it is the area).
+const double kMovePixelCost = 1, kMoveShare = 0.5;
+bool s_inkMoves = true;
 
 // Rows of long lines laid between two looks at which tiles are full: as many
 // as the canvas has pixels, so that the looks (a read of the picture) cost a
@@ -737,6 +817,7 @@ CANVAS_INLINE void wxDCPixelCanvas::LayMark(int x, int y, const std::vector<wxDC
 }
 
 wxDCPixelCanvas::DirectDrawingScope::DirectDrawingScope(bool enable) : wxDCSwitchScope(s_directDrawing, enable) {}
+wxDCPixelCanvas::InkMovesScope::InkMovesScope(bool enable) : wxDCSwitchScope(s_inkMoves, enable) {}
 
 void wxDCPixelCanvas::Record(const Op& op, double cost)
 {
@@ -811,6 +892,8 @@ void wxDCPixelCanvas::PaintLaid()
     const int bw = m_x1 - m_x0 + 1, bh = m_y1 - m_y0 + 1;
     const size_t stride = size_t(m_bounds.width);
     unsigned* row0 = m_pixels + size_t(m_y0) * stride + size_t(m_x0);
+    if (MoveInk(bw, bh))
+        return;
     if (s_directDrawing && m_opsComplete && m_directCost < kImageCost + kImagePixelCost * double(bw) * double(bh)) {
         // Cheaper to draw again than to copy: the same pixels either way.
         DrawAgain();
@@ -827,6 +910,102 @@ void wxDCPixelCanvas::PaintLaid()
         std::memset(row0 + size_t(y) * stride, 0, sizeof(unsigned) * size_t(bw));
     m_x0 = m_y0 = 0;
     m_x1 = m_y1 = -1;
+}
+
+template <class Row>
+void wxDCPixelCanvas::ForEachInkRow(const Op& op, Row row) const
+{
+    // A line's ink lies within its pen's reach (in x and in y) of some point
+    // of the segment, as it lies within the box the reach makes round its
+    // ends; a mark's within its reach of the point.
+    long long x0 = op.x0, y0 = op.y0, x1 = op.mark ? op.x0 : op.x1, y1 = op.mark ? op.y0 : op.y1;
+    const long long reach = InkReach(op);
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const long long left = m_bounds.x, right = (long long)m_bounds.GetRight();
+    const long long top = std::max(y0 - reach, (long long)m_bounds.y);
+    const long long bottom = std::min(y1 + reach, (long long)m_bounds.GetBottom());
+    const double slope = y1 > y0 ? double(x1 - x0) / double(y1 - y0) : 0.0;
+    auto columnAt = [&](long long y) {
+        return double(x0) + slope * double(std::min(std::max(y, y0), y1) - y0);
+    };
+    for (long long y = top; y <= bottom; ++y) {
+        double a = columnAt(y - reach), b = columnAt(y + reach);
+        if (y1 == y0) {
+            a = double(std::min(x0, x1));
+            b = double(std::max(x0, x1));
+        }
+        const long long from = std::max((long long)std::floor(std::min(a, b)) - reach, left);
+        const long long to = std::min((long long)std::ceil(std::max(a, b)) + reach, right);
+        if (from <= to)
+            row(y, from, to);
+    }
+}
+
+long long wxDCPixelCanvas::InkReach(const Op& op) const
+{
+    const PenAndBrush& with = m_pens[size_t(op.pen)];
+    return op.mark ? 1 + wxPlotMarkInkReach(op.x1, op.y1, with.pen) : with.shape ? with.shape->reach : 0;
+}
+
+bool wxDCPixelCanvas::MoveInk(int boxWidth, int boxHeight)
+{
+    if (!s_inkMoves || !m_opsComplete || m_ops.empty())
+        return false;
+    // Only where it costs less than a copy of the box (which reads and
+    // empties as many pixels, and more): the pixels looked at, about as
+    // ForEachInkRow goes over them (its rows, each as wide as the ink
+    // across `reach` rows on either side).
+    const double box = double(boxWidth) * double(boxHeight);
+    double pixels = 0;
+    for (const Op& op : m_ops) {
+        const double reach = double(InkReach(op));
+        const double dx = op.mark ? 0.0 : std::fabs(double(op.x1) - op.x0);
+        const double dy = op.mark ? 0.0 : std::fabs(double(op.y1) - op.y0);
+        const double slope = dy > 0 ? dx / dy : 0.0;
+        pixels += (dy + 2 * reach + 1) * (std::min(dx, slope * 2 * reach) + 2 * reach + 1);
+        if (dy == 0)
+            pixels += (2 * reach + 1) * dx;
+        if (kMovePixelCost * pixels > kMoveShare * box)
+            return false;
+    }
+    DirectImage image;
+    if (!FindDirectImage(m_path.GetDC(), image))
+        return false;
+    // The pixels outside the clipping are emptied, not moved.
+    const long long stride = m_bounds.width;
+    long long changed[4] = { LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN };
+    const wxRect& clip = image.clip;
+    for (const Op& op : m_ops)
+        ForEachInkRow(op, [&](long long y, long long from, long long to) {
+            unsigned* picture = m_pixels + (y - m_bounds.y) * stride;
+            const bool rowShows = y >= clip.y && y <= clip.GetBottom();
+            uint32_t* target = reinterpret_cast<uint32_t*>(image.data) + (rowShows ? (y + image.dy) * image.stride : 0);
+            for (long long x = from; x <= to; ++x) {
+                const unsigned v = picture[x - m_bounds.x];
+                if (!v)
+                    continue;
+                picture[x - m_bounds.x] = 0;
+                if (rowShows && x >= clip.x && x <= clip.GetRight()) {
+                    target[x + image.dx] = v;
+                    changed[0] = std::min(changed[0], x);
+                    changed[1] = std::min(changed[1], y);
+                    changed[2] = std::max(changed[2], x);
+                    changed[3] = std::max(changed[3], y);
+                }
+            }
+        });
+#ifdef __WXGTK__
+    if (changed[0] <= changed[2])
+        cairo_surface_mark_dirty_rectangle(image.surface, int(changed[0] + image.dx), int(changed[1] + image.dy),
+                                           int(changed[2] - changed[0] + 1), int(changed[3] - changed[1] + 1));
+#endif
+    ++m_inkMoves;
+    m_x0 = m_y0 = 0;
+    m_x1 = m_y1 = -1;
+    return true;
 }
 
 void wxDCPixelCanvas::DrawAgain()

@@ -88,6 +88,8 @@ public:
     const dcraster::DashPattern* GetDashPattern() const { return m_dash; }
 
     long GetImagesDrawn() const { return m_imagesDrawn; }
+    // Flushes that moved their pieces' pixels into the context's image.
+    long GetInkMoves() const { return m_inkMoves; }
     // Looks at the pixels for tiles full of the pen's colour, so far.
     long GetTileScans() const { return m_tileScans; }
     // Pieces laid back to front so far, and those of them that changed no
@@ -109,6 +111,14 @@ public:
     {
     public:
         explicit DirectDrawingScope(bool enable);
+    };
+    // Whether a flush of a few pieces may put their pixels straight into
+    // the image the device context draws on (on by default) while it lives;
+    // tests and benchmarks compare it with the other ways.
+    class InkMovesScope : wxDCSwitchScope<bool>
+    {
+    public:
+        explicit InkMovesScope(bool enable);
     };
 
     // A line or a mark as the canvas keeps it.
@@ -247,6 +257,19 @@ private:
     void DrawDeferredDirectly();
     // Puts what is laid on the device context and empties the picture.
     void PaintLaid();
+    // The same for the pieces of m_ops when the device context draws on an
+    // image whose pixels can take them as they are: each piece's pixels go
+    // there and are emptied, row by row within the reach of its ink, which
+    // costs a small drawing its own pixels rather than its box's (a short
+    // curve across the area, drawn a call at a time). False, with nothing
+    // done, when the context has no such image or a copy costs less.
+    bool MoveInk(int boxWidth, int boxHeight);
+    // The rows [y0, y1] within `reach` of op's ink, each with its columns,
+    // given to row(y, x0, x1), all of them cut to the bounds.
+    template <class Row>
+    void ForEachInkRow(const Op& op, Row row) const;
+    // How far op's ink reaches from its line or point.
+    long long InkReach(const Op& op) const;
     // Draws the pieces of m_ops again, one by one.
     void DrawAgain();
     // Draws the pieces on the device context one by one, each with the pen
@@ -305,6 +328,7 @@ private:
     long long m_rowsSinceScan = 0;
     long m_tileScans = 0;
     long m_imagesDrawn = 0;
+    long m_inkMoves = 0;
 
     // Where many long lines cross one another, most of what each one lays
     // is covered later: from a point on, the pieces are held back and laid

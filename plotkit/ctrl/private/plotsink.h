@@ -113,6 +113,7 @@ public:
     long GetLinesDrawn() const { return m_runs.GetLinesDrawn(); }
     long GetMarksSkipped() const { return m_marks.GetMarksSkipped(); }
     long GetImagesDrawn() const { return m_canvas->GetImagesDrawn(); }
+    long GetInkMoves() const { return m_canvas->GetInkMoves(); }
 
     void Line(int x0, int y0, int x1, int y1) override;
     void MarkEllipse(int x, int y, int w, int h) override;
