@@ -619,6 +619,30 @@ public:
     // The same laid out once and drawn piece by piece (below).
     class WholePlotLayout;
 
+    // While an object of this class lives, the curves a caller draws itself
+    // on dc within rect (DrawDataCurve, DrawSampledCurve, or the control's
+    // curve drawers called directly, rect being their DC rectangle) lay
+    // their pixels into one picture, which reaches dc when the object goes
+    // or at Flush(): many small curves cost about what their points do as
+    // one curve. Meanwhile the caller draws nothing else on dc without
+    // calling Flush() first, and leaves dc's clipping and origin as they
+    // are. Batches of one control nest; the control outlives them.
+    class CurveBatch
+    {
+    public:
+        CurveBatch(wxPlotCtrl& plot, wxDC* dc, const wxRect& rect);
+        ~CurveBatch();
+
+        CurveBatch(const CurveBatch&) = delete;
+        CurveBatch& operator=(const CurveBatch&) = delete;
+
+        // Puts what the curves drew so far on dc; the batch goes on.
+        void Flush();
+
+    private:
+        std::unique_ptr<wxPlotDrawPass> m_pass;
+    };
+
     // ----------------------------------------------------------------------
     // Mouse, keyboard, focus, in-place editing
     // ----------------------------------------------------------------------

@@ -383,6 +383,8 @@ private:
     wxDCFastPath m_path;
     wxDCPixelCanvas m_canvas;
     wxRect m_bounds;
+    bool m_clipped = false;  // the context's clipping box when the picture began
+    wxRect m_clip;
 };
 
 // Where a sink's canvas comes from: the caches of the drawing's owner (null:

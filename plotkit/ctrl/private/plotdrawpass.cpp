@@ -28,6 +28,8 @@ wxDCCanvasSource wxPlotDrawPass::GetCanvasSource(const wxDC* dc)
 {
     wxDCCanvasSource source;
     source.caches = &GetCaches(m_plot);
+    if (dc == m_dc && !m_canvas && m_shareBounds)
+        BeginSharedCanvas(*m_shareBounds);
     if (dc == m_dc)
         source.shared = GetSharedCanvas();
     return source;

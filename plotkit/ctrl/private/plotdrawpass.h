@@ -34,6 +34,10 @@ public:
     // drawn on the context.
     void BeginSharedCanvas(const wxRect& bounds);
     void EndSharedCanvas();
+    // From here on, the first curve drawn on the context after the pass's
+    // start or an EndSharedCanvas begins a shared canvas of these bounds:
+    // until then the context is as the caller left it.
+    void ShareCanvasFromNextCurve(const wxRect& bounds) { m_shareBounds = bounds; }
     wxDCSharedCanvas* GetSharedCanvas() { return m_canvas ? &*m_canvas : nullptr; }
 
     // Watches the drawing for dashed strokes cut by the context's edges
@@ -56,5 +60,6 @@ private:
     wxDC* m_dc;
     wxPlotDrawPass* m_outer;  // the control's pass before this one
     std::optional<wxDCSharedCanvas> m_canvas;
+    std::optional<wxRect> m_shareBounds;
     std::optional<wxDCPieceWatch> m_watch;
 };

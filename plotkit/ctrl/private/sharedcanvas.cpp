@@ -3,13 +3,26 @@
 // canvas, flushed once when the paint ends.
 #include "plotkit/ctrl/private/pixelcanvas.h"
 
+#include <wx/dc.h>
+
+#include <optional>
+
 wxDCSharedCanvas::wxDCSharedCanvas(wxDC* dc, const wxRect& bounds, wxDCCanvasCaches* caches)
     : m_path(dc), m_canvas(m_path, bounds, caches), m_bounds(bounds)
 {
+    if (dc)
+        m_clipped = dc->GetClippingBox(m_clip);
 }
 
 wxDCSharedCanvas::~wxDCSharedCanvas()
 {
+    // Begun within a curve's drawing, which had clipped the context to its
+    // piece and turned its smoothing off, the picture may end after that
+    // drawing put them back: pieces drawn again are drawn as they were laid.
+    std::optional<wxDCClipToRect> clip;
+    if (m_clipped)
+        clip.emplace(m_path.GetDC(), m_clip);
+    const wxDCFastPath crisp(m_path.GetDC());
     m_canvas.Flush();
 }
 

@@ -1,7 +1,9 @@
 // Curves drawn a call at a time on a device context that the caller draws on
 // in between: a small drawing's pixels may go straight into the image the
-// context draws on, and whatever way they take, the pixels are those of the
-// plain drawing of the same sequence, the caller's own drawing included.
+// context draws on, or the curves of a batch share one picture put on the
+// context before the caller draws; whatever way they take, the pixels are
+// those of the plain drawing of the same sequence, the caller's own drawing
+// included.
 #include "plotkit/ctrl/private/dcfastpath.h"
 #include "plotkit/ctrl/plotdrawer.h"
 #include "dcfastpath_testsupport.h"
@@ -152,7 +154,9 @@ struct Sequence {
         }
     }
 
-    wxImage Draw(bool reduced)
+    // batch: the curves share one picture (wxPlotCtrl::CurveBatch), put on
+    // the context before each drawing of the caller's.
+    wxImage Draw(bool reduced, bool batch = false)
     {
         const wxPlotDrawerBase::ReducedDrawingScope mode(reduced);
         Canvas c(kWidth + 30, kHeight + 30);
@@ -162,10 +166,18 @@ struct Sequence {
         wxPlotDrawerDataCurve drawer(&owner);
         drawer.SetDCRect(piece);
         drawer.SetPlotViewRect(owner.GetViewRect());
-        for (size_t i = 0; i < curves.size(); ++i) {
-            drawer.Draw(&c.dc, curves[i], int(i));
-            if (between[i])
+        {
+            std::optional<wxPlotCtrl::CurveBatch> shared;
+            if (batch)
+                shared.emplace(owner, &c.dc, piece);
+            for (size_t i = 0; i < curves.size(); ++i) {
+                drawer.Draw(&c.dc, curves[i], int(i));
+                if (!between[i])
+                    continue;
+                if (shared)
+                    shared->Flush();
                 between[i]->Draw(c.dc);
+            }
         }
         c.dc.DestroyClippingRegion();
         return c.Take();
@@ -188,6 +200,8 @@ TEST(DataCurvesACallAtATime, RandomCurvesAndTheCallersDrawingGiveThePlainPixels)
             SCOPED_TRACE(moves ? "ink moved" : "ink copied or drawn again");
             const wxDCPixelCanvas::InkMovesScope mode(moves);
             ASSERT_TRUE(SamePixels(plain, sequence.Draw(true)));
+            SCOPED_TRACE("in a batch");
+            ASSERT_TRUE(SamePixels(plain, sequence.Draw(true, true)));
         }
     }
     EXPECT_GT(inked, seeds * 9 / 10);
