@@ -188,7 +188,8 @@ enum {
     kRowOrdered, kRowOrderedDots, kRowOrderedGaps, kRowOrderedDotsGaps, kRowWalk2, kRowWalk245, kRowGolden1e6, kRowGolden1e7, kRowSelect,
     kRowClear, kRowSelect1e6, kRowClear1e6, kRowCurves100, kRowCurves1000, kRowPanDots, kRowPanFormulas,
     kRowPanSpline, kRowWholePlot, kRowOrderedShortDash, kRowWalkShortDash, kRowSplineSolid, kRowSplineDot,
-    kRowCurves1e4, kRowCurves1e4PerCall, kRowTallCurves1e4, kRowTallCurves1e4PerCall
+    kRowCurves1e4, kRowCurves1e4PerCall, kRowCurves1e4Batch, kRowTallCurves1e4, kRowTallCurves1e4PerCall,
+    kRowTallCurves1e4Batch
 };
 Row g_rows[] = {
     { "ordered, lines", 8, { "BM_Ordered1e6Lines", "BM_Ordered1e6LinesPlain" }, {}, {}, {} },
@@ -220,9 +221,13 @@ Row g_rows[] = {
     { "10^4 curves x 100, area paint", 0, { "BM_Curves1e4x100", "BM_Curves1e4x100Plain" }, {}, {}, {} },
     { "10^4 curves x 100, a call per curve", 0, { "BM_Curves1e4x100PerCall", "BM_Curves1e4x100PerCallPlain" },
       {}, {}, {} },
+    { "10^4 curves x 100, the calls in a batch", 0, { "BM_Curves1e4x100Batch", "BM_Curves1e4x100BatchPlain" },
+      {}, {}, {} },
     { "10^4 tall curves x 100, area paint", 0, { "BM_TallCurves1e4x100", "BM_TallCurves1e4x100Plain" }, {}, {}, {} },
     { "10^4 tall curves x 100, call per curve", 0,
       { "BM_TallCurves1e4x100PerCall", "BM_TallCurves1e4x100PerCallPlain" }, {}, {}, {} },
+    { "10^4 tall curves x 100, calls in a batch", 0,
+      { "BM_TallCurves1e4x100Batch", "BM_TallCurves1e4x100BatchPlain" }, {}, {}, {} },
 };
 
 // Beside each row: the 1-minute load at each of its runs, and its floor
@@ -561,8 +566,10 @@ void BM_Curves1e4x100Plain(benchmark::State& s) { ManyCurves(s, 10000, 100, true
 
 // The same band of curves drawn by an embedder on a memory bitmap of the
 // area's size, calling the control's DrawDataCurve once per curve (the
-// device context is the caller's between the calls).
-void CurvesPerCall(benchmark::State& state, int curves, int points, bool plain, int row, bool tall = false)
+// device context is the caller's between the calls); batch: the calls in
+// a curve batch.
+void CurvesPerCall(benchmark::State& state, int curves, int points, bool plain, int row, bool tall = false,
+                   bool batch = false)
 {
     PlotWindow win(kWidth, kHeight);
     wxPlotCtrl* plot = win.plot;
@@ -581,6 +588,9 @@ void CurvesPerCall(benchmark::State& state, int curves, int points, bool plain, 
     dc.SetBackground(*wxWHITE_BRUSH);
     for (auto _ : state) {
         dc.Clear();
+        std::unique_ptr<wxPlotCtrl::CurveBatch> shared;
+        if (batch)
+            shared.reset(new wxPlotCtrl::CurveBatch(*plot, &dc, area));
         for (int i = 0; i < plot->GetCurveCount(); ++i)
             plot->DrawDataCurve(&dc, plot->GetDataCurve(i), i, area);
     }
@@ -595,6 +605,11 @@ void BM_TallCurves1e4x100(benchmark::State& s) { ManyCurves(s, 10000, 100, false
 void BM_TallCurves1e4x100Plain(benchmark::State& s) { ManyCurves(s, 10000, 100, true, kRowTallCurves1e4, true); }
 void BM_TallCurves1e4x100PerCall(benchmark::State& s) { CurvesPerCall(s, 10000, 100, false, kRowTallCurves1e4PerCall, true); }
 void BM_TallCurves1e4x100PerCallPlain(benchmark::State& s) { CurvesPerCall(s, 10000, 100, true, kRowTallCurves1e4PerCall, true); }
+// The same calls in a curve batch (wxPlotCtrl::CurveBatch).
+void BM_Curves1e4x100Batch(benchmark::State& s) { CurvesPerCall(s, 10000, 100, false, kRowCurves1e4Batch, false, true); }
+void BM_Curves1e4x100BatchPlain(benchmark::State& s) { CurvesPerCall(s, 10000, 100, true, kRowCurves1e4Batch, false, true); }
+void BM_TallCurves1e4x100Batch(benchmark::State& s) { CurvesPerCall(s, 10000, 100, false, kRowTallCurves1e4Batch, true, true); }
+void BM_TallCurves1e4x100BatchPlain(benchmark::State& s) { CurvesPerCall(s, 10000, 100, true, kRowTallCurves1e4Batch, true, true); }
 
 // The same band of curves as one curve: the bands joined end to end, every
 // other one walked backwards, so that the joins are short steps at the
@@ -936,8 +951,10 @@ BENCHMARK(BM_Spline1e5UnorderedSolid)->Unit(benchmark::kMillisecond)->MeasurePro
 ROW_BENCHMARKS(BM_Spline1e5UnorderedDot);
 ROW_BENCHMARKS(BM_Curves1e4x100);
 ROW_BENCHMARKS(BM_Curves1e4x100PerCall);
+ROW_BENCHMARKS(BM_Curves1e4x100Batch);
 ROW_BENCHMARKS(BM_TallCurves1e4x100);
 ROW_BENCHMARKS(BM_TallCurves1e4x100PerCall);
+ROW_BENCHMARKS(BM_TallCurves1e4x100Batch);
 
 namespace {
 
