@@ -3,7 +3,8 @@
 // NaN every 5th point, 2-D walks, unordered data whose every segment crosses
 // the plot, selecting and clearing over 10^5 and 10^6 unordered dots with
 // the redraw that follows, many curves, a pan motion with dots, the whole
-// plot as PNG export draws it), each beside the plain segment-by-segment
+// plot as PNG export draws it, 10^4 small curves painted by the area, drawn
+// a call per curve and drawn so in a curve batch), each beside the plain segment-by-segment
 // drawing where that finishes in reasonable time, closed by a table of the
 // times (median of the repetitions, wall and process CPU, the load), of the
 // floor of each row's data (see RecordFloor) and of the pixels in which the
