@@ -624,9 +624,10 @@ public:
     // curve drawers called directly, rect being their DC rectangle) lay
     // their pixels into one picture, which reaches dc when the object goes
     // or at Flush(): many small curves cost about what their points do as
-    // one curve. Meanwhile the caller draws nothing else on dc without
-    // calling Flush() first, and leaves dc's clipping and origin as they
-    // are. Batches of one control nest; the control outlives them.
+    // one curve. Meanwhile the caller draws nothing else on dc (the
+    // control's other drawing included) without calling Flush() first, and
+    // leaves dc's clipping and origin as they are. A control has one batch
+    // at a time, and outlives it.
     class CurveBatch
     {
     public:
