@@ -397,10 +397,13 @@ void BM_Lissajous1e6Lines(benchmark::State& s) { DrawData(s, 1000000, false, 1.0
 void BM_Spline1e5(benchmark::State& s) { DrawData(s, 100000, true, 1.0, false, false, true, true); }
 // Small drawings over the whole area: the canvas draws the pieces one by one
 // again when an image would cost more. Argument: points; the second, 1 when
-// the canvas must copy an image (to compare).
+// the canvas must copy an image, 2 when it may move the pieces' pixels into
+// the bitmap instead (to compare; 0 and 1 set the costs of drawing again and
+// copying, where neither moves).
 void BM_SmallDrawing(benchmark::State& s)
 {
     const wxDCPixelCanvas::DirectDrawingScope direct(s.range(1) == 0);
+    const wxDCPixelCanvas::InkMovesScope moves(s.range(1) == 2);
     DrawData(s, MakeWalk(int(s.range(0)), 1920.0 / s.range(0)), 1.0, true, true, false, true);
 }
 
@@ -789,7 +792,7 @@ BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lissajous1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spline1e5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 100, 1000, 10000 }, { 0, 1 } });
+BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 100, 1000, 10000 }, { 0, 1, 2 } });
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 100 }, { 10000 }, { 0, 1 } });
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 1000 }, { 1000 }, { 0, 1 } });

@@ -955,10 +955,11 @@ bool wxDCPixelCanvas::MoveInk(int boxWidth, int boxHeight)
     if (!s_inkMoves || !m_opsComplete || m_ops.empty())
         return false;
     // Only where it costs less than a copy of the box (which reads and
-    // empties as many pixels, and more): the pixels looked at, about as
-    // ForEachInkRow goes over them (its rows, each as wide as the ink
-    // across `reach` rows on either side).
+    // empties as many pixels, and more) and than drawing the pieces again:
+    // the pixels looked at, about as ForEachInkRow goes over them (its rows,
+    // each as wide as the ink across `reach` rows on either side).
     const double box = double(boxWidth) * double(boxHeight);
+    const double limit = std::min(kMoveShare * box, s_directDrawing ? m_directCost : box);
     double pixels = 0;
     for (const Op& op : m_ops) {
         const double reach = double(InkReach(op));
@@ -968,7 +969,7 @@ bool wxDCPixelCanvas::MoveInk(int boxWidth, int boxHeight)
         pixels += (dy + 2 * reach + 1) * (std::min(dx, slope * 2 * reach) + 2 * reach + 1);
         if (dy == 0)
             pixels += (2 * reach + 1) * dx;
-        if (kMovePixelCost * pixels > kMoveShare * box)
+        if (kMovePixelCost * pixels > limit)
             return false;
     }
     DirectImage image;
