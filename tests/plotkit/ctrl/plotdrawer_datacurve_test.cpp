@@ -721,3 +721,50 @@ TEST_F(DataDrawing, DashedCurvesMatchThePlainDrawingPixelForPixel)
         EXPECT_TRUE(SamePixels(plain, reduced));
     }
 }
+
+// Rows of the area drawn alone, as a pan up or down redraws them: the walk
+// steps over the points whose ink cannot reach the rows, and the rows hold
+// the whole drawing's pixels, and nothing is drawn outside them. Seeded
+// data ordered or not, dense or sparse, with gaps; lines, dots or both in
+// pens of several widths and patterns, a selected range in another.
+TEST_F(DataDrawing, RowsDrawnAloneAreTheWholeDrawingsRows)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const wxPenStyle styles[] = { wxPENSTYLE_SOLID, wxPENSTYLE_SOLID, wxPENSTYLE_DOT, wxPENSTYLE_LONG_DASH };
+    const int seeds = testsupport::kUnderSanitizer ? 8 : 32;
+    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+        Lcg rng{ seed * 2654435761u };
+        const bool ordered = rng.Next() < 0.7, gaps = rng.Next() < 0.3;
+        const int n = rng.Next() < 0.7 ? 20000 : 300;
+        const int lines = rng.Next() < 0.8, dots = !lines || rng.Next() < 0.6;
+        const int width = 1 + int(rng.Next() * 5), selectedWidth = 1 + int(rng.Next() * 3);
+        const wxPenStyle style = styles[int(rng.Next() * 4)];
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (ordered ? " ordered" : " plane") << ", " << n
+                                        << " points" << (gaps ? " with gaps" : "") << (lines ? ", lines" : "")
+                                        << (dots ? ", dots" : "") << ", width " << width << " style "
+                                        << int(style));
+        owner.Options(lines, dots, false);
+        wxPlotData* data = ordered ? RandomWalk(seed, n, n > 1000 ? 12 : 40) : PlaneWalk(seed, n, n > 1000 ? 6 : 30);
+        if (gaps)
+            for (int k = int(rng.Next() * 50); k < n; k += 1 + int(rng.Next() * 200))
+                data->GetYArray()[k] = nan;
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, width, style));
+        data->SetPen(2, Pen(*wxRED, selectedWidth));
+        const int a = int(rng.Next() * n);
+        owner.DataSelection(i).AddRange(wxIntRange(a, std::min(n - 1, a + int(rng.Next() * n / 4))));
+
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+        const wxImage whole = DrawWith(true, data, i);
+        for (int strip = 0; strip < 4; ++strip) {
+            const int height = 1 + int(rng.Next() * 25);
+            const wxRect rows(0, int(rng.Next() * (100 - height)), 200, height);
+            SCOPED_TRACE(testing::Message() << "rows " << rows.y << " to " << rows.GetBottom());
+            drawer.SetDCRect(rows);
+            const wxImage alone = DrawWith(true, data, i);
+            EXPECT_TRUE(SamePixels(alone.GetSubImage(rows), whole.GetSubImage(rows)));
+            EXPECT_EQ(InkBox(alone).Union(rows), rows);
+        }
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+    }
+}
