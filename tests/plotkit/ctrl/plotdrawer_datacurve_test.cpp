@@ -768,3 +768,55 @@ TEST_F(DataDrawing, RowsDrawnAloneAreTheWholeDrawingsRows)
         drawer.SetDCRect(wxRect(0, 0, 200, 100));
     }
 }
+
+// Dashed and dotted pens over a piece of the area, as a pan draws its strips:
+// the toolkit keeps the dashes its test finds near the clipping box, so the
+// piece must keep those the whole area's box keeps. The pipeline's piece is
+// the plain drawing's (which draws such strokes for the whole area and puts
+// back what lies outside the piece), over seeded data whose long lines run
+// far past the piece, in several patterns, widths and caps; rows the width
+// of the area, and pieces whose sides the toolkit cuts a column apart from
+// the whole drawing (those columns are not compared; the area's redraws
+// draw a pixel wider and put them back).
+TEST_F(DataDrawing, DashedPensOverAPieceKeepTheWholeAreasDashes)
+{
+    const wxPenStyle styles[] = { wxPENSTYLE_DOT, wxPENSTYLE_SHORT_DASH, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT_DASH };
+    const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
+    const int seeds = testsupport::kUnderSanitizer ? 6 : 24;
+    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+        Lcg rng{ seed * 40503u };
+        const int n = rng.Next() < 0.5 ? 40 : 3000;
+        const wxPenStyle style = styles[int(rng.Next() * 4)];
+        const int width = 1 + int(rng.Next() * 4);
+        const wxPenCap cap = caps[int(rng.Next() * 3)];
+        const bool dots = rng.Next() < 0.3;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << n << " points, style " << int(style)
+                                        << " width " << width << " cap " << int(cap) << (dots ? ", dots" : ""));
+        owner.Options(true, dots, false);
+        wxPlotData* data = rng.Next() < 0.6 ? RandomWalk(seed, n, n > 100 ? 30 : 200) : PlaneWalk(seed, n, 150);
+        const int i = owner.Add(data);
+        wxPen pen(*wxBLACK, width, style), selected(*wxRED, width, styles[int(rng.Next() * 4)]);
+        pen.SetCap(cap);
+        selected.SetCap(cap);
+        data->SetPen(0, wxGenericPen(pen));
+        data->SetPen(2, wxGenericPen(selected));
+        const int a = int(rng.Next() * n);
+        owner.DataSelection(i).AddRange(wxIntRange(a, std::min(n - 1, a + n / 5)));
+        for (int k = 0; k < 4; ++k) {
+            const bool rows = k < 2;
+            const int w = rows ? 200 : 5 + int(rng.Next() * 80), h = 1 + int(rng.Next() * (rows ? 25 : 90));
+            const wxRect piece(rows ? 0 : int(rng.Next() * (200 - w)), int(rng.Next() * (100 - h)), w, h);
+            SCOPED_TRACE(testing::Message() << "piece " << piece.x << "," << piece.y << " " << w << "x" << h);
+            drawer.SetDCRect(piece);
+            const wxImage plain = DrawWith(false, data, i), pipeline = DrawWith(true, data, i);
+            // (The columns at a side of the piece inside the area.)
+            const wxRect compared = rows ? piece
+                                         : wxRect(piece).Deflate(1, 0).Intersect(wxRect(0, 0, 200, 100));
+            if (!compared.IsEmpty()) {
+                EXPECT_TRUE(SamePixels(plain.GetSubImage(compared), pipeline.GetSubImage(compared)));
+            }
+            EXPECT_EQ(InkBox(pipeline).Union(piece), piece);
+        }
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+    }
+}
