@@ -155,6 +155,23 @@ void Spline(wxPlotCtrl* plot)
     plot->SetViewRect(wxRect2DDouble(n * 0.45, -1.25, n * 0.1, 2.5));
 }
 
+// The dense data of the spline, as lines of a dotted pen.
+void DottedPen(wxPlotCtrl* plot)
+{
+    const int n = 100000;
+    Lcg rng;
+    wxPlotData* data = NewData(n, [&](int i, double& x, double& y) {
+        x = i;
+        y = std::sin(i * 6.0 / n * 3.14159) + 0.2 * (rng.Next() - 0.5);
+    });
+    for (int type : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED })
+        data->SetPen(type, wxGenericPen(wxGenericColour(0, 0, 160), 1, wxPENSTYLE_DOT));
+    plot->AddCurve(data, true);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    plot->SetViewRect(wxRect2DDouble(n * 0.45, -1.25, n * 0.1, 2.5));
+}
+
 const Case kCases[] = {
     { "10^6 ordered, lines + dots", DenseDots },
     { "200 points, long lines", SparseLines },
@@ -162,6 +179,7 @@ const Case kCases[] = {
     { "10^5 scattered, lines + dots", Scatter },
     { "3 formula curves", Formulas },
     { "10^5 points as a spline", Spline },
+    { "10^5 ordered, dotted pen", DottedPen },
 };
 
 // The ways a drag goes: each motion moves the mouse by (dx, dy) steps.
@@ -291,7 +309,7 @@ BENCHMARK(BM_LongDrag)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3)
-    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 0, 1, 2 }, { 0, 1 } });
+    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5, 6 }, { 0, 1, 2 }, { 0, 1 } });
 
 int main(int argc, char** argv)
 {
