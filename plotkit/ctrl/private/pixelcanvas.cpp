@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 using namespace dcraster;
 
@@ -854,6 +855,16 @@ void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
     wxDC* dc = m_path.GetDC();
     const wxPen current = dc->GetPen();
     const wxBrush currentBrush = dc->GetBrush();
+    // A shared canvas's path does not know the area: over a piece of it,
+    // the lines go through a path that does, so that dashed ones keep the
+    // whole area's dashes.
+    std::optional<wxDCFastPath> byArea;
+    if (!m_dashArea.IsEmpty() && !m_path.ClipCutsArea()) {
+        byArea.emplace(dc);
+        byArea->SetArea(wxRect(m_dashArea.x - m_deviceDx, m_dashArea.y - m_deviceDy, m_dashArea.width,
+                               m_dashArea.height));
+    }
+    wxDCFastPath& lines = byArea ? *byArea : m_path;
     int pen = -1;
     for (const Op& op : ops) {
         const int opPen = penOf(op);
@@ -867,9 +878,9 @@ void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
             m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
         } else if (op.whole && with.dash) {
             DrawAsWholes(*with.dash, op.x0, op.y0, op.x1, op.y1,
-                         [&](int x0, int y0, int x1, int y1) { m_path.Line(x0, y0, x1, y1); });
+                         [&](int x0, int y0, int x1, int y1) { lines.Line(x0, y0, x1, y1); });
         } else {
-            m_path.Line(op.x0, op.y0, op.x1, op.y1);
+            lines.Line(op.x0, op.y0, op.x1, op.y1);
         }
     }
     dc->SetPen(current);

@@ -777,9 +777,27 @@ TEST_F(DataDrawing, RowsDrawnAloneAreTheWholeDrawingsRows)
 // far past the piece, in several patterns, widths and caps; rows the width
 // of the area, and pieces whose sides the toolkit cuts a column apart from
 // the whole drawing (those columns are not compared; the area's redraws
-// draw a pixel wider and put them back).
+// draw a pixel wider and put them back); alone, and on the picture the
+// curves of a paint share, which draws a few lines again on the context
+// rather than copy its pixels.
 TEST_F(DataDrawing, DashedPensOverAPieceKeepTheWholeAreasDashes)
 {
+    auto drawPiece = [&](bool reduce, bool shared, wxPlotData* data, int i, const wxRect& piece) {
+        wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
+        Canvas c(200, 100);
+        // (Clipped for the whole pass, as the area's redraws are: the
+        // shared picture goes on the context when the pass ends.)
+        c.dc.SetClippingRegion(piece);
+        {
+            std::optional<wxPlotDrawPass> pass;
+            if (shared) {
+                pass.emplace(owner, &c.dc);
+                pass->BeginSharedCanvas(piece);
+            }
+            drawer.Draw(&c.dc, data, i);
+        }
+        return c.Take();
+    };
     const wxPenStyle styles[] = { wxPENSTYLE_DOT, wxPENSTYLE_SHORT_DASH, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT_DASH };
     const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
     const int seeds = testsupport::kUnderSanitizer ? 6 : 24;
@@ -802,13 +820,15 @@ TEST_F(DataDrawing, DashedPensOverAPieceKeepTheWholeAreasDashes)
         data->SetPen(2, wxGenericPen(selected));
         const int a = int(rng.Next() * n);
         owner.DataSelection(i).AddRange(wxIntRange(a, std::min(n - 1, a + n / 5)));
-        for (int k = 0; k < 4; ++k) {
-            const bool rows = k < 2;
+        for (int k = 0; k < 6; ++k) {
+            const bool rows = k % 3 < 2, shared = k >= 3;
             const int w = rows ? 200 : 5 + int(rng.Next() * 80), h = 1 + int(rng.Next() * (rows ? 25 : 90));
             const wxRect piece(rows ? 0 : int(rng.Next() * (200 - w)), int(rng.Next() * (100 - h)), w, h);
-            SCOPED_TRACE(testing::Message() << "piece " << piece.x << "," << piece.y << " " << w << "x" << h);
+            SCOPED_TRACE(testing::Message() << "piece " << piece.x << "," << piece.y << " " << w << "x" << h
+                                            << (shared ? " on a shared picture" : ""));
             drawer.SetDCRect(piece);
-            const wxImage plain = DrawWith(false, data, i), pipeline = DrawWith(true, data, i);
+            const wxImage plain = drawPiece(false, false, data, i, piece);
+            const wxImage pipeline = drawPiece(true, shared, data, i, piece);
             // (The columns at a side of the piece inside the area.)
             const wxRect compared = rows ? piece
                                          : wxRect(piece).Deflate(1, 0).Intersect(wxRect(0, 0, 200, 100));
