@@ -1,6 +1,6 @@
 // Long pan drags as a user makes them: the data reach past both edges of a
 // 1920 x 1080 area, and one drag moves the view 10 pixels a motion, always the
-// same way, for 24 motions. Every motion is timed with the repaint it asks
+// same way (sideways, diagonally or up), for 24 motions. Every motion is timed with the repaint it asks
 // for (wall and process CPU), beside the same drag with the area drawn whole
 // at every motion; after each drag the area is compared with a full redraw of
 // the same view. The table at the end gives, per case, the first motion of
@@ -155,6 +155,23 @@ void Spline(wxPlotCtrl* plot)
     plot->SetViewRect(wxRect2DDouble(n * 0.45, -1.25, n * 0.1, 2.5));
 }
 
+// The dense data of the spline, as lines of a dotted pen.
+void DottedPen(wxPlotCtrl* plot)
+{
+    const int n = 100000;
+    Lcg rng;
+    wxPlotData* data = NewData(n, [&](int i, double& x, double& y) {
+        x = i;
+        y = std::sin(i * 6.0 / n * 3.14159) + 0.2 * (rng.Next() - 0.5);
+    });
+    for (int type : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED })
+        data->SetPen(type, wxGenericPen(wxGenericColour(0, 0, 160), 1, wxPENSTYLE_DOT));
+    plot->AddCurve(data, true);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    plot->SetViewRect(wxRect2DDouble(n * 0.45, -1.25, n * 0.1, 2.5));
+}
+
 const Case kCases[] = {
     { "10^6 ordered, lines + dots", DenseDots },
     { "200 points, long lines", SparseLines },
@@ -162,13 +179,26 @@ const Case kCases[] = {
     { "10^5 scattered, lines + dots", Scatter },
     { "3 formula curves", Formulas },
     { "10^5 points as a spline", Spline },
+    { "10^5 ordered, dotted pen", DottedPen },
+};
+
+// The ways a drag goes: each motion moves the mouse by (dx, dy) steps.
+struct Direction {
+    const char* name;
+    int dx, dy;
+};
+
+const Direction kDirections[] = {
+    { "sideways", -1, 0 },
+    { "diagonal", -1, -1 },
+    { "vertical", 0, -1 },
 };
 
 struct Result {
     std::vector<double> wall, cpu;
     long differing = -1;
 };
-Result g_results[std::size(kCases)][2];
+Result g_results[std::size(kCases)][std::size(kDirections)][2];
 
 long DifferingPixels(const wxImage& a, const wxImage& b)
 {
@@ -183,16 +213,18 @@ long DifferingPixels(const wxImage& a, const wxImage& b)
     return n;
 }
 
-// One drag of kMotions motions to the left; each timed with its repaint.
+// One drag of kMotions motions the given way; each timed with its repaint.
 // fullRedraw: the area drawn whole at every motion.
-void Drag(wxPlotCtrl* plot, bool fullRedraw, Result& result)
+void Drag(wxPlotCtrl* plot, const Direction& way, bool fullRedraw, Result& result)
 {
     wxPlotCtrlArea* area = plot->GetAreaWindow();
-    const int y = kHeight / 2;
-    int x = kWidth - 100;
+    // From near the corner the drag moves away from, so that it stays in
+    // the area.
+    int x = way.dx < 0 ? kWidth - 100 : kWidth / 2, y = way.dy < 0 ? kHeight - 100 : kHeight / 2;
     SendMouse(area, wxEVT_LEFT_DOWN, x, y, true);
     for (int m = 0; m < kMotions; ++m) {
-        x -= kStep;
+        x += way.dx * kStep;
+        y += way.dy * kStep;
         const double wall = WallMs(), cpu = ProcessCpuMs();
         SendMouse(area, wxEVT_MOTION, x, y, true);
         if (fullRedraw)
@@ -215,7 +247,8 @@ void Drag(wxPlotCtrl* plot, bool fullRedraw, Result& result)
 void BM_LongDrag(benchmark::State& state)
 {
     const size_t c = size_t(state.range(0));
-    const bool fullRedraw = state.range(1) != 0;
+    const Direction& way = kDirections[state.range(1)];
+    const bool fullRedraw = state.range(2) != 0;
     PlotWindow win(kWidth, kHeight);
     wxPlotCtrl* plot = win.plot;
     kCases[c].fill(plot);
@@ -223,15 +256,15 @@ void BM_LongDrag(benchmark::State& state)
     benchsupport::Flush();
     Repaint(plot);
     const wxRect2DDouble start = plot->GetViewRect();
-    Result& result = g_results[c][fullRedraw ? 1 : 0];
+    Result& result = g_results[c][state.range(1)][fullRedraw ? 1 : 0];
     for (auto _ : state) {
         state.PauseTiming();
         plot->SetViewRect(start);
         Repaint(plot);
         state.ResumeTiming();
-        Drag(plot, fullRedraw, result);
+        Drag(plot, way, fullRedraw, result);
     }
-    state.SetLabel(kCases[c].name);
+    state.SetLabel(std::string(kCases[c].name) + ", " + way.name);
 }
 
 double Quantile(std::vector<double> v, double q)
@@ -254,17 +287,19 @@ void PrintTable()
     std::printf("\n%d motions of %d px per drag, every motion timed with its repaint (ms); the first motion of the\n"
                 "first drag in a new window apart, the others' median, p90 and slowest\n",
                 kMotions, kStep);
-    std::printf("%-32s %8s %9s %8s %8s %8s %9s %9s %10s %10s\n", "case, 1920 x 1080", "first", "first CPU", "median",
-                "p90", "max", "CPU med", "CPU max", "whole med", "differing");
-    for (size_t c = 0; c < std::size(kCases); ++c) {
-        const Result& r = g_results[c][0];
-        if (r.wall.empty())
-            continue;
-        const std::vector<double> wall = Later(r.wall), cpu = Later(r.cpu);
-        std::printf("%-32s %8.2f %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %10.2f %10ld\n", kCases[c].name, r.wall.front(),
-                    r.cpu.front(), Quantile(wall, 0.5), Quantile(wall, 0.9), Quantile(wall, 1.0), Quantile(cpu, 0.5),
-                    Quantile(cpu, 1.0), Quantile(g_results[c][1].wall, 0.5), r.differing);
-    }
+    std::printf("%-32s %-9s %8s %9s %8s %8s %8s %9s %9s %10s %10s\n", "case, 1920 x 1080", "drag", "first",
+                "first CPU", "median", "p90", "max", "CPU med", "CPU max", "whole med", "differing");
+    for (size_t c = 0; c < std::size(kCases); ++c)
+        for (size_t d = 0; d < std::size(kDirections); ++d) {
+            const Result& r = g_results[c][d][0];
+            if (r.wall.empty())
+                continue;
+            const std::vector<double> wall = Later(r.wall), cpu = Later(r.cpu);
+            std::printf("%-32s %-9s %8.2f %9.2f %8.2f %8.2f %8.2f %9.2f %9.2f %10.2f %10ld\n", kCases[c].name,
+                        kDirections[d].name, r.wall.front(), r.cpu.front(), Quantile(wall, 0.5), Quantile(wall, 0.9),
+                        Quantile(wall, 1.0), Quantile(cpu, 0.5), Quantile(cpu, 1.0),
+                        Quantile(g_results[c][d][1].wall, 0.5), r.differing);
+        }
 }
 
 } // namespace
@@ -274,7 +309,7 @@ BENCHMARK(BM_LongDrag)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3)
-    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5 }, { 0, 1 } });
+    ->ArgsProduct({ { 0, 1, 2, 3, 4, 5, 6 }, { 0, 1, 2 }, { 0, 1 } });
 
 int main(int argc, char** argv)
 {

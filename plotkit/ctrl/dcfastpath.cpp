@@ -126,6 +126,14 @@ bool wxDCFastPath::ClipCutsArea() const
     return m_dc->GetClippingBox(clip) && !clip.Contains(m_area);
 }
 
+bool wxDCFastPath::DashesByArea() const
+{
+    if (!ClipCutsArea())
+        return false;
+    const wxRect pixels(wxPoint(m_dc->DeviceToLogicalX(0), m_dc->DeviceToLogicalY(0)), m_dc->GetSize());
+    return pixels.Contains(m_area);
+}
+
 bool wxDCFastPath::NeedsWholeArea() const
 {
     return dcraster::IsDashedStyle(m_dc->GetPen()) && ClipCutsArea();

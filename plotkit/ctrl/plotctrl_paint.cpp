@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -385,12 +386,16 @@ void wxPlotCtrl::RedrawAreaRegion(const wxRegion& region)
 
 namespace {
 
-// Whether the ticks at `now` are those at `was` moved by shift, within the
-// pixels 0 .. extent - 1 that both cover.
-bool TicksMoved(const wxArrayInt& was, const wxArrayInt& now, int shift, int extent)
+// The ticks at `was` moved by shift that are not at `now`, and those at
+// `now` not at `was` moved, within the pixels 0 .. extent - 1 that both
+// cover, but for the `ring` pixels by either end that a move along this axis
+// draws again (a tick the view puts on the edge pixel is one the move would
+// carry a pixel past it).
+std::vector<int> TicksNotMoved(const wxArrayInt& was, const wxArrayInt& now, int shift, int extent, int ring)
 {
-    const int lo = std::max(0, shift), hi = std::min(extent, extent + shift);
-    std::vector<int> a, b;
+    const int edge = shift ? ring : 0;
+    const int lo = std::max(0, shift) + edge, hi = std::min(extent, extent + shift) - edge;
+    std::vector<int> a, b, differ;
     for (size_t i = 0; i < was.GetCount(); ++i)
         if (was[i] + shift >= lo && was[i] + shift < hi)
             a.push_back(was[i] + shift);
@@ -399,7 +404,8 @@ bool TicksMoved(const wxArrayInt& was, const wxArrayInt& now, int shift, int ext
             b.push_back(now[i]);
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    return a == b;
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(differ));
+    return differ;
 }
 
 } // namespace
@@ -469,15 +475,21 @@ bool wxPlotCtrl::ScrollAreaCache(const wxPlotTransform& was, const wxRect2DDoubl
         return false;
     if (pan.dx == 0 && pan.dy == 0)
         return true;
-    // A new tick step (or ticks that fall elsewhere) moves the grid apart
-    // from the curves.
-    if (!TicksMoved(xTicks, m_xAxisTickPositions, pan.dx, pan.area.width) ||
-        !TicksMoved(yTicks, m_yAxisTickPositions, pan.dy, pan.area.height))
-        return false;
-
     // Each layer answers for its own move, in the whole area's pixels.
     const wxRect whole(0, 0, pan.area.width, pan.area.height);
     wxPlotPanDamage damage;
+    // The view rounds a tick's pixel on its own, now and then to the one
+    // beside where the move carried it: its mark (or grid line) is drawn
+    // again where it was carried and where it is, a pixel more either side.
+    // A new tick step moves them all, too many pieces to be worth it.
+    const int xLength = m_drawGrid ? whole.height : wxPLOTCTRL_TICK_LENGTH;
+    const int yLength = m_drawGrid ? whole.width : wxPLOTCTRL_TICK_LENGTH;
+    for (int p : TicksNotMoved(xTicks, m_xAxisTickPositions, pan.dx, whole.width, pan.ring))
+        damage.Add(wxRect(p - 1, whole.height - xLength - 1, 3, xLength + 2));
+    for (int p : TicksNotMoved(yTicks, m_yAxisTickPositions, pan.dy, whole.height, pan.ring))
+        damage.Add(wxRect(-1, p - 1, yLength + 2, 3));
+    if (damage.GetRects().size() > wxPlotPanDamage::kMaxPieces)
+        return false;
     if (m_markerDrawer) {
         m_markerDrawer->SetPlotViewRect(m_viewRect);
         m_markerDrawer->SetDCRect(whole);

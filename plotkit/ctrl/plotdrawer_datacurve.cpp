@@ -179,6 +179,18 @@ public:
     int Row(double y) const { return m_xf.YToPixel(y); }
     bool InView(double x, double y) const { return x >= m_left && x <= m_right && y >= m_bottom && y <= m_top; }
 
+    // (x, y) becomes the last point, as a step to it leaves the walk.
+    void JumpTo(double x, double y)
+    {
+        m_inView = InView(x, y);
+        if (m_inView) {
+            m_px = Column(x);
+            m_py = Row(y);
+        }
+        m_x = x;
+        m_y = y;
+    }
+
     // The segment from the last point to (x, y), which becomes the last.
     PixelSegment StepTo(double x, double y)
     {
@@ -422,12 +434,54 @@ struct PointStyle {
     bool lines, symbols;
 };
 
+// The rows of a piece, in plot units, with the ink's reach round them: a
+// run of points all above them (or all below), the one before included,
+// lights nothing in the piece, neither their segments nor their dots. A
+// piece as wide as the area and a few rows high (a pan up or down) meets
+// the points of every column, most of them far from its rows.
+class RowBand
+{
+public:
+    // cull: the rectangle CullRect gives; all rows when the band is no
+    // help (a spline, whose pieces follow every point).
+    RowBand(const wxRect2DDouble& cull, bool all)
+        : m_below(all ? -HUGE_VAL : cull.m_y), m_above(all ? HUGE_VAL : cull.m_y + cull.m_height)
+    {
+    }
+
+    // The point after the run from j on (up to stop) that lies on the side
+    // of the band point j - 1 lies on; j when there is none.
+    int SkipFrom(const double* xs, const double* ys, int j, int stop) const
+    {
+        const int side = Side(xs[j - 1], ys[j - 1]);
+        if (side == 0)
+            return j;
+        int k = j;
+        while (k < stop && Side(xs[k], ys[k]) == side)
+            ++k;
+        return k;
+    }
+    bool Active() const { return m_below > -HUGE_VAL || m_above < HUGE_VAL; }
+
+private:
+    // 1 above the band, -1 below, 0 in it (or not a finite point, which the
+    // walk steps over as it does).
+    int Side(double x, double y) const
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return 0;
+        return y > m_above ? 1 : y < m_below ? -1 : 0;
+    }
+
+    const double m_below, m_above;
+};
+
 // How: the points [first, last) walked into the sink, each one's segment
 // and dot in the pen of its selection, the spline's pieces (when there is
 // a spline) before each point's segment.
 void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransform& xf,
                 const wxRect2DDouble& view, SelectionRuns& runs, const PointStyle& style, const wxPen& curvePen,
-                const wxPen& selectedPen, SplineStage* spline, wxDCPlotSink& sink)
+                const wxPen& selectedPen, SplineStage* spline, const RowBand& band, wxDCPlotSink& sink)
 {
     const double* xs = data.GetXArray();
     const double* ys = data.GetYArray();
@@ -436,7 +490,18 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
     // into its vertical span (up to the next point where the pen changes).
     const bool linesOnly = style.lines && !style.symbols && !spline;
     const bool linesAndDots = style.lines && style.symbols && !spline;
+    const bool banded = band.Active() && !spline;
     for (int j = first; j < last; ++j) {
+        // Points beyond the piece's rows are stepped over (not past a
+        // change of pen), the walk standing at the last of them.
+        if (banded && j > first) {
+            const int k = band.SkipFrom(xs, ys, j, runs.NextChange(j, last));
+            if (k > j) {
+                walk.JumpTo(xs[k - 1], ys[k - 1]);
+                j = k - 1;
+                continue;
+            }
+        }
         if (linesOnly && j > first && walk.CanFold(sink)) {
             j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
             if (j >= last)
@@ -597,7 +662,8 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
     // Which points: those whose ink can reach the piece, and the selected
     // ranges among them.
     int first = 0, last = 0;
-    if (!VisibleRange(*data, ov.CullRect(GetInkReach(data, curveIndex)), first, last))
+    const wxRect2DDouble cull = ov.CullRect(GetInkReach(data, curveIndex));
+    if (!VisibleRange(*data, cull, first, last))
         return;
     const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
     SelectionRuns runs(selection, first);
@@ -619,8 +685,9 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 
     const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols() };
     // Where, and into the sink.
+    const RowBand band(cull, spline.has_value());
     WalkPoints(*data, first, last, ov.xf, m_plotViewRect, runs, style, curvePen, selectedPen,
-               spline ? &*spline : nullptr, sink);
+               spline ? &*spline : nullptr, band, sink);
     if (spline)
         spline->Finish(last);
     sink.ReleasePen();

@@ -157,9 +157,12 @@ void wxPlotDrawerKey::Draw(wxDC* dc, const wxString& keyString)
 
 void wxPlotDrawerKey::AnswerPan(const wxString& keyString, const wxPlotPan& pan, wxPlotPanDamage& damage) const
 {
-    // (A context for the text's size.)
+    // A context for the text's size, set up as the area's is: text under
+    // other font options takes fonts the process has not loaded yet, which
+    // cost a fresh window's first pan motion several times a motion's time.
     wxBitmap measure(1, 1);
     wxMemoryDC dc(measure);
+    wxDCFastPath::NoAntialias(dc);
     const wxRect ink = GetInkBox(&dc, keyString);
     damage.AddMoved(ink, ink, pan);
 }

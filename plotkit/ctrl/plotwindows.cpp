@@ -15,6 +15,46 @@
 // wxPlotCtrlArea
 // ---------------------------------------------------------------------------
 
+namespace {
+
+long long Area(const wxRect& r)
+{
+    return (long long)r.width * r.height;
+}
+
+// A region's rectangles come in bands of rows: what a pan draws again along
+// an edge and where an edge cuts lines splits into several pieces stacked on
+// about the same columns, and each piece drawn walks the points of all its
+// columns. Such pieces are drawn as one (up to half as many pixels more than
+// theirs), and so are pieces whose union adds no pixel. A piece drawn
+// whole gives the pixels of a full redraw wherever it reaches.
+std::vector<wxRect> MergedPieces(const wxRegion& region)
+{
+    std::vector<wxRect> pieces;
+    for (wxRegionIterator it(region); it; ++it)
+        pieces.push_back(it.GetRect());
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < pieces.size() && !merged; ++i)
+            for (size_t j = i + 1; j < pieces.size() && !merged; ++j) {
+                const wxRect& a = pieces[i];
+                const wxRect& b = pieces[j];
+                const wxRect u = wxRect(a).Union(b);
+                const long long extra = Area(u) - Area(a) - Area(b);
+                const int narrow = std::min(a.width, b.width);
+                const bool sameColumns = u.width <= narrow + narrow / 4 + 8;
+                if (extra <= 0 || (sameColumns && 2 * extra <= Area(a) + Area(b))) {
+                    pieces[i] = u;
+                    pieces.erase(pieces.begin() + j);
+                    merged = true;
+                }
+            }
+    }
+    return pieces;
+}
+
+} // namespace
+
 wxIMPLEMENT_CLASS(wxPlotCtrlArea, wxWindow);
 
 wxBEGIN_EVENT_TABLE(wxPlotCtrlArea, wxWindow)
@@ -90,8 +130,8 @@ void wxPlotCtrlArea::UpdateBitmap(const wxRegion& damaged)
     // those of a full redraw (the strip redraws rely on the same).
     wxMemoryDC mdc(m_bitmap);
     wxDCFastPath::NoAntialias(mdc);
-    for (wxRegionIterator it(todo); it; ++it)
-        DrawPiece(mdc, it.GetRect(), clientRect);
+    for (const wxRect& piece : MergedPieces(todo))
+        DrawPiece(mdc, piece, clientRect);
     mdc.SelectObject(wxNullBitmap);
     m_validRegion.Union(todo);
 }

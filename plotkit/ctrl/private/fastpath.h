@@ -116,6 +116,11 @@ public:
     // Whether the device context is clipped to less than that area, so that
     // strokes of dashed pens take the care above.
     bool ClipCutsArea() const;
+    // Whether, so clipped, the area lies within the context's pixels: a
+    // drawing of the whole area is then clipped to the area itself, and its
+    // dashes are those that the toolkit's test keeps against the area's box.
+    bool DashesByArea() const;
+    const wxRect& GetArea() const { return m_area; }
 
     // A line between two pixels, both lit.
     void Line(int x0, int y0, int x1, int y1) override;

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 using namespace dcraster;
 
@@ -274,7 +275,8 @@ wxDCPixelCanvas::wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bott
     : m_path(whole.m_path), m_caches(whole.m_caches), m_band(true), m_rasterizer(rasterizer),
       m_bounds(whole.m_bounds.x, whole.m_bounds.y + top, whole.m_bounds.width, bottom - top),
       m_pixels(whole.m_pixels + size_t(top) * size_t(whole.m_bounds.width)), m_x0(0), m_y0(0), m_x1(-1), m_y1(-1),
-      m_deviceDx(whole.m_deviceDx), m_deviceDy(whole.m_deviceDy), m_limits(whole.m_limits)
+      m_deviceDx(whole.m_deviceDx), m_deviceDy(whole.m_deviceDy), m_limits(whole.m_limits),
+      m_dashArea(whole.m_dashArea)
 {
     // What the whole holds within the band's rows.
     if (whole.m_x0 <= whole.m_x1 && whole.m_y0 < bottom && whole.m_y1 >= top) {
@@ -300,7 +302,7 @@ wxDCPixelCanvas::~wxDCPixelCanvas()
         m_caches->pixelsInUse = false;
 }
 
-bool wxDCPixelCanvas::SetPen(const wxPen& pen)
+bool wxDCPixelCanvas::SetPen(const wxPen& pen, const wxRect& dashArea)
 {
     // What the canvas holds stays across pens it can draw; before anything
     // is drawn directly it must be on the device context.
@@ -308,7 +310,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
     m_layer = -1;
     bool taken = false;
     try {
-        taken = TakePen(pen);
+        taken = TakePen(pen, dashArea);
     } catch (const std::bad_alloc&) {
         // Without memory for the pen's shape the pen is drawn plainly.
     }
@@ -322,7 +324,7 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen)
     return true;
 }
 
-bool wxDCPixelCanvas::TakePen(const wxPen& pen)
+bool wxDCPixelCanvas::TakePen(const wxPen& pen, const wxRect& dashArea)
 {
     if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())
         return false;
@@ -334,9 +336,13 @@ bool wxDCPixelCanvas::TakePen(const wxPen& pen)
     const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
     int found = FindRecentPen(pen, brush);
     // Dashes under a clipping narrower than the area are drawn as the whole
-    // area draws them, which only the path does.
-    if (IsDashedStyle(pen) && m_path.ClipCutsArea())
+    // area draws them: kept by the area's box when the caller gives it, else
+    // by the path.
+    if (IsDashedStyle(pen) && m_path.ClipCutsArea() && dashArea.IsEmpty())
         return false;
+    m_dashArea = dashArea.IsEmpty() ? wxRect()
+                                    : wxRect(dashArea.x + m_deviceDx, dashArea.y + m_deviceDy, dashArea.width,
+                                             dashArea.height);
     if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity) {
         if (!MakePenShape(pen, brush, identity, found))
             return false;
@@ -679,8 +685,14 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
             if (!area.IsEmpty()) {
                 if (whole)
                     (m_rasterizer ? *m_rasterizer : m_caches->rasterizer).Draw(*shape, a, b, limits, target);
+                else if (m_dashArea.IsEmpty())
+                    LayDashes(a, b, limits, limits, target);
                 else
-                    LayDashes(a, b, limits, target);
+                    LayDashes(a, b, limits,
+                              FixedBox{ Fixed(m_dashArea.x) * kFixedOne, Fixed(m_dashArea.y) * kFixedOne,
+                                        Fixed(m_dashArea.GetRight() + 1) * kFixedOne,
+                                        Fixed(m_dashArea.GetBottom() + 1) * kFixedOne },
+                              target);
             }
 
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
@@ -689,20 +701,23 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
     }
     return true;
 }
-void wxDCPixelCanvas::LayDashes(FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target)
+void wxDCPixelCanvas::LayDashes(FixedPoint a, FixedPoint b, const FixedBox& limits, const FixedBox& dashLimits,
+                                const SpanTarget& target)
 {
+    // Which dashes the toolkit keeps depends on the box dashLimits; where
+    // their pixels go, on the clipping.
     LineRasterizer& rasterizer = m_rasterizer ? *m_rasterizer : m_caches->rasterizer;
     const LineShape& shape = *m_shape;
     const FixedPoint direction{ b.x - a.x, b.y - a.y };
     if (m_dash->axisBoxes && (a.x == b.x || a.y == b.y)) {
         // Boxes, each filled on its own; those left out lie beyond the box.
-        SplitDashes(*m_dash, a, b, limits, [&](FixedPoint from, FixedPoint to, unsigned) {
+        SplitDashes(*m_dash, a, b, dashLimits, [&](FixedPoint from, FixedPoint to, unsigned) {
             rasterizer.Draw(shape, from, to, direction, limits, target);
         });
         return;
     }
     rasterizer.BeginPieces();
-    SplitDashes(*m_dash, a, b, limits, [&](FixedPoint from, FixedPoint to, unsigned bevels) {
+    SplitDashes(*m_dash, a, b, dashLimits, [&](FixedPoint from, FixedPoint to, unsigned bevels) {
         rasterizer.AddPiece(shape, from, to, direction, bevels, limits);
     });
     rasterizer.FillPieces(target);
@@ -1020,6 +1035,16 @@ void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
     wxDC* dc = m_path.GetDC();
     const wxPen current = dc->GetPen();
     const wxBrush currentBrush = dc->GetBrush();
+    // A shared canvas's path does not know the area: over a piece of it,
+    // the lines go through a path that does, so that dashed ones keep the
+    // whole area's dashes.
+    std::optional<wxDCFastPath> byArea;
+    if (!m_dashArea.IsEmpty() && !m_path.ClipCutsArea()) {
+        byArea.emplace(dc);
+        byArea->SetArea(wxRect(m_dashArea.x - m_deviceDx, m_dashArea.y - m_deviceDy, m_dashArea.width,
+                               m_dashArea.height));
+    }
+    wxDCFastPath& lines = byArea ? *byArea : m_path;
     int pen = -1;
     for (const Op& op : ops) {
         const int opPen = penOf(op);
@@ -1033,9 +1058,9 @@ void wxDCPixelCanvas::DrawOnDC(const std::vector<Op>& ops, PenOf penOf)
             m_path.MarkEllipse(op.x0, op.y0, op.x1, op.y1);
         } else if (op.whole && with.dash) {
             DrawAsWholes(*with.dash, op.x0, op.y0, op.x1, op.y1,
-                         [&](int x0, int y0, int x1, int y1) { m_path.Line(x0, y0, x1, y1); });
+                         [&](int x0, int y0, int x1, int y1) { lines.Line(x0, y0, x1, y1); });
         } else {
-            m_path.Line(op.x0, op.y0, op.x1, op.y1);
+            lines.Line(op.x0, op.y0, op.x1, op.y1);
         }
     }
     dc->SetPen(current);

@@ -56,9 +56,9 @@ using wxDCCanvasCachesPtr = std::unique_ptr<wxDCCanvasCaches, wxDCCanvasCachesFr
 // +-2^21 pixels are handed back (false), and so is everything when the pen is
 // not one the rasteriser knows (blending, patterns, widths above 64). A
 // dashed or dotted pen's line is split into its dashes, each laid as a solid
-// piece, unless the device context is clipped to less than the path's area
-// (the toolkit then dashes as the whole area does: those pens are handed
-// back).
+// piece; while the device context is clipped to less than the path's area,
+// the dashes kept are those a drawing of the whole area keeps (SetPen's
+// dashArea), or else those pens are handed back.
 class wxDCPixelCanvas
 {
 public:
@@ -72,8 +72,12 @@ public:
     wxDCPixelCanvas& operator=(const wxDCPixelCanvas&) = delete;
 
     // Takes pen as the pen of what follows, keeping what is laid; false
-    // (after a flush) when the canvas cannot draw its lines.
-    bool SetPen(const wxPen& pen);
+    // (after a flush) when the canvas cannot draw its lines. dashArea: the
+    // whole area (logical pixels) whose drawing the dashes of lines are to
+    // match while the context is clipped to a piece of it (wxDCFastPath::
+    // DashesByArea; the same for every pen of a drawing); empty: the
+    // clipping's own.
+    bool SetPen(const wxPen& pen, const wxRect& dashArea = wxRect());
     // whole: with a dashed pen, the line is laid as one solid piece of that
     // pen, as the toolkit draws a line no longer than the first dash (a run
     // of such lines merged into one).
@@ -177,7 +181,7 @@ private:
 
     void Set(int x, int y, unsigned rgb);
     int Touch(long long left, long long top, long long right, long long bottom);
-    bool TakePen(const wxPen& pen);
+    bool TakePen(const wxPen& pen, const wxRect& dashArea);
     // The steps of TakePen: the pixel array (shared when it is free; false
     // without one), the device context's origin and clipping, a recent pen
     // and brush (-1: none), the pen's shape and dashes made (false: a pen
@@ -205,7 +209,7 @@ private:
     bool LaySegment(int x0, int y0, int x1, int y1, bool whole);
     // A line of a dashed pen longer than its first dash, dash by dash.
     void LayDashes(dcraster::FixedPoint a, dcraster::FixedPoint b, const dcraster::FixedBox& limits,
-                   const dcraster::SpanTarget& target);
+                   const dcraster::FixedBox& dashLimits, const dcraster::SpanTarget& target);
     // Whether a line laid under what is laid finds no pixel open (and is
     // passed over); else the rows it may find open.
     bool PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst, long long& openLast);
@@ -293,6 +297,7 @@ private:
     int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
     int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
     wxRect m_limits;              // where the device context draws, in device pixels
+    wxRect m_dashArea;            // the box dashes are kept by, device pixels; empty: m_limits
     dcraster::LineShape* m_shape = nullptr;  // how the pen's lines are rasterised
     const dcraster::DashPattern* m_dash = nullptr;  // the pen's dashes, if it has any
     unsigned m_rgb = 0;

@@ -47,17 +47,19 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     m_pen = pen;
     const bool dashed = dcraster::IsDashedStyle(pen);
     // Dashes under a clipping narrower than the area are drawn as the whole
-    // area draws them, which only the path does (a shared canvas's path does
-    // not know the area).
+    // area draws them: the canvas keeps the dashes the area's box keeps when
+    // the area lies within the context's pixels (a shared canvas's path does
+    // not know the area: it is told), else the path draws them.
+    const bool byArea = m_path.DashesByArea();
     m_reduce = m_allowReduce && IsOpaque(pen) &&
-               (pen.GetStyle() == wxPENSTYLE_SOLID || (dashed && !m_path.ClipCutsArea())) &&
+               (pen.GetStyle() == wxPENSTYLE_SOLID || (dashed && (!m_path.ClipCutsArea() || byArea))) &&
                dc->GetLogicalFunction() == wxCOPY;
     // Whatever the canvas can draw goes there, across pen changes: it draws
     // the pieces again one by one when there were too few to gain by an
     // image. Anything drawn directly goes over what it holds, so it puts that
     // on the device context first. The device context is given the pen only
     // when something is drawn on it: a selection changes pens at every run.
-    m_onCanvas = m_reduce && m_canvas->SetPen(pen);
+    m_onCanvas = m_reduce && m_canvas->SetPen(pen, byArea ? m_path.GetArea() : wxRect());
     // Dashes merge only on the canvas, which knows where they fall.
     m_dashed = dashed && m_onCanvas;
     m_dash = m_dashed ? m_canvas->GetDashPattern() : nullptr;

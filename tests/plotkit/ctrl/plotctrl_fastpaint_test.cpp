@@ -257,6 +257,61 @@ TEST_P(FastPaintPanSeeds, PanDragsMoveTheCacheAndDrawOnlyWhatIsUncovered)
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FastPaintPanSeeds, testing::Range(0u, kPanSeedBlocks));
 
+// A region comes in bands of rows: rectangles stacked on about the same
+// columns are drawn as one piece, since each piece walks the points of all
+// its columns, and rectangles far apart stay apart. Seeded regions of
+// stacked and scattered rectangles over dense curves leave the cache a full
+// redraw.
+TEST_F(FastPaint, StackedPiecesOfARegionAreDrawnAsOne)
+{
+    // (As a pan marks the pixels it does not move: a move by nothing.)
+    auto DrawAgain = [this](const wxRegion& region) {
+        area->ScrollBitmap(0, 0, region);
+        area->PrepareBitmap(region);
+    };
+    rng.seed(5u);
+    NewCurves(false, true);
+    ASSERT_TRUE(Settled());
+    const struct {
+        const char* name;
+        std::vector<wxRect> rects;
+        int pieces;
+    } cases[] = {
+        {"three bands on the same columns", {wxRect(10, 20, 40, 5), wxRect(10, 25, 40, 7), wxRect(10, 32, 40, 30)}, 1},
+        {"bands a few columns apart", {wxRect(30, 20, 20, 5), wxRect(32, 25, 16, 6), wxRect(31, 31, 18, 40)}, 1},
+        {"a row band and a column", {wxRect(0, 0, 300, 12), wxRect(0, 12, 12, 150)}, 2},
+        {"two pieces far apart", {wxRect(5, 5, 20, 20), wxRect(200, 150, 20, 20)}, 2},
+    };
+    for (const auto& c : cases) {
+        wxRegion region;
+        for (const wxRect& r : c.rects)
+            region.Union(r);
+        plot->pieceRenders = 0;
+        DrawAgain(region);
+        EXPECT_EQ(plot->pieceRenders, c.pieces) << c.name;
+        EXPECT_TRUE(Settled()) << c.name;
+    }
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        rng.seed(seed * 31u);
+        NewCurves(Chance(0.3), Chance(0.7));
+        ASSERT_TRUE(Settled()) << "seed " << seed;
+        const wxRect client = plot->GetAreaClientRect();
+        wxRegion region;
+        for (int i = Int(1, 6); i > 0; --i) {
+            const int w = Int(1, client.width / 3), h = Int(1, client.height / 4);
+            wxRect r(Int(0, client.width - w), Int(0, client.height - h), w, h);
+            region.Union(r);
+            // Now and then bands stacked under it.
+            for (int k = Chance(0.5) ? Int(1, 3) : 0; k > 0 && r.GetBottom() + 2 < client.height; --k) {
+                r = wxRect(r.x + Int(-3, 3), r.GetBottom() + 1, r.width + Int(-3, 3), Int(1, 20));
+                region.Union(wxRect(r).Intersect(client));
+            }
+        }
+        DrawAgain(region);
+        EXPECT_TRUE(Settled()) << "seed " << seed;
+    }
+}
+
 // A drag of many small steps ends on the very view one step of the same
 // length gives: the steps do not add up rounding (ticks left where they
 // fall, so that no snap hides it).

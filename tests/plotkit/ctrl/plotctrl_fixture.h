@@ -31,9 +31,11 @@ public:
     {
         if (rect == GetAreaClientRect())
             ++fullRenders;
+        ++pieceRenders;
         wxPlotCtrl::DrawAreaWindow(dc, rect);
     }
     int fullRenders = 0;
+    int pieceRenders = 0;  // every drawing of the area or a piece of it
 
     using wxPlotCtrl::CalcLayoutGeometry;
     using wxPlotCtrl::m_areaBorderWidth;

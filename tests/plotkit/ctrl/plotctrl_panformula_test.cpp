@@ -151,15 +151,16 @@ protected:
         plot->AddCurve(Formula(formula), true);
     }
 
-    // Five motions by step from the area's middle, each to leave the cache
-    // a plain full redraw, without drawing the area whole when `moves`.
-    void Drag(const wxPoint& step, const std::string& what, bool moves = true)
+    // Five motions (or `count`) by step from the area's middle, each to
+    // leave the cache a plain full redraw, without drawing the area whole
+    // when `moves`.
+    void Drag(const wxPoint& step, const std::string& what, bool moves = true, int count = 5)
     {
         const wxRect client = plot->GetAreaClientRect();
         area->PrepareBitmap(wxRegion(client));
         wxPoint pos(client.width / 2, client.height / 2);
         Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < count; ++i) {
             pos += step;
             plot->fullRenders = 0;
             Mouse(area, wxEVT_MOTION, pos.x, pos.y, true);
@@ -266,23 +267,33 @@ protected:
 
     // A long drag one way, now and then a step up or down, each motion's
     // cache compared with a plain full redraw when `compare`; the motions
-    // sideways, and those of them that moved the pixels, are counted.
-    void DragWideSeed(int seed, bool compare)
+    // sideways, and those of them that moved the pixels, are counted. With
+    // `anyWay` the drag goes up, down or diagonally as well, every motion
+    // that way and counted.
+    void DragWideSeed(int seed, bool compare, bool anyWay = false)
     {
-        rng.seed(unsigned(seed) * 6007u);
+        rng.seed(unsigned(seed) * (anyWay ? 7451u : 6007u));
         std::string what;
         WideScene(what);
         const wxRect client = plot->GetAreaClientRect();
         area->PrepareBitmap(wxRegion(client));
         const int way = Chance(0.5) ? 1 : -1;
-        wxPoint pos(way > 0 ? Int(0, 20) : client.width - 1 - Int(0, 20), Int(0, client.height - 1));
+        // (Up or down; diagonally half the time.)
+        const int wayX = anyWay ? (Chance(0.5) ? 0 : Chance(0.5) ? 1 : -1) : way;
+        const int wayY = anyWay ? way : 0;
+        // From the side the drag moves away from.
+        auto from = [this](int w, int extent) {
+            return w > 0 ? Int(0, 20) : w < 0 ? extent - 1 - Int(0, 20) : Int(0, extent - 1);
+        };
+        wxPoint pos(from(wayX, client.width), anyWay ? from(wayY, client.height) : Int(0, client.height - 1));
         std::string trail = "seed " + std::to_string(seed) + " (" + what + "): down at " + std::to_string(pos.x) +
                             "," + std::to_string(pos.y);
         Mouse(area, wxEVT_LEFT_DOWN, pos.x, pos.y, true);
         for (int step = Int(8, 20); step > 0; --step) {
-            const bool sideways = !Chance(0.15);
-            const wxPoint to(std::max(0, std::min(client.width - 1, pos.x + way * Int(1, 20))),
-                             sideways ? pos.y : std::max(0, std::min(client.height - 1, pos.y + Int(-15, 15))));
+            const bool sideways = anyWay || !Chance(0.15);
+            const int stepY = anyWay ? wayY * Int(1, 20) : sideways ? 0 : Int(-15, 15);
+            const int toX = std::max(0, std::min(client.width - 1, pos.x + wayX * Int(1, 20)));
+            const wxPoint to(toX, std::max(0, std::min(client.height - 1, pos.y + stepY)));
             if (to == pos)
                 continue;
             pos = to;
@@ -358,6 +369,18 @@ TEST_P(PanWideSeeds, EveryMotionIsThePlainFullRedraw)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, PanWideSeeds, testing::Range(0, kSeedBlocks));
+
+// Seeded long drags up, down and diagonally over the same scenes, every
+// motion against a plain full redraw. In blocks of seeds, as above.
+class PanWideAnyWaySeeds : public PanFormulas, public testing::WithParamInterface<int> {};
+
+TEST_P(PanWideAnyWaySeeds, EveryMotionIsThePlainFullRedraw)
+{
+    for (int seed = GetParam() + 1; seed <= PanSeeds(); seed += kSeedBlocks)
+        ASSERT_NO_FATAL_FAILURE(DragWideSeed(seed, true, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, PanWideAnyWaySeeds, testing::Range(0, kSeedBlocks));
 
 // The same drags: a motion sideways draws again only the lines the edges
 // cut (and the edges), not the area whole, unless the ticks fall elsewhere
@@ -491,7 +514,9 @@ TEST_F(PanFormulas, SimplePlotsMoveTheirPixels)
 
 // Data wider than the view, on a plain plot: the long lines the left and
 // right edges cut as a drag moves sideways are drawn again, and no motion
-// draws the area whole, over a few sparse points and over dense dots.
+// draws the area whole, over a few sparse points and over dense dots; nor
+// as the drag goes up, down or diagonally over them, while the ticks pass
+// the top and bottom edges.
 TEST_F(PanFormulas, LinesCutByTheEdgesAreDrawnAgainNotTheArea)
 {
     const struct {
@@ -503,6 +528,9 @@ TEST_F(PanFormulas, LinesCutByTheEdgesAreDrawnAgainNotTheArea)
         {40, true, wxPoint(7, 0)},
         {200000, true, wxPoint(-6, 0)},
         {200000, true, wxPoint(10, 0)},
+        {200000, true, wxPoint(0, -7)},
+        {200000, true, wxPoint(-8, -6)},
+        {40, false, wxPoint(6, 8)},
     };
     for (const auto& c : cases) {
         BeginPlainPlot("x/2+3", false);
@@ -516,7 +544,33 @@ TEST_F(PanFormulas, LinesCutByTheEdgesAreDrawnAgainNotTheArea)
         }
         plot->AddCurve(MakeData(xs, ys), false);
         plot->EndBatch(true);
-        Drag(c.step, std::to_string(c.points) + " points");
+        Drag(c.step, std::to_string(c.points) + " points by " + std::to_string(c.step.x) + "," + std::to_string(c.step.y));
+    }
+}
+
+// Ticks off the pixel grid pass the area's edges as a drag moves the dense
+// dots up and down a pixel at a time: the view lists a tick less than a
+// pixel beyond the top edge on the edge's row, where the moved ones lie a
+// pixel outside. The ring along the edges is drawn again anyway: no motion
+// draws the area whole.
+TEST_F(PanFormulas, TicksPassingTheEdgesMoveWithThePixels)
+{
+    for (const wxPoint& step : { wxPoint(0, -1), wxPoint(0, 1), wxPoint(-1, -1) }) {
+        BeginPlainPlot("x/2+3", false);
+        plot->SetDrawGrid(true);
+        plot->SetDrawSymbols(true);
+        // (Ticks 41.6 pixels apart, each a fraction of a pixel off the grid.)
+        const wxRect client = plot->GetAreaClientRect();
+        plot->SetViewRect(wxRect2DDouble(-0.3, 0.2, client.width / 41.6, client.height / 41.6));
+        const wxRect2DDouble v = plot->GetViewRect();
+        std::vector<double> xs, ys;
+        for (int i = 0; i < 100000; ++i) {
+            xs.push_back(v.m_x - 4.5 * v.m_width + 10 * v.m_width * i / 100000);
+            ys.push_back(v.m_y + v.m_height * (0.5 + 0.15 * std::sin(i * 0.37)));
+        }
+        plot->AddCurve(MakeData(xs, ys), false);
+        plot->EndBatch(true);
+        Drag(step, "by " + std::to_string(step.x) + "," + std::to_string(step.y), true, 45);
     }
 }
 

@@ -721,3 +721,122 @@ TEST_F(DataDrawing, DashedCurvesMatchThePlainDrawingPixelForPixel)
         EXPECT_TRUE(SamePixels(plain, reduced));
     }
 }
+
+// Rows of the area drawn alone, as a pan up or down redraws them: the walk
+// steps over the points whose ink cannot reach the rows, and the rows hold
+// the whole drawing's pixels, and nothing is drawn outside them. Seeded
+// data ordered or not, dense or sparse, with gaps; lines, dots or both in
+// pens of several widths and patterns, a selected range in another.
+TEST_F(DataDrawing, RowsDrawnAloneAreTheWholeDrawingsRows)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const wxPenStyle styles[] = { wxPENSTYLE_SOLID, wxPENSTYLE_SOLID, wxPENSTYLE_DOT, wxPENSTYLE_LONG_DASH };
+    const int seeds = testsupport::kUnderSanitizer ? 8 : 32;
+    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+        Lcg rng{ seed * 2654435761u };
+        const bool ordered = rng.Next() < 0.7, gaps = rng.Next() < 0.3;
+        const int n = rng.Next() < 0.7 ? 20000 : 300;
+        const int lines = rng.Next() < 0.8, dots = !lines || rng.Next() < 0.6;
+        const int width = 1 + int(rng.Next() * 5), selectedWidth = 1 + int(rng.Next() * 3);
+        const wxPenStyle style = styles[int(rng.Next() * 4)];
+        SCOPED_TRACE(testing::Message() << "seed " << seed << (ordered ? " ordered" : " plane") << ", " << n
+                                        << " points" << (gaps ? " with gaps" : "") << (lines ? ", lines" : "")
+                                        << (dots ? ", dots" : "") << ", width " << width << " style "
+                                        << int(style));
+        owner.Options(lines, dots, false);
+        wxPlotData* data = ordered ? RandomWalk(seed, n, n > 1000 ? 12 : 40) : PlaneWalk(seed, n, n > 1000 ? 6 : 30);
+        if (gaps)
+            for (int k = int(rng.Next() * 50); k < n; k += 1 + int(rng.Next() * 200))
+                data->GetYArray()[k] = nan;
+        const int i = owner.Add(data);
+        data->SetPen(0, Pen(*wxBLACK, width, style));
+        data->SetPen(2, Pen(*wxRED, selectedWidth));
+        const int a = int(rng.Next() * n);
+        owner.DataSelection(i).AddRange(wxIntRange(a, std::min(n - 1, a + int(rng.Next() * n / 4))));
+
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+        const wxImage whole = DrawWith(true, data, i);
+        for (int strip = 0; strip < 4; ++strip) {
+            const int height = 1 + int(rng.Next() * 25);
+            const wxRect rows(0, int(rng.Next() * (100 - height)), 200, height);
+            SCOPED_TRACE(testing::Message() << "rows " << rows.y << " to " << rows.GetBottom());
+            drawer.SetDCRect(rows);
+            const wxImage alone = DrawWith(true, data, i);
+            EXPECT_TRUE(SamePixels(alone.GetSubImage(rows), whole.GetSubImage(rows)));
+            EXPECT_EQ(InkBox(alone).Union(rows), rows);
+        }
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+    }
+}
+
+// Dashed and dotted pens over a piece of the area, as a pan draws its strips:
+// the toolkit keeps the dashes its test finds near the clipping box, so the
+// piece must keep those the whole area's box keeps. The pipeline's piece is
+// the plain drawing's (which draws such strokes for the whole area and puts
+// back what lies outside the piece), over seeded data whose long lines run
+// far past the piece, in several patterns, widths and caps; rows the width
+// of the area, and pieces whose sides the toolkit cuts a column apart from
+// the whole drawing (those columns are not compared; the area's redraws
+// draw a pixel wider and put them back); alone, and on the picture the
+// curves of a paint share, which draws a few lines again on the context
+// rather than copy its pixels.
+TEST_F(DataDrawing, DashedPensOverAPieceKeepTheWholeAreasDashes)
+{
+    auto drawPiece = [&](bool reduce, bool shared, wxPlotData* data, int i, const wxRect& piece) {
+        wxPlotDrawerDataCurve::EnableColumnReduction(reduce);
+        Canvas c(200, 100);
+        // (Clipped for the whole pass, as the area's redraws are: the
+        // shared picture goes on the context when the pass ends.)
+        c.dc.SetClippingRegion(piece);
+        {
+            std::optional<wxPlotDrawPass> pass;
+            if (shared) {
+                pass.emplace(owner, &c.dc);
+                pass->BeginSharedCanvas(piece);
+            }
+            drawer.Draw(&c.dc, data, i);
+        }
+        return c.Take();
+    };
+    const wxPenStyle styles[] = { wxPENSTYLE_DOT, wxPENSTYLE_SHORT_DASH, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT_DASH };
+    const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
+    const int seeds = testsupport::kUnderSanitizer ? 6 : 24;
+    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+        Lcg rng{ seed * 40503u };
+        const int n = rng.Next() < 0.5 ? 40 : 3000;
+        const wxPenStyle style = styles[int(rng.Next() * 4)];
+        const int width = 1 + int(rng.Next() * 4);
+        const wxPenCap cap = caps[int(rng.Next() * 3)];
+        const bool dots = rng.Next() < 0.3;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << n << " points, style " << int(style)
+                                        << " width " << width << " cap " << int(cap) << (dots ? ", dots" : ""));
+        owner.Options(true, dots, false);
+        wxPlotData* data = rng.Next() < 0.6 ? RandomWalk(seed, n, n > 100 ? 30 : 200) : PlaneWalk(seed, n, 150);
+        const int i = owner.Add(data);
+        wxPen pen(*wxBLACK, width, style), selected(*wxRED, width, styles[int(rng.Next() * 4)]);
+        pen.SetCap(cap);
+        selected.SetCap(cap);
+        data->SetPen(0, wxGenericPen(pen));
+        data->SetPen(2, wxGenericPen(selected));
+        const int a = int(rng.Next() * n);
+        owner.DataSelection(i).AddRange(wxIntRange(a, std::min(n - 1, a + n / 5)));
+        for (int k = 0; k < 6; ++k) {
+            const bool rows = k % 3 < 2, shared = k >= 3;
+            const int w = rows ? 200 : 5 + int(rng.Next() * 80), h = 1 + int(rng.Next() * (rows ? 25 : 90));
+            const wxRect piece(rows ? 0 : int(rng.Next() * (200 - w)), int(rng.Next() * (100 - h)), w, h);
+            SCOPED_TRACE(testing::Message() << "piece " << piece.x << "," << piece.y << " " << w << "x" << h
+                                            << (shared ? " on a shared picture" : ""));
+            drawer.SetDCRect(piece);
+            const wxImage plain = drawPiece(false, false, data, i, piece);
+            const wxImage pipeline = drawPiece(true, shared, data, i, piece);
+            // (The columns at a side of the piece inside the area.)
+            const wxRect compared = rows ? piece
+                                         : wxRect(piece).Deflate(1, 0).Intersect(wxRect(0, 0, 200, 100));
+            if (!compared.IsEmpty()) {
+                EXPECT_TRUE(SamePixels(plain.GetSubImage(compared), pipeline.GetSubImage(compared)));
+            }
+            EXPECT_EQ(InkBox(pipeline).Union(piece), piece);
+        }
+        drawer.SetDCRect(wxRect(0, 0, 200, 100));
+    }
+}
