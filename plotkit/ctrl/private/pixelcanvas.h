@@ -74,6 +74,11 @@ public:
     // Takes pen as the pen of what follows, keeping what is laid; false
     // (after a flush) when the canvas cannot draw its lines.
     bool SetPen(const wxPen& pen);
+    // The same for a pen taken lately (with the brush the device context
+    // has now), while the device context's origin and clipping are those of
+    // the last SetPen: what was made of it serves again. False (nothing
+    // changed) when it is not one of them.
+    bool TakeRecentPen(const wxPen& pen);
     // whole: with a dashed pen, the line is laid as one solid piece of that
     // pen, as the toolkit draws a line no longer than the first dash (a run
     // of such lines merged into one).
