@@ -424,11 +424,13 @@ private:
 struct PointStyle {
     bool lines, symbols;
     wxRect reached;
+    bool cull;  // the piece is less than the area (else every ink reaches it)
     bool Reaches(const PixelSegment& s) const
     {
-        return std::max(s.x0, s.x1) >= reached.x && std::min(s.x0, s.x1) <= reached.GetRight() &&
-               std::max(s.y0, s.y1) >= reached.y && std::min(s.y0, s.y1) <= reached.GetBottom();
+        return !cull || (std::max(s.x0, s.x1) >= reached.x && std::min(s.x0, s.x1) <= reached.GetRight() &&
+                         std::max(s.y0, s.y1) >= reached.y && std::min(s.y0, s.y1) <= reached.GetBottom());
     }
+    bool Reaches(int x, int y) const { return !cull || reached.Contains(x, y); }
 };
 
 // How: the points [first, last) walked into the sink, each one's segment
@@ -472,7 +474,7 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
             if (j == runs.Min())
                 sink.SetPen(selectedPen);
             if (style.symbols && (s.clip & wxCLIPLINE_END) == 0 && (moved || j == runs.Min() || j == first) &&
-                style.reached.Contains(s.x1, s.y1))
+                style.Reaches(s.x1, s.y1))
                 sink.AddMark(s.x1, s.y1);
         } else if (j == runs.Min()) {
             sink.SetPen(selectedPen);
@@ -688,8 +690,9 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
                        &sink);
 
     // A pixel more than the ink's reach for the rounding of cut ends.
-    const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols(),
-                            wxRect(ov.paintRect).Inflate(GetInkReach(data, curveIndex) + 1) };
+    const wxRect reached = wxRect(ov.paintRect).Inflate(GetInkReach(data, curveIndex) + 1);
+    const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols(), reached,
+                            !reached.Contains(ov.area) };
     // Where, and into the sink.
     WalkPoints(*data, first, last, ov.xf, m_plotViewRect, runs, style, curvePen, selectedPen,
                spline ? &*spline : nullptr, sink);
