@@ -956,6 +956,8 @@ bool wxPlotCtrl::ClearSelectedRanges(int curveIndex, bool sendEvent)
     wxPlotData* data = wxPlotClassCast<wxPlotData>(curve);
 
     const size_t n = data ? dataSel.GetCount() : curveSel.GetCount();
+    // The points that were selected are drawn again.
+    const wxIntRangeSelection cleared = dataSel;
     dataSel.Clear();
     curveSel.Clear();
     const bool changed = n > 0;
@@ -963,7 +965,7 @@ bool wxPlotCtrl::ClearSelectedRanges(int curveIndex, bool sendEvent)
         return false;
 
     if (data)
-        RedrawDataCurve(curveIndex, 0, int(data->GetCount()) - 1);
+        RedrawDataPoints(curveIndex, cleared);
     else
         RedrawSampledCurve(curveIndex, m_viewRect.m_x, m_viewRect.m_x + m_viewRect.m_width);
 

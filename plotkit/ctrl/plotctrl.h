@@ -978,6 +978,10 @@ private:
     // The pixels to draw again after the layers answered for the move, the
     // edges across it added; false when that is not worth it.
     bool GetPanDamage(const wxPlotPan& pan, wxPlotPanDamage& damage, wxRegion& stale) const;
+    // Redraws what a change of the selected state of `points` of a data
+    // curve may change: the strip from the first to the last of them on
+    // x-ordered data, else the box of their ink.
+    void RedrawDataPoints(int curveIndex, const wxIntRangeSelection& points);
     // The pixels the data cursor lights where it was last placed; empty
     // without a cursor.
     wxRect CursorInkBox();

@@ -26,6 +26,7 @@
 #include "plotkit/data/plotcurve.h"
 #include "plotkit/data/plotdata.h"
 #include "plotkit/data/plotmarker.h"
+#include "plotkit/data/rangeselection.h"
 
 wxRect ScaleRect(const wxRect& rect, double scaleX, double scaleY)
 {
@@ -587,6 +588,30 @@ void wxPlotCtrl::RedrawDataCurve(int curveIndex, int minIndex, int maxIndex)
     if (r.width <= 0 || r.height <= 0)
         return;
 
+    RedrawAreaStrip(r);
+}
+
+void wxPlotCtrl::RedrawDataPoints(int curveIndex, const wxIntRangeSelection& points)
+{
+    if (m_batchCount != 0 || points.GetCount() == 0)
+        return;
+    wxPlotData* data = GetDataCurve(curveIndex);
+    if (!data || !data->Ok())
+        return;
+    if (data->IsXOrdered() || !m_dataCurveDrawer) {
+        const wxIntRange span = points.GetSpan();
+        RedrawDataCurve(curveIndex, span.m_min, span.m_max);
+        return;
+    }
+    // Scattered points light pixels anywhere: only the box of their ink is
+    // drawn again (a selection of some of them need not cost the whole area).
+    m_dataCurveDrawer->SetDCRect(m_areaClientRect);
+    m_dataCurveDrawer->SetPlotViewRect(m_viewRect);
+    wxRect r = m_dataCurveDrawer->GetPointsInkBox(data, curveIndex, points);
+    if (m_cursorCurveIndex == curveIndex && !r.IsEmpty())
+        r.Union(CursorInkBox());
+    if (r.width <= 0 || r.height <= 0)
+        return;
     RedrawAreaStrip(r);
 }
 

@@ -191,7 +191,7 @@ bool wxPlotCtrl::DoSelectDataRange(int curveIndex, const wxIntRange& range, bool
     }
 
     if (changed)
-        RedrawDataCurve(curveIndex, range.m_min, range.m_max);
+        RedrawDataPoints(curveIndex, wxIntRangeSelection(range));
     return changed;
 }
 
@@ -266,8 +266,6 @@ bool OrderedIndexRange(const wxPlotData& data, double xmin, double xmax, wxIntRa
 struct PointScan {
     wxIntRangeSelection changed; // the points whose state flips, as runs
     int firstChanged = -1;
-    int lowInside = -1;  // the first and last point inside the rectangle
-    int highInside = -1;
 };
 
 // The points of data inside rect (a band of x or of y when the other side
@@ -299,9 +297,6 @@ PointScan ScanPoints(const wxPlotData& data, const wxIntRangeSelection& old, con
             inside = xmin <= x && x <= xmax && ymin <= y && y <= ymax;
         if (!inside)
             continue;
-        if (scan.lowInside < 0)
-            scan.lowInside = k;
-        scan.highInside = k;
 
         while (held < oldCount && old[held].m_max < k)
             ++held;
@@ -412,7 +407,7 @@ bool wxPlotCtrl::SelectScannedPoints(int curveIndex, wxPlotData& data, const wxR
     const bool changed = scan.changed.GetCount() > 0;
     if (changed) {
         sel = MergeRuns(old, scan.changed, select);
-        RedrawDataCurve(curveIndex, scan.lowInside, scan.highInside);
+        RedrawDataPoints(curveIndex, scan.changed);
         const wxDoubleRange xRange(rect.m_x, rect.m_x + rect.m_width);
         wxDoubleRangeSelection& xSel = m_curves[size_t(curveIndex)].curveSelection;
         if (select)

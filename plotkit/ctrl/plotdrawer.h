@@ -25,6 +25,7 @@ class wxPlotCtrl;
 class wxPlotCurve;
 class wxPlotData;
 class wxDoubleRangeSelection;
+class wxIntRangeSelection;
 class wxPlotMarker;
 class wxArrayPlotMarker;  // plotkit/data/plotmarker.h
 class wxDCPlotSink;
@@ -358,6 +359,14 @@ public:
     // How far, in pixels, the ink of data's drawing reaches beyond the
     // pixels of its points: its pens, the dots, the spline's pieces.
     int GetInkReach(const wxPlotData* data, int curveIndex) const;
+
+    // The pixels of the whole area (the owner's view) that a change of the
+    // selected state of `points` (the owner's selection holding the new
+    // state) may change: their dots and the lines between them and to
+    // neighbours selected now. The whole area with a spline (its pieces take
+    // their pens from the selected pixel columns) or when one of those
+    // points is not a number.
+    wxRect GetPointsInkBox(const wxPlotData* data, int curveIndex, const wxIntRangeSelection& points) const;
 
     // What a whole-pixel move of the area damages in data's drawing: its
     // lines cut by an edge the move crosses, its spline where it is not the

@@ -12,6 +12,7 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -429,9 +430,19 @@ private:
     wxDoubleRangeSelection m_pixelSelection;
 };
 
-// What the drawing shows of each point.
+// What the drawing shows of each point, and where a line's or dot's
+// pixels must lie for its ink to reach the piece drawn (the others are
+// passed over: a strip of scattered points meets few of them).
 struct PointStyle {
     bool lines, symbols;
+    wxRect reached;
+    bool cull;  // the piece is less than the area (else every ink reaches it)
+    bool Reaches(const PixelSegment& s) const
+    {
+        return !cull || (std::max(s.x0, s.x1) >= reached.x && std::min(s.x0, s.x1) <= reached.GetRight() &&
+                         std::max(s.y0, s.y1) >= reached.y && std::min(s.y0, s.y1) <= reached.GetBottom());
+    }
+    bool Reaches(int x, int y) const { return !cull || reached.Contains(x, y); }
 };
 
 // The rows of a piece, in plot units, with the ink's reach round them: a
@@ -523,11 +534,12 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
         const PixelSegment s = walk.StepTo(x, y);
         if (s.clip != wxCLIPLINE_REJECT) {
             const bool moved = s.Moved();
-            if (style.lines && moved)
+            if (style.lines && moved && style.Reaches(s))
                 sink.AddSegment(s.x0, s.y0, s.x1, s.y1);
             if (j == runs.Min())
                 sink.SetPen(selectedPen);
-            if (style.symbols && (s.clip & wxCLIPLINE_END) == 0 && (moved || j == runs.Min() || j == first))
+            if (style.symbols && (s.clip & wxCLIPLINE_END) == 0 && (moved || j == runs.Min() || j == first) &&
+                style.Reaches(s.x1, s.y1))
                 sink.AddMark(s.x1, s.y1);
         } else if (j == runs.Min()) {
             sink.SetPen(selectedPen);
@@ -653,6 +665,66 @@ int wxPlotDrawerDataCurve::GetInkReach(const wxPlotData* data, int curveIndex) c
     return reach;
 }
 
+wxRect wxPlotDrawerDataCurve::GetPointsInkBox(const wxPlotData* data, int curveIndex,
+                                              const wxIntRangeSelection& points) const
+{
+    OwnerView ov;
+    if (!data || !data->Ok() || points.GetCount() == 0 || !m_owner || !GetOwnerView(ov, m_owner->GetTransform()))
+        return wxRect();
+    // The spline's pieces take their pens from the selected pixel columns,
+    // wherever their points lie.
+    if (m_owner->GetDrawSpline())
+        return ov.area;
+    // A point's dot, and the lines to its neighbours: a line takes the
+    // selected pen when both its ends are selected, so only those to a
+    // neighbour selected now (whose state did not change, or it would be
+    // among the points) change with it. A clipped line's ends lie between
+    // its points' pixels; a pixel more for their rounding.
+    // (The points come in ascending order: the selection is walked along.)
+    const bool lines = m_owner->GetDrawLines();
+    const wxIntRangeSelection* selection = m_owner->GetDataCurveSelection(curveIndex);
+    static const wxArrayIntRange none;
+    const wxArrayIntRange& ranges = lines && selection ? selection->GetRangeArray() : none;
+    size_t held = 0;  // the first selected range not wholly below the point asked about
+    auto joined = [&](int k) {
+        while (held < ranges.size() && ranges[held].m_max < k)
+            ++held;
+        return held < ranges.size() && ranges[held].m_min <= k;
+    };
+    const long long reach = GetInkReach(data, curveIndex) + 1;
+    const int count = data->GetCount();
+    const double* xs = data->GetXArray();
+    const double* ys = data->GetYArray();
+    long long left = LLONG_MAX, top = LLONG_MAX, right = LLONG_MIN, bottom = LLONG_MIN;
+    auto coversArea = [&]() {
+        return left - reach <= ov.area.x && top - reach <= ov.area.y && right + reach >= ov.area.GetRight() &&
+               bottom + reach >= ov.area.GetBottom();
+    };
+    for (int r = 0; r < points.GetCount(); ++r) {
+        const wxIntRange& run = points[r];
+        const int from = std::max(run.m_min - (joined(run.m_min - 1) ? 1 : 0), 0);
+        const int to = std::min(run.m_max + (joined(run.m_max + 1) ? 1 : 0), count - 1);
+        for (int k = from; k <= to; ++k) {
+            // (How the walk clips a line to a point that is not a number is
+            // not worth following for a box.)
+            if (!std::isfinite(xs[k]) || !std::isfinite(ys[k]))
+                return ov.area;
+            const long long px = ov.xf.XToPixel(xs[k]), py = ov.xf.YToPixel(ys[k]);
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+            // A selection over most of a scattered curve soon reaches every
+            // edge: the rest of its points change nothing.
+            if ((k & 4095) == 0 && coversArea())
+                return ov.area;
+        }
+    }
+    if (right < left)
+        return wxRect();
+    return wxPlotInkRect(left - reach, top - reach, right + reach, bottom + reach).Intersect(ov.area);
+}
+
 void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
 {
     OwnerView ov;
@@ -683,7 +755,10 @@ void wxPlotDrawerDataCurve::Draw(wxDC* dc, wxPlotData* data, int curveIndex)
         spline.emplace(*data, ov.xf, m_plotViewRect, ov.area, first, selection, runs.Index(), curvePen, selectedPen,
                        &sink);
 
-    const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols() };
+    // A pixel more than the ink's reach for the rounding of cut ends.
+    const wxRect reached = wxRect(ov.paintRect).Inflate(GetInkReach(data, curveIndex) + 1);
+    const PointStyle style{ m_owner->GetDrawLines(), m_owner->GetDrawSymbols(), reached,
+                            !reached.Contains(ov.area) };
     // Where, and into the sink.
     const RowBand band(cull, spline.has_value());
     WalkPoints(*data, first, last, ov.xf, m_plotViewRect, runs, style, curvePen, selectedPen,

@@ -131,6 +131,13 @@ bool AddRangeT(Array& ranges, const typename T::Range& r)
 {
     if (T::Refused(r))
         return false;
+    // Ranges added in ascending order (a selection built from a scan of the
+    // points) go at the end without a search.
+    const size_t count = ranges.size();
+    if (count == 0 || ranges[count - 1].m_max < T::Below(r)) {
+        ranges.Add(r);
+        return true;
+    }
     size_t first, last;
     TouchingRun<T>(ranges, r, &first, &last);
     if (first == last) {

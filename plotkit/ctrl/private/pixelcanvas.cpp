@@ -324,6 +324,19 @@ bool wxDCPixelCanvas::SetPen(const wxPen& pen, const wxRect& dashArea)
     return true;
 }
 
+bool wxDCPixelCanvas::TakeRecentPen(const wxPen& pen)
+{
+    if (!m_shape || !m_pixels || !m_path.GetDC())
+        return false;
+    const int found = FindRecentPen(pen, m_path.GetDC()->GetBrush());
+    const bool identity = m_deviceDx == 0 && m_deviceDy == 0;
+    if (found < 0 || !m_pens[size_t(found)].shape || m_pens[size_t(found)].identity != identity)
+        return false;
+    m_layer = -1;
+    UsePen(found);
+    return true;
+}
+
 bool wxDCPixelCanvas::TakePen(const wxPen& pen, const wxRect& dashArea)
 {
     if (!m_path.IsFast() || m_bounds.IsEmpty() || !pen.IsOk())

@@ -78,6 +78,11 @@ public:
     // DashesByArea; the same for every pen of a drawing); empty: the
     // clipping's own.
     bool SetPen(const wxPen& pen, const wxRect& dashArea = wxRect());
+    // The same for a pen taken lately (with the brush the device context
+    // has now), while the device context's origin and clipping are those of
+    // the last SetPen: what was made of it serves again. False (nothing
+    // changed) when it is not one of them.
+    bool TakeRecentPen(const wxPen& pen);
     // whole: with a dashed pen, the line is laid as one solid piece of that
     // pen, as the toolkit draws a line no longer than the first dash (a run
     // of such lines merged into one).

@@ -44,6 +44,11 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
         m_dashColumn.SetPattern(nullptr, false);
         return;
     }
+    if (TakePenBefore(pen))
+        return;
+    std::optional<CanvasPen> before;
+    if (m_onCanvas)
+        before = CanvasPen{ m_pen, m_dashed, m_pen.GetCap() == wxCAP_BUTT };
     m_pen = pen;
     const bool dashed = dcraster::IsDashedStyle(pen);
     // Dashes under a clipping narrower than the area are drawn as the whole
@@ -67,10 +72,28 @@ void wxDCPlotSink::SetPen(const wxPen& pen)
     if (dashed && !m_onCanvas)
         m_reduce = false;
     m_dcPenStale = true;
+    m_sameDevice = m_onCanvas;
+    m_penBefore = m_onCanvas ? before : std::nullopt;
     if (!m_onCanvas) {
         m_canvas->Flush();
         SelectPenOnDC();
     }
+}
+
+bool wxDCPlotSink::TakePenBefore(const wxPen& pen)
+{
+    if (!m_onCanvas || !m_sameDevice || !m_penBefore || pen.GetRefData() != m_penBefore->pen.GetRefData() ||
+        !m_canvas->TakeRecentPen(pen))
+        return false;
+    // Both pens went to the canvas: the choices made for this one stand.
+    const CanvasPen now{ m_pen, m_dashed, m_pen.GetCap() == wxCAP_BUTT };
+    m_pen = pen;
+    m_dashed = m_penBefore->dashed;
+    m_dash = m_dashed ? m_canvas->GetDashPattern() : nullptr;
+    m_dashColumn.SetPattern(m_dash, m_penBefore->butt);
+    m_penBefore = now;
+    m_dcPenStale = true;
+    return true;
 }
 
 void wxDCPlotSink::SelectPenOnDC()
@@ -179,6 +202,7 @@ void wxDCPlotSink::SetBrush(const wxBrush& brush)
     // depend on the brush too (which marks cover their pixels).
     FlushRuns();
     dc->SetBrush(brush);
+    m_sameDevice = false;
     // The sink's own pen: the device context's may not have caught up.
     const wxPen pen = m_pen;
     SetPen(pen);

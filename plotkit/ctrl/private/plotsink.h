@@ -149,6 +149,18 @@ private:
     const dcraster::DashPattern* m_dash = nullptr;  // of a dashed pen the canvas draws
     bool m_dashed = false;     // m_dash is set
     bool m_onCanvas = false;   // lines and marks go to the canvas
+    // The pen before the current one when both went to the canvas, taken
+    // again without a look at the device context (a selection goes back and
+    // forth between two pens at every run).
+    struct CanvasPen {
+        wxPen pen;
+        bool dashed, butt;
+    };
+    std::optional<CanvasPen> m_penBefore;
+    // The device context's origin and clipping are those the canvas saw
+    // at the last pen it was given: nothing else draws on it meanwhile.
+    bool m_sameDevice = false;
+    bool TakePenBefore(const wxPen& pen);
     wxDCColumnRunLines m_runs;
     wxDCColumnRunMarks m_marks;
     DashedTarget m_dashedTarget;

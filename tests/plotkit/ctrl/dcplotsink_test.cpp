@@ -142,3 +142,83 @@ TEST(DCPlotSink, MarksCutByTheClippingAreTheUnclippedOnesCropped)
         EXPECT_EQ(outside, 0);
     }
 }
+
+// Pens taken back and forth, as a selection's runs take them: each piece has
+// the pixels of its own pen, against a plain sink fed the same, over seeded
+// random pens (widths, dashes, caps), mark sizes, brushes and clippings.
+TEST(DCPlotSink, PensTakenBackAndForthDrawAsThePlainSink)
+{
+    const int seeds = testsupport::EnvInt("KELVANE_SINK_PEN_SEEDS", 24);
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng{ unsigned(seed) };
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        static const wxPenStyle styles[] = { wxPENSTYLE_SOLID, wxPENSTYLE_SOLID, wxPENSTYLE_DOT,
+                                             wxPENSTYLE_SHORT_DASH, wxPENSTYLE_LONG_DASH };
+        static const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
+        std::vector<wxPen> pens;
+        for (int k = uniform(2, 3); k > 0; --k) {
+            wxPen pen(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), uniform(1, 5), styles[uniform(0, 4)]);
+            pen.SetCap(caps[uniform(0, 2)]);
+            pens.push_back(pen);
+        }
+        const wxBrush brushes[] = { *wxRED_BRUSH, wxBrush(wxColour(uniform(0, 255), 90, 40)), *wxTRANSPARENT_BRUSH };
+        const int mark = uniform(1, 4);
+        const wxRect bounds(0, 0, 160, 120);
+        const wxRect clip = uniform(0, 2) ? bounds : wxRect(uniform(0, 50), uniform(0, 40), uniform(40, 110), uniform(30, 80));
+
+        // What each sink is fed: a pen change (to one of the pens, mostly
+        // the one before), a brush change, a segment, a mark or a rectangle
+        // (drawn on the device context, in the sink's pen).
+        struct Step {
+            int kind, a, b, c, d;
+        };
+        std::vector<Step> steps;
+        int x = 80, y = 60, pen = 0, before = 1;
+        for (int k = 0; k < 3000; ++k) {
+            const int roll = uniform(0, 99);
+            if (roll < 12) {
+                const int next = uniform(0, 4) ? before : uniform(0, int(pens.size()) - 1);
+                before = pen;
+                pen = next;
+                steps.push_back({ 0, pen, 0, 0, 0 });
+            } else if (roll < 13) {
+                steps.push_back({ 1, uniform(0, 2), 0, 0, 0 });
+            } else if (roll < 15) {
+                steps.push_back({ 4, x, y, uniform(0, 12), uniform(0, 12) });
+            } else if (roll < 60) {
+                const bool far = uniform(0, 9) == 0;
+                const int nx = far ? uniform(-30, 190) : std::max(-10, std::min(170, x + uniform(-4, 4)));
+                const int ny = far ? uniform(-30, 150) : std::max(-10, std::min(130, y + uniform(-4, 4)));
+                steps.push_back({ 2, x, y, nx, ny });
+                x = nx;
+                y = ny;
+            } else {
+                steps.push_back({ 3, x, y, 0, 0 });
+            }
+        }
+
+        Canvas plain(160, 120), sunk(160, 120);
+        for (bool reduce : { false, true }) {
+            Canvas& c = reduce ? sunk : plain;
+            const wxDCClipToRect clipping(&c.dc, clip);
+            wxDCFastPath path(&c.dc);
+            wxDCPlotSink sink(path, bounds, mark, mark, reduce);
+            sink.SetPen(pens[0]);
+            for (const Step& s : steps) {
+                if (s.kind == 0)
+                    sink.SetPen(pens[size_t(s.a)]);
+                else if (s.kind == 1)
+                    sink.SetBrush(brushes[s.a]);
+                else if (s.kind == 2)
+                    sink.AddSegment(s.a, s.b, s.c, s.d);
+                else if (s.kind == 4)
+                    sink.AddRectangle(s.a, s.b, s.c, s.d);
+                else
+                    sink.AddMark(s.a, s.b);
+            }
+            sink.ReleasePen();
+        }
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+    }
+}

@@ -518,3 +518,128 @@ TEST_F(ReportedCases, ASelectionWhereADoubleSpansManyPixels)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Selections among scattered (not x-ordered) points
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class ScatteredSelections : public RandomPlotFixture {
+protected:
+    // An unordered curve of n points across the view, a few of them far
+    // outside it and (with gaps) a few not numbers.
+    wxPlotData* Scatter(int n, bool gaps)
+    {
+        std::vector<double> xs, ys;
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(Real(0, 10));
+            ys.push_back(Real(0, 10));
+            if (Chance(0.03))
+                (Chance(0.5) ? xs.back() : ys.back()) = Real(-1e6, 1e6);
+            if (gaps && Chance(0.03))
+                (Chance(0.5) ? xs.back() : ys.back()) = std::nan("");
+        }
+        return MakeData(xs, ys);
+    }
+
+    // The cache after the paints that follow a change, against a plain
+    // drawing of the whole area.
+    ::testing::AssertionResult PaintedAsPlainRedraw()
+    {
+        testsupport::FlushEvents();
+        area->PrepareBitmap(wxRegion(plot->GetAreaClientRect()));
+        return CacheIsPlainRedraw(plot);
+    }
+};
+
+} // namespace
+
+// Selecting points on the left of a scattered curve, taking some of them
+// back and clearing the rest each draw only the ink of the points that
+// changed (and of the lines between them), not the whole area.
+TEST_F(ScatteredSelections, ChangesDrawOnlyTheInkOfThePointsThatChanged)
+{
+    rng.seed(5);
+    plot->SetSize(400, 300);
+    plot->SetSelectionMode(wxPLOTCTRL_SELECT_ANY);
+    plot->SetDrawSymbols(true);
+    plot->AddCurve(Scatter(300, false), true);
+    ASSERT_TRUE(PaintedAsPlainRedraw());
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+    } changes[] = {
+        { "select", [&] { return plot->SelectRectangle(0, wxRect2DDouble(-1, -1, 3, 12), true); } },
+        { "deselect", [&] { return plot->SelectRectangle(0, wxRect2DDouble(-1, 5, 3, 6), false); } },
+        { "select a range", [&] { return plot->SelectDataRange(0, wxIntRange(40, 40)); } },
+        { "clear", [&] { return plot->ClearSelectedRanges(0); } },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        plot->fullRenders = 0;
+        ASSERT_TRUE(c.change());
+        testsupport::FlushEvents();
+        EXPECT_EQ(plot->fullRenders, 0);
+        EXPECT_TRUE(PaintedAsPlainRedraw());
+    }
+}
+
+// Seeded random selections, deselections and clears on scattered curves
+// with random pens (their dots reach as far as the pens' widths), lines,
+// dots or a spline, a cursor on a curve or not: every state the cache holds
+// is a plain full redraw. KELVANE_SCATTER_SEQUENCES sets the number of
+// sequences, KELVANE_REDRAW_SEED the first seed.
+TEST_F(ScatteredSelections, EveryStateIsAPlainFullRedraw)
+{
+    const int sequences = EnvInt("KELVANE_SCATTER_SEQUENCES", 40);
+    const unsigned firstSeed = unsigned(EnvInt("KELVANE_REDRAW_SEED", 1));
+    for (int s = 0; s < sequences; ++s) {
+        const unsigned seed = firstSeed + unsigned(s);
+        rng.seed(seed);
+        steps.str("");
+        steps << "seed " << seed << ":";
+        plot->BeginBatch();
+        plot->DeleteCurve(-1);
+        plot->SetSize(Int(200, 420), Int(150, 320));
+        plot->SetViewRect(wxRect2DDouble(0, 0, 10, 10));
+        plot->SetSelectionMode(Chance(0.8) ? wxPLOTCTRL_SELECT_ANY : Int(1, 3));
+        plot->SetDrawLines(!Chance(0.2));
+        plot->SetDrawSymbols(Chance(0.7));
+        plot->SetDrawSpline(Chance(0.1));
+        for (int c = Int(1, 2); c > 0; --c) {
+            wxPlotData* data = Scatter(Chance(0.2) ? Int(500, 2000) : Int(2, 120), Chance(0.3));
+            for (int state : { wxPLOTPEN_NORMAL, wxPLOTPEN_ACTIVE, wxPLOTPEN_SELECTED })
+                data->SetPen(state, Pen(Chance(0.3) ? 14 : 4));
+            plot->AddCurve(data, Chance(0.5));
+        }
+        if (Chance(0.5)) {
+            plot->SetCursorSize(Int(1, 12));
+            const int c = Int(0, plot->GetCurveCount() - 1);
+            plot->SetCursorDataIndex(c, Int(0, plot->GetDataCurve(c)->GetCount() - 1));
+        }
+        plot->EndBatch(true);
+        ASSERT_TRUE(PaintedAsPlainRedraw()) << steps.str();
+        for (int i = Int(1, 8); i > 0; --i) {
+            const int c = Int(0, plot->GetCurveCount() - 1);
+            const int n = plot->GetDataCurve(c)->GetCount();
+            const int op = Int(0, 5);
+            if (op <= 2) {
+                const wxPoint2DDouble a = Spot();
+                const bool select = op != 2;
+                steps << (select ? " select rect " : " deselect rect ") << c;
+                plot->SelectRectangle(c, wxRect2DDouble(a.m_x, a.m_y, Real(0, 8), Chance(0.2) ? 0.0 : Real(0, 8)),
+                                      select, Chance(0.5));
+            } else if (op <= 4) {
+                const int a = Int(0, n - 1);
+                const wxIntRange range(a, std::min(n - 1, a + Int(0, n / 3)));
+                steps << (op == 3 ? " select " : " deselect ") << c << ":" << range.m_min << "-" << range.m_max;
+                plot->DoSelectDataRange(c, range, op == 3, Chance(0.5));
+            } else {
+                steps << " clear " << c;
+                plot->ClearSelectedRanges(c, Chance(0.5));
+            }
+            ASSERT_TRUE(PaintedAsPlainRedraw()) << steps.str();
+        }
+    }
+}
