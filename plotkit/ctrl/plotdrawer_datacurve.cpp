@@ -233,6 +233,64 @@ public:
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
 
+    // The same for a sink that takes segments many at a time: the steps
+    // between the pixels of the points from j on (up to stop) handed on in
+    // chunks, none from a pixel to itself, the points that stay in a pixel
+    // column merged into one span of it; a point that is not a number ends
+    // the line, the next one starting another (a span only when it meets
+    // the one before in its column). The index of the first point outside
+    // the view after them.
+    int WalkSegments(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        const int kChunk = 256;
+        wxDCSegment segs[kChunk + 2];
+        int n = 0;
+        int px = m_px, py = m_py, lo = py, hi = py;  // the last pixel, and its column's span
+        bool chained = true;  // the last point lies in the view (else it is a gap)
+        int k = j;
+        for (; k < stop; ++k) {
+            if (n >= kChunk) {  // a point adds two at the most
+                sink.AddSegments(segs, size_t(n));
+                n = 0;
+            }
+            const double x = xs[k], y = ys[k];
+            if (!(x >= m_left && x <= m_right && y >= m_bottom && y <= m_top)) {
+                if (std::isfinite(x) && std::isfinite(y))
+                    break;  // clipped by StepTo
+                chained = false;
+                continue;
+            }
+            const int column = Column(x), row = Row(y);
+            // After a gap the span goes on from a point on one of its rows:
+            // the two lines light the pixels of one over both.
+            if (column == px && (chained || (row >= lo && row <= hi))) {
+                lo = std::min(lo, row);
+                hi = std::max(hi, row);
+            } else {
+                if (lo < hi)
+                    segs[n++] = wxDCSegment{ px, lo, px, hi };
+                if (chained)
+                    segs[n++] = wxDCSegment{ px, py, column, row };
+                px = column;
+                lo = hi = row;
+            }
+            py = row;
+            chained = true;
+        }
+        if (lo < hi)
+            segs[n++] = wxDCSegment{ px, lo, px, hi };
+        if (n > 0)
+            sink.AddSegments(segs, size_t(n));
+        if (k > j) {
+            m_x = xs[k - 1];
+            m_y = ys[k - 1];
+            m_inView = chained;
+            m_px = px;
+            m_py = py;
+        }
+        return k;
+    }
+
     // The same for a sink that dashes each segment from its start: every
     // point's segment is handed on as it comes, without the clipping work
     // of StepTo.
@@ -438,7 +496,9 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
     const bool linesAndDots = style.lines && style.symbols && !spline;
     for (int j = first; j < last; ++j) {
         if (linesOnly && j > first && walk.CanFold(sink)) {
-            j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            const int stop = runs.NextChange(j, last);
+            j = sink.TakesSegments() ? walk.WalkSegments(xs, ys, j, stop, sink)
+                                     : walk.FoldColumn(xs, ys, j, stop, sink);
             if (j >= last)
                 break;
         } else if (linesOnly && j > first && walk.CanWalkColumn(sink)) {
