@@ -242,39 +242,55 @@ public:
     // the view after them.
     int WalkSegments(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
     {
+        // Plain values, which the loop keeps in registers.
+        const wxPlotTransform xf = m_xf;
+        const double left = m_left, right = m_right, bottom = m_bottom, top = m_top;
         const int kChunk = 256;
-        wxDCSegment segs[kChunk + 2];
+        wxDCSegment segs[kChunk + 1];
         int n = 0;
         int px = m_px, py = m_py, lo = py, hi = py;  // the last pixel, and its column's span
         bool chained = true;  // the last point lies in the view (else it is a gap)
         int k = j;
         for (; k < stop; ++k) {
-            if (n >= kChunk) {  // a point adds two at the most
+            if (n >= kChunk - 1) {  // a point adds two at the most, the end one
                 sink.AddSegments(segs, size_t(n));
                 n = 0;
             }
             const double x = xs[k], y = ys[k];
-            if (!(x >= m_left && x <= m_right && y >= m_bottom && y <= m_top)) {
+            if (!(x >= left && x <= right && y >= bottom && y <= top)) {
                 if (std::isfinite(x) && std::isfinite(y))
                     break;  // clipped by StepTo
                 chained = false;
                 continue;
             }
-            const int column = Column(x), row = Row(y);
-            // After a gap the span goes on from a point on one of its rows:
-            // the two lines light the pixels of one over both.
-            if (column == px && (chained || (row >= lo && row <= hi))) {
-                lo = std::min(lo, row);
-                hi = std::max(hi, row);
-            } else {
-                if (lo < hi)
-                    segs[n++] = wxDCSegment{ px, lo, px, hi };
-                if (chained)
-                    segs[n++] = wxDCSegment{ px, py, column, row };
-                px = column;
-                lo = hi = row;
+            const int column = xf.XToPixel(x), row = xf.YToPixel(y);
+            if (column == px) {
+                // This point and those after it in the column (many, in
+                // dense ordered data), by the tight loop of SpanInColumn.
+                const ColumnSpan span = SpanInColumn(xs, ys, k + 1, stop, xf, left, right, bottom, top, px, row);
+                // After a gap, a span that shares a row with the one before
+                // joins it: the two lines light the pixels of one over both.
+                if (chained || (span.lo <= hi && span.hi >= lo)) {
+                    lo = std::min(lo, span.lo);
+                    hi = std::max(hi, span.hi);
+                } else {
+                    if (lo < hi)
+                        segs[n++] = wxDCSegment{ px, lo, px, hi };
+                    lo = span.lo;
+                    hi = span.hi;
+                }
+                py = span.end;
+                chained = true;
+                k = span.next - 1;
+                continue;
             }
-            py = row;
+            // Into another column: the span left, and the step.
+            if (lo < hi)
+                segs[n++] = wxDCSegment{ px, lo, px, hi };
+            if (chained)
+                segs[n++] = wxDCSegment{ px, py, column, row };
+            px = column;
+            lo = hi = py = row;
             chained = true;
         }
         if (lo < hi)
