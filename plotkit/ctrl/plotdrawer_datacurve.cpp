@@ -144,8 +144,12 @@ struct ColumnSpan {
 // The points from j on (up to stop) that lie in the view (left to right,
 // bottom to top) and in pixel column px, walked from row py. The arguments
 // are plain values, which the loop over millions of points keeps in
-// registers.
-ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
+// registers; inlined where it is used, as a call for every column (every
+// few points, with gaps) would cost more than its loop.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
                         double left, double right, double bottom, double top, int px, int py)
 {
     int k = j, lo = py, hi = py, end = py;
