@@ -631,10 +631,13 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
             return false;
         const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
         const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
-        if (!under && std::llabs(dx) > kSteepDx) {
+        const bool tableStep = std::llabs(dx) <= kMaxStepDx && std::llabs(dy) <= kMaxStepDy;
+        if (!under && std::llabs(dx) > kSteepDx && !tableStep) {
             // Many lines across the columns, over one another, pay for their
             // pixels again and again: from here on the pieces are laid back
-            // to front. (Steep steps of x-ordered data stay in their columns.)
+            // to front. (Steep steps of x-ordered data stay in their columns,
+            // and a walk's steps cost no more than their pixels, where the
+            // clipping cuts them too.)
             m_longPixels += double(std::max(std::llabs(dx), std::llabs(dy)) + 1) * std::max(shape->width, 1);
             m_deferring = m_longPixels > UnderAfterPixels(m_bounds);
         }
