@@ -484,6 +484,42 @@ TEST(DCPixelCanvas, SegmentsGivenManyAtATimeLightThePlainPixels)
     }
 }
 
+// A walk of long steps that keeps to the edges, where the clipping cuts many
+// of them, is still laid in drawing order, step by step as it comes: none of
+// its pieces is held back to be laid back to front.
+TEST(DCPixelCanvas, WalkAlongTheEdgesIsLaidInOrder)
+{
+    const int w = 160, h = 120;
+    std::mt19937 rng(5);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<wxDCSegment> walk;
+    int x = 0, y = h / 2;
+    for (int k = 0; k < 4000; ++k) {
+        // Pushed back onto the edges, as a walk turned back at the view's
+        // edges lies on them.
+        const int nx = std::max(-1, std::min(w, x + uniform(-20, 20)));
+        const int ny = std::max(-1, std::min(h, y + uniform(-20, 20)));
+        walk.push_back(wxDCSegment{ x, y, nx, ny });
+        x = nx;
+        y = ny;
+    }
+    const wxPen pen(*wxBLUE, 2);
+    Canvas plain(w, h), sunk(w, h);
+    plain.dc.SetPen(pen);
+    sunk.dc.SetPen(pen);
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, wxRect(0, 0, w, h));
+        ASSERT_TRUE(canvas.SetPen(pen));
+        for (const wxDCSegment& s : walk)
+            plainPath.Line(s.x0, s.y0, s.x1, s.y1);
+        ASSERT_EQ(canvas.AddSegments(walk.data(), walk.size()), walk.size());
+        canvas.Flush();
+        EXPECT_EQ(canvas.GetPiecesLaidUnder(), 0);
+    }
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
+
 // Long lines over one another with marks, and pens of several colours,
 // widths, caps and brushes taking turns as often as a selection over
 // scattered data makes them: from a point on the canvas holds the pieces
