@@ -145,8 +145,12 @@ struct ColumnSpan {
 // The points from j on (up to stop) that lie in the view (left to right,
 // bottom to top) and in pixel column px, walked from row py. The arguments
 // are plain values, which the loop over millions of points keeps in
-// registers.
-ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
+// registers; inlined where it is used, as a call for every column (every
+// few points, with gaps) would cost more than its loop.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
                         double left, double right, double bottom, double top, int px, int py)
 {
     int k = j, lo = py, hi = py, end = py;
@@ -245,6 +249,80 @@ public:
         }
     }
     bool CanFold(const wxDCPlotSink& sink) const { return m_inView && sink.MergesColumns(); }
+
+    // The same for a sink that takes segments many at a time: the steps
+    // between the pixels of the points from j on (up to stop) handed on in
+    // chunks, none from a pixel to itself, the points that stay in a pixel
+    // column merged into one span of it; a point that is not a number ends
+    // the line, the next one starting another (a span only when it meets
+    // the one before in its column). The index of the first point outside
+    // the view after them.
+    int WalkSegments(const double* xs, const double* ys, int j, int stop, wxDCPlotSink& sink)
+    {
+        // Plain values, which the loop keeps in registers.
+        const wxPlotTransform xf = m_xf;
+        const double left = m_left, right = m_right, bottom = m_bottom, top = m_top;
+        const int kChunk = 256;
+        wxDCSegment segs[kChunk + 1];
+        int n = 0;
+        int px = m_px, py = m_py, lo = py, hi = py;  // the last pixel, and its column's span
+        bool chained = true;  // the last point lies in the view (else it is a gap)
+        int k = j;
+        for (; k < stop; ++k) {
+            if (n >= kChunk - 1) {  // a point adds two at the most, the end one
+                sink.AddSegments(segs, size_t(n));
+                n = 0;
+            }
+            const double x = xs[k], y = ys[k];
+            if (!(x >= left && x <= right && y >= bottom && y <= top)) {
+                if (std::isfinite(x) && std::isfinite(y))
+                    break;  // clipped by StepTo
+                chained = false;
+                continue;
+            }
+            const int column = xf.XToPixel(x), row = xf.YToPixel(y);
+            if (column == px) {
+                // This point and those after it in the column (many, in
+                // dense ordered data), by the tight loop of SpanInColumn.
+                const ColumnSpan span = SpanInColumn(xs, ys, k + 1, stop, xf, left, right, bottom, top, px, row);
+                // After a gap, a span that shares a row with the one before
+                // joins it: the two lines light the pixels of one over both.
+                if (chained || (span.lo <= hi && span.hi >= lo)) {
+                    lo = std::min(lo, span.lo);
+                    hi = std::max(hi, span.hi);
+                } else {
+                    if (lo < hi)
+                        segs[n++] = wxDCSegment{ px, lo, px, hi };
+                    lo = span.lo;
+                    hi = span.hi;
+                }
+                py = span.end;
+                chained = true;
+                k = span.next - 1;
+                continue;
+            }
+            // Into another column: the span left, and the step.
+            if (lo < hi)
+                segs[n++] = wxDCSegment{ px, lo, px, hi };
+            if (chained)
+                segs[n++] = wxDCSegment{ px, py, column, row };
+            px = column;
+            lo = hi = py = row;
+            chained = true;
+        }
+        if (lo < hi)
+            segs[n++] = wxDCSegment{ px, lo, px, hi };
+        if (n > 0)
+            sink.AddSegments(segs, size_t(n));
+        if (k > j) {
+            m_x = xs[k - 1];
+            m_y = ys[k - 1];
+            m_inView = chained;
+            m_px = px;
+            m_py = py;
+        }
+        return k;
+    }
 
     // The same for a sink that dashes each segment from its start: every
     // point's segment is handed on as it comes, without the clipping work
@@ -514,7 +592,9 @@ void WalkPoints(const wxPlotData& data, int first, int last, const wxPlotTransfo
             }
         }
         if (linesOnly && j > first && walk.CanFold(sink)) {
-            j = walk.FoldColumn(xs, ys, j, runs.NextChange(j, last), sink);
+            const int stop = runs.NextChange(j, last);
+            j = sink.TakesSegments() ? walk.WalkSegments(xs, ys, j, stop, sink)
+                                     : walk.FoldColumn(xs, ys, j, stop, sink);
             if (j >= last)
                 break;
         } else if (linesOnly && j > first && walk.CanWalkColumn(sink)) {

@@ -513,6 +513,33 @@ bool wxDCPixelCanvas::BeyondReach(int x0, int y0, int x1, int y1) const
 #define CANVAS_INLINE inline
 #endif
 
+namespace {
+
+// The spans [span, end) of a step laid from `at`, the pixel of its start, in
+// rows of `width` pixels, all of them inside. Kept free of branches a span
+// of a thin pen's step would mispredict: up to four pixels by four stores
+// that may fall on the same ones.
+CANVAS_INLINE void StampSpans(unsigned* at, long long width, const StepSpan* span, const StepSpan* end,
+                              unsigned value)
+{
+    for (; span != end; ++span) {
+        unsigned* const row = at + span->dy * width;
+        const int from = span->from, to = span->to;
+        if (to - from <= 4) {
+            const int inner = to - from > 2;
+            row[from] = value;
+            row[from + inner] = value;
+            row[to - 1 - inner] = value;
+            row[to - 1] = value;
+        } else {
+            for (int x = from; x < to; ++x)
+                row[x] = value;
+        }
+    }
+}
+
+} // namespace
+
 bool wxDCPixelCanvas::AddSegment(int x0, int y0, int x1, int y1, bool whole)
 {
     const LineShape* shape = m_shape;
@@ -587,25 +614,9 @@ CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int dx, int y1, con
         const StepSpan* span = steps.spans.data() + entry.first;
         const StepSpan* const end = span + entry.count;
         const long long ry = (long long)y - m_bounds.y;
-        if (touched == 2 && !under) {
-            // The common case, kept free of branches a span of a thin pen's
-            // step would mispredict: up to four pixels by four stores that
-            // may fall on the same ones.
-            unsigned* const at = m_pixels + ry * width + rx;
-            for (; span != end; ++span) {
-                unsigned* const row = at + span->dy * width;
-                const int from = span->from, to = span->to;
-                if (to - from <= 4) {
-                    const int inner = to - from > 2;
-                    row[from] = value;
-                    row[from + inner] = value;
-                    row[to - 1 - inner] = value;
-                    row[to - 1] = value;
-                } else {
-                    for (int x = from; x < to; ++x)
-                        row[x] = value;
-                }
-            }
+        if (touched == 2 && !under) {  // the common case
+            StampSpans(m_pixels + ry * width + rx, width, span, end, value);
+            span = end;
         }
         for (; span != end; ++span) {
             const long long row = ry + span->dy;
@@ -630,6 +641,67 @@ CANVAS_INLINE void wxDCPixelCanvas::LaySteps(int x0, int y0, int dx, int y1, con
         if (y == y1)
             break;
     }
+}
+
+size_t wxDCPixelCanvas::AddSegments(const wxDCSegment* segs, size_t n)
+{
+    size_t k = 0;
+    while (k < n) {
+        // Laid in drawing order with a solid pen, and no longer kept for
+        // drawing again: a step of the table needs nothing but its pixels.
+        if (m_shape && !m_dash && !m_deferring && !m_under && !m_opsComplete)
+            k += LayTableSteps(segs + k, n - k);
+        if (k < n) {
+            if (!AddSegment(segs[k].x0, segs[k].y0, segs[k].x1, segs[k].y1))
+                return k;
+            ++k;
+        }
+    }
+    return n;
+}
+
+size_t wxDCPixelCanvas::LayTableSteps(const wxDCSegment* segs, size_t n)
+{
+    // With both ends in this box a step's ink lies inside the bounds (Touch
+    // finds it inside) and well inside the clipping (as LaySegment asks of
+    // a step it takes from the table), whatever its direction.
+    const long long reach = m_shape->reach;
+    const long long bx = m_bounds.x, by = m_bounds.y, width = m_bounds.width;
+    const long long lx = (long long)m_limits.x - m_deviceDx, ly = (long long)m_limits.y - m_deviceDy;
+    const long long xLo = std::max(lx + 1, bx) + reach;
+    const long long xHi = std::min(lx + m_limits.width - 2, bx + width - 1) - reach;
+    const long long yLo = std::max(ly + 1, by) + reach;
+    const long long yHi = std::min(ly + m_limits.height - 2, by + (long long)m_bounds.height - 1) - reach;
+    const StepTable& steps = m_shape->steps;
+    const unsigned value = 0xFF000000u | m_rgb;
+    long long minX = LLONG_MAX, minY = LLONG_MAX, maxX = LLONG_MIN, maxY = LLONG_MIN;
+    size_t k = 0;
+    for (; k < n; ++k) {
+        const wxDCSegment& s = segs[k];
+        const long long x0 = s.x0, y0 = s.y0, x1 = s.x1, y1 = s.y1;
+        const long long left = std::min(x0, x1), right = std::max(x0, x1);
+        const long long top = std::min(y0, y1), bottom = std::max(y0, y1);
+        if (left < xLo || right > xHi || top < yLo || bottom > yHi)
+            break;
+        const long long dx = x1 - x0, dy = y1 - y0;
+        if (dx < -kMaxStepDx || dx > kMaxStepDx || dy < -kMaxStepDy || dy > kMaxStepDy)
+            break;
+        const StepTable::Entry* entry = steps.Find(int(dx), int(dy));
+        if (!entry) {
+            if (!HasSteps(int(dx), int(dy)))
+                break;
+            entry = steps.Find(int(dx), int(dy));  // the table may have moved
+        }
+        const StepSpan* span = steps.spans.data() + entry->first;
+        StampSpans(m_pixels + ((y0 - by) * width + (x0 - bx)), width, span, span + entry->count, value);
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, top);
+        maxY = std::max(maxY, bottom);
+    }
+    if (k > 0)
+        Touch(minX - reach, minY - reach, maxX + reach, maxY + reach);
+    return k;
 }
 
 CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, bool whole)
@@ -658,10 +730,13 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
             return false;
         const long long ax = (long long)x0 + m_deviceDx, ay = (long long)y0 + m_deviceDy;
         const long long bx = (long long)x1 + m_deviceDx, by = (long long)y1 + m_deviceDy;
-        if (!under && std::llabs(dx) > kSteepDx) {
+        const bool tableStep = std::llabs(dx) <= kMaxStepDx && std::llabs(dy) <= kMaxStepDy;
+        if (!under && std::llabs(dx) > kSteepDx && !tableStep) {
             // Many lines across the columns, over one another, pay for their
             // pixels again and again: from here on the pieces are laid back
-            // to front. (Steep steps of x-ordered data stay in their columns.)
+            // to front. (Steep steps of x-ordered data stay in their columns,
+            // and a walk's steps cost no more than their pixels, where the
+            // clipping cuts them too.)
             m_longPixels += double(std::max(std::llabs(dx), std::llabs(dy)) + 1) * std::max(shape->width, 1);
             m_deferring = m_longPixels > UnderAfterPixels(m_bounds);
         }

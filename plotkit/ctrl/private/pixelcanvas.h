@@ -36,6 +36,12 @@ struct wxDCCanvasCachesFree {
 };
 using wxDCCanvasCachesPtr = std::unique_ptr<wxDCCanvasCaches, wxDCCanvasCachesFree>;
 
+// A line from (x0, y0) to (x1, y1) in pixels, as wxDCPixelCanvas::AddSegment
+// takes it.
+struct wxDCSegment {
+    int x0, y0, x1, y1;
+};
+
 // A software picture of lines and marks of solid opaque pens: each line and
 // mark is laid into an array of pixels (the last one on a pixel wins, as on
 // the device context) and the whole is copied to the device context as one
@@ -87,6 +93,10 @@ public:
     // pen, as the toolkit draws a line no longer than the first dash (a run
     // of such lines merged into one).
     bool AddSegment(int x0, int y0, int x1, int y1, bool whole = false);
+    // The lines of segs in order, as AddSegment adds them one by one; how
+    // many were taken (fewer than n: the next one is refused, as AddSegment
+    // refuses it). A walk's steps pay here only for their pixels.
+    size_t AddSegments(const wxDCSegment* segs, size_t n);
     // The mark MarkEllipse(x, y, w, h) of the path's current pen and brush
     // (the brush must stay while the pen does), cut by the area as given.
     bool AddMark(int x, int y, int w, int h, const wxDCMarkCut& cut = wxDCMarkCut());
@@ -224,6 +234,10 @@ private:
     // A short step (dx, y1 - y0) of steps' table from (x0, y0), or a
     // vertical line of such steps (touched: as Touch gave).
     void LaySteps(int x0, int y0, int dx, int y1, const dcraster::StepTable& steps, int touched);
+    // Of segs, the leading ones that AddSegment would lay from the pen's
+    // table inside the bounds, in drawing order and with nothing to record,
+    // laid at once; how many.
+    size_t LayTableSteps(const wxDCSegment* segs, size_t n);
     // A mark's pixels as places in m_pixels from the point's, with values.
     using MarkPlaces = std::vector<std::pair<ptrdiff_t, unsigned>>;
     void LayMark(int x, int y, const std::vector<wxDCMarkPixel>& pixels, const MarkPlaces& places, int reach);

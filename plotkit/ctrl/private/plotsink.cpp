@@ -166,15 +166,31 @@ void wxDCPlotSink::DrawDashed(int x0, int y0, int x1, int y1)
     m_path.Line(x0, y0, x1, y1);
 }
 
+void wxDCPlotSink::AddSegments(const wxDCSegment* segs, size_t n)
+{
+    m_runs.Flush();
+    m_segmentsGiven += long(n);
+    for (size_t k = 0; k < n;) {
+        k += m_canvas->AddSegments(segs + k, n - k);
+        if (k < n) {
+            LineOnDC(segs[k].x0, segs[k].y0, segs[k].x1, segs[k].y1);
+            ++k;
+        }
+    }
+}
+
 void wxDCPlotSink::Line(int x0, int y0, int x1, int y1)
 {
     // With a dashed pen, what comes here (merged runs) is drawn as one solid
     // piece.
-    if (m_onCanvas) {
-        if (m_canvas->AddSegment(x0, y0, x1, y1, m_dashed))
-            return;
+    if (!m_onCanvas || !m_canvas->AddSegment(x0, y0, x1, y1, m_dashed))
+        LineOnDC(x0, y0, x1, y1);
+}
+
+void wxDCPlotSink::LineOnDC(int x0, int y0, int x1, int y1)
+{
+    if (m_onCanvas)
         m_canvas->Flush();
-    }
     SelectPenOnDC();
     if (m_dashed)
         dcraster::DrawAsWholes(*m_dash, x0, y0, x1, y1, [this](int ax, int ay, int bx, int by) { m_path.Line(ax, ay, bx, by); });

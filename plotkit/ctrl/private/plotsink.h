@@ -97,6 +97,13 @@ public:
 
     // Whether consecutive segments in one column may be given as spans.
     bool MergesColumns() const { return m_reduce && !m_holdMarks && !m_dashed; }
+    // Whether segments may be given many at a time (AddSegments): those of
+    // a solid pen that the canvas lays.
+    bool TakesSegments() const { return MergesColumns() && m_onCanvas; }
+    // Segments in drawing order, the same as adding them one by one (and
+    // spans merged as AddColumnSpan merges them are segments too); only
+    // while TakesSegments().
+    void AddSegments(const wxDCSegment* segs, size_t n);
     // Whether segments inside one column, dashed each from its own start,
     // are gathered; they are then given one by one here.
     bool DashesColumns() const { return m_reduce && m_dashed; }
@@ -110,7 +117,7 @@ public:
     wxDCFastPath& GetPath() { return m_path; }
 
     // How the drawing went, for tests and benchmarks.
-    long GetLinesDrawn() const { return m_runs.GetLinesDrawn(); }
+    long GetLinesDrawn() const { return m_runs.GetLinesDrawn() + m_segmentsGiven; }
     long GetMarksSkipped() const { return m_marks.GetMarksSkipped(); }
     long GetImagesDrawn() const { return m_canvas->GetImagesDrawn(); }
     long GetInkMoves() const { return m_canvas->GetInkMoves(); }
@@ -123,6 +130,9 @@ private:
     // device context before something is drawn there directly.
     void FlushForDirect();
     void AddMarkUnheld(int x, int y);
+    // A line the canvas refused (or, off the canvas, any line) drawn on the
+    // device context, over what the canvas holds.
+    void LineOnDC(int x0, int y0, int x1, int y1);
     void AddDashedSegment(int x0, int y0, int x1, int y1);
     // Segments of a dashed pen dash by dash on the canvas (or the device
     // context).
@@ -162,6 +172,7 @@ private:
     bool m_sameDevice = false;
     bool TakePenBefore(const wxPen& pen);
     wxDCColumnRunLines m_runs;
+    long m_segmentsGiven = 0;  // by AddSegments
     wxDCColumnRunMarks m_marks;
     DashedTarget m_dashedTarget;
     wxDCDashColumn m_dashColumn;

@@ -386,6 +386,140 @@ TEST(DCPixelCanvas, WalksOfEveryStepLengthLightThePlainPixels)
     }
 }
 
+// Segments given many at a time light the pixels of drawing each one
+// plainly: walks of steps from 0 to 20 pixels each way that wander over the
+// edges of the bounds and of the clipping (the bounds those of the clipping
+// or of the whole bitmap), now and then a vertical step longer than the
+// table's, a jump across many columns, a zero-length step or a span of a
+// column apart from the walk, two pens taking turns, and at some point long
+// lines that make the canvas hold the pieces after them back; or walks of
+// short steps only, kept to a middle that grows, whose ink alone makes what
+// the canvas covers.
+TEST(DCPixelCanvas, SegmentsGivenManyAtATimeLightThePlainPixels)
+{
+    const int w = 150, h = 110;
+    const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
+    const int seeds = testsupport::EnvInt("KELVANE_CANVAS_SEGMENT_SEEDS", testsupport::kUnderSanitizer ? 6 : 24);
+    for (int seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 rng{ unsigned(seed) };
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        wxPen pens[2];
+        for (wxPen& pen : pens) {
+            pen = wxPen(uniform(0, 1) ? *wxBLUE : *wxRED, uniform(0, 5));
+            pen.SetCap(caps[uniform(0, 2)]);
+        }
+        const wxPoint origin = seed % 3 == 0 ? wxPoint(0, 0) : wxPoint(uniform(-8, 8), uniform(-8, 8));
+        const wxRect clip = seed % 2 == 0 ? wxRect() : wxRect(uniform(0, 20), uniform(0, 20), uniform(90, 130), uniform(60, 90));
+        const bool wholeBounds = seed % 4 == 3;  // with the clipping
+        const bool middle = seed % 5 == 0;
+        const int steps = seed % 3 == 1 ? 400 : 3000;  // few: a sparse drawing, where every pixel shows
+        const int underAt = seed % 4 == 1 || middle ? -1 : uniform(0, steps);  // where long lines come, if anywhere
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " widths " << pens[0].GetWidth() << ", "
+                                        << pens[1].GetWidth() << " origin " << origin.x << ", " << origin.y
+                                        << (clip.IsEmpty() ? "" : " clipped") << (wholeBounds ? " whole bounds" : "")
+                                        << (middle ? " middle" : "") << " long lines at " << underAt);
+        // Batches of segments of one pen each.
+        std::vector<std::pair<int, std::vector<wxDCSegment>>> batches;
+        int x = w / 2, y = h / 2, pen = 0;
+        for (int k = 0; k < steps;) {
+            if (uniform(0, 9) == 0)
+                pen = 1 - pen;
+            std::vector<wxDCSegment> batch;
+            for (int n = uniform(1, 300); n > 0 && k < steps; --n, ++k) {
+                if (k == underAt)
+                    for (int i = 0; i < 400; ++i)
+                        batch.push_back(wxDCSegment{ uniform(-10, w + 10), -10, uniform(-10, w + 10), h + 10 });
+                const int reach = uniform(0, 20);
+                int nx = x + uniform(-reach, reach), ny = y + uniform(-reach, reach);
+                switch (middle ? -1 : uniform(0, 39)) {
+                case 0: nx = x; ny = y + (y < h / 2 ? 1 : -1) * uniform(65, 100); break;
+                case 1: nx = x + (x < w / 2 ? 1 : -1) * uniform(33, 80); break;
+                case 2: nx = x; ny = y; break;
+                case 3: {
+                    const int cx = uniform(-5, w + 5), cy = uniform(-5, h + 5);
+                    batch.push_back(wxDCSegment{ cx, cy, cx, cy + uniform(-70, 70) });
+                    break;
+                }
+                default: break;
+                }
+                // (the middle grows as the walk goes on: its edges are
+                // reached late, by steps given many at a time)
+                const int grown = std::min(k / 100, h / 4);
+                nx = middle ? std::max(w / 2 - grown, std::min(w / 2 + grown, nx)) : std::max(-12, std::min(w + 12, nx));
+                ny = middle ? std::max(h / 2 - grown, std::min(h / 2 + grown, ny)) : std::max(-12, std::min(h + 12, ny));
+                batch.push_back(wxDCSegment{ x, y, nx, ny });
+                x = nx;
+                y = ny;
+            }
+            batches.emplace_back(pen, std::move(batch));
+        }
+
+        Canvas plain(w, h), sunk(w, h);
+        for (Canvas* c : { &plain, &sunk }) {
+            c->dc.SetDeviceOrigin(origin.x, origin.y);
+            if (!clip.IsEmpty())
+                c->dc.SetClippingRegion(clip);
+        }
+        {
+            wxDCFastPath path(&plain.dc);
+            for (const auto& batch : batches) {
+                plain.dc.SetPen(pens[batch.first]);
+                for (const wxDCSegment& s : batch.second)
+                    path.Line(s.x0, s.y0, s.x1, s.y1);
+            }
+        }
+        const UnderAfter order(underAt < 0 ? kNeverUnder : 0.5);
+        {
+            wxDCFastPath path(&sunk.dc);
+            const wxRect bounds = clip.IsEmpty() || wholeBounds ? wxRect(-origin.x, -origin.y, w, h) : clip;
+            wxDCPixelCanvas canvas(path, bounds);
+            for (const auto& batch : batches) {
+                sunk.dc.SetPen(pens[batch.first]);
+                ASSERT_TRUE(canvas.SetPen(pens[batch.first]));
+                ASSERT_EQ(canvas.AddSegments(batch.second.data(), batch.second.size()), batch.second.size());
+            }
+            canvas.Flush();
+        }
+        EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+    }
+}
+
+// A walk of long steps that keeps to the edges, where the clipping cuts many
+// of them, is still laid in drawing order, step by step as it comes: none of
+// its pieces is held back to be laid back to front.
+TEST(DCPixelCanvas, WalkAlongTheEdgesIsLaidInOrder)
+{
+    const int w = 160, h = 120;
+    std::mt19937 rng(5);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<wxDCSegment> walk;
+    int x = 0, y = h / 2;
+    for (int k = 0; k < 4000; ++k) {
+        // Pushed back onto the edges, as a walk turned back at the view's
+        // edges lies on them.
+        const int nx = std::max(-1, std::min(w, x + uniform(-20, 20)));
+        const int ny = std::max(-1, std::min(h, y + uniform(-20, 20)));
+        walk.push_back(wxDCSegment{ x, y, nx, ny });
+        x = nx;
+        y = ny;
+    }
+    const wxPen pen(*wxBLUE, 2);
+    Canvas plain(w, h), sunk(w, h);
+    plain.dc.SetPen(pen);
+    sunk.dc.SetPen(pen);
+    {
+        wxDCFastPath plainPath(&plain.dc), sunkPath(&sunk.dc);
+        wxDCPixelCanvas canvas(sunkPath, wxRect(0, 0, w, h));
+        ASSERT_TRUE(canvas.SetPen(pen));
+        for (const wxDCSegment& s : walk)
+            plainPath.Line(s.x0, s.y0, s.x1, s.y1);
+        ASSERT_EQ(canvas.AddSegments(walk.data(), walk.size()), walk.size());
+        canvas.Flush();
+        EXPECT_EQ(canvas.GetPiecesLaidUnder(), 0);
+    }
+    EXPECT_TRUE(SamePixels(plain.Take(), sunk.Take()));
+}
+
 // Long lines over one another with marks, and pens of several colours,
 // widths, caps and brushes taking turns as often as a selection over
 // scattered data makes them: from a point on the canvas holds the pieces
