@@ -714,6 +714,29 @@ void PanMotionSpline(benchmark::State& state, bool plain)
 void BM_PanMotionSpline(benchmark::State& s) { PanMotionSpline(s, false); }
 void BM_PanMotionSplinePlain(benchmark::State& s) { PanMotionSpline(s, true); }
 
+// A spline-only curve of n points (the first argument) with a selection
+// panned: the selection keeps the lines from simply moving, so a motion
+// compares both views' lines while the spline is small enough, and draws
+// the area whole beyond; with the second argument 1 every motion draws it
+// whole. /n/0 against /n/1 about 4096 points shows where comparing stops
+// paying (kMaxComparedSplinePoints).
+void BM_PanSplineBySize(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    plot->AddCurve(MakeData(n, true), true);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(false);
+    plot->SetDrawSpline(true);
+    plot->SelectDataRange(0, wxIntRange(n / 4, n / 2));
+    benchsupport::Flush();
+    Repaint(plot);
+    benchsupport::PanBackAndForth(state, plot, state.range(1) != 0);
+    SendMouse(plot->GetAreaWindow(), wxEVT_LEFT_UP, 500, 500, false);
+    plot->SetCaptureWindow(NULL);
+}
+
 // Many curves drawn by the data-curve drawer in a row on one memory bitmap,
 // each flushing its own canvas or all sharing one (the paint of the area
 // could hold one round its curves). Arguments: curves, points, shared.
@@ -792,6 +815,7 @@ BENCHMARK(BM_Ordered1e6LinesZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ordered1e6LinesDotsZoom1pct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lissajous1e6Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spline1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanSplineBySize)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 1024, 4096, 8192 }, { 0, 1 } });
 BENCHMARK(BM_SmallDrawing)->Unit(benchmark::kMicrosecond)->ArgsProduct({ { 10, 100, 1000, 10000 }, { 0, 1, 2 } });
 BENCHMARK(BM_ThreeFunctionCurves1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvesByDrawer)->Unit(benchmark::kMillisecond)->ArgsProduct({ { 100 }, { 10000 }, { 0, 1 } });

@@ -1167,7 +1167,9 @@ void wxPlotDrawerDataCurve::AnswerPan(wxPlotData* data, int curveIndex, const wx
         return;
     // Making and comparing both views' lines costs several times drawing
     // them: only a small spline is worth it (beside other curves that a
-    // full redraw would draw again).
+    // full redraw would draw again). Calibrated by bench/plotdrawer_bench's
+    // BM_PanSplineBySize rows (a selected spline panned, compared against
+    // drawn whole: /n/0 against /n/1).
     const int kMaxComparedSplinePoints = 4096;
     if (data->GetCount() > kMaxComparedSplinePoints) {
         damage.RedrawWhole();

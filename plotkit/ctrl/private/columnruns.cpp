@@ -65,6 +65,9 @@ void wxDCColumnRunLines::FlushOutside(int x, int lo, int hi)
 
 namespace {
 // Rows farther apart than this are not tracked; all their marks are drawn.
+// A bound on the rows noted per column (cleared for each), far beyond any
+// canvas: no benchmark row reaches it (bench/plotdrawer_bench's
+// BM_Ordered1e6LinesDots tracks every column of its 1080 rows).
 const int kMaxTrackedRows = 1 << 16;
 } // namespace
 

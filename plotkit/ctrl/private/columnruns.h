@@ -158,7 +158,9 @@ public:
 
 private:
     // Columns of dense data rarely hold more; a longer stretch is drawn in
-    // parts.
+    // parts. A bound on what is held, not a tuned cost: bench/plotdrawer_bench's
+    // densest dotted row, BM_Ordered1e6LinesDots, holds about 520 a column
+    // (10^6 points over 1920 columns).
     static const size_t kMaxHeldSteps = 1 << 14;
 
     enum { kSegment = 1, kMark = 2 };

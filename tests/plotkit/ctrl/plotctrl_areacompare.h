@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <random>
 #include <string>
@@ -93,6 +94,10 @@ inline Difference CompareWithFullRedraw(wxPlotCtrl* plot)
         return d;
     }
     const wxImage cache = cached.ConvertToImage();
+    // Mostly they agree: one compare of the whole, and the pixels one by one
+    // (slow under the sanitizer) only to describe a difference.
+    if (std::memcmp(full.GetData(), cache.GetData(), size_t(full.GetWidth()) * full.GetHeight() * 3) == 0)
+        return d;
     const unsigned char* a = full.GetData();
     const unsigned char* b = cache.GetData();
     int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;

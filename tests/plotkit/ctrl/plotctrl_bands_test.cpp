@@ -100,11 +100,14 @@ protected:
 // The pixels where two images of one size differ, and the first of them.
 std::string Differences(const wxImage& a, const wxImage& b)
 {
+    const int n = a.GetWidth() * a.GetHeight();
+    // (The pixels one by one only to describe a difference.)
+    if (std::memcmp(a.GetData(), b.GetData(), size_t(n) * 3) == 0)
+        return std::string();
     const unsigned char* p = a.GetData();
     const unsigned char* q = b.GetData();
     long count = 0;
     int first = -1;
-    const int n = a.GetWidth() * a.GetHeight();
     for (int i = 0; i < n; ++i, p += 3, q += 3)
         if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) {
             if (first < 0)
@@ -119,7 +122,7 @@ std::string Differences(const wxImage& a, const wxImage& b)
 
 // The random plots in parts, each a test of its own, so that the test
 // programs' shards share them out.
-const int kSeedParts = 8;
+const int kSeedParts = 16;
 
 class WholePlotBandsSeeds : public WholePlotBands, public testing::WithParamInterface<int> {};
 

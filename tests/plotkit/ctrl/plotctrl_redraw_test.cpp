@@ -290,7 +290,7 @@ protected:
 
 // The sequences run in blocks, each its own test, so that the test program's
 // shards stay balanced: block b takes every kSequenceBlocks-th sequence.
-const int kSequenceBlocks = 4;
+const int kSequenceBlocks = 8;
 
 class RandomSequenceBlocks : public RandomSequences, public testing::WithParamInterface<int> {};
 

@@ -452,6 +452,20 @@ public:
         }
     }
 
+    // The ticks a rendering of the given size draws, recorded, without its
+    // pixels: its layout chooses them (on a DC that measures its texts as
+    // the target's would) and drawing keeps them.
+    void Lay(const wxSize& size, double dpi, bool screenSteps)
+    {
+        wxBitmap scratch(8, 8, 24);
+        wxMemoryDC dc(scratch);
+        recording = true;
+        keepScreenSteps = screenSteps;
+        { const WholePlotLayout layout(*this, dc, size, dpi); }
+        recording = false;
+        keepScreenSteps = false;
+    }
+
     wxImage Render(const wxSize& size, double dpi, bool screenSteps)
     {
         wxBitmap bitmap(size.x, size.y, 24);
@@ -554,10 +568,10 @@ TEST_F(WholePlotTicks, ASmallExportOfALargeWindowGetsAStepItsLabelsFit)
     const double screenStep = plot->GetXAxisTickStep();
     ASSERT_LE(screenStep, 5.0);
 
-    plot->Render(wxSize(500, 350), 72.0, true);
+    plot->Lay(wxSize(500, 350), 72.0, true);
     EXPECT_NE(LabelOverlap(*plot), "") << "the screen's steps overlap on this target";
 
-    plot->Render(wxSize(500, 350), 72.0, false);
+    plot->Lay(wxSize(500, 350), 72.0, false);
     EXPECT_EQ(LabelOverlap(*plot), "");
     ASSERT_GE(plot->xLabels.GetCount(), 2u);
     double a = 0, b = 0;
@@ -585,9 +599,9 @@ TEST_F(WholePlotTicks, NeighbouringLabelsNeverOverlapOnRandomTargets)
                                       ", y " + std::to_string(view.m_y) + " +" + std::to_string(view.m_height) +
                                       ", target " + std::to_string(size.x) + "x" + std::to_string(size.y) + " at " +
                                       std::to_string(int(dpi)) + " dpi";
-            plot->Render(size, dpi, true);
+            plot->Lay(size, dpi, true);
             screenStepsOverlapped += LabelOverlap(*plot) != "";
-            plot->Render(size, dpi, false);
+            plot->Lay(size, dpi, false);
             EXPECT_EQ(LabelOverlap(*plot), "") << where;
         }
     }
