@@ -747,9 +747,18 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
             if (under)
                 area.Intersect(wxRect(area.x, int(m_bounds.y + m_deviceDy + openFirst), area.width,
                                       int(openLast - openFirst + 1)));
-            const FixedBox limits{ Fixed(m_limits.x) * kFixedOne, Fixed(m_limits.y) * kFixedOne,
-                                   Fixed(m_limits.GetRight() + 1) * kFixedOne,
-                                   Fixed(m_limits.GetBottom() + 1) * kFixedOne };
+            // A dashed stroke over a piece of the area is the whole area's
+            // stroke seen through the piece: the toolkit draws it clipped to
+            // the area, so its outline is cut at the area's box, not at the
+            // piece's. A cut at the piece's edge would start a span there,
+            // and the toolkit's fill bridges a gap of one pixel between
+            // spans: a dot just inside the edge would reach it.
+            const bool byArea = m_dash && !m_dashArea.IsEmpty();
+            const wxRect& cut = byArea ? m_dashArea : m_limits;
+            if (byArea)
+                area.Intersect(m_dashArea);
+            const FixedBox limits{ Fixed(cut.x) * kFixedOne, Fixed(cut.y) * kFixedOne,
+                                   Fixed(cut.GetRight() + 1) * kFixedOne, Fixed(cut.GetBottom() + 1) * kFixedOne };
             const FixedPoint a{ ax * kFixedOne + shape->offset, ay * kFixedOne + shape->offset };
             const FixedPoint b{ bx * kFixedOne + shape->offset, by * kFixedOne + shape->offset };
             const SpanTarget target{ m_pixels,
@@ -773,14 +782,8 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
             if (!area.IsEmpty()) {
                 if (whole)
                     (m_rasterizer ? *m_rasterizer : m_caches->rasterizer).Draw(*shape, a, b, limits, target);
-                else if (m_dashArea.IsEmpty())
-                    LayDashes(a, b, limits, limits, target);
                 else
-                    LayDashes(a, b, limits,
-                              FixedBox{ Fixed(m_dashArea.x) * kFixedOne, Fixed(m_dashArea.y) * kFixedOne,
-                                        Fixed(m_dashArea.GetRight() + 1) * kFixedOne,
-                                        Fixed(m_dashArea.GetBottom() + 1) * kFixedOne },
-                              target);
+                    LayDashes(a, b, limits, target);
             }
 
             if (m_rowsSinceScan > RowsBetweenScans(m_bounds))
@@ -789,23 +792,20 @@ CANVAS_INLINE bool wxDCPixelCanvas::LaySegment(int x0, int y0, int x1, int y1, b
     }
     return true;
 }
-void wxDCPixelCanvas::LayDashes(FixedPoint a, FixedPoint b, const FixedBox& limits, const FixedBox& dashLimits,
-                                const SpanTarget& target)
+void wxDCPixelCanvas::LayDashes(FixedPoint a, FixedPoint b, const FixedBox& limits, const SpanTarget& target)
 {
-    // Which dashes the toolkit keeps depends on the box dashLimits; where
-    // their pixels go, on the clipping.
     LineRasterizer& rasterizer = m_rasterizer ? *m_rasterizer : m_caches->rasterizer;
     const LineShape& shape = *m_shape;
     const FixedPoint direction{ b.x - a.x, b.y - a.y };
     if (m_dash->axisBoxes && (a.x == b.x || a.y == b.y)) {
         // Boxes, each filled on its own; those left out lie beyond the box.
-        SplitDashes(*m_dash, a, b, dashLimits, [&](FixedPoint from, FixedPoint to, unsigned) {
+        SplitDashes(*m_dash, a, b, limits, [&](FixedPoint from, FixedPoint to, unsigned) {
             rasterizer.Draw(shape, from, to, direction, limits, target);
         });
         return;
     }
     rasterizer.BeginPieces();
-    SplitDashes(*m_dash, a, b, dashLimits, [&](FixedPoint from, FixedPoint to, unsigned bevels) {
+    SplitDashes(*m_dash, a, b, limits, [&](FixedPoint from, FixedPoint to, unsigned bevels) {
         rasterizer.AddPiece(shape, from, to, direction, bevels, limits);
     });
     rasterizer.FillPieces(target);

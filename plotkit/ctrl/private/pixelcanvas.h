@@ -63,8 +63,9 @@ struct wxDCSegment {
 // not one the rasteriser knows (blending, patterns, widths above 64). A
 // dashed or dotted pen's line is split into its dashes, each laid as a solid
 // piece; while the device context is clipped to less than the path's area,
-// the dashes kept are those a drawing of the whole area keeps (SetPen's
-// dashArea), or else those pens are handed back.
+// the dashes kept, and the cuts of their outlines, are those of a drawing
+// of the whole area (SetPen's dashArea), or else those pens are handed
+// back.
 class wxDCPixelCanvas
 {
 public:
@@ -222,9 +223,12 @@ private:
     // Lays a line (false: one the canvas refuses) or a mark, in drawing
     // order or (while m_under is set) under what later pieces laid.
     bool LaySegment(int x0, int y0, int x1, int y1, bool whole);
-    // A line of a dashed pen longer than its first dash, dash by dash.
+    // A line of a dashed pen longer than its first dash, dash by dash. The
+    // box `limits` is the toolkit's clipping box for the line: the dashes
+    // kept and the outline's cuts go by it; the pixels go into the target's
+    // window, which may be narrower.
     void LayDashes(dcraster::FixedPoint a, dcraster::FixedPoint b, const dcraster::FixedBox& limits,
-                   const dcraster::FixedBox& dashLimits, const dcraster::SpanTarget& target);
+                   const dcraster::SpanTarget& target);
     // Whether a line laid under what is laid finds no pixel open (and is
     // passed over); else the rows it may find open.
     bool PassedUnder(int x0, int y0, int x1, int y1, long long& openFirst, long long& openLast);
@@ -316,7 +320,7 @@ private:
     int m_x0, m_y0, m_x1, m_y1;   // covered box, relative to m_bounds
     int m_deviceDx = 0, m_deviceDy = 0;  // device pixels less logical ones
     wxRect m_limits;              // where the device context draws, in device pixels
-    wxRect m_dashArea;            // the box dashes are kept by, device pixels; empty: m_limits
+    wxRect m_dashArea;            // the box dashed lines are kept and cut by, device pixels; empty: m_limits
     dcraster::LineShape* m_shape = nullptr;  // how the pen's lines are rasterised
     const dcraster::DashPattern* m_dash = nullptr;  // the pen's dashes, if it has any
     unsigned m_rgb = 0;

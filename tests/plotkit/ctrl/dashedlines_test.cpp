@@ -207,6 +207,77 @@ TEST(DashedLines, CanvasLightsThePixelsOfTheToolkitsDashes)
     EXPECT_EQ(differing, 0) << "of " << lines << " lines";
 }
 
+// A piece of a larger area drawn on its own, the context clipped to the
+// piece, at any device origin: the dashes are those the drawing of the
+// whole area keeps, and the pixels within the piece are the whole area's,
+// whichever way the canvas puts them on the context. The lines run across
+// the piece's edges, where a cut of their outline would change pixels.
+TEST(DashedLines, CanvasOverAPieceOfTheAreaLightsTheWholeAreasDashes)
+{
+    const int size = 80;
+    const wxRect area(7, 7, 64, 64);  // within the pixels at every origin below
+    const wxDCPixelCanvas::DirectDrawingScope imagesOnly(false);
+    long lines = 0, differing = 0;
+    unsigned seed = 700;
+    for (const DashedPen& dashed : AllDashedPens()) {
+        const wxPen pen = dashed.Make(wxColour(200, 120, 0));
+        SegmentMaker maker(++seed, size, pen);
+        std::mt19937 rng(seed);
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const long count = SegmentsPerPen(120);
+        for (long k = 0; k < count; ++k) {
+            // A piece of columns, of rows, or a box, within the area.
+            const int kind = uniform(0, 2);
+            const int w = kind == 1 ? area.width : uniform(1, area.width - 1);
+            const int h = kind == 0 ? area.height : uniform(1, area.height - 1);
+            const wxRect piece(area.x + uniform(0, area.width - w), area.y + uniform(0, area.height - h), w, h);
+            int x0, y0, x1, y1;
+            maker.Next(x0, y0, x1, y1);
+            if (uniform(0, 1)) {
+                // An end beside one of the piece's edges.
+                x0 = uniform(0, 1) ? piece.x + uniform(-3, 3) : piece.GetRight() + uniform(-3, 3);
+                y0 = uniform(piece.y - 6, piece.GetBottom() + 6);
+            }
+            const wxPoint origin = k % 3 == 0 ? wxPoint() : wxPoint(uniform(-6, 6), uniform(-6, 6));
+            const bool moved = k % 2 == 0;
+            const wxDCPixelCanvas::InkMovesScope moves(moved);
+            wxImage images[2];
+            bool whole = false;
+            for (int useCanvas = 0; useCanvas < 2; ++useCanvas) {
+                Canvas c(size, size);
+                c.dc.SetDeviceOrigin(origin.x, origin.y);
+                c.dc.SetPen(pen);
+                c.dc.SetClippingRegion(piece);
+                {
+                    wxDCFastPath path(&c.dc);
+                    path.SetArea(area);
+                    ASSERT_TRUE(path.DashesByArea());
+                    if (useCanvas) {
+                        wxDCPixelCanvas canvas(path, piece);
+                        ASSERT_TRUE(canvas.SetPen(pen, area)) << dashed.Name();
+                        // Now and then a line the pen draws as one dash is
+                        // laid as one solid piece, as the sink lays it.
+                        whole = k % 4 == 1 && canvas.GetDashPattern()->IsWhole(x1 - x0, y1 - y0);
+                        if (!canvas.AddSegment(x0, y0, x1, y1, whole))
+                            path.Line(x0, y0, x1, y1);
+                        canvas.Flush();
+                    } else {
+                        path.Line(x0, y0, x1, y1);
+                    }
+                }
+                images[useCanvas] = c.Take().ConvertToImage();
+            }
+            ++lines;
+            if (memcmp(images[0].GetData(), images[1].GetData(), size_t(size) * size * 3) != 0 && ++differing <= 8)
+                ADD_FAILURE() << dashed.Name() << " piece (" << piece.x << ", " << piece.y << ", " << piece.width
+                              << ", " << piece.height << ") origin (" << origin.x << ", " << origin.y
+                              << ") moved " << moved << " whole " << whole << ": line (" << x0 << ", " << y0
+                              << ") - (" << x1 << ", " << y1 << ")";
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << lines << " lines";
+}
+
 namespace {
 
 // A polyline of n points through the sink, or plainly: x-ordered data (a few
