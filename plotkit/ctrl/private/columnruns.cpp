@@ -1,6 +1,7 @@
 #include "plotkit/ctrl/private/columnruns.h"
 
 #include <algorithm>
+#include <climits>
 
 void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
 {
@@ -119,37 +120,57 @@ void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t
         return;
     if (m_steps.size() < m_count + (n - k))
         m_steps.resize(std::max(2 * m_steps.size(), m_count + (n - k)));
-    if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from)
-        m_pureFrom = m_count;  // not going on from steps given by column
+    if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from) {
+        // not going on from steps given by column: those before become
+        // steps like any other
+        WriteColumnSteps();
+        m_pureFrom = m_pureEnd = m_count;
+        m_rowCount = 0;
+        PutRow(from);
+    }
+    if (m_rows.size() < m_rowCount + (n - k))
+        m_rows.resize(std::max(2 * m_rows.size(), m_rowCount + (n - k)));
     int top = m_top, bottom = m_bottom;
-    Step* step = m_steps.data() + m_count;
-    for (; k < n; ++k, ++step) {
+    int* row = m_rows.data() + m_rowCount;
+    for (; k < n; ++k, ++row) {
         const int y = rows[k];
-        step->x0 = x;
-        step->y0 = from;
-        step->x1 = x;
-        step->y1 = y;
-        step->kind = kSegment | kMark;
+        *row = y;
         top = std::min(top, y);
         bottom = std::max(bottom, y);
-        from = y;
     }
-    m_count = size_t(step - m_steps.data());
+    m_rowCount = size_t(row - m_rows.data());
+    m_count += m_rowCount - 1 - (m_pureEnd - m_pureFrom);
     m_pureEnd = m_count;
     m_top = top;
     m_bottom = bottom;
+    // The last one in full, as AddMark and the next call look at it.
+    m_steps[m_count - 1] = StepAt(m_count - 1);
+}
+
+void wxDCColumnRunMarks::PutRow(int y)
+{
+    if (m_rows.size() <= m_rowCount)
+        m_rows.resize(std::max<size_t>(64, 2 * m_rows.size()));
+    m_rows[m_rowCount++] = y;
+}
+
+void wxDCColumnRunMarks::WriteColumnSteps()
+{
+    for (size_t i = m_pureFrom; i < m_pureEnd; ++i)
+        m_steps[i] = StepAt(i);
 }
 
 void wxDCColumnRunMarks::Flush()
 {
     if (m_count == 0)
         return;
-    if (m_count <= 2 && m_steps[0].kind == kMark && (m_count == 1 || m_steps[1].kind == kSegment))
+    if (m_count <= 2 && StepAt(0).kind == kMark && (m_count == 1 || StepAt(1).kind == kSegment))
         FlushLoneMark();
     else
         DrawKept(FindKeptMarks());
     m_count = 0;
     m_pureFrom = m_pureEnd = 0;
+    m_rowCount = 0;
 }
 
 void wxDCColumnRunMarks::FlushLoneMark()
@@ -157,8 +178,8 @@ void wxDCColumnRunMarks::FlushLoneMark()
     // Scattered points hold a column each: a mark and the segment on to the
     // next point need none of the bookkeeping of the other stages (the calls
     // are those they would make).
-    const Step& mark = m_steps[0];
-    const Step& segment = m_steps[1];
+    const Step mark = StepAt(0);
+    const Step segment = m_count == 2 ? StepAt(1) : mark;
     const bool inColumn = m_count == 2 && segment.x0 == m_x && segment.x1 == m_x && segment.y0 != segment.y1;
     const int lo = inColumn ? std::min(segment.y0, segment.y1) : 1;
     const int hi = inColumn ? std::max(segment.y0, segment.y1) : 0;
@@ -186,6 +207,12 @@ inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach
     unsigned long long& middle = covered[reach];
     if (middle >> 63)
         return false;
+    middle |= 1ULL << 63;
+    return MarkAdds(covered, mark, markRows);
+}
+
+inline bool wxDCColumnRunMarks::MarkAdds(unsigned long long* covered, const unsigned long long* mark, int markRows)
+{
     // All rows, without a branch: a covered mark adds nothing to what covers
     // it.
     unsigned long long missing = 0;
@@ -193,8 +220,56 @@ inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach
         missing |= mark[k] & ~covered[k];
         covered[k] |= mark[k];
     }
-    middle |= 1ULL << 63;
     return missing != 0;
+}
+
+// Out of line, with locals of its own: in FindKeptMarks the stores through
+// `covered` could reach the locals its steps share, which would be read
+// again at every mark.
+__attribute__((noinline)) void wxDCColumnRunMarks::SiftColumnMarks(unsigned long long* covered, int top, int reach)
+{
+    // From the end back, each mark noted on the middle bit of its row, as
+    // MarkShows notes it; without a branch, which dense data would miss at
+    // random.
+    const size_t n = m_pureEnd - m_pureFrom;
+    if (m_sifted.size() < (n + 63) / 64)
+        m_sifted.resize((n + 63) / 64);
+    unsigned long long* const sifted = m_sifted.data();
+    unsigned long long* const middles = covered + (reach - top);
+    const int* const rows = m_rows.data() + 1;  // the marks' rows
+    unsigned long long word = 0;
+    for (size_t r = n; r-- > 0;) {
+        unsigned long long& middle = middles[rows[r]];
+        word |= (~middle >> 63) << (r & 63);
+        middle |= 1ULL << 63;
+        if ((r & 63) == 0) {
+            sifted[r >> 6] = word;
+            word = 0;
+        }
+    }
+}
+
+__attribute__((noinline)) size_t wxDCColumnRunMarks::BatchColumn(size_t n)
+{
+    if (m_batches.size() < n + 1)
+        m_batches.resize(std::max(2 * m_batches.size(), n + 1));
+    const unsigned long long* const sifted = m_sifted.data();
+    const int* const rows = m_rows.data();
+    Batch* batch = m_batches.data();
+    int low = INT_MAX, high = INT_MIN;
+    for (size_t r = n; r-- > 0;) {
+        const unsigned long long isSifted = (sifted[r >> 6] >> (r & 63)) & 1;
+        *batch = Batch{ r, low, high };
+        batch += isSifted;
+        // A sifted step starts the next batch afresh; by masks, without a
+        // branch.
+        const int fresh = -int(isSifted);
+        const int y0 = rows[r];
+        low = std::min((low & ~fresh) | (INT_MAX & fresh), y0);
+        high = std::max((high & ~fresh) | (INT_MIN & fresh), y0);
+    }
+    *batch = Batch{ size_t(-1), low, high };
+    return size_t(batch - m_batches.data()) + 1;
 }
 
 inline bool wxDCColumnRunMarks::StartKeptMarks()
@@ -232,11 +307,15 @@ long wxDCColumnRunMarks::FindKeptMarks()
     // column (a segment in the column and the mark at its end) so that their
     // loop, hundreds of steps a column of dense data, has no branch on it
     // (inlined, into each loop on its own).
-    auto take = [&](size_t i, bool isMark, bool isSegment, bool inColumn) __attribute__((always_inline)) {
-        const Step& step = m_steps[i];
+    // A sifted mark (see SiftColumnMarks) is counted and noted on its row
+    // already, and shares its pixel with no later one.
+    auto take = [&](size_t i, const Step& step, bool isMark, bool isSegment, bool inColumn, bool sifted = false)
+                    __attribute__((always_inline)) {
         if (isMark) {
-            ++marks;
-            if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
+            if (!sifted)
+                ++marks;
+            if (!tracked || (sifted ? MarkAdds(covered + (step.y1 - top), mark, markRows)
+                                    : MarkShows(covered + (step.y1 - top), reach, mark, markRows))) {
                 m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
                 nextStep = i;
                 nextLo = lo;
@@ -274,15 +353,60 @@ long wxDCColumnRunMarks::FindKeptMarks()
     };
     auto takeAny = [&](size_t i) __attribute__((always_inline)) {
         const Step& step = m_steps[i];
-        take(i, step.kind & kMark, step.kind & kSegment,
+        take(i, step, step.kind & kMark, step.kind & kSegment,
              step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1);
+    };
+    // Step i given by column: a segment in the column from the row where
+    // the one before ended, and the mark at its end.
+    const int* const rows = m_rows.data();
+    const size_t base = m_pureFrom;
+    auto columnStep = [&](size_t i) __attribute__((always_inline)) {
+        return Step{ m_x, rows[i - base], m_x, rows[i - base + 1], kSegment | kMark };
+    };
+    auto isSifted = [&](size_t i) { return (m_sifted[(i - base) >> 6] >> ((i - base) & 63)) & 1; };
+    // The steps given by column, when the marks are tracked: those whose
+    // pixel a later mark shares are sifted out first. Once the chain holds
+    // and the rows reach the point where it stands, the segments, each from
+    // where the one before it (taken after it) ends, only widen the rows
+    // and the chain: between two sifted marks by the least and greatest row
+    // they start from, found in one pass without a branch.
+    auto takeColumn = [&]() __attribute__((always_inline)) {
+        SiftColumnMarks(covered, top, reach);
+        marks += long(m_pureEnd - m_pureFrom);
+        // The first one too: the chain may stand elsewhere.
+        size_t i = m_pureEnd;
+        while (i > base && (i == m_pureEnd || !(chain && !none && lo <= from && from <= hi))) {
+            --i;
+            take(i, columnStep(i), isSifted(i), true, true, true);
+        }
+        const size_t batches = BatchColumn(i - base);
+        const Batch* const batch = m_batches.data() + batches - 1;
+        for (const Batch* b = m_batches.data(); b <= batch; ++b) {
+            const size_t r = b->step;  // -1: none
+            lo = std::min(lo, b->low);
+            hi = std::max(hi, b->high);
+            spanLo = std::min(spanLo, b->low);
+            spanHi = std::max(spanHi, b->high);
+            if (b->low <= b->high)
+                from = rows[r + 1];
+            if (b == batch)
+                break;
+            take(base + r, columnStep(base + r), true, true, true, true);
+        }
     };
     size_t i = m_count;
     if (m_pureFrom < m_pureEnd && m_pureEnd <= m_count) {  // steps given by column among them
         while (i > m_pureEnd)
             takeAny(--i);
-        while (i > m_pureFrom)
-            take(--i, true, true, true);
+        if (tracked) {
+            takeColumn();
+        } else {
+            while (i > m_pureFrom) {
+                --i;
+                take(i, columnStep(i), true, true, true);
+            }
+        }
+        i = m_pureFrom;
     }
     while (i > 0)
         takeAny(--i);
@@ -297,16 +421,19 @@ void wxDCColumnRunMarks::DrawKept(long marks)
     for (size_t k = m_kept.size(); k-- > 0;) {
         const Kept& kept = m_kept[k];
         if (!kept.chain) {
-            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i)
-                if (m_steps[i].kind & kSegment)
-                    m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
+            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i) {
+                const Step step = StepAt(i);
+                if (step.kind & kSegment)
+                    m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
+            }
         } else if (!kept.none) {
             m_lines.AddColumnSpan(m_x, kept.spanLo, kept.spanHi, kept.last);
         }
         if (kept.step < m_count) {
             // the mark lies over the lines drawn so far
             m_lines.FlushOutside(m_x, kept.lo, kept.hi);
-            m_path.MarkEllipse(m_steps[kept.step].x1, m_steps[kept.step].y1, m_w, m_h);
+            const Step step = StepAt(kept.step);
+            m_path.MarkEllipse(step.x1, step.y1, m_w, m_h);
             ++m_marksDrawn;
             --marks;
         }

@@ -194,6 +194,17 @@ private:
     // uncovered, its rows in covered from the top one on (its middle row
     // `reach` further); notes its pixels as covered.
     static bool MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark, int markRows);
+    // The part of it past the middle row: whether the mark adds a pixel.
+    static bool MarkAdds(unsigned long long* covered, const unsigned long long* mark, int markRows);
+    // The marks of the steps given by column that share their pixel with no
+    // later mark of the column: bits of m_sifted from m_pureFrom on. Notes
+    // every one of them on its row as MarkShows does.
+    void SiftColumnMarks(unsigned long long* covered, int top, int reach);
+    // Into m_batches, from the first n steps given by column back: each
+    // sifted one, with the least and greatest row that the steps after it
+    // (up to the sifted one before) start from, and last those before the
+    // first one (step -1). Returns their count.
+    size_t BatchColumn(size_t n);
 
     void Push(int x0, int y0, int x1, int y1, unsigned char kind)
     {
@@ -209,6 +220,19 @@ private:
         step.kind = kind;
     }
     void StartColumn(int x, int y);
+    // Step i of those held back (the steps given by column keep only their
+    // rows).
+    Step StepAt(size_t i) const
+    {
+        if (i >= m_pureFrom && i < m_pureEnd)
+            return Step{ m_x, m_rows[i - m_pureFrom], m_x, m_rows[i - m_pureFrom + 1], kSegment | kMark };
+        return m_steps[i];
+    }
+    // Appends a row to m_rows.
+    void PutRow(int y);
+    // The steps given by column written out in m_steps, before others are
+    // given by column.
+    void WriteColumnSteps();
 
     wxDCColumnRunLines& m_lines;
     wxDCPixelTarget& m_path;
@@ -217,7 +241,19 @@ private:
     size_t m_count = 0;
     // Steps m_pureFrom .. m_pureEnd - 1 were given by column: each a segment
     // in the column from where the one before ended, and the mark at its end.
+    // They are kept as the rows where they start and end, the first
+    // m_rowCount of m_rows (in m_steps only the last one is written out).
     size_t m_pureFrom = 0, m_pureEnd = 0;
+    std::vector<int> m_rows;
+    size_t m_rowCount = 0;
+    // Of a flush: a sifted step of those given by column (-1: none) and the
+    // least and greatest row that the steps after it, up to the sifted one
+    // before, start from.
+    struct Batch {
+        size_t step;
+        int low, high;
+    };
+    std::vector<Batch> m_batches;
     std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows
@@ -231,5 +267,6 @@ private:
     int m_otherReach = 0;
     std::vector<unsigned long long> m_otherRows{ 1 };
     std::vector<unsigned long long> m_covered;  // the same, of the later marks
+    std::vector<unsigned long long> m_sifted;   // see SiftColumnMarks
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
