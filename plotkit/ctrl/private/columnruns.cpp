@@ -70,6 +70,7 @@ const int kMaxTrackedRows = 1 << 16;
 } // namespace
 
 const size_t wxDCColumnRunMarks::kMaxHeldSteps;
+const size_t wxDCColumnRunMarks::kMinColumnSteps;
 
 void wxDCColumnRunMarks::SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels)
 {
@@ -121,8 +122,13 @@ void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t
     if (m_steps.size() < m_count + (n - k))
         m_steps.resize(std::max(2 * m_steps.size(), m_count + (n - k)));
     if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from) {
-        // not going on from steps given by column: those before become
-        // steps like any other
+        // Not going on from steps given by column. A few points (between
+        // gaps in the data) are steps like any other; more take over from
+        // those given by column before, which become such steps.
+        if (n - k < kMinColumnSteps) {
+            AddSteps(x, from, rows + k, n - k);
+            return;
+        }
         WriteColumnSteps();
         m_pureFrom = m_pureEnd = m_count;
         m_rowCount = 0;
@@ -145,6 +151,22 @@ void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t
     m_bottom = bottom;
     // The last one in full, as AddMark and the next call look at it.
     m_steps[m_count - 1] = StepAt(m_count - 1);
+}
+
+void wxDCColumnRunMarks::AddSteps(int x, int from, const int* rows, size_t n)
+{
+    int top = m_top, bottom = m_bottom;
+    Step* step = m_steps.data() + m_count;
+    for (size_t k = 0; k < n; ++k, ++step) {
+        const int y = rows[k];
+        *step = Step{ x, from, x, y, kSegment | kMark };
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        from = y;
+    }
+    m_count += n;
+    m_top = top;
+    m_bottom = bottom;
 }
 
 void wxDCColumnRunMarks::PutRow(int y)
@@ -223,53 +245,63 @@ inline bool wxDCColumnRunMarks::MarkAdds(unsigned long long* covered, const unsi
     return missing != 0;
 }
 
-// Out of line, with locals of its own: in FindKeptMarks the stores through
-// `covered` could reach the locals its steps share, which would be read
-// again at every mark.
-__attribute__((noinline)) void wxDCColumnRunMarks::SiftColumnMarks(unsigned long long* covered, int top, int reach)
+inline void wxDCColumnRunMarks::RowRange(const int* rows, size_t n, int& low, int& high)
 {
-    // From the end back, each mark noted on the middle bit of its row, as
-    // MarkShows notes it; without a branch, which dense data would miss at
-    // random.
-    const size_t n = m_pureEnd - m_pureFrom;
-    if (m_sifted.size() < (n + 63) / 64)
-        m_sifted.resize((n + 63) / 64);
-    unsigned long long* const sifted = m_sifted.data();
-    unsigned long long* const middles = covered + (reach - top);
-    const int* const rows = m_rows.data() + 1;  // the marks' rows
-    unsigned long long word = 0;
-    for (size_t r = n; r-- > 0;) {
-        unsigned long long& middle = middles[rows[r]];
-        word |= (~middle >> 63) << (r & 63);
-        middle |= 1ULL << 63;
-        if ((r & 63) == 0) {
-            sifted[r >> 6] = word;
-            word = 0;
-        }
+    // In two lanes, each a chain of its own.
+    int lo0 = low, lo1 = low, hi0 = high, hi1 = high;
+    size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        lo0 = std::min(lo0, rows[k]);
+        hi0 = std::max(hi0, rows[k]);
+        lo1 = std::min(lo1, rows[k + 1]);
+        hi1 = std::max(hi1, rows[k + 1]);
     }
+    if (k < n) {
+        lo0 = std::min(lo0, rows[k]);
+        hi0 = std::max(hi0, rows[k]);
+    }
+    low = std::min(lo0, lo1);
+    high = std::max(hi0, hi1);
 }
 
-__attribute__((noinline)) size_t wxDCColumnRunMarks::BatchColumn(size_t n)
+// The loops over every step of a column, out of line with locals of their
+// own: in FindKeptMarks the stores through `covered` could reach the locals
+// its steps share, which would be read again at every step.
+
+__attribute__((noinline)) bool wxDCColumnRunMarks::OrderLastRows(size_t n, unsigned long long* covered, int top,
+                                                                 int reach)
 {
-    if (m_batches.size() < n + 1)
-        m_batches.resize(std::max(2 * m_batches.size(), n + 1));
-    const unsigned long long* const sifted = m_sifted.data();
     const int* const rows = m_rows.data();
-    Batch* batch = m_batches.data();
-    int low = INT_MAX, high = INT_MIN;
-    for (size_t r = n; r-- > 0;) {
-        const unsigned long long isSifted = (sifted[r >> 6] >> (r & 63)) & 1;
-        *batch = Batch{ r, low, high };
-        batch += isSifted;
-        // A sifted step starts the next batch afresh; by masks, without a
-        // branch.
-        const int fresh = -int(isSifted);
-        const int y0 = rows[r];
-        low = std::min((low & ~fresh) | (INT_MAX & fresh), y0);
-        high = std::max((high & ~fresh) | (INT_MIN & fresh), y0);
+    int low = rows[1], high = rows[1];
+    RowRange(rows + 1, n, low, high);
+    const size_t span = size_t(high - low) + 1;
+    if (span > 4 * n + 64)
+        return false;  // rows too far apart for a table of them
+    if (m_lastAt.size() < span)
+        m_lastAt.resize(std::max(2 * m_lastAt.size(), span));
+    int* const lastAt = m_lastAt.data() - low;
+    for (int y = low; y <= high; ++y)
+        lastAt[y] = 0;
+    for (size_t q = 1; q <= n; ++q)
+        lastAt[rows[q]] = int(q);
+    // Each row's last place as a bit, and whether no later mark shares its
+    // pixel; the row then has one.
+    const size_t words = n / 64 + 1;
+    if (m_lastRows.size() < 2 * words)
+        m_lastRows.resize(std::max(2 * m_lastRows.size(), 2 * words));
+    unsigned long long* const places = m_lastRows.data();
+    unsigned long long* const shown = places + words;
+    std::fill(places, places + 2 * words, 0ULL);
+    unsigned long long* const middles = covered + (reach - top);
+    for (int y = low; y <= high; ++y) {
+        const size_t q = size_t(lastAt[y]);
+        if (q == 0)
+            continue;
+        places[q >> 6] |= 1ULL << (q & 63);
+        shown[q >> 6] |= (~middles[y] >> 63) << (q & 63);
+        middles[y] |= 1ULL << 63;
     }
-    *batch = Batch{ size_t(-1), low, high };
-    return size_t(batch - m_batches.data()) + 1;
+    return true;
 }
 
 inline bool wxDCColumnRunMarks::StartKeptMarks()
@@ -307,15 +339,11 @@ long wxDCColumnRunMarks::FindKeptMarks()
     // column (a segment in the column and the mark at its end) so that their
     // loop, hundreds of steps a column of dense data, has no branch on it
     // (inlined, into each loop on its own).
-    // A sifted mark (see SiftColumnMarks) is counted and noted on its row
-    // already, and shares its pixel with no later one.
-    auto take = [&](size_t i, const Step& step, bool isMark, bool isSegment, bool inColumn, bool sifted = false)
+    auto take = [&](size_t i, const Step& step, bool isMark, bool isSegment, bool inColumn)
                     __attribute__((always_inline)) {
         if (isMark) {
-            if (!sifted)
-                ++marks;
-            if (!tracked || (sifted ? MarkAdds(covered + (step.y1 - top), mark, markRows)
-                                    : MarkShows(covered + (step.y1 - top), reach, mark, markRows))) {
+            ++marks;
+            if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
                 m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
                 nextStep = i;
                 nextLo = lo;
@@ -363,48 +391,68 @@ long wxDCColumnRunMarks::FindKeptMarks()
     auto columnStep = [&](size_t i) __attribute__((always_inline)) {
         return Step{ m_x, rows[i - base], m_x, rows[i - base + 1], kSegment | kMark };
     };
-    auto isSifted = [&](size_t i) { return (m_sifted[(i - base) >> 6] >> ((i - base) & 63)) & 1; };
-    // The steps given by column, when the marks are tracked: those whose
-    // pixel a later mark shares are sifted out first. Once the chain holds
-    // and the rows reach the point where it stands, the segments, each from
-    // where the one before it (taken after it) ends, only widen the rows
-    // and the chain: between two sifted marks by the least and greatest row
-    // they start from, found in one pass without a branch.
-    auto takeColumn = [&]() __attribute__((always_inline)) {
-        SiftColumnMarks(covered, top, reach);
-        marks += long(m_pureEnd - m_pureFrom);
-        // The first one too: the chain may stand elsewhere.
-        size_t i = m_pureEnd;
-        while (i > base && (i == m_pureEnd || !(chain && !none && lo <= from && from <= hi))) {
+    // The steps given by column, when the marks are tracked, from the end
+    // back. Once the chain holds and the rows reach the point where it
+    // stands, a step only widens
+    // the rows and the chain by the row it starts from. So only the marks
+    // matter then, and of them only the last one of each row (a later one
+    // on the same pixel covers the others): in the order of their steps,
+    // the rows where the steps after each start are all those whose last
+    // mark was met, and the chain of steps from one kept mark to the one
+    // after spans the rows between their places.
+    auto takeColumn = [&](size_t i) __attribute__((always_inline)) {
+        // The first one in any case: the chain may stand elsewhere.
+        do {
             --i;
-            take(i, columnStep(i), isSifted(i), true, true, true);
+            take(i, columnStep(i), true, true, true);
+        } while (i > base && !(chain && !none && lo <= from && from <= hi));
+        if (i == base)
+            return i;
+        const size_t n = i - base;  // marks left, at rows[1 .. n]
+        if (!OrderLastRows(n, covered, top, reach))
+            return i;
+        marks += long(n);
+        const unsigned long long* const places = m_lastRows.data();
+        const unsigned long long* const shown = places + (n / 64 + 1);
+        int afterLo = lo, afterHi = hi;  // where the steps after the place start
+        size_t folded = n;               // the chain spans rows[folded ..]
+        for (size_t w = n / 64 + 1; w-- > 0;) {
+            for (unsigned long long word = places[w]; word != 0;) {
+                const int bit = 63 - __builtin_clzll(word);
+                word &= ~(1ULL << bit);
+                const size_t q = w * 64 + size_t(bit);
+                const int y = rows[q];
+                afterLo = std::min(afterLo, y);
+                afterHi = std::max(afterHi, y);
+                if (!((shown[w] >> bit) & 1) || !MarkAdds(covered + (y - top), mark, markRows))
+                    continue;
+                // Kept: the chain since the kept mark before, then the
+                // segment of this mark's step.
+                RowRange(rows + q, folded - q, spanLo, spanHi);
+                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, true, false, rows[q], last, spanLo, spanHi });
+                nextStep = base + q - 1;
+                nextLo = afterLo;
+                nextHi = afterHi;
+                last = y;
+                spanLo = std::min(y, rows[q - 1]);
+                spanHi = std::max(y, rows[q - 1]);
+                folded = q - 1;
+            }
         }
-        const size_t batches = BatchColumn(i - base);
-        const Batch* const batch = m_batches.data() + batches - 1;
-        for (const Batch* b = m_batches.data(); b <= batch; ++b) {
-            const size_t r = b->step;  // -1: none
-            lo = std::min(lo, b->low);
-            hi = std::max(hi, b->high);
-            spanLo = std::min(spanLo, b->low);
-            spanHi = std::max(spanHi, b->high);
-            if (b->low <= b->high)
-                from = rows[r + 1];
-            if (b == batch)
-                break;
-            take(base + r, columnStep(base + r), true, true, true, true);
-        }
+        RowRange(rows, folded, spanLo, spanHi);
+        RowRange(rows, n, lo, hi);
+        from = rows[0];
+        return base;
     };
     size_t i = m_count;
     if (m_pureFrom < m_pureEnd && m_pureEnd <= m_count) {  // steps given by column among them
         while (i > m_pureEnd)
             takeAny(--i);
-        if (tracked) {
-            takeColumn();
-        } else {
-            while (i > m_pureFrom) {
-                --i;
-                take(i, columnStep(i), true, true, true);
-            }
+        if (tracked)
+            i = takeColumn(i);
+        while (i > m_pureFrom) {
+            --i;
+            take(i, columnStep(i), true, true, true);
         }
         i = m_pureFrom;
     }

@@ -160,6 +160,9 @@ private:
     // Columns of dense data rarely hold more; a longer stretch is drawn in
     // parts.
     static const size_t kMaxHeldSteps = 1 << 14;
+    // Fewer points given by column at once (between gaps in the data) are
+    // held as steps like any other.
+    static const size_t kMinColumnSteps = 32;
 
     enum { kSegment = 1, kMark = 2 };
     struct Step {
@@ -196,15 +199,14 @@ private:
     static bool MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark, int markRows);
     // The part of it past the middle row: whether the mark adds a pixel.
     static bool MarkAdds(unsigned long long* covered, const unsigned long long* mark, int markRows);
-    // The marks of the steps given by column that share their pixel with no
-    // later mark of the column: bits of m_sifted from m_pureFrom on. Notes
-    // every one of them on its row as MarkShows does.
-    void SiftColumnMarks(unsigned long long* covered, int top, int reach);
-    // Into m_batches, from the first n steps given by column back: each
-    // sifted one, with the least and greatest row that the steps after it
-    // (up to the sifted one before) start from, and last those before the
-    // first one (step -1). Returns their count.
-    size_t BatchColumn(size_t n);
+    // Of the first n marks given by column (at rows[1 .. n] of m_rows): the
+    // place of the last one of each row as bits of m_lastRows, followed by
+    // bits of the same places for those that no later mark (noted on
+    // covered) shares their pixel with; notes them all there as MarkShows
+    // does. False, with nothing done: their rows are too far apart.
+    bool OrderLastRows(size_t n, unsigned long long* covered, int top, int reach);
+    // Widens low..high to the rows of n steps.
+    static void RowRange(const int* rows, size_t n, int& low, int& high);
 
     void Push(int x0, int y0, int x1, int y1, unsigned char kind)
     {
@@ -228,6 +230,9 @@ private:
             return Step{ m_x, m_rows[i - m_pureFrom], m_x, m_rows[i - m_pureFrom + 1], kSegment | kMark };
         return m_steps[i];
     }
+    // Points of column x after one at row `from`, held as steps like any
+    // other (m_steps has room for them).
+    void AddSteps(int x, int from, const int* rows, size_t n);
     // Appends a row to m_rows.
     void PutRow(int y);
     // The steps given by column written out in m_steps, before others are
@@ -246,14 +251,9 @@ private:
     size_t m_pureFrom = 0, m_pureEnd = 0;
     std::vector<int> m_rows;
     size_t m_rowCount = 0;
-    // Of a flush: a sifted step of those given by column (-1: none) and the
-    // least and greatest row that the steps after it, up to the sifted one
-    // before, start from.
-    struct Batch {
-        size_t step;
-        int low, high;
-    };
-    std::vector<Batch> m_batches;
+    // Of a flush: see OrderLastRows.
+    std::vector<int> m_lastAt;  // by row: the place of its last mark, 0: none
+    std::vector<unsigned long long> m_lastRows;
     std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows
@@ -267,6 +267,5 @@ private:
     int m_otherReach = 0;
     std::vector<unsigned long long> m_otherRows{ 1 };
     std::vector<unsigned long long> m_covered;  // the same, of the later marks
-    std::vector<unsigned long long> m_sifted;   // see SiftColumnMarks
     long m_marksDrawn = 0, m_marksSkipped = 0;
 };
