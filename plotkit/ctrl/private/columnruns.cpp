@@ -272,8 +272,7 @@ __attribute__((noinline)) bool wxDCColumnRunMarks::OrderLastRows(size_t n, unsig
                                                                  int reach)
 {
     const int* const rows = m_rows.data();
-    int low = rows[1], high = rows[1];
-    RowRange(rows + 1, n, low, high);
+    const int low = m_top, high = m_bottom;  // of all the column's marks
     const size_t span = size_t(high - low) + 1;
     if (span > 4 * n + 64)
         return false;  // rows too far apart for a table of them
@@ -344,7 +343,7 @@ long wxDCColumnRunMarks::FindKeptMarks()
         if (isMark) {
             ++marks;
             if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
-                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+                m_kept.emplace_back(nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi);
                 nextStep = i;
                 nextLo = lo;
                 nextHi = hi;
@@ -429,7 +428,7 @@ long wxDCColumnRunMarks::FindKeptMarks()
                 // Kept: the chain since the kept mark before, then the
                 // segment of this mark's step.
                 RowRange(rows + q, folded - q, spanLo, spanHi);
-                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, true, false, rows[q], last, spanLo, spanHi });
+                m_kept.emplace_back(nextStep, nextLo, nextHi, true, false, rows[q], last, spanLo, spanHi);
                 nextStep = base + q - 1;
                 nextLo = afterLo;
                 nextHi = afterHi;
@@ -440,7 +439,10 @@ long wxDCColumnRunMarks::FindKeptMarks()
             }
         }
         RowRange(rows, folded, spanLo, spanHi);
-        RowRange(rows, n, lo, hi);
+        // Every row the steps start from: those of the marks but the last,
+        // and the first start.
+        lo = std::min(afterLo, rows[0]);
+        hi = std::max(afterHi, rows[0]);
         from = rows[0];
         return base;
     };
@@ -458,7 +460,7 @@ long wxDCColumnRunMarks::FindKeptMarks()
     }
     while (i > 0)
         takeAny(--i);
-    m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+    m_kept.emplace_back(nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi);
     return marks;
 }
 

@@ -182,6 +182,13 @@ private:
         bool chain;
         bool none;           // no segment
         int from, last, spanLo, spanHi;
+        // Made in place: a copy of one just written field by field would
+        // wait for the fields.
+        Kept(size_t step, int lo, int hi, bool chain, bool none, int from, int last, int spanLo, int spanHi)
+            : step(step), lo(lo), hi(hi), chain(chain), none(none), from(from), last(last), spanLo(spanLo),
+              spanHi(spanHi)
+        {
+        }
     };
     // The three stages of a flush: a column holding one mark and the segment
     // on from it (scattered points); otherwise the pass from the end back
