@@ -108,6 +108,22 @@ void wxDCColumnRunMarks::StartColumn(int x, int y)
     Push(x, y, x, y, kMark);
 }
 
+inline void wxDCColumnRunMarks::AddSteps(int x, int from, const int* rows, size_t n)
+{
+    int top = m_top, bottom = m_bottom;
+    Step* step = m_steps.data() + m_count;
+    for (size_t k = 0; k < n; ++k, ++step) {
+        const int y = rows[k];
+        *step = Step{ x, from, x, y, kSegment | kMark };
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        from = y;
+    }
+    m_count += n;
+    m_top = top;
+    m_bottom = bottom;
+}
+
 void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t n)
 {
     size_t k = 0;
@@ -151,22 +167,6 @@ void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t
     m_bottom = bottom;
     // The last one in full, as AddMark and the next call look at it.
     m_steps[m_count - 1] = StepAt(m_count - 1);
-}
-
-void wxDCColumnRunMarks::AddSteps(int x, int from, const int* rows, size_t n)
-{
-    int top = m_top, bottom = m_bottom;
-    Step* step = m_steps.data() + m_count;
-    for (size_t k = 0; k < n; ++k, ++step) {
-        const int y = rows[k];
-        *step = Step{ x, from, x, y, kSegment | kMark };
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        from = y;
-    }
-    m_count += n;
-    m_top = top;
-    m_bottom = bottom;
 }
 
 void wxDCColumnRunMarks::PutRow(int y)
@@ -464,6 +464,27 @@ long wxDCColumnRunMarks::FindKeptMarks()
     return marks;
 }
 
+void wxDCColumnRunMarks::AddSegmentsOf(size_t first, size_t end)
+{
+    auto held = [this](size_t a, size_t b) {
+        for (size_t i = a; i < b; ++i) {
+            const Step& step = m_steps[i];
+            if (step.kind & kSegment)
+                m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
+        }
+    };
+    const size_t columnFirst = std::max(first, m_pureFrom), columnEnd = std::min(end, m_pureEnd);
+    if (columnFirst >= columnEnd) {
+        held(first, end);
+        return;
+    }
+    held(first, columnFirst);
+    const int* const rows = m_rows.data() - m_pureFrom;
+    for (size_t i = columnFirst; i < columnEnd; ++i)
+        m_lines.AddSegment(m_x, rows[i], m_x, rows[i + 1]);
+    held(columnEnd, end);
+}
+
 void wxDCColumnRunMarks::DrawKept(long marks)
 {
     // Each kept mark over the segments before it.
@@ -471,11 +492,7 @@ void wxDCColumnRunMarks::DrawKept(long marks)
     for (size_t k = m_kept.size(); k-- > 0;) {
         const Kept& kept = m_kept[k];
         if (!kept.chain) {
-            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i) {
-                const Step step = StepAt(i);
-                if (step.kind & kSegment)
-                    m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
-            }
+            AddSegmentsOf(done, std::min(kept.step + 1, m_count));
         } else if (!kept.none) {
             m_lines.AddColumnSpan(m_x, kept.spanLo, kept.spanHi, kept.last);
         }

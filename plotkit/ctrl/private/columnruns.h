@@ -200,6 +200,8 @@ private:
     // they are few enough to track (returns whether they are), none kept.
     bool StartKeptMarks();
     void DrawKept(long marks);
+    // Adds the segments of steps first .. end - 1 to the lines.
+    void AddSegmentsOf(size_t first, size_t end);
     // Whether a mark shows a pixel the later marks of the column leave
     // uncovered, its rows in covered from the top one on (its middle row
     // `reach` further); notes its pixels as covered.
