@@ -166,6 +166,34 @@ inline ColumnSpan SpanInColumn(const double* xs, const double* ys, int j, int st
     return ColumnSpan{ k, lo, hi, end };
 }
 
+// The rows of the points from j on (up to stop) that lie in the view and in
+// pixel column px, walked from row `row`, each one at another row than the
+// one before: up to `room` of them into rows. As in SpanInColumn, plain
+// values, and the sink called between chunks only, keep the loop in
+// registers.
+struct ColumnRows {
+    int next;   // the point after those looked at
+    int count;  // rows found
+    int last;   // the row of the last point looked at
+};
+ColumnRows RowsInColumn(const double* xs, const double* ys, int j, int stop, const wxPlotTransform xf,
+                        double left, double right, double bottom, double top, int px, int row, int* rows, int room)
+{
+    int k = j, n = 0;
+    for (; k < stop && n < room; ++k) {
+        const double x = xs[k], y = ys[k];
+        if (!(x >= left && x <= right && y >= bottom && y <= top) || xf.XToPixel(x) != px)
+            break;
+        // Written in any case, kept when the row moved: dense data stay on
+        // their row at random.
+        const int r = xf.YToPixel(y);
+        rows[n] = r;
+        n += r != row;
+        row = r;
+    }
+    return ColumnRows{ k, n, row };
+}
+
 // Where: the walk over the points in pixels, clipped to the view. It stands
 // at the last point, in plot units, and knows its pixel while it lies in the
 // view: segments whose ends both lie in the view need no clipping, and their
@@ -356,23 +384,17 @@ public:
     {
         const int kChunk = 256;
         int rows[kChunk];
-        int n = 0, from = m_py, row = m_py, k = j;
-        for (; k < stop; ++k) {
-            const double x = xs[k], y = ys[k];
-            if (!InView(x, y) || Column(x) != m_px)
-                break;
-            const int r = Row(y);
-            if (r == row)
-                continue;
-            row = rows[n++] = r;
-            if (n == kChunk) {
-                sink.AddColumnMarks(m_px, from, rows, size_t(n));
-                from = row;
-                n = 0;
-            }
+        int row = m_py, k = j;
+        for (;;) {
+            const ColumnRows found =
+                RowsInColumn(xs, ys, k, stop, m_xf, m_left, m_right, m_bottom, m_top, m_px, row, rows, kChunk);
+            if (found.count > 0)
+                sink.AddColumnMarks(m_px, row, rows, size_t(found.count));
+            row = found.last;
+            k = found.next;
+            if (found.count < kChunk)
+                break;  // the column ended, or the points
         }
-        if (n > 0)
-            sink.AddColumnMarks(m_px, from, rows, size_t(n));
         if (k > j) {
             m_py = row;
             m_x = xs[k - 1];

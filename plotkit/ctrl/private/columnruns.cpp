@@ -1,6 +1,7 @@
 #include "plotkit/ctrl/private/columnruns.h"
 
 #include <algorithm>
+#include <climits>
 
 void wxDCColumnRunLines::StartSegment(int x0, int y0, int x1, int y1)
 {
@@ -72,6 +73,7 @@ const int kMaxTrackedRows = 1 << 16;
 } // namespace
 
 const size_t wxDCColumnRunMarks::kMaxHeldSteps;
+const size_t wxDCColumnRunMarks::kMinColumnSteps;
 
 void wxDCColumnRunMarks::SetMarkPixels(const std::vector<wxDCMarkPixel>* pixels)
 {
@@ -109,6 +111,22 @@ void wxDCColumnRunMarks::StartColumn(int x, int y)
     Push(x, y, x, y, kMark);
 }
 
+inline void wxDCColumnRunMarks::AddSteps(int x, int from, const int* rows, size_t n)
+{
+    int top = m_top, bottom = m_bottom;
+    Step* step = m_steps.data() + m_count;
+    for (size_t k = 0; k < n; ++k, ++step) {
+        const int y = rows[k];
+        *step = Step{ x, from, x, y, kSegment | kMark };
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        from = y;
+    }
+    m_count += n;
+    m_top = top;
+    m_bottom = bottom;
+}
+
 void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t n)
 {
     size_t k = 0;
@@ -122,37 +140,62 @@ void wxDCColumnRunMarks::AddColumnMarks(int x, int from, const int* rows, size_t
         return;
     if (m_steps.size() < m_count + (n - k))
         m_steps.resize(std::max(2 * m_steps.size(), m_count + (n - k)));
-    if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from)
-        m_pureFrom = m_count;  // not going on from steps given by column
+    if (m_pureEnd != m_count || m_pureFrom == m_pureEnd || m_steps[m_count - 1].y1 != from) {
+        // Not going on from steps given by column. A few points (between
+        // gaps in the data) are steps like any other; more take over from
+        // those given by column before, which become such steps.
+        if (n - k < kMinColumnSteps) {
+            AddSteps(x, from, rows + k, n - k);
+            return;
+        }
+        WriteColumnSteps();
+        m_pureFrom = m_pureEnd = m_count;
+        m_rowCount = 0;
+        PutRow(from);
+    }
+    if (m_rows.size() < m_rowCount + (n - k))
+        m_rows.resize(std::max(2 * m_rows.size(), m_rowCount + (n - k)));
     int top = m_top, bottom = m_bottom;
-    Step* step = m_steps.data() + m_count;
-    for (; k < n; ++k, ++step) {
+    int* row = m_rows.data() + m_rowCount;
+    for (; k < n; ++k, ++row) {
         const int y = rows[k];
-        step->x0 = x;
-        step->y0 = from;
-        step->x1 = x;
-        step->y1 = y;
-        step->kind = kSegment | kMark;
+        *row = y;
         top = std::min(top, y);
         bottom = std::max(bottom, y);
-        from = y;
     }
-    m_count = size_t(step - m_steps.data());
+    m_rowCount = size_t(row - m_rows.data());
+    m_count += m_rowCount - 1 - (m_pureEnd - m_pureFrom);
     m_pureEnd = m_count;
     m_top = top;
     m_bottom = bottom;
+    // The last one in full, as AddMark and the next call look at it.
+    m_steps[m_count - 1] = StepAt(m_count - 1);
+}
+
+void wxDCColumnRunMarks::PutRow(int y)
+{
+    if (m_rows.size() <= m_rowCount)
+        m_rows.resize(std::max<size_t>(64, 2 * m_rows.size()));
+    m_rows[m_rowCount++] = y;
+}
+
+void wxDCColumnRunMarks::WriteColumnSteps()
+{
+    for (size_t i = m_pureFrom; i < m_pureEnd; ++i)
+        m_steps[i] = StepAt(i);
 }
 
 void wxDCColumnRunMarks::Flush()
 {
     if (m_count == 0)
         return;
-    if (m_count <= 2 && m_steps[0].kind == kMark && (m_count == 1 || m_steps[1].kind == kSegment))
+    if (m_count <= 2 && StepAt(0).kind == kMark && (m_count == 1 || StepAt(1).kind == kSegment))
         FlushLoneMark();
     else
         DrawKept(FindKeptMarks());
     m_count = 0;
     m_pureFrom = m_pureEnd = 0;
+    m_rowCount = 0;
 }
 
 void wxDCColumnRunMarks::FlushLoneMark()
@@ -160,8 +203,8 @@ void wxDCColumnRunMarks::FlushLoneMark()
     // Scattered points hold a column each: a mark and the segment on to the
     // next point need none of the bookkeeping of the other stages (the calls
     // are those they would make).
-    const Step& mark = m_steps[0];
-    const Step& segment = m_steps[1];
+    const Step mark = StepAt(0);
+    const Step segment = m_count == 2 ? StepAt(1) : mark;
     const bool inColumn = m_count == 2 && segment.x0 == m_x && segment.x1 == m_x && segment.y0 != segment.y1;
     const int lo = inColumn ? std::min(segment.y0, segment.y1) : 1;
     const int hi = inColumn ? std::max(segment.y0, segment.y1) : 0;
@@ -189,6 +232,12 @@ inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach
     unsigned long long& middle = covered[reach];
     if (middle >> 63)
         return false;
+    middle |= 1ULL << 63;
+    return MarkAdds(covered, mark, markRows);
+}
+
+inline bool wxDCColumnRunMarks::MarkAdds(unsigned long long* covered, const unsigned long long* mark, int markRows)
+{
     // All rows, without a branch: a covered mark adds nothing to what covers
     // it.
     unsigned long long missing = 0;
@@ -196,8 +245,65 @@ inline bool wxDCColumnRunMarks::MarkShows(unsigned long long* covered, int reach
         missing |= mark[k] & ~covered[k];
         covered[k] |= mark[k];
     }
-    middle |= 1ULL << 63;
     return missing != 0;
+}
+
+inline void wxDCColumnRunMarks::RowRange(const int* rows, size_t n, int& low, int& high)
+{
+    // In two lanes, each a chain of its own.
+    int lo0 = low, lo1 = low, hi0 = high, hi1 = high;
+    size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        lo0 = std::min(lo0, rows[k]);
+        hi0 = std::max(hi0, rows[k]);
+        lo1 = std::min(lo1, rows[k + 1]);
+        hi1 = std::max(hi1, rows[k + 1]);
+    }
+    if (k < n) {
+        lo0 = std::min(lo0, rows[k]);
+        hi0 = std::max(hi0, rows[k]);
+    }
+    low = std::min(lo0, lo1);
+    high = std::max(hi0, hi1);
+}
+
+// The loops over every step of a column, out of line with locals of their
+// own: in FindKeptMarks the stores through `covered` could reach the locals
+// its steps share, which would be read again at every step.
+
+__attribute__((noinline)) bool wxDCColumnRunMarks::OrderLastRows(size_t n, unsigned long long* covered, int top,
+                                                                 int reach)
+{
+    const int* const rows = m_rows.data();
+    const int low = m_top, high = m_bottom;  // of all the column's marks
+    const size_t span = size_t(high - low) + 1;
+    if (span > 4 * n + 64)
+        return false;  // rows too far apart for a table of them
+    if (m_lastAt.size() < span)
+        m_lastAt.resize(std::max(2 * m_lastAt.size(), span));
+    int* const lastAt = m_lastAt.data() - low;
+    for (int y = low; y <= high; ++y)
+        lastAt[y] = 0;
+    for (size_t q = 1; q <= n; ++q)
+        lastAt[rows[q]] = int(q);
+    // Each row's last place as a bit, and whether no later mark shares its
+    // pixel; the row then has one.
+    const size_t words = n / 64 + 1;
+    if (m_lastRows.size() < 2 * words)
+        m_lastRows.resize(std::max(2 * m_lastRows.size(), 2 * words));
+    unsigned long long* const places = m_lastRows.data();
+    unsigned long long* const shown = places + words;
+    std::fill(places, places + 2 * words, 0ULL);
+    unsigned long long* const middles = covered + (reach - top);
+    for (int y = low; y <= high; ++y) {
+        const size_t q = size_t(lastAt[y]);
+        if (q == 0)
+            continue;
+        places[q >> 6] |= 1ULL << (q & 63);
+        shown[q >> 6] |= (~middles[y] >> 63) << (q & 63);
+        middles[y] |= 1ULL << 63;
+    }
+    return true;
 }
 
 inline bool wxDCColumnRunMarks::StartKeptMarks()
@@ -235,12 +341,12 @@ long wxDCColumnRunMarks::FindKeptMarks()
     // column (a segment in the column and the mark at its end) so that their
     // loop, hundreds of steps a column of dense data, has no branch on it
     // (inlined, into each loop on its own).
-    auto take = [&](size_t i, bool isMark, bool isSegment, bool inColumn) __attribute__((always_inline)) {
-        const Step& step = m_steps[i];
+    auto take = [&](size_t i, const Step& step, bool isMark, bool isSegment, bool inColumn)
+                    __attribute__((always_inline)) {
         if (isMark) {
             ++marks;
             if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
-                m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+                m_kept.emplace_back(nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi);
                 nextStep = i;
                 nextLo = lo;
                 nextHi = hi;
@@ -277,20 +383,109 @@ long wxDCColumnRunMarks::FindKeptMarks()
     };
     auto takeAny = [&](size_t i) __attribute__((always_inline)) {
         const Step& step = m_steps[i];
-        take(i, step.kind & kMark, step.kind & kSegment,
+        take(i, step, step.kind & kMark, step.kind & kSegment,
              step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1);
+    };
+    // Step i given by column: a segment in the column from the row where
+    // the one before ended, and the mark at its end.
+    const int* const rows = m_rows.data();
+    const size_t base = m_pureFrom;
+    auto columnStep = [&](size_t i) __attribute__((always_inline)) {
+        return Step{ m_x, rows[i - base], m_x, rows[i - base + 1], kSegment | kMark };
+    };
+    // The steps given by column, when the marks are tracked, from the end
+    // back. Once the chain holds and the rows reach the point where it
+    // stands, a step only widens
+    // the rows and the chain by the row it starts from. So only the marks
+    // matter then, and of them only the last one of each row (a later one
+    // on the same pixel covers the others): in the order of their steps,
+    // the rows where the steps after each start are all those whose last
+    // mark was met, and the chain of steps from one kept mark to the one
+    // after spans the rows between their places.
+    auto takeColumn = [&](size_t i) __attribute__((always_inline)) {
+        // The first one in any case: the chain may stand elsewhere.
+        do {
+            --i;
+            take(i, columnStep(i), true, true, true);
+        } while (i > base && !(chain && !none && lo <= from && from <= hi));
+        if (i == base)
+            return i;
+        const size_t n = i - base;  // marks left, at rows[1 .. n]
+        if (!OrderLastRows(n, covered, top, reach))
+            return i;
+        marks += long(n);
+        const unsigned long long* const places = m_lastRows.data();
+        const unsigned long long* const shown = places + (n / 64 + 1);
+        int afterLo = lo, afterHi = hi;  // where the steps after the place start
+        size_t folded = n;               // the chain spans rows[folded ..]
+        for (size_t w = n / 64 + 1; w-- > 0;) {
+            for (unsigned long long word = places[w]; word != 0;) {
+                const int bit = 63 - __builtin_clzll(word);
+                word &= ~(1ULL << bit);
+                const size_t q = w * 64 + size_t(bit);
+                const int y = rows[q];
+                afterLo = std::min(afterLo, y);
+                afterHi = std::max(afterHi, y);
+                if (!((shown[w] >> bit) & 1) || !MarkAdds(covered + (y - top), mark, markRows))
+                    continue;
+                // Kept: the chain since the kept mark before, then the
+                // segment of this mark's step.
+                RowRange(rows + q, folded - q, spanLo, spanHi);
+                m_kept.emplace_back(nextStep, nextLo, nextHi, true, false, rows[q], last, spanLo, spanHi);
+                nextStep = base + q - 1;
+                nextLo = afterLo;
+                nextHi = afterHi;
+                last = y;
+                spanLo = std::min(y, rows[q - 1]);
+                spanHi = std::max(y, rows[q - 1]);
+                folded = q - 1;
+            }
+        }
+        RowRange(rows, folded, spanLo, spanHi);
+        // Every row the steps start from: those of the marks but the last,
+        // and the first start.
+        lo = std::min(afterLo, rows[0]);
+        hi = std::max(afterHi, rows[0]);
+        from = rows[0];
+        return base;
     };
     size_t i = m_count;
     if (m_pureFrom < m_pureEnd && m_pureEnd <= m_count) {  // steps given by column among them
         while (i > m_pureEnd)
             takeAny(--i);
-        while (i > m_pureFrom)
-            take(--i, true, true, true);
+        if (tracked)
+            i = takeColumn(i);
+        while (i > m_pureFrom) {
+            --i;
+            take(i, columnStep(i), true, true, true);
+        }
+        i = m_pureFrom;
     }
     while (i > 0)
         takeAny(--i);
-    m_kept.push_back(Kept{ nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi });
+    m_kept.emplace_back(nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi);
     return marks;
+}
+
+void wxDCColumnRunMarks::AddSegmentsOf(size_t first, size_t end)
+{
+    auto held = [this](size_t a, size_t b) {
+        for (size_t i = a; i < b; ++i) {
+            const Step& step = m_steps[i];
+            if (step.kind & kSegment)
+                m_lines.AddSegment(step.x0, step.y0, step.x1, step.y1);
+        }
+    };
+    const size_t columnFirst = std::max(first, m_pureFrom), columnEnd = std::min(end, m_pureEnd);
+    if (columnFirst >= columnEnd) {
+        held(first, end);
+        return;
+    }
+    held(first, columnFirst);
+    const int* const rows = m_rows.data() - m_pureFrom;
+    for (size_t i = columnFirst; i < columnEnd; ++i)
+        m_lines.AddSegment(m_x, rows[i], m_x, rows[i + 1]);
+    held(columnEnd, end);
 }
 
 void wxDCColumnRunMarks::DrawKept(long marks)
@@ -300,16 +495,15 @@ void wxDCColumnRunMarks::DrawKept(long marks)
     for (size_t k = m_kept.size(); k-- > 0;) {
         const Kept& kept = m_kept[k];
         if (!kept.chain) {
-            for (size_t i = done; i < kept.step || (i == kept.step && i < m_count); ++i)
-                if (m_steps[i].kind & kSegment)
-                    m_lines.AddSegment(m_steps[i].x0, m_steps[i].y0, m_steps[i].x1, m_steps[i].y1);
+            AddSegmentsOf(done, std::min(kept.step + 1, m_count));
         } else if (!kept.none) {
             m_lines.AddColumnSpan(m_x, kept.spanLo, kept.spanHi, kept.last);
         }
         if (kept.step < m_count) {
             // the mark lies over the lines drawn so far
             m_lines.FlushOutside(m_x, kept.lo, kept.hi);
-            m_path.MarkEllipse(m_steps[kept.step].x1, m_steps[kept.step].y1, m_w, m_h);
+            const Step step = StepAt(kept.step);
+            m_path.MarkEllipse(step.x1, step.y1, m_w, m_h);
             ++m_marksDrawn;
             --marks;
         }

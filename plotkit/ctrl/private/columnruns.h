@@ -162,6 +162,9 @@ private:
     // densest dotted row, BM_Ordered1e6LinesDots, holds about 520 a column
     // (10^6 points over 1920 columns).
     static const size_t kMaxHeldSteps = 1 << 14;
+    // Fewer points given by column at once (between gaps in the data) are
+    // held as steps like any other.
+    static const size_t kMinColumnSteps = 32;
 
     enum { kSegment = 1, kMark = 2 };
     struct Step {
@@ -181,6 +184,13 @@ private:
         bool chain;
         bool none;           // no segment
         int from, last, spanLo, spanHi;
+        // Made in place: a copy of one just written field by field would
+        // wait for the fields.
+        Kept(size_t step, int lo, int hi, bool chain, bool none, int from, int last, int spanLo, int spanHi)
+            : step(step), lo(lo), hi(hi), chain(chain), none(none), from(from), last(last), spanLo(spanLo),
+              spanHi(spanHi)
+        {
+        }
     };
     // The three stages of a flush: a column holding one mark and the segment
     // on from it (scattered points); otherwise the pass from the end back
@@ -192,10 +202,22 @@ private:
     // they are few enough to track (returns whether they are), none kept.
     bool StartKeptMarks();
     void DrawKept(long marks);
+    // Adds the segments of steps first .. end - 1 to the lines.
+    void AddSegmentsOf(size_t first, size_t end);
     // Whether a mark shows a pixel the later marks of the column leave
     // uncovered, its rows in covered from the top one on (its middle row
     // `reach` further); notes its pixels as covered.
     static bool MarkShows(unsigned long long* covered, int reach, const unsigned long long* mark, int markRows);
+    // The part of it past the middle row: whether the mark adds a pixel.
+    static bool MarkAdds(unsigned long long* covered, const unsigned long long* mark, int markRows);
+    // Of the first n marks given by column (at rows[1 .. n] of m_rows): the
+    // place of the last one of each row as bits of m_lastRows, followed by
+    // bits of the same places for those that no later mark (noted on
+    // covered) shares their pixel with; notes them all there as MarkShows
+    // does. False, with nothing done: their rows are too far apart.
+    bool OrderLastRows(size_t n, unsigned long long* covered, int top, int reach);
+    // Widens low..high to the rows of n steps.
+    static void RowRange(const int* rows, size_t n, int& low, int& high);
 
     void Push(int x0, int y0, int x1, int y1, unsigned char kind)
     {
@@ -211,6 +233,22 @@ private:
         step.kind = kind;
     }
     void StartColumn(int x, int y);
+    // Step i of those held back (the steps given by column keep only their
+    // rows).
+    Step StepAt(size_t i) const
+    {
+        if (i >= m_pureFrom && i < m_pureEnd)
+            return Step{ m_x, m_rows[i - m_pureFrom], m_x, m_rows[i - m_pureFrom + 1], kSegment | kMark };
+        return m_steps[i];
+    }
+    // Points of column x after one at row `from`, held as steps like any
+    // other (m_steps has room for them).
+    void AddSteps(int x, int from, const int* rows, size_t n);
+    // Appends a row to m_rows.
+    void PutRow(int y);
+    // The steps given by column written out in m_steps, before others are
+    // given by column.
+    void WriteColumnSteps();
 
     wxDCColumnRunLines& m_lines;
     wxDCPixelTarget& m_path;
@@ -219,7 +257,14 @@ private:
     size_t m_count = 0;
     // Steps m_pureFrom .. m_pureEnd - 1 were given by column: each a segment
     // in the column from where the one before ended, and the mark at its end.
+    // They are kept as the rows where they start and end, the first
+    // m_rowCount of m_rows (in m_steps only the last one is written out).
     size_t m_pureFrom = 0, m_pureEnd = 0;
+    std::vector<int> m_rows;
+    size_t m_rowCount = 0;
+    // Of a flush: see OrderLastRows.
+    std::vector<int> m_lastAt;  // by row: the place of its last mark, 0: none
+    std::vector<unsigned long long> m_lastRows;
     std::vector<Kept> m_kept;   // of a flush, from the end back
     int m_x = 0;                // the column of the held-back marks
     int m_top = 0, m_bottom = 0;  // their rows

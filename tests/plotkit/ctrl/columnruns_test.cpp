@@ -278,3 +278,156 @@ TEST(DCColumnRunMarks, LeftOutMarksLeaveThePixelsOfDrawingAllOfThem)
                 EXPECT_TRUE(SamePixels(plain.Take(), held.Take()));
             }
 }
+
+namespace {
+
+// What a drawing hands a wxDCColumnRunMarks: a segment, a mark, or points of
+// one column given by column (the segment to each row and its mark).
+struct MarkOp {
+    enum Kind { kSegment, kMark, kColumn } kind;
+    int x0, y0, x1, y1;     // a segment; a mark at (x1, y1); a column x1 from row y0
+    std::vector<int> rows;  // of a column, each another than the one before
+};
+
+// The plain drawing: every segment and mark in order.
+void DrawPlainly(wxDCFastPath& path, const std::vector<MarkOp>& ops, int w, int h, long* marks)
+{
+    for (const MarkOp& op : ops) {
+        if (op.kind == MarkOp::kSegment) {
+            path.Line(op.x0, op.y0, op.x1, op.y1);
+        } else if (op.kind == MarkOp::kMark) {
+            path.MarkEllipse(op.x1, op.y1, w, h);
+            ++*marks;
+        } else {
+            int from = op.y0;
+            for (int y : op.rows) {
+                path.Line(op.x1, from, op.x1, y);
+                path.MarkEllipse(op.x1, y, w, h);
+                ++*marks;
+                from = y;
+            }
+        }
+    }
+}
+
+// Dense x-ordered data as the drawer gives them: each column entered by a
+// segment from the column before and its mark, then the rest of its points
+// given by column in chunks. Now and then a gap (a mark without a segment to
+// it, the chain standing elsewhere), a segment of the column that does not
+// start where the chain stands, a step out to another column and back, or
+// only a few points. Columns at the canvas's sides and rows beyond its top
+// and bottom cut marks at the edges.
+std::vector<MarkOp> DenseColumns(std::mt19937& rng, int width, int height)
+{
+    auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    std::vector<MarkOp> ops;
+    const int first = pick(0, 1) ? pick(-2, 3) : pick(width - 30, width - 8);
+    const int columns = pick(4, 30);
+    int y = pick(-3, height + 3), band = pick(1, height / 2);
+    int px = first - 1, py = y;
+    for (int x = first; x < first + columns; ++x) {
+        const int centre = std::max(-4, std::min(height + 4, y + pick(-6, 6)));
+        band = std::max(1, std::min(height, band + pick(-8, 8)));
+        auto row = [&]() { return std::max(-4, std::min(height + 4, centre + pick(-band, band))); };
+        // Into the column.
+        y = row();
+        ops.push_back(MarkOp{ MarkOp::kSegment, px, py, x, y, {} });
+        ops.push_back(MarkOp{ MarkOp::kMark, 0, 0, x, y, {} });
+        const int points = pick(0, 3) == 0 ? pick(1, 40) : pick(40, 700);
+        for (int k = 0; k < points;) {
+            const int what = pick(0, 40);
+            if (what == 0) {  // a gap: the next point alone
+                y = row();
+                ops.push_back(MarkOp{ MarkOp::kMark, 0, 0, x, y, {} });
+                ++k;
+            } else if (what == 1) {  // a segment from elsewhere in the column
+                const int from = row();
+                y = row();
+                ops.push_back(MarkOp{ MarkOp::kSegment, x, from, x, y, {} });
+                ops.push_back(MarkOp{ MarkOp::kMark, 0, 0, x, y, {} });
+                ++k;
+            } else if (what == 2) {  // out to the next column and back, unmarked
+                const int out = row();
+                ops.push_back(MarkOp{ MarkOp::kSegment, x, y, x + 1, out, {} });
+                y = row();
+                ops.push_back(MarkOp{ MarkOp::kSegment, x + 1, out, x, y, {} });
+                ops.push_back(MarkOp{ MarkOp::kMark, 0, 0, x, y, {} });
+                ++k;
+            } else {
+                MarkOp column{ MarkOp::kColumn, 0, y, x, 0, {} };
+                const int chunk = std::min(points - k, pick(0, 2) == 0 ? pick(1, 8) : pick(8, 300));
+                for (int c = 0; c < chunk; ++c) {
+                    int next = row();
+                    if (next == y)
+                        next = y + (y < centre ? 1 : -1);
+                    column.rows.push_back(next);
+                    y = next;
+                }
+                ops.push_back(column);
+                k += chunk;
+            }
+        }
+        px = x;
+        py = y;
+    }
+    return ops;
+}
+
+} // namespace
+
+// Points given by column leave the pixels of drawing every segment and mark
+// in order, over seeded random dense columns (see DenseColumns) with marks
+// of random sizes, pens of random widths and caps, and random colours.
+// KELVANE_COLUMN_MARKS_SEEDS asks for more.
+TEST(DCColumnRunMarks, MarksGivenByColumnLeaveThePixelsOfDrawingAllOfThem)
+{
+    const int seeds = testsupport::EnvInt("KELVANE_COLUMN_MARKS_SEEDS", testsupport::kUnderSanitizer ? 10 : 40);
+    const wxPenCap caps[] = { wxCAP_ROUND, wxCAP_BUTT, wxCAP_PROJECTING };
+    const wxColour colours[] = { *wxBLUE, *wxBLACK, *wxRED, wxColour(0, 128, 0), wxColour(200, 120, 40) };
+    for (int seed = 1; seed <= seeds; ++seed) {
+        std::mt19937 rng(unsigned(seed) * 7919u);
+        auto pick = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+        const int width = pick(40, 200), height = pick(20, 140);
+        const int markW = pick(1, 5), markH = pick(0, 2) == 0 ? pick(1, 5) : markW;
+        wxPen pen(colours[pick(0, 4)], pick(1, 4), wxPENSTYLE_SOLID);
+        pen.SetCap(caps[pick(0, 2)]);
+        const wxBrush brush(colours[pick(0, 4)]);
+        const std::vector<MarkOp> ops = DenseColumns(rng, width, height);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << width << " x " << height << ", marks "
+                                        << markW << " x " << markH << ", pen " << pen.GetWidth() << " cap "
+                                        << int(pen.GetCap()));
+        Canvas plain(width, height), held(width, height);
+        for (Canvas* c : { &plain, &held }) {
+            c->dc.SetPen(pen);
+            c->dc.SetBrush(brush);
+        }
+        long marks = 0;
+        {
+            wxDCFastPath path(&plain.dc);
+            DrawPlainly(path, ops, markW, markH, &marks);
+        }
+        long drawn = 0, skipped = 0;
+        {
+            wxDCFastPath path(&held.dc);
+            if (!path.MarkCoversItsPixels(markW, markH))
+                continue;  // such marks are never held back
+            wxDCColumnRunLines runs(path);
+            wxDCColumnRunMarks marksHeld(runs, path, markW, markH);
+            int reach = 0;
+            marksHeld.SetMarkPixels(path.GetMarkPixels(markW, markH, &reach));
+            for (const MarkOp& op : ops) {
+                if (op.kind == MarkOp::kSegment)
+                    marksHeld.AddSegment(op.x0, op.y0, op.x1, op.y1);
+                else if (op.kind == MarkOp::kMark)
+                    marksHeld.AddMark(op.x1, op.y1);
+                else
+                    marksHeld.AddColumnMarks(op.x1, op.y0, op.rows.data(), op.rows.size());
+            }
+            marksHeld.Flush();
+            drawn = marksHeld.GetMarksDrawn();
+            skipped = marksHeld.GetMarksSkipped();
+        }
+        EXPECT_EQ(drawn + skipped, marks);
+        EXPECT_TRUE(SamePixels(plain.Take(), held.Take()));
+    }
+}
