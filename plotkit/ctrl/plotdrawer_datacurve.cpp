@@ -22,7 +22,8 @@ wxIMPLEMENT_ABSTRACT_CLASS(wxPlotDrawerDataCurve, wxPlotDrawerBase);
 
 namespace {
 
-// The spline is subdivided until its pieces are this flat, in pixels.
+// The spline is subdivided until its pieces are this flat, in pixels. It
+// sets the curve's look, not a cost: changing it changes the pixels.
 const double kSplineFlatness = 4.0;
 
 // Selects pen for what the spline draws next.

@@ -55,7 +55,10 @@ struct FixedBox {
 // Steps of up to this many columns and rows have their spans ready in a
 // table, each step's made the first time it is drawn: a walk's step costs
 // its pixels, however long it is, not an outline's edges and caps. Longer
-// lines are rasterised one by one.
+// lines are rasterised one by one. A bound on the table's memory rather than
+// a tuned cost: bench/plotdrawer_bench's BM_WalkBesideFloor rows, whose steps
+// (up to 20 px) all come from the table, show a step's cost against the
+// 1-px line floor.
 const int kMaxStepDx = 32;
 const int kMaxStepDy = 64;
 const int kStepRows = 2 * kMaxStepDy + 1;  // the steps of one dx

@@ -127,7 +127,9 @@ struct wxPlotPan {
 class wxPlotPanDamage {
 public:
     // More pieces than this are not worth drawing one by one: the area is
-    // drawn whole.
+    // drawn whole. Each piece walks the points of its own columns again;
+    // bench/plotpan_bench's BM_LongDrag rows time the motions that stay
+    // under it against the same drags drawn whole.
     static const size_t kMaxPieces = 32;
 
     // The layer cannot tell: the area is drawn whole.
