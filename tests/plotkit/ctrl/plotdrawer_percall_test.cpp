@@ -186,16 +186,25 @@ struct Sequence {
 
 } // namespace percalltest
 
-TEST(DataCurvesACallAtATime, RandomCurvesAndTheCallersDrawingGiveThePlainPixels)
+// The seeds in blocks, each a test of its own, so that the test program's
+// shards share them out: block b takes every kSeedBlocks-th seed.
+namespace percalltest {
+const int kSeedBlocks = 6;
+} // namespace percalltest
+
+class DataCurvesACallAtATime : public testing::TestWithParam<int> {};
+
+TEST_P(DataCurvesACallAtATime, RandomCurvesAndTheCallersDrawingGiveThePlainPixels)
 {
     using namespace percalltest;
     const int seeds = testsupport::EnvInt("KELVANE_PERCALL_SEEDS", 300);
-    int inked = 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    int inked = 0, drawn = 0;
+    for (int seed = 1 + GetParam(); seed <= seeds; seed += percalltest::kSeedBlocks) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Sequence sequence{ unsigned(seed) };
         const wxImage plain = sequence.Draw(false);
         inked += !InkBox(plain).IsEmpty();
+        ++drawn;
         for (bool moves : { true, false }) {
             SCOPED_TRACE(moves ? "ink moved" : "ink copied or drawn again");
             const wxDCPixelCanvas::InkMovesScope mode(moves);
@@ -204,8 +213,10 @@ TEST(DataCurvesACallAtATime, RandomCurvesAndTheCallersDrawingGiveThePlainPixels)
             ASSERT_TRUE(SamePixels(plain, sequence.Draw(true, true)));
         }
     }
-    EXPECT_GT(inked, seeds * 9 / 10);
+    EXPECT_GT(inked, drawn * 9 / 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(SeedBlocks, DataCurvesACallAtATime, testing::Range(0, percalltest::kSeedBlocks));
 
 namespace percalltest {
 
