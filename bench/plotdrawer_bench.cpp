@@ -539,13 +539,9 @@ wxRect2DDouble BandView(int curves, bool tall)
     return wxRect2DDouble(0, -1.5, 1000, 3.0 + (tall ? 0.0 : 0.02 * curves));
 }
 
-// Many ordered curves of noisy sines, each its own colour band; the area
-// redrawn whole.
-void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int row, bool tall = false)
+// Many ordered curves of noisy sines, each its own colour band, shown.
+void ShowBandCurves(wxPlotCtrl* plot, int curves, int points, bool tall)
 {
-    PlotWindow win(kWidth, kHeight);
-    wxPlotCtrl* plot = win.plot;
-    const PlainIf mode(plain);
     plot->SetDrawSymbols(false);
     plot->SetDrawLines(true);
     Lcg rng;
@@ -554,6 +550,15 @@ void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int
     plot->SetViewRect(BandView(curves, tall));
     benchsupport::Flush();
     Repaint(plot);
+}
+
+// The band of curves, the area redrawn whole.
+void ManyCurves(benchmark::State& state, int curves, int points, bool plain, int row, bool tall = false)
+{
+    PlotWindow win(kWidth, kHeight);
+    wxPlotCtrl* plot = win.plot;
+    const PlainIf mode(plain);
+    ShowBandCurves(plot, curves, points, tall);
     for (auto _ : state) {
         plot->Redraw(wxPLOTCTRL_REDRAW_PLOT);
         Repaint(plot);
@@ -578,14 +583,7 @@ void CurvesPerCall(benchmark::State& state, int curves, int points, bool plain, 
     PlotWindow win(kWidth, kHeight);
     wxPlotCtrl* plot = win.plot;
     const PlainIf mode(plain);
-    plot->SetDrawSymbols(false);
-    plot->SetDrawLines(true);
-    Lcg rng;
-    for (int c = 0; c < curves; ++c)
-        plot->AddCurve(MakeBandCurve(rng, c, points, tall), c == curves - 1);
-    plot->SetViewRect(BandView(curves, tall));
-    benchsupport::Flush();
-    Repaint(plot);
+    ShowBandCurves(plot, curves, points, tall);
     const wxRect area(wxPoint(0, 0), plot->GetAreaClientRect().GetSize());
     wxBitmap bitmap(area.width, area.height, 24);
     wxMemoryDC dc(bitmap);

@@ -189,9 +189,7 @@ TEST(DashedLines, CanvasLightsThePixelsOfTheToolkitsDashes)
                                                   : place.clip;
                         wxDCPixelCanvas canvas(path, bounds);
                         ASSERT_TRUE(canvas.SetPen(pen)) << dashed.Name();
-                        if (!canvas.AddSegment(x0, y0, x1, y1))
-                            path.Line(x0, y0, x1, y1);
-                        canvas.Flush();
+                        LayOrDraw(canvas, path, x0, y0, x1, y1);
                     } else {
                         path.Line(x0, y0, x1, y1);
                     }
@@ -258,9 +256,7 @@ TEST(DashedLines, CanvasOverAPieceOfTheAreaLightsTheWholeAreasDashes)
                         // Now and then a line the pen draws as one dash is
                         // laid as one solid piece, as the sink lays it.
                         whole = k % 4 == 1 && canvas.GetDashPattern()->IsWhole(x1 - x0, y1 - y0);
-                        if (!canvas.AddSegment(x0, y0, x1, y1, whole))
-                            path.Line(x0, y0, x1, y1);
-                        canvas.Flush();
+                        LayOrDraw(canvas, path, x0, y0, x1, y1, whole);
                     } else {
                         path.Line(x0, y0, x1, y1);
                     }

@@ -47,6 +47,16 @@ const double kNeverUnder = 1e18;
 // and the machine choose) while the object lives.
 using LayBands = wxDCPixelCanvas::LayBandsScope;
 
+// A line laid on the canvas, or drawn by the path where the canvas hands it
+// back, then put on the device context: what a sink does with one line.
+inline void LayOrDraw(wxDCPixelCanvas& canvas, wxDCFastPath& path, int x0, int y0, int x1, int y1,
+                      bool whole = false)
+{
+    if (!canvas.AddSegment(x0, y0, x1, y1, whole))
+        path.Line(x0, y0, x1, y1);
+    canvas.Flush();
+}
+
 inline bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 {
     const wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();

@@ -160,9 +160,7 @@ TEST(DCPixelCanvas, LinesLightExactlyTheToolkitsPixels)
                                             : place.clip;
                         wxDCPixelCanvas canvas(path, bounds);
                         ASSERT_TRUE(canvas.SetPen(pen));
-                        if (!canvas.AddSegment(x0, y0, x1, y1))
-                            path.Line(x0, y0, x1, y1);
-                        canvas.Flush();
+                        LayOrDraw(canvas, path, x0, y0, x1, y1);
                     } else {
                         path.Line(x0, y0, x1, y1);
                     }

@@ -21,9 +21,26 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace drawertest {
+
+// Seeded random draws of the differential tests.
+inline int Int(std::mt19937& rng, int lo, int hi)
+{
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+inline double Real(std::mt19937& rng, double lo, double hi)
+{
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+}
+
+inline bool Chance(std::mt19937& rng, double p)
+{
+    return Real(rng, 0.0, 1.0) < p;
+}
 
 class Owner : public wxPlotCtrl
 {

@@ -24,21 +24,6 @@ using namespace drawertest;
 const int kWidth = 320;
 const int kHeight = 220;
 
-int Int(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-double Real(std::mt19937& rng, double lo, double hi)
-{
-    return std::uniform_real_distribution<double>(lo, hi)(rng);
-}
-
-bool Chance(std::mt19937& rng, double p)
-{
-    return Real(rng, 0.0, 1.0) < p;
-}
-
 wxColour RandomColour(std::mt19937& rng)
 {
     const wxColour colours[] = { *wxBLACK, *wxRED, *wxBLUE, wxColour(0, 128, 0), wxColour(200, 120, 0),

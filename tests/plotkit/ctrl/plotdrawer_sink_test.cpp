@@ -21,21 +21,6 @@ const int kWidth = 240;
 const int kHeight = 160;
 const double kPi = 3.14159265358979323846;
 
-int Int(std::mt19937& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-double Real(std::mt19937& rng, double lo, double hi)
-{
-    return std::uniform_real_distribution<double>(lo, hi)(rng);
-}
-
-bool Chance(std::mt19937& rng, double p)
-{
-    return Real(rng, 0.0, 1.0) < p;
-}
-
 // Mostly solid opaque pens of several widths (the sink's canvas takes
 // those); now and then a dashed or see-through one, which the sink draws
 // directly, between pieces it laid into the canvas.
