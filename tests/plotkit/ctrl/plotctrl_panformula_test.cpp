@@ -553,26 +553,31 @@ TEST_F(PanFormulas, LinesCutByTheEdgesAreDrawnAgainNotTheArea)
 // pixel beyond the top edge on the edge's row, where the moved ones lie a
 // pixel outside. The ring along the edges is drawn again anyway: no motion
 // draws the area whole.
-TEST_F(PanFormulas, TicksPassingTheEdgesMoveWithThePixels)
+// Each way a test of its own, so that the shards share them out.
+class PanTicksPassingTheEdges : public PanFormulas, public testing::WithParamInterface<wxPoint> {};
+
+TEST_P(PanTicksPassingTheEdges, MoveWithThePixels)
 {
-    for (const wxPoint& step : { wxPoint(0, -1), wxPoint(0, 1), wxPoint(-1, -1) }) {
-        BeginPlainPlot("x/2+3", false);
-        plot->SetDrawGrid(true);
-        plot->SetDrawSymbols(true);
-        // (Ticks 41.6 pixels apart, each a fraction of a pixel off the grid.)
-        const wxRect client = plot->GetAreaClientRect();
-        plot->SetViewRect(wxRect2DDouble(-0.3, 0.2, client.width / 41.6, client.height / 41.6));
-        const wxRect2DDouble v = plot->GetViewRect();
-        std::vector<double> xs, ys;
-        for (int i = 0; i < 100000; ++i) {
-            xs.push_back(v.m_x - 4.5 * v.m_width + 10 * v.m_width * i / 100000);
-            ys.push_back(v.m_y + v.m_height * (0.5 + 0.15 * std::sin(i * 0.37)));
-        }
-        plot->AddCurve(MakeData(xs, ys), false);
-        plot->EndBatch(true);
-        Drag(step, "by " + std::to_string(step.x) + "," + std::to_string(step.y), true, 45);
+    const wxPoint step = GetParam();
+    BeginPlainPlot("x/2+3", false);
+    plot->SetDrawGrid(true);
+    plot->SetDrawSymbols(true);
+    // (Ticks 41.6 pixels apart, each a fraction of a pixel off the grid.)
+    const wxRect client = plot->GetAreaClientRect();
+    plot->SetViewRect(wxRect2DDouble(-0.3, 0.2, client.width / 41.6, client.height / 41.6));
+    const wxRect2DDouble v = plot->GetViewRect();
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 100000; ++i) {
+        xs.push_back(v.m_x - 4.5 * v.m_width + 10 * v.m_width * i / 100000);
+        ys.push_back(v.m_y + v.m_height * (0.5 + 0.15 * std::sin(i * 0.37)));
     }
+    plot->AddCurve(MakeData(xs, ys), false);
+    plot->EndBatch(true);
+    Drag(step, "by " + std::to_string(step.x) + "," + std::to_string(step.y), true, 45);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, PanTicksPassingTheEdges,
+                         testing::Values(wxPoint(0, -1), wxPoint(0, 1), wxPoint(-1, -1)));
 
 // A wide bitmap of odd size centred near the area's left and top edges: as
 // a sideways and downward drag carries its corner across them,
