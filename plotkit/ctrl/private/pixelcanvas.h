@@ -195,6 +195,15 @@ private:
     // context.
     wxDCPixelCanvas(const wxDCPixelCanvas& whole, int top, int bottom, dcraster::LineRasterizer* rasterizer);
 
+    // What drawing costs, roughly, in nanoseconds: a piece drawn by the toolkit
+    // (a line also by its pixels), and an image copied to the device context.
+    // A flush draws the pieces again one by one when that is the cheaper.
+    // Calibrated by bench/plotdrawer_bench's BM_SmallDrawing rows (10 to 10^4
+    // points, drawn again against copied: /n/0 against /n/1), where the two
+    // ways must cross over at the cost the model gives.
+    static constexpr double kPieceCost = 1500, kLinePixelCost = 4;
+    static constexpr double kImageCost = 20000, kImagePixelCost = 3;
+
     void Set(int x, int y, unsigned rgb);
     int Touch(long long left, long long top, long long right, long long bottom);
     bool TakePen(const wxPen& pen, const wxRect& dashArea);
@@ -227,6 +236,9 @@ private:
     // box `limits` is the toolkit's clipping box for the line: the dashes
     // kept and the outline's cuts go by it; the pixels go into the target's
     // window, which may be narrower.
+    // Where a line's spans go: the pixels within area (device pixels), in
+    // the layer under the others when under is given.
+    dcraster::SpanTarget TargetWithin(const wxRect& area, const dcraster::UnderLayer* under);
     void LayDashes(dcraster::FixedPoint a, dcraster::FixedPoint b, const dcraster::FixedBox& limits,
                    const dcraster::SpanTarget& target);
     // Whether a line laid under what is laid finds no pixel open (and is
