@@ -316,155 +316,198 @@ inline bool wxDCColumnRunMarks::StartKeptMarks()
     return tracked;
 }
 
-// From the end back: a mark is kept when the later ones leave a pixel of it
-// uncovered (all held-back marks share the column, so their pixels line up),
-// and a kept one notes the rows of the column that the segments after it
-// cover, as far as they hang together (rows lo..hi: the pixels of the line
-// from lo to hi), and the segments between it and the kept mark before.
-long wxDCColumnRunMarks::FindKeptMarks()
+#if defined(__GNUC__)
+#define SCAN_INLINE __attribute__((always_inline)) inline
+#else
+#define SCAN_INLINE inline
+#endif
+
+// The pass of FindKeptMarks: from the end back, a mark is kept when the later
+// ones leave a pixel of it uncovered (all held-back marks share the column,
+// so their pixels line up), and a kept one notes the rows of the column that
+// the segments after it cover, as far as they hang together (rows lo..hi: the
+// pixels of the line from lo to hi), and the segments between it and the
+// kept mark before. Its state is a local object whose methods are all
+// inlined, so that the loops keep it in registers.
+class wxDCColumnRunMarks::KeptScan
 {
-    const bool tracked = StartKeptMarks();
-    const unsigned long long* const mark = m_markRows.data();
-    const int markRows = int(m_markRows.size());
-    // In locals, which the loops keep in registers.
-    unsigned long long* const covered = m_covered.data();
-    const int top = m_top, reach = m_reach;
-    int lo = 1, hi = 0;  // none yet
-    // The kept mark (or the end) the segments met now lead to, and their
-    // chain so far, in locals that stay in registers.
-    size_t nextStep = m_count;
-    int nextLo = 0, nextHi = 0;
-    bool chain = true, none = true;
-    int from = 0, last = 0, spanLo = 0, spanHi = 0;
-    long marks = 0;
+public:
+    explicit KeptScan(wxDCColumnRunMarks& marks)
+        : m(marks), tracked(marks.StartKeptMarks()), mark(marks.m_markRows.data()),
+          markRows(int(marks.m_markRows.size())), covered(marks.m_covered.data()), top(marks.m_top),
+          reach(marks.m_reach), nextStep(marks.m_count), rows(marks.m_rows.data()), base(marks.m_pureFrom)
+    {
+    }
+
     // One step: what it is, given as constants for the steps given by
     // column (a segment in the column and the mark at its end) so that their
-    // loop, hundreds of steps a column of dense data, has no branch on it
-    // (inlined, into each loop on its own).
-    auto take = [&](size_t i, const Step& step, bool isMark, bool isSegment, bool inColumn)
-                    __attribute__((always_inline)) {
+    // loop, hundreds of steps a column of dense data, has no branch on it.
+    SCAN_INLINE void Take(size_t i, const Step& step, bool isMark, bool isSegment, bool inColumn)
+    {
         if (isMark) {
             ++marks;
             if (!tracked || MarkShows(covered + (step.y1 - top), reach, mark, markRows)) {
-                m_kept.emplace_back(nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi);
+                Keep(chain, none, from, spanLo, spanHi);
                 nextStep = i;
                 nextLo = lo;
                 nextHi = hi;
                 chain = none = true;
             }
         }
-        if (isSegment) {
-            // Without a branch: dense data go up and down at random.
-            const int down = (step.y1 - step.y0) & ((step.y1 - step.y0) >> 31);
-            const int upper = step.y0 + down, lower = step.y1 - down;
-            if (inColumn) {
-                if (lo > hi) {
-                    lo = upper;
-                    hi = lower;
-                } else if (upper <= hi && lower >= lo) {  // shares a row with them
-                    lo = std::min(lo, upper);
-                    hi = std::max(hi, lower);
-                }
-            }
-            if (!inColumn || (!none && step.y1 != from)) {
-                chain = false;
-            } else if (none) {
-                none = false;
-                from = step.y0;
-                last = step.y1;
-                spanLo = upper;
-                spanHi = lower;
-            } else {
-                from = step.y0;
-                spanLo = std::min(spanLo, upper);
-                spanHi = std::max(spanHi, lower);
-            }
-        }
-    };
-    auto takeAny = [&](size_t i) __attribute__((always_inline)) {
-        const Step& step = m_steps[i];
-        take(i, step, step.kind & kMark, step.kind & kSegment,
-             step.x0 == m_x && step.x1 == m_x && step.y0 != step.y1);
-    };
+        if (isSegment)
+            TakeSegment(step, inColumn);
+    }
+    SCAN_INLINE void TakeAny(size_t i)
+    {
+        const Step& step = m.m_steps[i];
+        Take(i, step, step.kind & kMark, step.kind & kSegment,
+             step.x0 == m.m_x && step.x1 == m.m_x && step.y0 != step.y1);
+    }
     // Step i given by column: a segment in the column from the row where
     // the one before ended, and the mark at its end.
-    const int* const rows = m_rows.data();
-    const size_t base = m_pureFrom;
-    auto columnStep = [&](size_t i) __attribute__((always_inline)) {
-        return Step{ m_x, rows[i - base], m_x, rows[i - base + 1], kSegment | kMark };
-    };
-    // The steps given by column, when the marks are tracked, from the end
-    // back. Once the chain holds and the rows reach the point where it
-    // stands, a step only widens
-    // the rows and the chain by the row it starts from. So only the marks
-    // matter then, and of them only the last one of each row (a later one
-    // on the same pixel covers the others): in the order of their steps,
-    // the rows where the steps after each start are all those whose last
-    // mark was met, and the chain of steps from one kept mark to the one
-    // after spans the rows between their places.
-    auto takeColumn = [&](size_t i) __attribute__((always_inline)) {
-        // The first one in any case: the chain may stand elsewhere.
-        do {
-            --i;
-            take(i, columnStep(i), true, true, true);
-        } while (i > base && !(chain && !none && lo <= from && from <= hi));
-        if (i == base)
-            return i;
-        const size_t n = i - base;  // marks left, at rows[1 .. n]
-        if (!OrderLastRows(n, covered, top, reach))
-            return i;
-        marks += long(n);
-        const unsigned long long* const places = m_lastRows.data();
-        const unsigned long long* const shown = places + (n / 64 + 1);
-        int afterLo = lo, afterHi = hi;  // where the steps after the place start
-        size_t folded = n;               // the chain spans rows[folded ..]
-        for (size_t w = n / 64 + 1; w-- > 0;) {
-            for (unsigned long long word = places[w]; word != 0;) {
-                const int bit = 63 - __builtin_clzll(word);
-                word &= ~(1ULL << bit);
-                const size_t q = w * 64 + size_t(bit);
-                const int y = rows[q];
-                afterLo = std::min(afterLo, y);
-                afterHi = std::max(afterHi, y);
-                if (!((shown[w] >> bit) & 1) || !MarkAdds(covered + (y - top), mark, markRows))
-                    continue;
-                // Kept: the chain since the kept mark before, then the
-                // segment of this mark's step.
-                RowRange(rows + q, folded - q, spanLo, spanHi);
-                m_kept.emplace_back(nextStep, nextLo, nextHi, true, false, rows[q], last, spanLo, spanHi);
-                nextStep = base + q - 1;
-                nextLo = afterLo;
-                nextHi = afterHi;
-                last = y;
-                spanLo = std::min(y, rows[q - 1]);
-                spanHi = std::max(y, rows[q - 1]);
-                folded = q - 1;
+    SCAN_INLINE Step ColumnStep(size_t i) const
+    {
+        return Step{ m.m_x, rows[i - base], m.m_x, rows[i - base + 1], kSegment | kMark };
+    }
+    SCAN_INLINE void TakeColumnStep(size_t i) { Take(i, ColumnStep(i), true, true, true); }
+    size_t TakeColumn(size_t i);
+    // The kept mark (or the end) the last steps lead to, with their chain.
+    SCAN_INLINE void Keep(bool isChain, bool isNone, int chainFrom, int low, int high)
+    {
+        // Values, not the members: a reference handed on would keep them
+        // out of registers.
+        m.m_kept.emplace_back(size_t(nextStep), int(nextLo), int(nextHi), isChain, isNone, chainFrom, int(last), low,
+                              high);
+    }
+
+    wxDCColumnRunMarks& m;
+    const bool tracked;
+    const unsigned long long* const mark;
+    const int markRows;
+    unsigned long long* const covered;
+    const int top, reach;
+    int lo = 1, hi = 0;  // none yet
+    // The kept mark (or the end) the segments met now lead to, and their
+    // chain so far.
+    size_t nextStep;
+    int nextLo = 0, nextHi = 0;
+    bool chain = true, none = true;
+    int from = 0, last = 0, spanLo = 0, spanHi = 0;
+    long marks = 0;
+    const int* const rows;
+    const size_t base;
+
+private:
+    SCAN_INLINE void TakeSegment(const Step& step, bool inColumn)
+    {
+        // Without a branch: dense data go up and down at random.
+        const int down = (step.y1 - step.y0) & ((step.y1 - step.y0) >> 31);
+        const int upper = step.y0 + down, lower = step.y1 - down;
+        if (inColumn) {
+            if (lo > hi) {
+                lo = upper;
+                hi = lower;
+            } else if (upper <= hi && lower >= lo) {  // shares a row with them
+                lo = std::min(lo, upper);
+                hi = std::max(hi, lower);
             }
         }
-        RowRange(rows, folded, spanLo, spanHi);
-        // Every row the steps start from: those of the marks but the last,
-        // and the first start.
-        lo = std::min(afterLo, rows[0]);
-        hi = std::max(afterHi, rows[0]);
-        from = rows[0];
-        return base;
-    };
+        if (!inColumn || (!none && step.y1 != from)) {
+            chain = false;
+        } else if (none) {
+            none = false;
+            from = step.y0;
+            last = step.y1;
+            spanLo = upper;
+            spanHi = lower;
+        } else {
+            from = step.y0;
+            spanLo = std::min(spanLo, upper);
+            spanHi = std::max(spanHi, lower);
+        }
+    }
+    SCAN_INLINE void KeepLastRows(size_t n);
+};
+
+// The steps given by column, when the marks are tracked, from the end back.
+// Once the chain holds and the rows reach the point where it stands, a step
+// only widens the rows and the chain by the row it starts from. So only the
+// marks matter then, and of them only the last one of each row (a later one
+// on the same pixel covers the others): in the order of their steps, the
+// rows where the steps after each start are all those whose last mark was
+// met, and the chain of steps from one kept mark to the one after spans the
+// rows between their places.
+SCAN_INLINE size_t wxDCColumnRunMarks::KeptScan::TakeColumn(size_t i)
+{
+    // The first one in any case: the chain may stand elsewhere.
+    do {
+        --i;
+        TakeColumnStep(i);
+    } while (i > base && !(chain && !none && lo <= from && from <= hi));
+    if (i == base)
+        return i;
+    const size_t n = i - base;  // marks left, at rows[1 .. n]
+    if (!m.OrderLastRows(n, covered, top, reach))
+        return i;
+    marks += long(n);
+    KeepLastRows(n);
+    return base;
+}
+
+// Of the n marks OrderLastRows placed: those kept, each with the chain since
+// the kept mark before, then the segment of its own step.
+SCAN_INLINE void wxDCColumnRunMarks::KeptScan::KeepLastRows(size_t n)
+{
+    const unsigned long long* const places = m.m_lastRows.data();
+    const unsigned long long* const shown = places + (n / 64 + 1);
+    int afterLo = lo, afterHi = hi;  // where the steps after the place start
+    size_t folded = n;               // the chain spans rows[folded ..]
+    for (size_t w = n / 64 + 1; w-- > 0;) {
+        for (unsigned long long word = places[w]; word != 0;) {
+            const int bit = 63 - __builtin_clzll(word);
+            word &= ~(1ULL << bit);
+            const size_t q = w * 64 + size_t(bit);
+            const int y = rows[q];
+            afterLo = std::min(afterLo, y);
+            afterHi = std::max(afterHi, y);
+            if (!((shown[w] >> bit) & 1) || !MarkAdds(covered + (y - top), mark, markRows))
+                continue;
+            RowRange(rows + q, folded - q, spanLo, spanHi);
+            Keep(true, false, rows[q], spanLo, spanHi);
+            nextStep = base + q - 1;
+            nextLo = afterLo;
+            nextHi = afterHi;
+            last = y;
+            spanLo = std::min(y, rows[q - 1]);
+            spanHi = std::max(y, rows[q - 1]);
+            folded = q - 1;
+        }
+    }
+    RowRange(rows, folded, spanLo, spanHi);
+    // Every row the steps start from: those of the marks but the last, and
+    // the first start.
+    lo = std::min(afterLo, rows[0]);
+    hi = std::max(afterHi, rows[0]);
+    from = rows[0];
+}
+
+long wxDCColumnRunMarks::FindKeptMarks()
+{
+    KeptScan scan(*this);
     size_t i = m_count;
     if (m_pureFrom < m_pureEnd && m_pureEnd <= m_count) {  // steps given by column among them
         while (i > m_pureEnd)
-            takeAny(--i);
-        if (tracked)
-            i = takeColumn(i);
-        while (i > m_pureFrom) {
-            --i;
-            take(i, columnStep(i), true, true, true);
-        }
+            scan.TakeAny(--i);
+        if (scan.tracked)
+            i = scan.TakeColumn(i);
+        while (i > m_pureFrom)
+            scan.TakeColumnStep(--i);
         i = m_pureFrom;
     }
     while (i > 0)
-        takeAny(--i);
-    m_kept.emplace_back(nextStep, nextLo, nextHi, chain, none, from, last, spanLo, spanHi);
-    return marks;
+        scan.TakeAny(--i);
+    scan.Keep(scan.chain, scan.none, scan.from, scan.spanLo, scan.spanHi);
+    return scan.marks;
 }
 
 void wxDCColumnRunMarks::AddSegmentsOf(size_t first, size_t end)

@@ -197,6 +197,7 @@ private:
     // that finds the kept marks (into m_kept; returns the marks held), and
     // the drawing of each kept mark over the segments before it.
     void FlushLoneMark();
+    class KeptScan;
     long FindKeptMarks();
     // The start of FindKeptMarks: the rows the marks may cover set up when
     // they are few enough to track (returns whether they are), none kept.
