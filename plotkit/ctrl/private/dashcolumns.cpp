@@ -21,6 +21,21 @@ void wxDCDashColumn::SetPattern(const dcraster::DashPattern* pattern, bool buttC
     if (m_bits.size() < (bits + 63) / 64)
         m_bits.assign((bits + 63) / 64, 0);
 }
+namespace {
+
+// The bits of word w that half-rows a..b (inclusive) take.
+inline uint64_t WordBits(long long w, long long a, long long b)
+{
+    uint64_t bits = ~0ULL;
+    if (w == a >> 6)
+        bits &= ~0ULL << (a & 63);
+    if (w == b >> 6)
+        bits &= ~0ULL >> (63 - (b & 63));
+    return bits;
+}
+
+} // namespace
+
 
 void wxDCDashColumn::Mark(long long from, long long to)
 {
@@ -36,11 +51,7 @@ void wxDCDashColumn::Mark(long long from, long long to)
     m_lo = std::min(m_lo, a);
     m_hi = std::max(m_hi, b);
     for (long long w = a >> 6; w <= b >> 6; ++w) {
-        uint64_t bits = ~0ULL;
-        if (w == a >> 6)
-            bits &= ~0ULL << (a & 63);
-        if (w == b >> 6)
-            bits &= ~0ULL >> (63 - (b & 63));
+        const uint64_t bits = WordBits(w, a, b);
         m_bits[size_t(w)] |= bits;
     }
 }
@@ -51,11 +62,7 @@ bool wxDCDashColumn::Covered(long long from, long long to) const
     if (a < m_lo || b > m_hi)
         return false;
     for (long long w = a >> 6; w <= b >> 6; ++w) {
-        uint64_t bits = ~0ULL;
-        if (w == a >> 6)
-            bits &= ~0ULL << (a & 63);
-        if (w == b >> 6)
-            bits &= ~0ULL >> (63 - (b & 63));
+        const uint64_t bits = WordBits(w, a, b);
         if ((m_bits[size_t(w)] & bits) != bits)
             return false;
     }

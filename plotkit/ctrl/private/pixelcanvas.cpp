@@ -583,7 +583,7 @@ size_t wxDCPixelCanvas::LayTableSteps(const wxDCSegment* segs, size_t n)
     return k;
 }
 
-SpanTarget wxDCPixelCanvas::TargetWithin(const wxRect& area, const UnderLayer* under)
+CANVAS_INLINE SpanTarget wxDCPixelCanvas::TargetWithin(const wxRect& area, const UnderLayer* under)
 {
     return SpanTarget{ m_pixels,
                        (long long)m_bounds.width,
